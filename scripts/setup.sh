@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Sourced by ./run and ./test: installs the missing Debian packages, then configures and builds into build/.
+set -euo pipefail
+
+STUNDIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+STUNDIX_BUILD="$STUNDIX_ROOT/build"
+
+STUNDIX_PACKAGES=(
+    g++ cmake make
+    qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
+    libgl-dev fonts-liberation
+    xvfb xauth
+)
+
+stundix_install_packages() {
+    local missing=() pkg
+    for pkg in "${STUNDIX_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Fehlende Pakete werden installiert: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "Fehler: Es fehlen Pakete (${missing[*]}), und ohne root-Rechte oder sudo können sie nicht installiert werden." >&2
+            exit 1
+        fi
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+stundix_build() {
+    cmake -S "$STUNDIX_ROOT" -B "$STUNDIX_BUILD" "$@" >/dev/null
+    cmake --build "$STUNDIX_BUILD" --parallel "$(nproc)"
+}
