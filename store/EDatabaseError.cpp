@@ -1,0 +1,4 @@
+#include "store/EDatabaseError.h"
+
+EDatabaseError::EDatabaseError(const QString &message)
+    : std::runtime_error(message.toStdString()) {}

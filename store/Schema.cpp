@@ -1,0 +1,104 @@
+#include "store/Schema.h"
+
+#include "store/EDatabaseError.h"
+#include "store/TConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Date-time columns are DOUBLE and memo columns TEXT, so SQLite keeps the stored values
+// exactly as written (a NUMERIC column would turn the remark "1e5" into a number).
+const char16_t *const statements[] = {
+    u"CREATE TABLE Daten ("
+    u"ID INTEGER PRIMARY KEY AUTOINCREMENT, Datum DOUBLE, Von DOUBLE, Bis DOUBLE, Gesamt DOUBLE, "
+    u"KW INTEGER, Tag INTEGER, Monat INTEGER, Jahr INTEGER, Wochentag INTEGER, "
+    u"Aufschlag VARCHAR(6), Kategorie INTEGER, Bemerkungen TEXT)",
+    u"CREATE INDEX Daten_JahrMonat ON Daten (Jahr, Monat)",
+    u"CREATE INDEX Daten_JahrKW ON Daten (Jahr, KW)",
+    u"CREATE INDEX Daten_Datum ON Daten (Datum)",
+    u"CREATE INDEX Daten_Kategorie ON Daten (Kategorie)",
+    u"CREATE TABLE Kategorien ("
+    u"ID INTEGER PRIMARY KEY AUTOINCREMENT, Bezeichnung VARCHAR(255), Aufschlag VARCHAR(50), "
+    u"Visible BOOLEAN)",
+    u"CREATE TABLE Aufschlaege (WT0 VARCHAR(50), WT1 VARCHAR(50), WT2 VARCHAR(50), "
+    u"WT3 VARCHAR(50), WT4 VARCHAR(50), WT5 VARCHAR(50), WT6 VARCHAR(50))",
+    u"CREATE TABLE Datentabelle (Feld1 VARCHAR(50), Feld2 VARCHAR(50), Feld3 VARCHAR(50), "
+    u"Feld4 VARCHAR(50), Feld5 VARCHAR(50), Feld6 VARCHAR(50), Width1 INTEGER, Width2 INTEGER, "
+    u"Width3 INTEGER, Width4 INTEGER, Width5 INTEGER, Width6 INTEGER)",
+    u"CREATE TABLE AbrechnTabelle (Feld1 VARCHAR(50), Feld2 VARCHAR(50), Width1 INTEGER, "
+    u"Width2 INTEGER)",
+    u"CREATE TABLE Ansicht (DeckAnzeige INTEGER, DeckMonat INTEGER, DeckJahr VARCHAR(50), "
+    u"DeckKat INTEGER, AbrechAnzeige INTEGER, AbrechJahr VARCHAR(50), AbrechKat INTEGER)",
+    u"INSERT INTO Aufschlaege VALUES ('0,00', '0,00', '0,00', '0,00', '0,00', '0,00', '0,00')",
+    u"INSERT INTO Datentabelle VALUES ('0', '1', '2', '3', '4', '5', "
+    u"100, 100, 100, 100, 117, 100)",
+    u"INSERT INTO AbrechnTabelle VALUES ('0', '1', 514, 105)",
+};
+
+void execOrThrow(QSqlQuery &query, const QString &sql, const QVariantList &values = {}) {
+    bool ok = query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    ok = ok && query.exec();
+    if (!ok)
+        throw EDatabaseError(u"Die Datenbank kann nicht angelegt werden: "_s +
+                             TConnection::errorText(query.lastError()));
+}
+
+void fill(const QString &path, int year) {
+    const QString connectionName = u"stundix-newdb-"_s + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw EDatabaseError(u"Die Datenbank kann nicht angelegt werden: "_s +
+                                 TConnection::errorText(db.lastError()));
+        QSqlQuery query(db);
+        execOrThrow(query, u"BEGIN"_s);
+        for (const char16_t *sql : statements)
+            execOrThrow(query, QString::fromUtf16(sql));
+        const QString yearText = QString::number(year);
+        execOrThrow(query, u"INSERT INTO Ansicht VALUES (1, 0, ?, 0, 0, ?, 0)"_s,
+                    {yearText, yearText});
+        execOrThrow(query, u"COMMIT"_s);
+        query = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+} // namespace
+
+QString Schema::databaseFile(const QString &folder) {
+    return QDir(folder).filePath(QString::fromUtf16(fileName));
+}
+
+void Schema::createDatabase(const QString &folder, int year) {
+    const QString target = databaseFile(folder);
+    if (QFile::exists(target))
+        throw EDatabaseError(
+            u"Die Datei '%1' gibt es schon; sie wird nicht überschrieben."_s.arg(target));
+    if (!QDir().mkpath(folder))
+        throw EDatabaseError(u"Der Ordner '%1' kann nicht angelegt werden."_s.arg(folder));
+
+    // Built under a temporary name and renamed when complete, so no half-made file remains.
+    const QString temporary = target + u"."_s + QUuid::createUuid().toString(QUuid::Id128);
+    try {
+        fill(temporary, year);
+    } catch (...) {
+        QFile::remove(temporary);
+        QFile::remove(temporary + u"-journal"_s);
+        throw;
+    }
+    if (!QFile::rename(temporary, target)) {
+        QFile::remove(temporary);
+        throw EDatabaseError(u"Die Datei '%1' kann nicht angelegt werden."_s.arg(target));
+    }
+}

@@ -1,0 +1,124 @@
+#include "store/TConnection.h"
+
+#include "store/EDatabaseError.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString nextConnectionName() {
+    static QAtomicInt counter;
+    return u"stundix-%1"_s.arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString germanText(const QSqlError &error) {
+    const QString driverText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    static const QRegularExpression noTable(uR"(no such table: (\S+))"_s);
+    static const QRegularExpression noColumn(uR"(no such column: (\S+))"_s);
+    if (const auto m = noTable.match(driverText); m.hasMatch())
+        return u"Die Tabelle '%1' fehlt in der Datenbank."_s.arg(m.captured(1));
+    if (const auto m = noColumn.match(driverText); m.hasMatch())
+        return u"Die Spalte '%1' gibt es in der Datenbank nicht."_s.arg(m.captured(1));
+
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return u"Die Datenbank ist von einem anderen Programm gesperrt. "
+               u"Bitte versuchen Sie es gleich noch einmal."_s;
+    case SQLITE_READONLY:
+        return u"Die Datenbank ist schreibgeschützt; die Änderung wurde nicht gespeichert."_s;
+    case SQLITE_FULL:
+        return u"Der Datenträger ist voll; die Änderung wurde nicht gespeichert."_s;
+    case SQLITE_IOERR:
+        return u"Beim Zugriff auf die Datenbankdatei ist ein Ein-/Ausgabefehler aufgetreten."_s;
+    case SQLITE_CORRUPT:
+        return u"Die Datenbankdatei ist beschädigt."_s;
+    case SQLITE_NOTADB:
+        return u"Die Datei ist keine Datenbank."_s;
+    case SQLITE_CANTOPEN:
+        return u"Die Datenbankdatei kann nicht geöffnet werden."_s;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return u"Der Zugriff auf die Datenbankdatei wurde verweigert."_s;
+    default:
+        return u"Die Datenbank hat die Anweisung abgelehnt."_s;
+    }
+}
+
+} // namespace
+
+TConnection::TConnection() : mConnectionName(nextConnectionName()) {}
+
+TConnection::~TConnection() {
+    Close();
+    QSqlDatabase::removeDatabase(mConnectionName);
+}
+
+void TConnection::Open(const QString &fileName) {
+    Close();
+    const QFileInfo info(fileName);
+    if (!info.isFile())
+        throw EDatabaseError(u"Die Datenbankdatei '%1' wurde nicht gefunden."_s.arg(fileName));
+
+    QSqlDatabase db = QSqlDatabase::contains(mConnectionName)
+                          ? QSqlDatabase::database(mConnectionName, false)
+                          : QSqlDatabase::addDatabase(u"QSQLITE"_s, mConnectionName);
+    // mode=rw: a file that vanished meanwhile is reported, never silently created.
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    url.setQuery(u"mode=rw"_s);
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(busyTimeoutMs));
+
+    const QString failure = u"Die Datenbank '%1' kann nicht geöffnet werden: "_s.arg(fileName);
+    if (!db.open())
+        throw EDatabaseError(failure + errorText(db.lastError()));
+
+    // SQLite reads the header lazily; ask for the schema now so a foreign file fails here.
+    QSqlQuery check(db);
+    if (!check.exec(u"PRAGMA schema_version"_s) || !check.next()) {
+        const QString text = errorText(check.lastError());
+        check = QSqlQuery();
+        db.close();
+        throw EDatabaseError(failure + text);
+    }
+    check.exec(u"PRAGMA synchronous = FULL"_s);
+    mFileName = fileName;
+}
+
+void TConnection::Close() {
+    if (!QSqlDatabase::contains(mConnectionName))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(mConnectionName, false);
+    if (db.isOpen())
+        db.close();
+}
+
+bool TConnection::Connected() const {
+    return QSqlDatabase::contains(mConnectionName) && database().isOpen();
+}
+
+QSqlDatabase TConnection::database() const {
+    return QSqlDatabase::database(mConnectionName, false);
+}
+
+sqlite3 *TConnection::handle() const {
+    const QVariant v = database().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+QString TConnection::errorText(const QSqlError &error) {
+    const QString driverText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return u"%1\n(%2)"_s.arg(germanText(error), driverText);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+struct sqlite3;
+
+// The one connection to the database file. Opening never creates a missing file and checks
+// at once that the file is a database. Other processes may use the file at the same time;
+// a lock held by them is waited for a few seconds before an operation fails.
+class TConnection {
+public:
+    TConnection();
+    ~TConnection();
+    TConnection(const TConnection &) = delete;
+    TConnection &operator=(const TConnection &) = delete;
+
+    void Open(const QString &fileName); // throws EDatabaseError
+    void Close();
+    bool Connected() const;
+    const QString &fileName() const { return mFileName; }
+    QSqlDatabase database() const;
+    sqlite3 *handle() const;
+
+    // The German text for a failure of the database, with the driver's own text after it.
+    static QString errorText(const QSqlError &error);
+
+    static constexpr int busyTimeoutMs = 5000;
+
+private:
+    QString mConnectionName;
+    QString mFileName;
+};

@@ -1,0 +1,183 @@
+#include "store/TDM.h"
+
+#include "store/Schema.h"
+#include "store/TimeArithmetic.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TFieldDef of(const QString &name, TFieldType type, Qt::Alignment alignment = Qt::AlignLeft) {
+    TFieldDef def;
+    def.name = name;
+    def.type = type;
+    def.alignment = alignment;
+    return def;
+}
+
+TFieldDef text(const QString &name, int size, Qt::Alignment alignment = Qt::AlignLeft) {
+    TFieldDef def = of(name, TFieldType::String, alignment);
+    def.size = size;
+    return def;
+}
+
+TFieldDef dateTime(const QString &name, const QString &format) {
+    TFieldDef def = of(name, TFieldType::DateTime, Qt::AlignRight);
+    def.displayFormat = format;
+    return def;
+}
+
+TFieldDef calculated(const QString &name, int size, Qt::Alignment alignment = Qt::AlignLeft) {
+    TFieldDef def = text(name, size, alignment);
+    def.kind = TFieldKind::Calculated;
+    return def;
+}
+
+TFieldDef lookup(const QString &name, int size, const QString &keyField, TDataSet *dataSet,
+                 const QString &lookupKeyField, const QString &resultField) {
+    TFieldDef def = text(name, size);
+    def.kind = TFieldKind::Lookup;
+    def.keyField = keyField;
+    def.lookupDataSet = dataSet;
+    def.lookupKeyField = lookupKeyField;
+    def.lookupResultField = resultField;
+    return def;
+}
+
+} // namespace
+
+TDM::TDM(QObject *parent)
+    : QObject(parent), Daten(u"Daten"_s, &ADOConnection1), Rechnen(u"Rechnen"_s, &ADOConnection1),
+      Abrechnung(u"Abrechnung"_s, &ADOConnection1),
+      Aufschlaege(u"Aufschlaege"_s, u"Aufschlaege"_s, &ADOConnection1),
+      Kategorien(u"Kategorien"_s, u"Kategorien"_s, &ADOConnection1),
+      Datentabelle(u"Datentabelle"_s, u"Datentabelle"_s, &ADOConnection1),
+      AbrechTabelle(u"AbrechTabelle"_s, u"AbrechnTabelle"_s, &ADOConnection1),
+      Ansicht(u"Ansicht"_s, u"Ansicht"_s, &ADOConnection1), DatenDS(&Daten),
+      AbrechnungDS(&Abrechnung), AufschlaegeDS(&Aufschlaege), KategorienDS(&Kategorien) {
+    using enum TFieldType;
+
+    Daten.SQL = {u"Select * From Daten"_s};
+    Daten.addField(of(u"ID"_s, AutoInc));
+    Daten.addField(dateTime(u"Datum"_s, u"dd.MM.yyyy"_s));
+    Daten.addField(dateTime(u"Von"_s, u"HH:mm"_s));
+    Daten.addField(dateTime(u"Bis"_s, u"HH:mm"_s));
+    Daten.addField(dateTime(u"Gesamt"_s, u"HH:mm"_s));
+    for (const QString &name : {u"KW"_s, u"Tag"_s, u"Monat"_s, u"Jahr"_s})
+        Daten.addField(of(name, Integer));
+    Daten.addField(of(u"Bemerkungen"_s, Memo));
+    Daten.addField(of(u"Wochentag"_s, Integer));
+    Daten.addField(text(u"Aufschlag"_s, 6, Qt::AlignRight));
+    Daten.addField(calculated(u"AnzeigeGesamt"_s, 8, Qt::AlignRight));
+    Daten.addField(of(u"Kategorie"_s, Integer));
+    Daten.addField(
+        lookup(u"KatBez"_s, 255, u"Kategorie"_s, &Kategorien, u"ID"_s, u"Bezeichnung"_s));
+    Daten.addField(calculated(u"GesBez"_s, 50, Qt::AlignRight));
+    Daten.OnCalcFields = [this](TDataSet &d) {
+        DatenCalcFields(d);
+    };
+    Daten.AfterOpen = Daten.AfterInsert = Daten.AfterEdit = Daten.AfterPost = Daten.AfterDelete =
+        Daten.AfterRefresh = [this](TDataSet &d) {
+            DatenAfterPost(d);
+        };
+
+    // The total is summed by the database, in table order as a walk over the rows would.
+    Rechnen.addField(of(u"Gesamt"_s, Float));
+
+    Abrechnung.SQL = {u"Select Monat as AZeit, SUM(Gesamt) as ASum From Daten"_s,
+                      u"Group by Monat"_s};
+    Abrechnung.addField(calculated(u"Anzeigezeitraum"_s, 50));
+    Abrechnung.addField(calculated(u"AnzeigeGesamt"_s, 50, Qt::AlignRight));
+    Abrechnung.addField(of(u"AZeit"_s, Integer));
+    Abrechnung.addField(of(u"ASum"_s, Float));
+    Abrechnung.OnCalcFields = [this](TDataSet &d) {
+        AbrechnungCalcFields(d);
+    };
+
+    for (int i = 0; i <= 6; ++i)
+        Aufschlaege.addField(text(u"WT%1"_s.arg(i), 50, Qt::AlignRight));
+
+    Kategorien.addField(of(u"ID"_s, AutoInc));
+    Kategorien.addField(text(u"Bezeichnung"_s, 255));
+    Kategorien.addField(text(u"Aufschlag"_s, 50));
+    Kategorien.addField(of(u"Visible"_s, Boolean));
+    Kategorien.AfterScroll = [this](TDataSet &d) {
+        KategorienAfterScroll(d);
+    };
+
+    for (int i = 1; i <= 6; ++i)
+        Datentabelle.addField(text(u"Feld%1"_s.arg(i), 50));
+    for (int i = 1; i <= 6; ++i)
+        Datentabelle.addField(of(u"Width%1"_s.arg(i), Integer));
+
+    for (int i = 1; i <= 2; ++i)
+        AbrechTabelle.addField(text(u"Feld%1"_s.arg(i), 50));
+    for (int i = 1; i <= 2; ++i)
+        AbrechTabelle.addField(of(u"Width%1"_s.arg(i), Integer));
+
+    for (const QString &name :
+         {u"DeckAnzeige"_s, u"DeckMonat"_s, u"DeckKat"_s, u"AbrechAnzeige"_s, u"AbrechKat"_s})
+        Ansicht.addField(of(name, Integer));
+    Ansicht.addField(text(u"DeckJahr"_s, 50));
+    Ansicht.addField(text(u"AbrechJahr"_s, 50));
+}
+
+TDM::~TDM() {
+    for (TDataSet *dataSet :
+         std::initializer_list<TDataSet *>{&Daten, &Rechnen, &Abrechnung, &Aufschlaege, &Kategorien,
+                                           &Datentabelle, &AbrechTabelle, &Ansicht})
+        dataSet->Close();
+    ADOConnection1.Close();
+}
+
+void TDM::connectTo(const QString &folder) {
+    ADOConnection1.Open(Schema::databaseFile(folder));
+}
+
+void TDM::DatenCalcFields(TDataSet &dataSet) {
+    const QString t = DauerText(dataSet.FieldByName(u"Gesamt"_s)->AsFloat());
+    dataSet.FieldByName(u"AnzeigeGesamt"_s)->setAsString(t);
+    dataSet.FieldByName(u"GesBez"_s)->setAsString(t);
+}
+
+void TDM::DatenAfterPost(TDataSet &) {
+    Rechnen.Close();
+    Rechnen.SQL = {u"Select Total(Gesamt) As Gesamt From Daten"_s};
+    Rechnen.Open();
+    Rechnen.First();
+    emit allEntriesTotalComputed(DauerText(Rechnen.FieldByName(u"Gesamt"_s)->AsFloat()));
+}
+
+void TDM::AbrechnungCalcFields(TDataSet &dataSet) {
+    const int zeit = dataSet.FieldByName(u"AZeit"_s)->AsInteger();
+    QString zeitraum;
+    switch (settlementMode ? settlementMode() : -1) {
+    case 0:
+        zeitraum = u"Kalenderwoche: "_s + QString::number(zeit);
+        break;
+    case 1:
+        zeitraum = monthName(zeit);
+        break;
+    case 2:
+        zeitraum = u"Jahr: "_s + QString::number(zeit);
+        break;
+    default:
+        break;
+    }
+    if (!zeitraum.isEmpty())
+        dataSet.FieldByName(u"Anzeigezeitraum"_s)->setAsString(zeitraum);
+    dataSet.FieldByName(u"AnzeigeGesamt"_s)
+        ->setAsString(DauerText(dataSet.FieldByName(u"ASum"_s)->AsFloat()));
+}
+
+void TDM::KategorienAfterScroll(TDataSet &dataSet) {
+    emit categoryToggleCaptionChanged(
+        dataSet.FieldByName(u"Visible"_s)->AsBoolean() ? u"deaktivieren"_s : u"aktivieren"_s);
+}
+
+QString TDM::monthName(int month) {
+    static const char16_t *const names[] = {u"Januar ",    u"Februar ", u"März ",     u"April ",
+                                            u"Mai ",       u"Juni ",    u"Juli ",     u"August ",
+                                            u"September ", u"Oktober ", u"November ", u"Dezember "};
+    return month >= 1 && month <= 12 ? QString::fromUtf16(names[month - 1]) : QString();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "store/TConnection.h"
+#include "store/TDataSetModel.h"
+#include "store/TQueryDataSet.h"
+#include "store/TTableDataSet.h"
+
+#include <QObject>
+
+#include <functional>
+
+// The data module: the one connection and every dataset of the program, with the hooks that
+// fill calculated fields and keep the total of all entries. It shows nothing itself; windows
+// listen to its signals and tell it the settlement mode.
+class TDM : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    // Opens folder/sdx.mdb. Throws EDatabaseError.
+    void connectTo(const QString &folder);
+
+    TConnection ADOConnection1;
+
+    TQueryDataSet Daten;
+    TQueryDataSet Rechnen;
+    TQueryDataSet Abrechnung;
+    TTableDataSet Aufschlaege;
+    TTableDataSet Kategorien;
+    TTableDataSet Datentabelle;
+    TTableDataSet AbrechTabelle;
+    TTableDataSet Ansicht;
+
+    TDataSetModel DatenDS;
+    TDataSetModel AbrechnungDS;
+    TDataSetModel AufschlaegeDS;
+    TDataSetModel KategorienDS;
+
+    // The selected position of the settlement mode chooser: 0 weekly, 1 monthly, 2 yearly,
+    // -1 none. Unset, no position is selected.
+    std::function<int()> settlementMode;
+
+    void DatenCalcFields(TDataSet &dataSet);
+    void DatenAfterPost(TDataSet &dataSet);
+    void AbrechnungCalcFields(TDataSet &dataSet);
+    void KategorienAfterScroll(TDataSet &dataSet);
+
+    static QString monthName(int month); // "Januar " … "Dezember ", empty outside 1 … 12
+
+signals:
+    // The duration text of the total of all entries, after every change of Daten.
+    void allEntriesTotalComputed(const QString &text);
+    // "deaktivieren" or "aktivieren" for the category on which Kategorien stands.
+    void categoryToggleCaptionChanged(const QString &caption);
+};

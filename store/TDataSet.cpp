@@ -1,0 +1,417 @@
+#include "store/TDataSet.h"
+
+#include "store/EDatabaseError.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+TDataSet::TDataSet(const QString &name, QObject *parent) : QObject(parent), mName(name) {}
+
+TDataSet::~TDataSet() = default;
+
+TField *TDataSet::addField(TFieldDef def) {
+    mFields.push_back(std::make_unique<TField>(this, int(mFields.size()), std::move(def)));
+    return mFields.back().get();
+}
+
+TField *TDataSet::FindField(const QString &name) const {
+    for (const auto &field : mFields)
+        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    return nullptr;
+}
+
+TField *TDataSet::FieldByName(const QString &name) const {
+    if (TField *field = FindField(name))
+        return field;
+    throw EDatabaseError(u"%1: Feld '%2' nicht gefunden"_s.arg(mName, name));
+}
+
+void TDataSet::Open() {
+    if (Active())
+        return;
+    mRecords = fetchRecords();
+    mState = State::Browse;
+    mModified = false;
+    mCalcRow = -1;
+    rebuildView();
+    mCurrent = mView.empty() ? -1 : 0;
+    mBof = true;
+    mEof = mView.empty();
+    notifyReset();
+    fire(AfterOpen);
+    fire(AfterScroll);
+}
+
+void TDataSet::Close() {
+    if (!Active())
+        return;
+    mState = State::Inactive;
+    mRecords.clear();
+    mView.clear();
+    mBuffer = Record();
+    mModified = false;
+    mCurrent = -1;
+    mCalcRow = -1;
+    mBof = mEof = true;
+    notifyReset();
+}
+
+void TDataSet::Refresh() {
+    checkActive();
+    checkBrowseMode();
+    const int row = mCurrent;
+    std::vector<Record> records = fetchRecords();
+    mRecords = std::move(records);
+    mCalcRow = -1;
+    rebuildView();
+    mCurrent = mView.empty() ? -1 : std::clamp(row, 0, int(mView.size()) - 1);
+    mBof = mCurrent <= 0;
+    mEof = mView.empty();
+    notifyReset();
+    fire(AfterRefresh);
+    fire(AfterScroll);
+}
+
+void TDataSet::First() {
+    checkActive();
+    checkBrowseMode();
+    moveTo(mView.empty() ? -1 : 0);
+    mBof = true;
+    mEof = mView.empty();
+}
+
+void TDataSet::Next() {
+    checkActive();
+    checkBrowseMode();
+    mBof = false;
+    if (mCurrent + 1 < int(mView.size()))
+        moveTo(mCurrent + 1);
+    else
+        mEof = true;
+}
+
+void TDataSet::Prior() {
+    checkActive();
+    checkBrowseMode();
+    mEof = false;
+    if (mCurrent > 0)
+        moveTo(mCurrent - 1);
+    else
+        mBof = true;
+}
+
+void TDataSet::Last() {
+    checkActive();
+    checkBrowseMode();
+    moveTo(int(mView.size()) - 1);
+    mEof = true;
+    mBof = mView.empty();
+}
+
+int TDataSet::RecordCount() const {
+    return Active() ? int(mView.size()) : 0;
+}
+
+void TDataSet::setRecNo(int recNo) {
+    checkActive();
+    checkBrowseMode();
+    if (mView.empty())
+        return;
+    moveTo(std::clamp(recNo - 1, 0, int(mView.size()) - 1));
+    mBof = mCurrent == 0;
+    mEof = false;
+}
+
+void TDataSet::Append() {
+    checkActive();
+    checkBrowseMode();
+    mBuffer = Record();
+    mBuffer.values.resize(qsizetype(mFields.size()));
+    mRecords.push_back(mBuffer);
+    mView.push_back(int(mRecords.size()) - 1);
+    mCurrent = int(mView.size()) - 1;
+    mState = State::Insert;
+    mModified = false;
+    mBof = mEof = false;
+    mCalcRow = -1;
+    if (!ControlsDisabled()) {
+        emit rowInserted(mCurrent);
+        emit currentRowChanged(mCurrent);
+    }
+    fire(AfterInsert);
+    fire(AfterScroll);
+}
+
+void TDataSet::Edit() {
+    checkActive();
+    if (mState == State::Edit || mState == State::Insert)
+        return;
+    if (mView.empty()) {
+        // An empty dataset starts its first row instead, so a later post writes one.
+        Append();
+        return;
+    }
+    mBuffer = recordAt(mCurrent);
+    mState = State::Edit;
+    mModified = false;
+    fire(AfterEdit);
+}
+
+void TDataSet::Post() {
+    checkActive();
+    if (mState == State::Browse)
+        return;
+    Record &stored = mRecords[size_t(mView[size_t(mCurrent)])];
+    if (mState == State::Insert) {
+        insertRecord(mBuffer);
+    } else if (mModified) {
+        updateRecord(stored, mBuffer);
+    }
+    stored = mBuffer;
+    mBuffer = Record();
+    mState = State::Browse;
+    mModified = false;
+    mCalcRow = -1;
+
+    // A row the filter no longer admits leaves the view; the cursor stays at its place.
+    if (mFiltered && !matchesFilter(stored)) {
+        const int row = mCurrent;
+        rebuildView();
+        mCurrent = mView.empty() ? -1 : std::min(row, int(mView.size()) - 1);
+        notifyReset();
+    } else if (!ControlsDisabled()) {
+        emit rowChanged(mCurrent);
+    }
+    fire(AfterPost);
+}
+
+void TDataSet::Cancel() {
+    checkActive();
+    if (mState == State::Browse)
+        return;
+    const bool wasInsert = mState == State::Insert;
+    mState = State::Browse;
+    mBuffer = Record();
+    mModified = false;
+    mCalcRow = -1;
+    if (!wasInsert) {
+        if (!ControlsDisabled())
+            emit rowChanged(mCurrent);
+        return;
+    }
+    // The unsaved row is always the last record.
+    const int row = mCurrent;
+    mRecords.pop_back();
+    mView.erase(mView.begin() + row);
+    mCurrent = std::min(row, int(mView.size()) - 1);
+    mEof = mView.empty();
+    if (!ControlsDisabled()) {
+        emit rowRemoved(row);
+        emit currentRowChanged(mCurrent);
+    }
+    fire(AfterScroll);
+}
+
+void TDataSet::Delete() {
+    checkActive();
+    if (mState == State::Insert) {
+        Cancel();
+        return;
+    }
+    if (mCurrent < 0)
+        throw EDatabaseError(u"%1: Kein Datensatz zum Löschen vorhanden."_s.arg(mName));
+    if (mState == State::Edit)
+        Cancel();
+    deleteRecord(recordAt(mCurrent));
+
+    const int row = mCurrent;
+    const int index = mView[size_t(row)];
+    mRecords.erase(mRecords.begin() + index);
+    mView.erase(mView.begin() + row);
+    for (int &i : mView)
+        if (i > index)
+            --i;
+    mCurrent = std::min(row, int(mView.size()) - 1);
+    mEof = mView.empty();
+    mCalcRow = -1;
+    if (!ControlsDisabled()) {
+        emit rowRemoved(row);
+        emit currentRowChanged(mCurrent);
+    }
+    fire(AfterDelete);
+    fire(AfterScroll);
+}
+
+void TDataSet::setFilter(const QString &filter) {
+    // Parsed at once, so a bad expression is refused before it can take effect.
+    std::optional<TFilterExpression> expression;
+    if (!filter.trimmed().isEmpty())
+        expression = TFilterExpression::parse(filter);
+    mFilterText = filter;
+    mFilterExpression = expression;
+    if (mFiltered && Active()) {
+        mFiltered = false;
+        setFiltered(true);
+    }
+}
+
+void TDataSet::setFiltered(bool filtered) {
+    if (Active())
+        checkBrowseMode();
+    if (filtered == mFiltered)
+        return;
+    mFiltered = filtered;
+    if (!Active())
+        return;
+    rebuildView();
+    mCurrent = mView.empty() ? -1 : 0;
+    mBof = true;
+    mEof = mView.empty();
+    mCalcRow = -1;
+    notifyReset();
+    fire(AfterScroll);
+}
+
+void TDataSet::DisableControls() {
+    ++mDisableCount;
+}
+
+void TDataSet::EnableControls() {
+    if (mDisableCount > 0 && --mDisableCount == 0)
+        notifyReset();
+}
+
+QVariant TDataSet::lookup(const QString &keyField, const QVariant &key,
+                          const QString &resultField) const {
+    const TField *keyF = FindField(keyField);
+    const TField *resultF = FindField(resultField);
+    if (!Active() || !keyF || !resultF || key.isNull())
+        return QVariant();
+    for (const Record &record : mRecords) {
+        const QVariant &value = record.values[keyF->index()];
+        if (!value.isNull() && value.toLongLong() == key.toLongLong())
+            return record.values[resultF->index()];
+    }
+    return QVariant();
+}
+
+QVariant TDataSet::valueAt(int viewRow, const TField *field) const {
+    if (viewRow < 0 || viewRow >= int(mView.size()))
+        return QVariant();
+    switch (field->FieldKind()) {
+    case TFieldKind::Data:
+        return recordAt(viewRow).values[field->index()];
+    case TFieldKind::Lookup: {
+        const TFieldDef &def = field->def();
+        const TField *keyField = FindField(def.keyField);
+        if (!def.lookupDataSet || !keyField)
+            return QVariant();
+        return def.lookupDataSet->lookup(def.lookupKeyField, valueAt(viewRow, keyField),
+                                         def.lookupResultField);
+    }
+    case TFieldKind::Calculated:
+        if (mCalcContext == viewRow)
+            return mCalcValues[field->index()];
+        fillCalculated(viewRow);
+        return mCalcValues[field->index()];
+    }
+    return QVariant();
+}
+
+QVariant TDataSet::currentValue(const TField *field) const {
+    const int row = mCalcContext >= 0 ? mCalcContext : mCurrent;
+    return valueAt(row, field);
+}
+
+void TDataSet::setCurrentValue(const TField *field, const QVariant &value) {
+    if (field->FieldKind() == TFieldKind::Calculated && mCalcContext >= 0) {
+        mCalcValues[field->index()] = value;
+        return;
+    }
+    if (mState != State::Edit && mState != State::Insert)
+        throw EDatabaseError(
+            u"%1: Die Datenmenge ist nicht im Bearbeitungs- oder Einfügemodus."_s.arg(mName));
+    if (field->FieldKind() != TFieldKind::Data || field->ReadOnly())
+        throw EDatabaseError(
+            u"%1: Das Feld '%2' kann nicht geändert werden."_s.arg(mName, field->FieldName()));
+    mBuffer.values[field->index()] = value;
+    mModified = true;
+    mCalcRow = -1;
+    if (!ControlsDisabled())
+        emit rowChanged(mCurrent);
+}
+
+void TDataSet::checkActive() const {
+    if (!Active())
+        throw EDatabaseError(u"%1: Die Datenmenge ist geschlossen."_s.arg(mName));
+}
+
+void TDataSet::checkBrowseMode() {
+    if (mState == State::Edit || mState == State::Insert) {
+        if (mModified)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TDataSet::rebuildView() {
+    mView.clear();
+    mView.reserve(mRecords.size());
+    for (int i = 0; i < int(mRecords.size()); ++i)
+        if (!mFiltered || matchesFilter(mRecords[size_t(i)]))
+            mView.push_back(i);
+}
+
+void TDataSet::moveTo(int viewRow) {
+    if (viewRow == mCurrent)
+        return;
+    mCurrent = viewRow;
+    if (!ControlsDisabled())
+        emit currentRowChanged(mCurrent);
+    fire(AfterScroll);
+}
+
+void TDataSet::fire(const Event &event) {
+    if (event)
+        event(*this);
+}
+
+void TDataSet::fillCalculated(int viewRow) const {
+    if (mCalcRow == viewRow)
+        return;
+    mCalcValues = QVariantList(qsizetype(mFields.size()));
+    if (OnCalcFields) {
+        mCalcContext = viewRow;
+        struct Reset {
+            int &context;
+            ~Reset() { context = -1; }
+        } reset{mCalcContext};
+        OnCalcFields(const_cast<TDataSet &>(*this));
+    }
+    mCalcRow = viewRow;
+}
+
+const TDataSet::Record &TDataSet::recordAt(int viewRow) const {
+    if (viewRow == mCurrent && (mState == State::Edit || mState == State::Insert))
+        return mBuffer;
+    return mRecords[size_t(mView[size_t(viewRow)])];
+}
+
+bool TDataSet::matchesFilter(const Record &record) const {
+    if (!mFilterExpression)
+        return true;
+    const TField *visible = FindField(u"Visible"_s);
+    const TField *id = FindField(u"ID"_s);
+    return mFilterExpression->matches(visible ? record.values[visible->index()] : QVariant(),
+                                      id ? record.values[id->index()] : QVariant());
+}
+
+void TDataSet::notifyReset() {
+    if (ControlsDisabled())
+        return;
+    emit rowsReset();
+    emit currentRowChanged(mCurrent);
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "store/TField.h"
+#include "store/TFilterExpression.h"
+
+#include <QObject>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+#include <memory>
+#include <vector>
+
+// A dataset with a static client-side cursor: opening reads every row of the source; changes
+// are written through to the source row by row and become visible to others at once, while
+// changes made by others show only after a reopen.
+//
+// Rows are addressed 0-based in the filtered order ("view rows"); RecNo() counts from 1.
+// Every failing operation throws EDatabaseError (or EConvertError from a field conversion) and
+// leaves the dataset in the state it had before, with an unsaved row kept in its buffer.
+//
+// Event hooks run inside the operation that fires them, after it has completed. The Qt
+// signals serve views (item models) and are held back while the controls are disabled.
+class TDataSet : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Event = std::function<void(TDataSet &)>;
+
+    explicit TDataSet(const QString &name, QObject *parent = nullptr);
+    ~TDataSet() override;
+
+    const QString &name() const { return mName; }
+
+    TField *addField(TFieldDef def);
+    TField *FindField(const QString &name) const;
+    TField *FieldByName(const QString &name) const; // throws when there is no such field
+    const std::vector<std::unique_ptr<TField>> &Fields() const { return mFields; }
+
+    void Open();
+    void Close();
+    void Refresh(); // reopen, keeping the current row number where possible
+    bool Active() const { return mState != State::Inactive; }
+    State state() const { return mState; }
+
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return mEof; }
+    bool Bof() const { return mBof; }
+    int RecordCount() const;
+    int RecNo() const { return mCurrent + 1; }
+    void setRecNo(int recNo);
+
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return mModified; }
+
+    // Only the two forms "Visible=1" and "Visible=1 or ID=<number>" are understood.
+    void setFilter(const QString &filter);
+    const QString &Filter() const { return mFilterText; }
+    void setFiltered(bool filtered);
+    bool Filtered() const { return mFiltered; }
+
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return mDisableCount > 0; }
+
+    // First row (in source order, ignoring the filter) whose keyField equals key; -1 if none.
+    QVariant lookup(const QString &keyField, const QVariant &key, const QString &resultField) const;
+
+    // For views: the value of a field in any view row, calculated and lookup fields included.
+    int currentRow() const { return mCurrent; }
+    QVariant valueAt(int viewRow, const TField *field) const;
+
+    Event AfterOpen;
+    Event AfterInsert;
+    Event AfterEdit;
+    Event AfterPost;
+    Event AfterDelete;
+    Event AfterRefresh;
+    Event AfterScroll;
+    Event OnCalcFields;
+
+signals:
+    void rowsReset();
+    void rowInserted(int viewRow);
+    void rowRemoved(int viewRow);
+    void rowChanged(int viewRow);
+    void currentRowChanged(int viewRow);
+
+protected:
+    struct Record {
+        QVariantList values; // one per field; calculated and lookup slots stay empty
+        QVariant key;        // the source's key of the row, empty for a row not yet stored
+    };
+
+    // The source: read all rows (checking the declared fields), insert, update, delete.
+    virtual std::vector<Record> fetchRecords() = 0;
+    virtual void insertRecord(Record &record) = 0;
+    virtual void updateRecord(const Record &original, const Record &changed) = 0;
+    virtual void deleteRecord(const Record &record) = 0;
+
+private:
+    friend class TField;
+    QVariant currentValue(const TField *field) const;
+    void setCurrentValue(const TField *field, const QVariant &value);
+
+    void checkActive() const;
+    void checkBrowseMode();
+    void rebuildView();
+    void moveTo(int viewRow);
+    void fire(const Event &event);
+    void fillCalculated(int viewRow) const;
+    const Record &recordAt(int viewRow) const;
+    bool matchesFilter(const Record &record) const;
+    void notifyReset();
+
+    QString mName;
+    std::vector<std::unique_ptr<TField>> mFields;
+    std::vector<Record> mRecords;
+    std::vector<int> mView; // indexes into mRecords in view order
+    int mCurrent = -1;
+    bool mEof = true;
+    bool mBof = true;
+    State mState = State::Inactive;
+    Record mBuffer; // the row being edited or inserted
+    bool mModified = false;
+    QString mFilterText;
+    std::optional<TFilterExpression> mFilterExpression;
+    bool mFiltered = false;
+    int mDisableCount = 0;
+
+    // Calculated values of one row, filled by OnCalcFields when that row is read.
+    mutable int mCalcRow = -1;
+    mutable QVariantList mCalcValues;
+    mutable int mCalcContext = -1; // the row the hook is filling, -1 outside the hook
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "store/TDataSet.h"
+
+class QSqlQuery;
+class TConnection;
+
+// A dataset over an SQL statement of the connection. Opening binds every declared data field
+// to the result column of the same name and refuses to open when the column is missing or has
+// another declared type or text size. Rows are written back to the table the fields come from,
+// found by its key; a row that another program changed or deleted since it was read is not
+// overwritten (the write fails with a message).
+class TSqlDataSet : public TDataSet {
+    Q_OBJECT
+
+public:
+    TSqlDataSet(const QString &name, TConnection *connection, QObject *parent = nullptr);
+
+    TConnection *Connection() const { return mConnection; }
+
+protected:
+    virtual QString statement() const = 0;
+    virtual void bindParameters(QSqlQuery &) const {}
+    // The result column holding the row key, or -1 to find the table's integer primary key.
+    virtual int keyColumn() const { return -1; }
+
+    std::vector<Record> fetchRecords() override;
+    void insertRecord(Record &record) override;
+    void updateRecord(const Record &original, const Record &changed) override;
+    void deleteRecord(const Record &record) override;
+
+private:
+    QSqlQuery execWrite(const QString &sql, const QVariantList &values) const;
+    void checkWritable() const;
+    void checkOneRowChanged(const QSqlQuery &query) const;
+    QString keyCondition(const Record &record, QVariantList &values) const;
+
+    TConnection *mConnection;
+    QString mTable;                 // where rows are written; empty when not writable
+    QString mKeyName;               // its key column ("rowid" for tables without one)
+    std::vector<QString> mColumnOf; // per field: the table column it is written to, or empty
+};

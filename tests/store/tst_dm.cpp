@@ -1,0 +1,222 @@
+#include "../TempDatabase.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double hour = 1.0 / 24;
+
+void addEntry(TDM &dm, double datum, double gesamt, const QVariant &kategorie = {}) {
+    const TDatumsteile teile = Datumsteile(datum);
+    dm.Daten.Append();
+    dm.Daten.FieldByName(u"Datum"_s)->setAsDateTime(datum);
+    dm.Daten.FieldByName(u"Gesamt"_s)->setAsFloat(gesamt);
+    dm.Daten.FieldByName(u"Monat"_s)->setAsInteger(teile.Monat);
+    dm.Daten.FieldByName(u"Jahr"_s)->setAsInteger(teile.Jahr);
+    dm.Daten.FieldByName(u"KW"_s)->setAsInteger(KalenderWoche(datum));
+    dm.Daten.FieldByName(u"Kategorie"_s)->setValue(kategorie);
+    dm.Daten.Post();
+}
+
+struct Fixture {
+    TempDatabase db;
+    TDM dm;
+    QString total;
+    QString caption;
+
+    Fixture() {
+        QObject::connect(&dm, &TDM::allEntriesTotalComputed,
+                         [this](const QString &t) { total = t; });
+        QObject::connect(&dm, &TDM::categoryToggleCaptionChanged,
+                         [this](const QString &c) { caption = c; });
+        dm.connectTo(db.folder());
+    }
+};
+
+} // namespace
+
+class TestDM : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptyTableTotalsZero();
+    void totalCoversAllEntriesAfterEveryChange();
+    void totalEqualsTheWalkOverAllRows();
+    void durationTexts_data();
+    void durationTexts();
+    void categoryNameLookup();
+    void settlementTexts_data();
+    void settlementTexts();
+    void weeklySettlementOfWeek53();
+    void toggleCaptionFollowsTheCategory();
+};
+
+void TestDM::emptyTableTotalsZero() {
+    Fixture f;
+    f.dm.Daten.Open();
+    QCOMPARE(f.total, u"00:00"_s);
+}
+
+void TestDM::totalCoversAllEntriesAfterEveryChange() {
+    Fixture f;
+    f.dm.Daten.Open();
+    addEntry(f.dm, valueFromDate(QDate(2026, 1, 5)), 8 * hour);
+    QCOMPARE(f.total, u"08:00"_s);
+    addEntry(f.dm, valueFromDate(QDate(2026, 2, 5)), 1.5);
+    QCOMPARE(f.total, u"44:00"_s);
+
+    // A view of January alone still reports the total of all entries on every event.
+    f.dm.Daten.Close();
+    f.dm.Daten.SQL = {u"Select * from Daten"_s, u"Where"_s, u"Monat=1 and Jahr=2026"_s};
+    f.total.clear();
+    f.dm.Daten.Open();
+    QCOMPARE(f.dm.Daten.RecordCount(), 1);
+    QCOMPARE(f.total, u"44:00"_s);
+
+    QSignalSpy computed(&f.dm, &TDM::allEntriesTotalComputed);
+    f.dm.Daten.Edit();
+    QCOMPARE(computed.size(), 1);
+    f.dm.Daten.FieldByName(u"Gesamt"_s)->setAsFloat(hour);
+    f.dm.Daten.Post();
+    QCOMPARE(computed.size(), 2);
+    QCOMPARE(f.total, u"37:00"_s);
+    f.dm.Daten.Delete();
+    QCOMPARE(computed.size(), 3);
+    QCOMPARE(f.total, u"36:00"_s);
+    f.dm.Daten.Refresh();
+    QCOMPARE(computed.size(), 4);
+}
+
+void TestDM::totalEqualsTheWalkOverAllRows() {
+    Fixture f;
+    QSqlDatabase db = f.db.database();
+    db.transaction();
+    QRandomGenerator random(20061);
+    for (int i = 0; i < 5000; ++i) {
+        // Minutes and seconds with surcharges, as real entries have.
+        const double dauer =
+            MitAufschlag(random.bounded(1, 14 * 3600) / 86400.0, random.bounded(0, 4) * 12.5);
+        f.db.exec(u"INSERT INTO Daten (Gesamt) VALUES (?)"_s, {dauer});
+    }
+    f.db.exec(u"INSERT INTO Daten (Gesamt) VALUES (NULL)"_s);
+    db.commit();
+
+    f.dm.Daten.Open();
+    double walk = 0;
+    for (f.dm.Daten.First(); !f.dm.Daten.Eof(); f.dm.Daten.Next())
+        walk += f.dm.Daten.FieldByName(u"Gesamt"_s)->AsFloat();
+    QCOMPARE(f.total, DauerText(walk));
+}
+
+void TestDM::durationTexts_data() {
+    QTest::addColumn<QVariant>("gesamt");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("gesBez");
+    QTest::addColumn<QString>("anzeigeGesamt");
+
+    QTest::newRow("one and a half days") << QVariant(1.5) << u"12:00"_s << u"36:00"_s << u"36:00"_s;
+    QTest::newRow("25 hours") << QVariant(25 * hour) << u"01:00"_s << u"25:00"_s << u"25:00"_s;
+    QTest::newRow("empty counts as zero") << QVariant() << QString() << u"00:00"_s << u"00:00"_s;
+    QTest::newRow("long, cut to 8")
+        << QVariant(123456 * hour + 7.0 / 1440) << u"00:07"_s << u"123456:07"_s << u"123456:0"_s;
+}
+
+void TestDM::durationTexts() {
+    QFETCH(QVariant, gesamt);
+    Fixture f;
+    f.db.exec(u"INSERT INTO Daten (Gesamt) VALUES (?)"_s, {gesamt});
+    f.dm.Daten.Open();
+    QTEST(f.dm.Daten.FieldByName(u"Gesamt"_s)->DisplayText(), "display");
+    QTEST(f.dm.Daten.FieldByName(u"GesBez"_s)->AsString(), "gesBez");
+    QTEST(f.dm.Daten.FieldByName(u"AnzeigeGesamt"_s)->AsString(), "anzeigeGesamt");
+    const int column = f.dm.DatenDS.columnOf(u"GesBez"_s);
+    QTEST(f.dm.DatenDS.index(0, column).data().toString(), "gesBez");
+}
+
+void TestDM::categoryNameLookup() {
+    Fixture f;
+    f.db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Visible) VALUES (4, 'Büro', 1), "
+              u"(7, 'Früher', 0)"_s);
+    f.db.exec(u"INSERT INTO Daten (Kategorie) VALUES (4), (7), (99), (NULL)"_s);
+    f.dm.Kategorien.Open();
+    f.dm.Daten.Open();
+    QStringList names;
+    for (f.dm.Daten.First(); !f.dm.Daten.Eof(); f.dm.Daten.Next())
+        names << f.dm.Daten.FieldByName(u"KatBez"_s)->AsString();
+    QCOMPARE(names, (QStringList{u"Büro"_s, u"Früher"_s, QString(), QString()}));
+}
+
+void TestDM::settlementTexts_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("zeit");
+    QTest::addColumn<QString>("zeitraum");
+
+    QTest::newRow("weekly") << 0 << 7 << u"Kalenderwoche: 7"_s;
+    QTest::newRow("monthly March") << 1 << 3 << u"März "_s;
+    QTest::newRow("monthly December") << 1 << 12 << u"Dezember "_s;
+    QTest::newRow("monthly 0") << 1 << 0 << QString();
+    QTest::newRow("monthly 13") << 1 << 13 << QString();
+    QTest::newRow("yearly") << 2 << 2026 << u"Jahr: 2026"_s;
+    QTest::newRow("no mode selected") << -1 << 5 << QString();
+}
+
+void TestDM::settlementTexts() {
+    QFETCH(int, mode);
+    QFETCH(int, zeit);
+    Fixture f;
+    f.dm.settlementMode = [mode] {
+        return mode;
+    };
+    f.db.exec(u"INSERT INTO Daten (Monat, Gesamt) VALUES (?, 0.5), (?, 0.25)"_s, {zeit, zeit});
+    f.dm.Abrechnung.Open();
+    QCOMPARE(f.dm.Abrechnung.RecordCount(), 1);
+    QTEST(f.dm.Abrechnung.FieldByName(u"Anzeigezeitraum"_s)->AsString(), "zeitraum");
+    QCOMPARE(f.dm.Abrechnung.FieldByName(u"AnzeigeGesamt"_s)->AsString(), u"18:00"_s);
+}
+
+void TestDM::weeklySettlementOfWeek53() {
+    Fixture f;
+    f.dm.settlementMode = [] {
+        return 0;
+    };
+    f.dm.Daten.Open();
+    // 1 January 2021 lies in week 53, grouped under the calendar year 2021.
+    addEntry(f.dm, valueFromDate(QDate(2021, 1, 1)), 8 * hour);
+    addEntry(f.dm, valueFromDate(QDate(2021, 1, 4)), 2 * hour);
+    addEntry(f.dm, valueFromDate(QDate(2021, 12, 30)), 3 * hour);
+    f.dm.Abrechnung.SQL = {u"Select KW as AZeit, SUM(Gesamt) as ASum From Daten"_s,
+                           u"Where Jahr=2021"_s, u"Group by KW"_s, u"Order by KW"_s};
+    f.dm.Abrechnung.Open();
+    QStringList rows;
+    for (f.dm.Abrechnung.First(); !f.dm.Abrechnung.Eof(); f.dm.Abrechnung.Next())
+        rows << f.dm.Abrechnung.FieldByName(u"Anzeigezeitraum"_s)->AsString() + u" = "_s +
+                    f.dm.Abrechnung.FieldByName(u"AnzeigeGesamt"_s)->AsString();
+    QCOMPARE(rows, (QStringList{u"Kalenderwoche: 1 = 02:00"_s, u"Kalenderwoche: 52 = 03:00"_s,
+                                u"Kalenderwoche: 53 = 08:00"_s}));
+}
+
+void TestDM::toggleCaptionFollowsTheCategory() {
+    Fixture f;
+    f.db.exec(u"INSERT INTO Kategorien (Bezeichnung, Visible) VALUES ('a', 1), ('b', 0), "
+              u"('c', NULL)"_s);
+    f.dm.Kategorien.Open();
+    QCOMPARE(f.caption, u"deaktivieren"_s);
+    f.dm.Kategorien.Next();
+    QCOMPARE(f.caption, u"aktivieren"_s);
+    f.dm.Kategorien.First();
+    QCOMPARE(f.caption, u"deaktivieren"_s);
+    f.dm.Kategorien.Last();
+    QCOMPARE(f.caption, u"aktivieren"_s);
+    f.dm.Kategorien.First();
+    f.dm.Kategorien.Append();
+    QCOMPARE(f.caption, u"aktivieren"_s);
+}
+
+QTEST_GUILESS_MAIN(TestDM)
+#include "tst_dm.moc"

@@ -1,0 +1,28 @@
+// stundix-newdb FOLDER: prepares an empty database FOLDER/sdx.mdb for Stundix Light.
+
+#include "store/EDatabaseError.h"
+#include "store/Schema.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    QTextStream err(stderr);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2 || arguments[1].startsWith(u'-')) {
+        err << u"Aufruf: stundix-newdb ORDNER  (legt ORDNER/sdx.mdb an)"_s << Qt::endl;
+        return 2;
+    }
+    try {
+        Schema::createDatabase(arguments[1], QDate::currentDate().year());
+    } catch (const EDatabaseError &error) {
+        err << u"stundix-newdb: "_s << error.message().replace(u'\n', u' ') << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << Schema::databaseFile(arguments[1]) << Qt::endl;
+    return 0;
+}
