@@ -45,8 +45,8 @@ class TPVOfficeButton : public QWidget {
     Q_OBJECT
 
 public:
-    // A new panel is 75 × 25 pixels, flat, centred, black in every colour, without frame or
-    // mouse-over look.
+    // A new panel is 75 × 25 pixels, flat, centred, without frame or mouse-over look, black in
+    // every colour but the standard frame colour 255,209,87.
     explicit TPVOfficeButton(QWidget *parent = nullptr);
 
     // Every setter stores the value and repaints at once, changed or not.

@@ -10,8 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
-#include <memory>
 #include <set>
 #include <utility>
 
@@ -162,8 +162,8 @@ private slots:
     void captionWithShadow();
     void captionAlignment_data();
     void captionAlignment();
-    void emptyCaptionOnUnpaintedEffect_data();
-    void emptyCaptionOnUnpaintedEffect();
+    void onlyBackgroundCaptionAndFrame_data();
+    void onlyBackgroundCaptionAndFrame();
 
     void settersRepaintAtOnce_data();
     void settersRepaintAtOnce();
@@ -535,21 +535,26 @@ void TestPVOfficeButton::systemColoursFromPalette() {
 
 void TestPVOfficeButton::captionWithShadow_data() {
     QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("active");
     QTest::addColumn<QColor>("textColor");
 
-    QTest::newRow("enabled, font colour") << true << captionColor;
-    QTest::newRow("disabled, grey") << false << QColor(127, 127, 127);
+    QTest::newRow("enabled: font colour") << true << false << captionColor;
+    QTest::newRow("active: font colour") << true << true << captionColor;
+    QTest::newRow("disabled and active: grey") << false << true << QColor(127, 127, 127);
 }
 
 // The shadow is the caption moved one pixel right and down, drawn first: what shows of it is
 // exactly that moved shape minus the caption's own pixels.
 void TestPVOfficeButton::captionWithShadow() {
     QFETCH(bool, enabled);
+    QFETCH(bool, active);
     QFETCH(QColor, textColor);
 
     Host host;
     prepareCaption(*host.panel, taCenter, 120);
+    host.panel->setActiveColorStart(colorFromQColor(fillColor));
     host.panel->setColorDisStart(colorFromQColor(fillColor));
+    host.panel->setActive(active);
     host.panel->setEnabled(enabled);
 
     const QImage image = render(*host.panel);
@@ -599,7 +604,7 @@ void TestPVOfficeButton::captionAlignment() {
     QCOMPARE(pixelsOf(image, captionColor), shifted(atZero, expectedX, 0, image.size()));
 }
 
-void TestPVOfficeButton::emptyCaptionOnUnpaintedEffect_data() {
+void TestPVOfficeButton::onlyBackgroundCaptionAndFrame_data() {
     QTest::addColumn<TDirection>("effect");
     QTest::addColumn<QString>("caption");
     QTest::newRow("flat, empty caption") << bdFlat << QString();
@@ -609,7 +614,7 @@ void TestPVOfficeButton::emptyCaptionOnUnpaintedEffect_data() {
 }
 
 // Only the cleared background, the frame and a caption with its shadow may show.
-void TestPVOfficeButton::emptyCaptionOnUnpaintedEffect() {
+void TestPVOfficeButton::onlyBackgroundCaptionAndFrame() {
     QFETCH(TDirection, effect);
     QFETCH(QString, caption);
 
@@ -748,8 +753,17 @@ void TestPVOfficeButton::pointerOverChildren() {
     label->setGeometry(100, 5, 40, 15);
     host.show();
 
+    // Some platforms deliver the move later; wait until the pointer is on the widget meant.
     const auto moveTo = [&](QPoint inEntry) {
-        QTest::mouseMove(&host.widget, entry.mapTo(&host.widget, inEntry));
+        const QPoint inHost = entry.mapTo(&host.widget, inEntry);
+        QWidget *target = host.widget.childAt(inHost);
+        target = target ? target : &host.widget;
+        QTest::mouseMove(&host.widget, inHost);
+        QTRY_VERIFY(target->underMouse());
+        QTRY_VERIFY(std::none_of(
+            target->children().cbegin(), target->children().cend(), [](const QObject *child) {
+                return child->isWidgetType() && static_cast<const QWidget *>(child)->underMouse();
+            }));
         QCoreApplication::processEvents();
     };
     moveTo({60, 12});
