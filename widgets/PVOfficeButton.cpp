@@ -254,6 +254,9 @@ bool TPVOfficeButton::nestedPanelUnderMouse() const {
 
 QList<TPVOfficeButton *> TPVOfficeButton::enclosingPanels() const {
     QList<TPVOfficeButton *> panels;
+    if (isWindow()) {
+        return panels;
+    }
     for (QWidget *outer = parentWidget(); outer; outer = outer->parentWidget()) {
         if (auto *panel = qobject_cast<TPVOfficeButton *>(outer)) {
             panels.append(panel);
