@@ -8,7 +8,7 @@ STUNDIX_BUILD="$STUNDIX_ROOT/build"
 STUNDIX_PACKAGES=(
     g++ cmake make
     qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
-    libgl-dev fonts-liberation
+    libgl-dev libsqlite3-dev libbenchmark-dev fonts-liberation
     xvfb xauth
 )
 

@@ -24,6 +24,8 @@ const char16_t *const statements[] = {
     u"CREATE INDEX Daten_JahrKW ON Daten (Jahr, KW)",
     u"CREATE INDEX Daten_Datum ON Daten (Datum)",
     u"CREATE INDEX Daten_Kategorie ON Daten (Kategorie)",
+    // Lets the total of all entries be read in ID order without the whole rows.
+    u"CREATE INDEX Daten_Summe ON Daten (ID, Gesamt)",
     u"CREATE TABLE Kategorien ("
     u"ID INTEGER PRIMARY KEY AUTOINCREMENT, Bezeichnung VARCHAR(255), Aufschlag VARCHAR(50), "
     u"Visible BOOLEAN)",

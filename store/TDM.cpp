@@ -47,14 +47,15 @@ TFieldDef lookup(const QString &name, int size, const QString &keyField, TDataSe
 } // namespace
 
 TDM::TDM(QObject *parent)
-    : QObject(parent), Daten(u"Daten"_s, &ADOConnection1), Rechnen(u"Rechnen"_s, &ADOConnection1),
+    : QObject(parent), Daten(u"Daten"_s, &ADOConnection1),
       Abrechnung(u"Abrechnung"_s, &ADOConnection1),
       Aufschlaege(u"Aufschlaege"_s, u"Aufschlaege"_s, &ADOConnection1),
       Kategorien(u"Kategorien"_s, u"Kategorien"_s, &ADOConnection1),
       Datentabelle(u"Datentabelle"_s, u"Datentabelle"_s, &ADOConnection1),
       AbrechTabelle(u"AbrechTabelle"_s, u"AbrechnTabelle"_s, &ADOConnection1),
       Ansicht(u"Ansicht"_s, u"Ansicht"_s, &ADOConnection1), DatenDS(&Daten),
-      AbrechnungDS(&Abrechnung), AufschlaegeDS(&Aufschlaege), KategorienDS(&Kategorien) {
+      AbrechnungDS(&Abrechnung), AufschlaegeDS(&Aufschlaege), KategorienDS(&Kategorien),
+      mAllEntries(&ADOConnection1) {
     using enum TFieldType;
 
     Daten.SQL = {u"Select * From Daten"_s};
@@ -76,13 +77,22 @@ TDM::TDM(QObject *parent)
     Daten.OnCalcFields = [this](TDataSet &d) {
         DatenCalcFields(d);
     };
-    Daten.AfterOpen = Daten.AfterInsert = Daten.AfterEdit = Daten.AfterPost = Daten.AfterDelete =
+    Daten.AfterOpen = Daten.AfterInsert = Daten.AfterEdit =
         Daten.AfterRefresh = [this](TDataSet &d) {
             DatenAfterPost(d);
         };
-
-    // The total is summed by the database, in table order as a walk over the rows would.
-    Rechnen.addField(of(u"Gesamt"_s, Float));
+    Daten.AfterPost = [this](TDataSet &d) {
+        mAllEntries.posted(d.FieldByName(u"ID"_s)->AsInteger(),
+                           d.FieldByName(u"Gesamt"_s)->AsFloat());
+        DatenAfterPost(d);
+    };
+    Daten.BeforeDelete = [this](TDataSet &d) {
+        mDeletingId = d.FieldByName(u"ID"_s)->AsInteger();
+    };
+    Daten.AfterDelete = [this](TDataSet &d) {
+        mAllEntries.deleted(mDeletingId);
+        DatenAfterPost(d);
+    };
 
     Abrechnung.SQL = {u"Select Monat as AZeit, SUM(Gesamt) as ASum From Daten"_s,
                       u"Group by Monat"_s};
@@ -124,7 +134,7 @@ TDM::TDM(QObject *parent)
 
 TDM::~TDM() {
     for (TDataSet *dataSet :
-         std::initializer_list<TDataSet *>{&Daten, &Rechnen, &Abrechnung, &Aufschlaege, &Kategorien,
+         std::initializer_list<TDataSet *>{&Daten, &Abrechnung, &Aufschlaege, &Kategorien,
                                            &Datentabelle, &AbrechTabelle, &Ansicht})
         dataSet->Close();
     ADOConnection1.Close();
@@ -141,11 +151,7 @@ void TDM::DatenCalcFields(TDataSet &dataSet) {
 }
 
 void TDM::DatenAfterPost(TDataSet &) {
-    Rechnen.Close();
-    Rechnen.SQL = {u"Select Total(Gesamt) As Gesamt From Daten"_s};
-    Rechnen.Open();
-    Rechnen.First();
-    emit allEntriesTotalComputed(DauerText(Rechnen.FieldByName(u"Gesamt"_s)->AsFloat()));
+    emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
 }
 
 void TDM::AbrechnungCalcFields(TDataSet &dataSet) {

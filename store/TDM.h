@@ -2,6 +2,7 @@
 
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
+#include "store/TEntryTotal.h"
 #include "store/TQueryDataSet.h"
 #include "store/TTableDataSet.h"
 
@@ -25,7 +26,6 @@ public:
     TConnection ADOConnection1;
 
     TQueryDataSet Daten;
-    TQueryDataSet Rechnen;
     TQueryDataSet Abrechnung;
     TTableDataSet Aufschlaege;
     TTableDataSet Kategorien;
@@ -48,6 +48,11 @@ public:
     void KategorienAfterScroll(TDataSet &dataSet);
 
     static QString monthName(int month); // "Januar " … "Dezember ", empty outside 1 … 12
+
+private:
+    // Takes the place of a walk over every row of Daten on every change.
+    TEntryTotal mAllEntries;
+    qint64 mDeletingId = 0;
 
 signals:
     // The duration text of the total of all entries, after every change of Daten.

@@ -224,6 +224,7 @@ void TDataSet::Delete() {
         throw EDatabaseError(u"%1: Kein Datensatz zum Löschen vorhanden."_s.arg(mName));
     if (mState == State::Edit)
         Cancel();
+    fire(BeforeDelete);
     deleteRecord(recordAt(mCurrent));
 
     const int row = mCurrent;

@@ -82,6 +82,7 @@ public:
     Event AfterInsert;
     Event AfterEdit;
     Event AfterPost;
+    Event BeforeDelete;
     Event AfterDelete;
     Event AfterRefresh;
     Event AfterScroll;

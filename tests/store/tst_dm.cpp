@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -107,11 +108,38 @@ void TestDM::totalEqualsTheWalkOverAllRows() {
     f.db.exec(u"INSERT INTO Daten (Gesamt) VALUES (NULL)"_s);
     db.commit();
 
+    // The walk over every row in table order, from a connection of its own.
+    auto walk = [&f] {
+        QSqlQuery rows(f.db.database());
+        rows.exec(u"SELECT Gesamt FROM Daten ORDER BY ID"_s);
+        double sum = 0;
+        while (rows.next())
+            sum += rows.value(0).toDouble();
+        return DauerText(sum);
+    };
     f.dm.Daten.Open();
-    double walk = 0;
-    for (f.dm.Daten.First(); !f.dm.Daten.Eof(); f.dm.Daten.Next())
-        walk += f.dm.Daten.FieldByName(u"Gesamt"_s)->AsFloat();
-    QCOMPARE(f.total, DauerText(walk));
+    QCOMPARE(f.total, walk());
+
+    // Changes of this program: an older row changed and one deleted, a new one appended.
+    f.dm.Daten.setRecNo(1234);
+    f.dm.Daten.Edit();
+    f.dm.Daten.FieldByName(u"Gesamt"_s)->setAsFloat(MitAufschlag(7.0 / 24, 12.34));
+    f.dm.Daten.Post();
+    QCOMPARE(f.total, walk());
+    f.dm.Daten.setRecNo(17);
+    f.dm.Daten.Delete();
+    QCOMPARE(f.total, walk());
+    addEntry(f.dm, valueFromDate(QDate(2026, 6, 1)), MitAufschlag(1.0 / 24, 33.3));
+    QCOMPARE(f.total, walk());
+
+    // Changes of another program show at the next event.
+    f.db.exec(u"UPDATE Daten SET Gesamt = Gesamt * 2 WHERE ID % 7 = 0"_s);
+    f.db.exec(u"DELETE FROM Daten WHERE ID % 11 = 0"_s);
+    f.dm.Daten.Refresh();
+    QCOMPARE(f.total, walk());
+    f.db.exec(u"DELETE FROM Daten"_s);
+    f.dm.Daten.Refresh();
+    QCOMPARE(f.total, u"00:00"_s);
 }
 
 void TestDM::durationTexts_data() {

@@ -1,0 +1,96 @@
+#include "BenchDatabase.h"
+
+#include "store/Schema.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<QDate> workingDays() {
+    QList<QDate> days;
+    for (QDate d(2006, 1, 1); d.year() <= 2025; d = d.addDays(1))
+        if (d.dayOfWeek() <= 5)
+            days << d;
+    return days;
+}
+
+void fill(const QString &folder, int entries) {
+    TDM dm;
+    dm.connectTo(folder);
+    QRandomGenerator random(entries);
+
+    dm.Kategorien.Open();
+    for (int i = 1; i <= 10; ++i) {
+        dm.Kategorien.Append();
+        dm.Kategorien.FieldByName(u"Bezeichnung"_s)->setAsString(u"Kategorie %1"_s.arg(i));
+        dm.Kategorien.FieldByName(u"Aufschlag"_s)->setAsString(i % 3 ? u""_s : u"25,00"_s);
+        dm.Kategorien.FieldByName(u"Visible"_s)->setAsBoolean(i != 10);
+        dm.Kategorien.Post();
+    }
+
+    // Filled through an empty view of Daten, reopened now and then to keep memory flat.
+    dm.Daten.SQL = {u"Select * from Daten where ID < 0"_s};
+    dm.Daten.AfterOpen = dm.Daten.AfterInsert = dm.Daten.AfterPost = nullptr; // no totals
+    const QList<QDate> days = workingDays();
+    const QString words = u"Besprechung mit dem Kunden, Auswertung der Messreihe, Fahrt zur "
+                          u"Baustelle und Abstimmung der nächsten Schritte im Team. "_s;
+    QSqlDatabase db = dm.ADOConnection1.database();
+    db.transaction();
+    dm.Daten.Open();
+    for (int n = 0; n < entries; ++n) {
+        const QDate day = days[qsizetype(qint64(n) * days.size() / entries)];
+        const double datum = valueFromDate(day);
+        const int startMinute = random.bounded(6 * 60, 23 * 60);
+        const double von = startMinute / 1440.0;
+        const double bis = (startMinute + random.bounded(15, 10 * 60)) % 1440 / 1440.0;
+        const double prozent = random.bounded(4) == 0 ? 25 : 0;
+        const TDatumsteile teile = Datumsteile(datum);
+
+        dm.Daten.Append();
+        dm.Daten.FieldByName(u"Datum"_s)->setAsDateTime(datum);
+        dm.Daten.FieldByName(u"Von"_s)->setAsDateTime(von);
+        dm.Daten.FieldByName(u"Bis"_s)->setAsDateTime(bis);
+        dm.Daten.FieldByName(u"Gesamt"_s)->setAsFloat(MitAufschlag(DauerVonBis(von, bis), prozent));
+        dm.Daten.FieldByName(u"Aufschlag"_s)->setAsString(prozent ? u"25,00"_s : u"0,00"_s);
+        dm.Daten.FieldByName(u"KW"_s)->setAsInteger(KalenderWoche(datum));
+        dm.Daten.FieldByName(u"Tag"_s)->setAsInteger(teile.Tag);
+        dm.Daten.FieldByName(u"Monat"_s)->setAsInteger(teile.Monat);
+        dm.Daten.FieldByName(u"Jahr"_s)->setAsInteger(teile.Jahr);
+        dm.Daten.FieldByName(u"Wochentag"_s)->setAsInteger(teile.Wochentag);
+        dm.Daten.FieldByName(u"Kategorie"_s)->setAsInteger(random.bounded(1, 11));
+        dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(words.left(random.bounded(0, 140)));
+        dm.Daten.Post();
+        if (n % 10000 == 9999) {
+            dm.Daten.Close();
+            dm.Daten.Open();
+        }
+    }
+    dm.Daten.Close();
+    db.commit();
+}
+
+} // namespace
+
+QString BenchDatabase::folderWith(int entries) {
+    const QString root = qEnvironmentVariable("STUNDIX_BENCH_DATA", u"bench-data"_s);
+    const QString folder = QDir(root).absoluteFilePath(QString::number(entries));
+    if (QFile::exists(Schema::databaseFile(folder)))
+        return folder;
+    std::fprintf(stderr, "generating %d entries in %s\n", entries, qPrintable(folder));
+    const QString building = folder + u".building"_s;
+    QDir(building).removeRecursively();
+    Schema::createDatabase(building, 2025);
+    fill(building, entries);
+    QDir().rename(building, folder);
+    return folder;
+}
