@@ -49,6 +49,7 @@ class TestDataSet : public QObject {
 private slots:
     void connectionRefusesBadFiles_data();
     void connectionRefusesBadFiles();
+    void damagedFileIsReportedAndLeftAlone();
     void openRefusesMismatchedColumns_data();
     void openRefusesMismatchedColumns();
     void refusedStatementLeavesDataSetClosed();
@@ -111,6 +112,31 @@ void TestDataSet::connectionRefusesBadFiles() {
     QCOMPARE(QFile::exists(file), exists);
     if (exists)
         QCOMPARE(checksum(file), before);
+}
+
+void TestDataSet::damagedFileIsReportedAndLeftAlone() {
+    TempDatabase db;
+    QSqlDatabase setup = db.database();
+    setup.transaction();
+    for (int i = 0; i < 3000; ++i)
+        db.exec(u"INSERT INTO Daten (Gesamt, Bemerkungen) VALUES (0.25, ?)"_s,
+                {QString(200, u'x')});
+    setup.commit();
+    setup.close();
+    QFile file(db.file());
+    QVERIFY(file.resize(file.size() / 2));
+    const QByteArray before = checksum(db.file());
+
+    TDM dm;
+    const QString error = errorOf([&] {
+        dm.connectTo(db.folder());
+        dm.Kategorien.Open();
+        dm.Daten.Open();
+    });
+    QVERIFY2(error.contains(u"beschädigt"_s), qPrintable(error));
+    QVERIFY(!dm.Daten.Active());
+    dm.ADOConnection1.Close();
+    QCOMPARE(checksum(db.file()), before);
 }
 
 void TestDataSet::openRefusesMismatchedColumns_data() {
