@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+// The general error box: an error no handler caught is shown with its text, and the program
+// goes on.
+void showErrorBox(const QString &text);
+void showErrorBox(const std::exception_ptr &error);
+
+// Wraps a handler for a signal connection so that its errors reach the general error box
+// instead of unwinding through the toolkit.
+template <typename Handler> auto guarded(Handler handler) {
+    return [handler](auto &&...args) {
+        try {
+            handler(std::forward<decltype(args)>(args)...);
+        } catch (...) {
+            showErrorBox(std::current_exception());
+        }
+    };
+}
