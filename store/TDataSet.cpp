@@ -32,6 +32,7 @@ void TDataSet::Open() {
     if (Active())
         return;
     mRecords = fetchRecords();
+    sortRecords();
     mState = State::Browse;
     mModified = false;
     mCalcRow = -1;
@@ -64,6 +65,7 @@ void TDataSet::Refresh() {
     const int row = mCurrent;
     std::vector<Record> records = fetchRecords();
     mRecords = std::move(records);
+    sortRecords();
     mCalcRow = -1;
     rebuildView();
     mCurrent = mView.empty() ? -1 : std::clamp(row, 0, int(mView.size()) - 1);
@@ -356,6 +358,30 @@ void TDataSet::checkBrowseMode() {
         else
             Cancel();
     }
+}
+
+void TDataSet::sortRecords() {
+    std::vector<int> columns;
+    for (const QString &name : mSortFields)
+        columns.push_back(FieldByName(name)->index());
+    if (columns.empty())
+        return;
+    auto less = [&columns](const Record &a, const Record &b) {
+        for (const int c : columns) {
+            const QVariant &x = a.values[c];
+            const QVariant &y = b.values[c];
+            if (x.isNull() || y.isNull()) {
+                if (x.isNull() != y.isNull())
+                    return x.isNull();
+                continue;
+            }
+            const auto order = QVariant::compare(x, y);
+            if (order != QPartialOrdering::Equivalent)
+                return order == QPartialOrdering::Less;
+        }
+        return false;
+    };
+    std::stable_sort(mRecords.begin(), mRecords.end(), less);
 }
 
 void TDataSet::rebuildView() {

@@ -4,6 +4,7 @@
 #include "store/TFilterExpression.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -67,9 +68,27 @@ public:
     void setFiltered(bool filtered);
     bool Filtered() const { return mFiltered; }
 
+    // Rows are ordered by these fields (ascending, empty values first) whenever the dataset is
+    // opened; rows that compare equal keep the source's order.
+    void setSortFields(const QStringList &fieldNames) { mSortFields = fieldNames; }
+
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return mDisableCount > 0; }
+
+    // Controls disabled for a scope, enabled again however the scope is left.
+    class SuspendedControls {
+    public:
+        explicit SuspendedControls(TDataSet &dataSet) : mDataSet(dataSet) {
+            dataSet.DisableControls();
+        }
+        ~SuspendedControls() { mDataSet.EnableControls(); }
+        SuspendedControls(const SuspendedControls &) = delete;
+        SuspendedControls &operator=(const SuspendedControls &) = delete;
+
+    private:
+        TDataSet &mDataSet;
+    };
 
     // First row (in source order, ignoring the filter) whose keyField equals key; -1 if none.
     QVariant lookup(const QString &keyField, const QVariant &key, const QString &resultField) const;
@@ -114,6 +133,7 @@ private:
 
     void checkActive() const;
     void checkBrowseMode();
+    void sortRecords();
     void rebuildView();
     void moveTo(int viewRow);
     void fire(const Event &event);
@@ -132,6 +152,7 @@ private:
     State mState = State::Inactive;
     Record mBuffer; // the row being edited or inserted
     bool mModified = false;
+    QStringList mSortFields;
     QString mFilterText;
     std::optional<TFilterExpression> mFilterExpression;
     bool mFiltered = false;

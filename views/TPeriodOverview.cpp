@@ -1,0 +1,162 @@
+#include "views/TPeriodOverview.h"
+
+#include "store/EConvertError.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/ProgramIcons.h"
+#include "views/TDBMemo.h"
+#include "views/TUpDown.h"
+#include "views/ViewControls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+#include "widgets/PVOfficeScheme.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+const QStringList TPeriodOverview::monthNames{
+    u"Januar"_s, u"Februar"_s, u"März"_s,      u"April"_s,   u"Mai"_s,      u"Juni"_s,
+    u"Juli"_s,   u"August"_s,  u"September"_s, u"Oktober"_s, u"November"_s, u"Dezember"_s};
+
+TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
+    layout->addWidget(FilterBar);
+    makeLabel(u"Anzeige:"_s, FilterBar, 8);
+    ComboBox2 = makeChooser({u"Tag"_s, u"Monat"_s, u"Jahr"_s}, FilterBar, 60, 70);
+    ComboBox2->setCurrentIndex(Monat);
+    PVOfficeButton13 =
+        makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 136);
+    DateTimePicker3 = new QDateEdit(QDate::currentDate(), FilterBar);
+    DateTimePicker3->setCalendarPopup(true);
+    DateTimePicker3->setDisplayFormat(u"dd.MM.yyyy"_s);
+    DateTimePicker3->setGeometry(170, 10, 95, 21);
+    ComboBox3 = makeChooser(monthNames, FilterBar, 272, 90);
+    ComboBox3->setMaxVisibleItems(12);
+    ComboBox3->setCurrentIndex(QDate::currentDate().month() - 1);
+    Edit1 = makeYearField(FilterBar, 370);
+    UpDown2 = new TUpDown(Edit1, FilterBar);
+    UpDown2->setGeometry(Edit1->geometry().right() + 1, 10, 16, 21);
+    UpDown2->setPosition(QDate::currentDate().year());
+    ComboBox4 = makeChooser({u"ALLE"_s}, FilterBar, 440, 150);
+    ComboBox5 = QStringList{u"0"_s};
+    PVOfficeButton3 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 598);
+
+    PopupMenu1 = new QMenu(this);
+    auto *layouts = new QActionGroup(PopupMenu1);
+    StandardHochformat1 = PopupMenu1->addAction(u"Standard (Hochformat)"_s);
+    mitBemerkungenQuerformat1 = PopupMenu1->addAction(u"mit Bemerkungen (Querformat)"_s);
+    for (QAction *action : {StandardHochformat1, mitBemerkungenQuerformat1}) {
+        action->setCheckable(true);
+        layouts->addAction(action);
+    }
+    StandardHochformat1->setChecked(true);
+    PVOfficeButton3->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PVOfficeButton3, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { PopupMenu1->popup(PVOfficeButton3->mapToGlobal(at)); });
+
+    PVDBGrid1 = makeGrid(dm.DatenDS, this);
+    PVDBGrid1->setColumns({{u"Datum"_s, u"Datum"_s, 100},
+                           {u"Von"_s, u"Von"_s, 100},
+                           {u"Bis"_s, u"Bis"_s, 100},
+                           {u"Aufschlag"_s, u"Aufschlag"_s, 100},
+                           {u"KatBez"_s, u"Kategorie"_s, 117},
+                           {u"GesBez"_s, u"Gesamt"_s, 100}});
+    layout->addWidget(PVDBGrid1, 1);
+
+    TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
+    layout->addWidget(sumBar);
+    Label3 = new QLabel(u"0,00"_s, sumBar);
+    Label3->hide();
+    layout->addWidget(makeBar(PVOfficeScheme::FilterBar, 16, this, u" Bemerkungen"_s));
+    DBMemo1 = new TDBMemo(&dm.DatenDS, u"Bemerkungen"_s, this);
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setFixedHeight(72);
+    layout->addWidget(DBMemo1);
+
+    // The day view asks for a day range, so entries carrying a time of day are found too.
+    dm.Daten.setSortFields({u"Datum"_s, u"Von"_s});
+    connect(&dm, &TDM::allEntriesTotalComputed, Label3, &QLabel::setText);
+
+    const auto refresh = guarded([this] { PVOfficeButton13Click(); });
+    connect(ComboBox2, &QComboBox::activated, this, guarded([this] { ComboBox2Change(); }));
+    connect(PVOfficeButton13, &TPVOfficeButton::clicked, this, refresh);
+    connect(DateTimePicker3, &QDateEdit::dateChanged, this, refresh);
+    connect(ComboBox3, &QComboBox::activated, this, refresh);
+    connect(Edit1, &QLineEdit::editingFinished, this, refresh);
+    connect(UpDown2, &TUpDown::clicked, this, refresh);
+    connect(ComboBox4, &QComboBox::activated, this, refresh);
+    connect(PVOfficeButton3, &TPVOfficeButton::clicked, this, &TPeriodOverview::printRequested);
+    connect(PVDBGrid1, &QAbstractItemView::doubleClicked, this, &TPeriodOverview::editRequested);
+    installDigitsOnlyFilter(Edit1);
+    applyModeRule();
+}
+
+void TPeriodOverview::applyModeRule() {
+    const int mode = ComboBox2->currentIndex();
+    DateTimePicker3->setEnabled(mode == Tag);
+    ComboBox3->setEnabled(mode == Monat);
+    Edit1->setEnabled(mode == Monat || mode == Jahr);
+}
+
+void TPeriodOverview::ComboBox2Change() {
+    applyModeRule();
+    PVOfficeButton13Click();
+}
+
+QStringList TPeriodOverview::statement() const {
+    QStringList lines{u"Select * from Daten"_s, u"Where"_s};
+    const int category = ComboBox4->currentIndex();
+    if (category > 0)
+        lines << u"Kategorie=%1 and "_s.arg(wholeNumber(ComboBox5.value(category)));
+    switch (ComboBox2->currentIndex()) {
+    case Tag:
+        lines << u"(datum>=start and datum<=ende)"_s;
+        break;
+    case Monat:
+        lines << u"Monat=%1 and Jahr=%2"_s.arg(ComboBox3->currentIndex() + 1)
+                     .arg(wholeNumber(Edit1->text()));
+        break;
+    default:
+        lines << u"Jahr=%1"_s.arg(wholeNumber(Edit1->text()));
+        break;
+    }
+    return lines;
+}
+
+void TPeriodOverview::PVOfficeButton13Click() {
+    if (refreshBlocked && refreshBlocked())
+        return;
+    TQueryDataSet &daten = mDM.Daten;
+    daten.Close();
+    daten.SQL.clear();
+    daten.clearParameters();
+    daten.SQL = statement();
+    if (ComboBox2->currentIndex() == Tag) {
+        const double day = valueFromDate(DateTimePicker3->date());
+        daten.setParameter(u"start"_s, day);
+        daten.setParameter(u"ende"_s, day + 86399.0 / 86400);
+    }
+    daten.Open();
+
+    const TDataSet::SuspendedControls suspended(daten);
+    double sum = 0;
+    for (daten.First(); !daten.Eof(); daten.Next())
+        sum += daten.FieldByName(u"Gesamt"_s)->AsFloat();
+    daten.First();
+    const QString total = DauerText(sum);
+    Label3->setText(total);
+    setTotalTitle(*PVDBGrid1, u"GesBez"_s, total);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class TDBMemo;
+class TDM;
+class TPVDBGrid;
+class TPVOfficeButton;
+class TUpDown;
+
+// The page "Deckblatt": the entries of one day, month or year, optionally of one category,
+// with their total in the title of the duration column and the remarks of the selected entry.
+// Every filter change selects again at once.
+class TPeriodOverview : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Mode { Tag, Monat, Jahr };
+
+    TPeriodOverview(TDM &dm, QWidget *parent = nullptr);
+
+    // Holds every refresh back while set (start-up, until the database is open).
+    std::function<bool()> refreshBlocked;
+
+    TPVOfficeButton *FilterBar;
+    QComboBox *ComboBox2; // mode
+    TPVOfficeButton *PVOfficeButton13;
+    QDateEdit *DateTimePicker3;
+    QComboBox *ComboBox3; // month
+    QLineEdit *Edit1;     // year
+    TUpDown *UpDown2;
+    QComboBox *ComboBox4;  // category names, "ALLE" first
+    QStringList ComboBox5; // the category IDs at the same positions, "0" first; never shown
+    TPVOfficeButton *PVOfficeButton3;
+    QMenu *PopupMenu1;
+    QAction *StandardHochformat1;
+    QAction *mitBemerkungenQuerformat1;
+    TPVDBGrid *PVDBGrid1;
+    QLabel *Label3; // the total text; never shown
+    TDBMemo *DBMemo1;
+
+    void PVOfficeButton13Click(); // refresh; throws on a year that is no whole number
+    void ComboBox2Change();
+    void applyModeRule();
+
+    // The statement lines of the current filters, as the refresh builds them.
+    QStringList statement() const;
+
+    static const QStringList monthNames;
+
+signals:
+    void printRequested();
+    void editRequested();
+
+private:
+    TDM &mDM;
+};

@@ -1,0 +1,126 @@
+#include "views/TSettlementOverview.h"
+
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/ProgramIcons.h"
+#include "views/TUpDown.h"
+#include "views/ViewControls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
+    layout->addWidget(FilterBar);
+    makeLabel(u"Abschluszeitraum:"_s, FilterBar, 8);
+    ComboBox1 = makeChooser({u"Wöchentlich"_s, u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 118, 100);
+    PVOfficeButton11 =
+        makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 224);
+    makeLabel(u"Anzeigejahr:"_s, FilterBar, 262);
+    Edit2 = makeYearField(FilterBar, 338);
+    UpDown1 = new TUpDown(Edit2, FilterBar);
+    UpDown1->setGeometry(Edit2->geometry().right() + 1, 10, 16, 21);
+    UpDown1->setPosition(QDate::currentDate().year());
+    makeLabel(u"Kategorie:"_s, FilterBar, 408);
+    ComboBox6 = makeChooser({u"ALLE"_s}, FilterBar, 470, 150);
+    ComboBox7 = QStringList{u"0"_s};
+    PVOfficeButton7 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 628);
+
+    PVDBGrid2 = makeGrid(dm.AbrechnungDS, this);
+    // A grouped row cannot be deleted or changed.
+    PVDBGrid2->setReadOnly(true);
+    PVDBGrid2->setColumns({{u"Anzeigezeitraum"_s, u"Anzeigezeitraum"_s, 514},
+                           {u"AnzeigeGesamt"_s, u"Gesamt"_s, 105}});
+    layout->addWidget(PVDBGrid2, 1);
+    TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
+    layout->addWidget(sumBar);
+    Label7 = new QLabel(u"0,00"_s, sumBar);
+    Label7->hide();
+
+    dm.settlementMode = [this] {
+        return ComboBox1->currentIndex();
+    };
+
+    const auto refresh = guarded([this] { PVOfficeButton11Click(); });
+    connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
+    connect(PVOfficeButton11, &TPVOfficeButton::clicked, this, refresh);
+    connect(UpDown1, &TUpDown::clicked, this, refresh);
+    connect(ComboBox6, &QComboBox::activated, this, refresh);
+    connect(PVOfficeButton7, &TPVOfficeButton::clicked, this, &TSettlementOverview::printRequested);
+    connect(PVDBGrid2, &QAbstractItemView::doubleClicked, this,
+            &TSettlementOverview::editRequested);
+    installDigitsOnlyFilter(Edit2);
+    applyModeRule();
+}
+
+void TSettlementOverview::applyModeRule() {
+    Edit2->setEnabled(ComboBox1->currentIndex() != Jaehrlich);
+}
+
+void TSettlementOverview::ComboBox1Change() {
+    applyModeRule();
+    PVOfficeButton11Click();
+}
+
+QStringList TSettlementOverview::statement() const {
+    const int category = ComboBox6->currentIndex();
+    const bool byCategory = category > 0;
+    const auto id = [this, category] {
+        return wholeNumber(ComboBox7.value(category));
+    };
+    QStringList lines;
+    switch (ComboBox1->currentIndex()) {
+    case Woechentlich:
+        lines << u"Select KW as AZeit, SUM(Gesamt) as ASum From Daten"_s
+              << u"Where Jahr=%1"_s.arg(wholeNumber(Edit2->text()));
+        if (byCategory)
+            lines << u"and Kategorie=%1"_s.arg(id());
+        lines << u"Group by KW"_s << u"Order by KW"_s;
+        break;
+    case Monatlich:
+        lines << u"Select Monat as AZeit, SUM(Gesamt) as ASum From Daten"_s << u"where"_s;
+        if (byCategory)
+            lines << u"Kategorie=%1 and "_s.arg(id());
+        lines << u"Jahr=%1"_s.arg(wholeNumber(Edit2->text())) << u"Group by Monat"_s
+              << u"Order by Monat"_s;
+        break;
+    default:
+        lines << u"Select Jahr as AZeit, SUM(Gesamt) as ASum From Daten"_s;
+        if (byCategory)
+            lines << u"Where Kategorie=%1"_s.arg(id());
+        lines << u"Group by Jahr"_s << u"Order by Jahr"_s;
+        break;
+    }
+    return lines;
+}
+
+void TSettlementOverview::PVOfficeButton11Click() {
+    TQueryDataSet &abrechnung = mDM.Abrechnung;
+    abrechnung.Close();
+    abrechnung.SQL.clear();
+    abrechnung.SQL = statement();
+    abrechnung.Open();
+
+    double sum = 0;
+    {
+        const TDataSet::SuspendedControls suspended(abrechnung);
+        for (abrechnung.First(); !abrechnung.Eof(); abrechnung.Next())
+            sum += abrechnung.FieldByName(u"ASum"_s)->AsFloat();
+        abrechnung.First();
+    }
+    const QString total = DauerText(sum);
+    setTotalTitle(*PVDBGrid2, u"AnzeigeGesamt"_s, total);
+    Label7->setText(total);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TDM;
+class TPVDBGrid;
+class TPVOfficeButton;
+class TUpDown;
+
+// The page "Abrechnung": summed durations per calendar week or month of one year, or per year
+// over all years, optionally of one category, with the grand total in the sum column's title.
+class TSettlementOverview : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Mode { Woechentlich, Monatlich, Jaehrlich };
+
+    TSettlementOverview(TDM &dm, QWidget *parent = nullptr);
+
+    TPVOfficeButton *FilterBar;
+    QComboBox *ComboBox1; // mode
+    TPVOfficeButton *PVOfficeButton11;
+    QLineEdit *Edit2; // year
+    TUpDown *UpDown1;
+    QComboBox *ComboBox6;  // category names, "ALLE" first
+    QStringList ComboBox7; // the category IDs at the same positions, "0" first; never shown
+    TPVOfficeButton *PVOfficeButton7;
+    TPVDBGrid *PVDBGrid2;
+    QLabel *Label7; // the total text; never shown
+
+    void PVOfficeButton11Click(); // refresh; throws on a year that is no whole number
+    void ComboBox1Change();
+    void applyModeRule();
+
+    // The statement lines of the current filters, as the refresh builds them.
+    QStringList statement() const;
+
+signals:
+    void printRequested();
+    void editRequested();
+
+private:
+    TDM &mDM;
+};

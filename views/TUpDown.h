@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+// A spinner attached to a year field: its arrows step the value within Min … Max (no wrap),
+// starting from the field's text when that is a number in range, and write the new value into
+// the field before clicked() is raised.
+class TUpDown : public QWidget {
+    Q_OBJECT
+
+public:
+    TUpDown(QLineEdit *associate, QWidget *parent = nullptr);
+
+    int Position() const { return mPosition; }
+    void setPosition(int position); // clamped, written into the field
+    int Min() const { return mMin; }
+    int Max() const { return mMax; }
+    void setRange(int min, int max);
+
+    void stepBy(int steps);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QLineEdit *mAssociate;
+    int mMin = 2000;
+    int mMax = 2999;
+    int mPosition = 2000;
+};
+
+// Lets only the digits 0 … 9 be typed into a field; every other typed character, backspace
+// included, is discarded. Keys that type nothing (Delete, arrows) work as usual.
+void installDigitsOnlyFilter(QLineEdit *edit);

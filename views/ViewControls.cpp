@@ -1,0 +1,103 @@
+#include "views/ViewControls.h"
+
+#include "store/EConvertError.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int controlTop = 10;
+constexpr int controlHeight = 21;
+
+} // namespace
+
+TPVOfficeButton *makeBar(PVOfficeScheme scheme, int height, QWidget *parent,
+                         const QString &caption) {
+    auto *bar = new TPVOfficeButton(parent);
+    applyPVOfficeScheme(*bar, scheme);
+    bar->setFixedHeight(height);
+    bar->setCaption(caption);
+    return bar;
+}
+
+QLabel *makeLabel(const QString &text, QWidget *bar, int x) {
+    auto *label = new QLabel(text, bar);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->adjustSize();
+    label->move(x, controlTop + (controlHeight - label->height()) / 2);
+    return label;
+}
+
+QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width) {
+    auto *chooser = new QComboBox(bar);
+    chooser->addItems(items);
+    chooser->setGeometry(x, controlTop, width, controlHeight);
+    return chooser;
+}
+
+QLineEdit *makeYearField(QWidget *bar, int x) {
+    auto *edit = new QLineEdit(bar);
+    edit->setGeometry(x, controlTop, 42, controlHeight);
+    return edit;
+}
+
+TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x) {
+    auto *button = new TPVOfficeButton(bar);
+    applyPVOfficeScheme(*button, PVOfficeScheme::ToolButton);
+    button->setGeometry(x, controlTop - 1, 25, 22);
+    button->setToolTip(hint);
+    auto *picture = new QLabel(button);
+    picture->setPixmap(icon);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setGeometry(0, 0, 25, 22);
+    picture->setToolTip(hint);
+    // Clicks on the picture reach the button beneath it.
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return button;
+}
+
+TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent) {
+    auto *grid = new TPVDBGrid(parent);
+    applyPVDBGridScheme(*grid);
+    grid->setDataSource(&dataSource);
+    grid->setOptions(dgTitles | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect |
+                     dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit);
+    return grid;
+}
+
+void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &total) {
+    for (int pos = 0; pos < grid.columnCount(); ++pos) {
+        if (grid.columnField(pos) == fieldName) {
+            grid.setColumnTitle(pos, u"Gesamt: "_s + total);
+            return;
+        }
+    }
+}
+
+int wholeNumber(const QString &text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw EConvertError::integer(text);
+    return value;
+}
+
+void resetCategories(QComboBox &names, QStringList &ids) {
+    names.clear();
+    ids.clear();
+    appendCategory(names, ids, u"ALLE"_s, u"0"_s);
+    names.setCurrentIndex(0);
+}
+
+void appendCategory(QComboBox &names, QStringList &ids, const QString &name, const QString &id) {
+    names.addItem(name);
+    ids.append(id);
+}

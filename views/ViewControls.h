@@ -1,0 +1,36 @@
+#pragma once
+
+#include "widgets/PVOfficeScheme.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class TDataSetModel;
+class TPVDBGrid;
+class TPVOfficeButton;
+
+// The controls the overview pages are built of, placed at their pixel positions on a bar.
+
+TPVOfficeButton *makeBar(PVOfficeScheme scheme, int height, QWidget *parent,
+                         const QString &caption = {});
+QLabel *makeLabel(const QString &text, QWidget *bar, int x);
+QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width);
+QLineEdit *makeYearField(QWidget *bar, int x);
+TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x);
+// Whole-row selection, bold titles, movable and resizable columns, no editing in the grid.
+TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent);
+
+// Gives the first column showing fieldName the title "Gesamt: " and the total text.
+void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &total);
+
+// The text as a whole number; throws EConvertError with the integer message otherwise.
+int wholeNumber(const QString &text);
+
+// Fills a category chooser pair: "ALLE" and "0", then every category in table order.
+void appendCategory(QComboBox &names, QStringList &ids, const QString &name, const QString &id);
+void resetCategories(QComboBox &names, QStringList &ids);
