@@ -1,0 +1,35 @@
+#include "reports/ReportTitles.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+QString periodReportTitle(int mode, QDate day, const QString &monthName, const QString &yearText) {
+    switch (mode) {
+    case 0:
+        return u"Tagesübersicht: "_s + QLocale().toString(day, QLocale::ShortFormat);
+    case 1:
+        return u"Monatsübersicht: "_s + monthName + u' ' + yearText;
+    case 2:
+        return u"Jahresübersicht: "_s + yearText;
+    default:
+        return QString();
+    }
+}
+
+QString settlementReportTitle(int mode, const QString &yearText) {
+    switch (mode) {
+    case 0:
+        return u"Wochenabrechnung für das Jahr "_s + yearText;
+    case 1:
+        return u"Monatsabrechnung für das Jahr "_s + yearText;
+    case 2:
+        return u"Jahresabrechnungen"_s;
+    default:
+        return QString();
+    }
+}
+
+QString settlementCategoryLine(const QString &category) {
+    return u"Kategorie: "_s + category;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The report titles as the print commands compose them from a page's filter values.
+
+// mode: 0 "Tag", 1 "Monat", 2 "Jahr"; day in the locale's short date format. Empty for any
+// other mode.
+QString periodReportTitle(int mode, QDate day, const QString &monthName, const QString &yearText);
+
+// mode: 0 "Wöchentlich", 1 "Monatlich", 2 "Jährlich". Empty for any other mode.
+QString settlementReportTitle(int mode, const QString &yearText);
+
+// "Kategorie: " and the chosen category name ("ALLE" for all).
+QString settlementCategoryLine(const QString &category);

@@ -1,0 +1,3 @@
+#include "reports/TPRNForm.h"
+
+TPRNForm::TPRNForm(QObject *parent) : QObject(parent) {}

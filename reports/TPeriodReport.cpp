@@ -1,0 +1,179 @@
+#include "reports/TPeriodReport.h"
+
+#include "reports/TReportCanvas.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPrinter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double screenPixel = 25.4 / 96;
+constexpr double valueTop = 0.8;
+constexpr double titleTop = 0.8;
+constexpr double titleLeft = 2.1;
+// Room kept between a value and the separator beside it.
+constexpr double gap = 0.4;
+
+constexpr double remarksLeft = 165.1;
+constexpr double remarksWidth = 82.8;
+
+struct Columns {
+    double printableWidth;
+    double titleRight;
+    double gesamtCaption;
+    double gesamtRight;
+    double pageLabel;
+    double pageNumber;
+    std::vector<double> separators;
+};
+
+const Columns &columnsOf(TPeriodReport::Layout layout) {
+    static const Columns standard{
+        190.0, 188.7, 168.8, 181.8, 171.5, 182.0, {29.8, 53.0, 76.3, 103.8, 161.0}};
+    static const Columns withRemarks{
+        277.0, 275.4, 259.8, 272.8, 249.8, 260.4, {29.8, 53.0, 76.3, 103.8, 161.0, 252.0}};
+    return layout == TPeriodReport::Layout::Standard ? standard : withRemarks;
+}
+
+QStringList paragraphsOf(QString remarks) {
+    remarks.replace(u"\r\n"_s, u"\n"_s);
+    remarks.replace(u'\r', u'\n');
+    QStringList paragraphs = remarks.split(u'\n');
+    if (paragraphs.last().isEmpty())
+        paragraphs.removeLast();
+    return paragraphs;
+}
+
+} // namespace
+
+TPeriodReport::TPeriodReport(Layout layout)
+    : TQuickRep(layout == Layout::Standard ? QPageLayout::Portrait : QPageLayout::Landscape),
+      mLayout(layout) {}
+
+double TPeriodReport::DetailBand1BeforePrint(int memoLines) {
+    return std::max(memoLines, 1) * 22 * screenPixel;
+}
+
+TPeriodReport::DetailGeometry TPeriodReport::detailGeometry(int remarkLines, int memoLines,
+                                                            double lineSpacing) {
+    const double separatorHeight = DetailBand1BeforePrint(memoLines);
+    // The first line fits the band's base height; each further line adds one line spacing.
+    const double textHeight = detailHeight + std::max(remarkLines - 1, 0) * lineSpacing;
+    // The band also holds its separators, so that they never reach into the next row.
+    return {std::max(textHeight, separatorHeight), separatorHeight};
+}
+
+QStringList TPeriodReport::remarkLines(const QString &remarks, const QPaintDevice &device) {
+    const QFont font = TReportCanvas::font(10);
+    const double width = remarksWidth * device.logicalDpiX() / 25.4;
+    QStringList lines;
+    for (const QString &paragraph : paragraphsOf(remarks)) {
+        if (paragraph.isEmpty()) {
+            lines.append(QString());
+            continue;
+        }
+        QTextLayout layout(paragraph, font, &device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+TQuickRep::Content TPeriodReport::content(const QPagedPaintDevice &device,
+                                          const PeriodReportData &data) const {
+    const Columns &columns = columnsOf(mLayout);
+    const bool withRemarks = mLayout == Layout::WithRemarks;
+    Content content;
+    content.titleHeight = titleHeight;
+    content.separators = columns.separators;
+    content.captions = {{u"Datum"_s, 2.1},
+                        {u"Von"_s, 31.8},
+                        {u"Bis"_s, 55.0},
+                        {u"Aufschlag"_s, 78.3},
+                        {u"Kategorie"_s, 105.8}};
+    if (withRemarks)
+        content.captions.push_back({u"Bemerkungen"_s, 164.6});
+    content.captions.push_back({u"Gesamt"_s, columns.gesamtCaption});
+    content.sum = data.sum;
+    content.sumRight = columns.gesamtRight;
+    content.printedAt = data.printedAt;
+    content.pageLabelLeft = columns.pageLabel;
+    content.pageNumberLeft = columns.pageNumber;
+
+    std::vector<QStringList> remarks;
+    std::vector<double> separatorHeights;
+    const double lineSpacing =
+        QFontMetricsF(TReportCanvas::font(10), &device).lineSpacing() * 25.4 / device.logicalDpiY();
+    for (const PeriodReportData::Row &row : data.rows) {
+        if (!withRemarks) {
+            content.detailHeights.push_back(detailHeight);
+            separatorHeights.push_back(detailHeight);
+            continue;
+        }
+        remarks.push_back(remarkLines(row.bemerkungen, device));
+        const int lines = int(remarks.back().size());
+        const DetailGeometry geometry =
+            detailGeometry(lines, row.memoLineCount >= 0 ? row.memoLineCount : lines, lineSpacing);
+        content.detailHeights.push_back(geometry.height);
+        separatorHeights.push_back(geometry.separatorHeight);
+    }
+
+    content.paintTitle = [&data, &columns](TReportCanvas &canvas) {
+        canvas.centredText(titleLeft, columns.titleRight, titleTop, data.title,
+                           TReportCanvas::font(20, true));
+    };
+    content.paintDetail = [&data, &columns, remarks = std::move(remarks),
+                           separatorHeights = std::move(separatorHeights), lineSpacing,
+                           withRemarks](TReportCanvas &canvas, int index) {
+        const PeriodReportData::Row &row = data.rows[index];
+        const QFont font = TReportCanvas::font(10);
+        const std::vector<double> &sep = columns.separators;
+        canvas.frame(Qt::white);
+        canvas.rightText(25.7, valueTop, 25.7 - gap, row.datum, font);
+        canvas.rightText(50.8, valueTop, 50.8 - sep[0] - gap, row.von, font);
+        canvas.rightText(73.0, valueTop, 73.0 - sep[1] - gap, row.bis, font);
+        canvas.rightText(100.0, valueTop, 100.0 - sep[2] - gap, row.aufschlag, font);
+        canvas.leftText(107.4, valueTop, sep[4] - 107.4 - gap, row.katBez, font);
+        if (withRemarks) {
+            const QStringList &lines = remarks[index];
+            for (int i = 0; i < lines.size(); ++i)
+                canvas.leftText(remarksLeft, valueTop + i * lineSpacing, remarksWidth, lines[i],
+                                font);
+        }
+        canvas.rightText(columns.gesamtRight, valueTop, columns.gesamtRight - sep.back() - gap,
+                         row.gesamt, font);
+        const double lineHeight = std::min(separatorHeights[index], canvas.bandHeight());
+        for (const double x : sep)
+            canvas.verticalLine(x, lineHeight);
+    };
+    return content;
+}
+
+bool TPeriodReport::paint(QPagedPaintDevice &device, const PeriodReportData &data) const {
+    return paintContent(device, content(device, data));
+}
+
+bool TPeriodReport::print(QPrinter &printer, const PeriodReportData &data,
+                          const PageProgress &progress) const {
+    printer.setDocName(data.title);
+    return printContent(printer, content(printer, data), progress);
+}
+
+std::vector<TReportPagination::Page> TPeriodReport::pages(const QPagedPaintDevice &device,
+                                                          const PeriodReportData &data) const {
+    return paginate(device, content(device, data));
+}

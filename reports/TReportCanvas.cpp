@@ -1,0 +1,78 @@
+#include "reports/TReportCanvas.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A thin line that still shows on paper at any printer resolution.
+constexpr double lineWidth = 0.2;
+
+} // namespace
+
+TReportCanvas::TReportCanvas(QPainter &painter, const QPaintDevice &device)
+    : mPainter(painter), mDotsPerMm(device.logicalDpiX() / 25.4) {}
+
+void TReportCanvas::setBand(double top, double width, double height) {
+    mBandTop = top;
+    mBandWidth = width;
+    mBandHeight = height;
+}
+
+QRectF TReportCanvas::dots(const QRectF &mm) const {
+    return QRectF(mm.x() * mDotsPerMm, (mBandTop + mm.y()) * mDotsPerMm, mm.width() * mDotsPerMm,
+                  mm.height() * mDotsPerMm);
+}
+
+QFont TReportCanvas::font(double pointSize, bool bold) {
+    QFont font(u"Arial"_s);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    // Positions are taken in millimetres; hinting would shift glyphs by device pixels.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void TReportCanvas::text(const QRectF &mm, Qt::Alignment alignment, const QString &text,
+                         const QFont &font) {
+    mPainter.setFont(font);
+    mPainter.setPen(Qt::black);
+    mPainter.drawText(dots(mm), int(alignment | Qt::AlignTop | Qt::TextSingleLine), text);
+}
+
+void TReportCanvas::leftText(double x, double y, double width, const QString &value,
+                             const QFont &font) {
+    const double height = QFontMetricsF(font, mPainter.device()).height() / mDotsPerMm;
+    text(QRectF(x, y, width, height), Qt::AlignLeft, value, font);
+}
+
+void TReportCanvas::rightText(double right, double y, double width, const QString &value,
+                              const QFont &font) {
+    const double height = QFontMetricsF(font, mPainter.device()).height() / mDotsPerMm;
+    text(QRectF(right - width, y, width, height), Qt::AlignRight, value, font);
+}
+
+void TReportCanvas::centredText(double left, double right, double y, const QString &value,
+                                const QFont &font) {
+    const double height = QFontMetricsF(font, mPainter.device()).height() / mDotsPerMm;
+    text(QRectF(left, y, right - left, height), Qt::AlignHCenter, value, font);
+}
+
+void TReportCanvas::verticalLine(double x, double height) {
+    mPainter.setPen(QPen(Qt::black, lineWidth * mDotsPerMm));
+    const QRectF line = dots(QRectF(x, 0, 0, height));
+    mPainter.drawLine(line.topLeft(), line.bottomLeft());
+}
+
+void TReportCanvas::frame(const QColor &fill) {
+    const QRectF band = dots(QRectF(0, 0, mBandWidth, mBandHeight));
+    mPainter.fillRect(band, fill);
+    mPainter.setPen(QPen(Qt::black, lineWidth * mDotsPerMm));
+    mPainter.setBrush(Qt::NoBrush);
+    mPainter.drawRect(band);
+}

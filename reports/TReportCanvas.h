@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+class QColor;
+class QPainter;
+class QPaintDevice;
+
+// Draws report elements in millimetres relative to the top left corner of the band being
+// printed; the painter's origin is the top left corner of the printable area.
+class TReportCanvas {
+public:
+    TReportCanvas(QPainter &painter, const QPaintDevice &device);
+
+    double dotsPerMm() const { return mDotsPerMm; }
+    void setBand(double top, double width, double height);
+    double bandHeight() const { return mBandHeight; }
+
+    // One line of text whose top is at y; x is the left edge, the right edge or the box,
+    // by alignment. Text beyond the box is cut off.
+    void leftText(double x, double y, double width, const QString &text, const QFont &font);
+    void rightText(double right, double y, double width, const QString &text, const QFont &font);
+    void centredText(double left, double right, double y, const QString &text, const QFont &font);
+
+    void verticalLine(double x, double height);
+    void frame(const QColor &fill); // the whole band, lines on all four sides
+
+    QPainter &painter() { return mPainter; }
+    QRectF dots(const QRectF &mm) const; // band-relative millimetres to painter coordinates
+
+    static QFont font(double pointSize, bool bold = false); // the report family, "Arial"
+
+private:
+    void text(const QRectF &mm, Qt::Alignment alignment, const QString &text, const QFont &font);
+
+    QPainter &mPainter;
+    double mDotsPerMm;
+    double mBandTop = 0;
+    double mBandWidth = 0;
+    double mBandHeight = 0;
+};
