@@ -1,13 +1,412 @@
 #include "app/TMainForm.h"
 
-#include <QLabel>
+#include "app/CentredBox.h"
+#include "app/TInfoForm.h"
+#include "app/TLinkLabel.h"
+#include "app/TNavigationMenu.h"
+#include "app/TSettings.h"
+#include "store/Schema.h"
+#include "store/TDM.h"
+#include "views/TPeriodOverview.h"
+#include "views/TSettlementOverview.h"
+#include "views/TUpDown.h"
+#include "views/ViewControls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+#include "widgets/PVOfficeScheme.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
+namespace {
+
+QString withSeparator(const QString &folder) {
+    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder;
+    return folder + u'/';
+}
+
+QString noRightsText() {
+    return u"Sie haben leider keine Berechtigungen diese Änderung durchzuführen!\r\n"
+           u"Bitte wenden Sie sich an Ihren Systemadministrator"_s;
+}
+
+QString chooseWithDialog(QWidget *parent, const QString &startFolder) {
+    QFileDialog dialog(parent, QString(), startFolder, u"Stundix light (sdx.mdb)"_s);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().constFirst()
+               : QString();
+}
+
+TPVOfficeButton *viewTab(PVOfficeScheme scheme, const QString &caption, int width, QWidget *strip,
+                         int left) {
+    auto *tab = new TPVOfficeButton(strip);
+    applyPVOfficeScheme(*tab, scheme);
+    tab->setCaption(caption);
+    tab->setGeometry(left, 5, width, 20);
+    return tab;
+}
+
+} // namespace
+
+std::function<QString(QWidget *, const QString &)> TMainForm::OpenDialog1 = chooseWithDialog;
+
+const QStringList TMainForm::DatenFeldnamen{u"Datum"_s,     u"Von"_s,    u"Bis"_s,
+                                            u"Aufschlag"_s, u"KatBez"_s, u"GesBez"_s};
+const QStringList TMainForm::DatenTitel{u"Datum"_s,     u"Von"_s,       u"Bis"_s,
+                                        u"Aufschlag"_s, u"Kategorie"_s, u"Gesamt"_s};
+const QStringList TMainForm::AbrechnFeldnamen{u"Anzeigezeitraum"_s, u"AnzeigeGesamt"_s};
+
+QString TMainForm::AbrechnTitel(const QString &fieldName) {
+    return fieldName == u"AnzeigeGesamt"_s ? u"Gesamt"_s : u"Anzeigezeitraum"_s;
+}
+
+TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     setWindowTitle(u"Stundix Light"_s);
-    setMinimumSize(800, 600);
-    auto *label = new QLabel(u"Stundix Light"_s, this);
-    label->setAlignment(Qt::AlignCenter);
-    setCentralWidget(label);
+    setMinimumSize(882, 461);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Panel1 = new TNavigationMenu(this);
+    layout->addWidget(Panel1);
+
+    PVOfficeButton16 = new TPVOfficeButton(this);
+    applyPVOfficeScheme(*PVOfficeButton16, PVOfficeScheme::MainColumn);
+    layout->addWidget(PVOfficeButton16, 1);
+    auto *right = new QVBoxLayout(PVOfficeButton16);
+    right->setContentsMargins(8, 8, 8, 8);
+    right->setSpacing(0);
+    PVOfficeButton86 = new TPVOfficeButton(PVOfficeButton16);
+    applyPVOfficeScheme(*PVOfficeButton86, PVOfficeScheme::CaptionBar);
+    PVOfficeButton86->setFixedHeight(25);
+    right->addWidget(PVOfficeButton86);
+    PVOfficeButton87 =
+        viewTab(PVOfficeScheme::ViewTabFirst, u"Zeitraumübersicht"_s, 129, PVOfficeButton86, 4);
+    PVOfficeButton88 = viewTab(PVOfficeScheme::ViewTabSecond, u"Abrechnungsübersicht"_s, 161,
+                               PVOfficeButton86, 4 + 129 + 2);
+    PVOfficeButton87->setActive(true);
+
+    PageControl1 = new QStackedWidget(PVOfficeButton16);
+    TabSheet2 = new TPeriodOverview(dm, PageControl1);
+    TabSheet1 = new TSettlementOverview(dm, PageControl1);
+    PageControl1->addWidget(TabSheet2);
+    PageControl1->addWidget(TabSheet1);
+    right->addWidget(PageControl1, 1);
+    TabSheet2->refreshBlocked = [this] {
+        return FirstShowPending;
+    };
+
+    TNavigationMenu &menu = *Panel1;
+    connect(menu.PVOfficeButton1, &TPVOfficeButton::clicked, this,
+            &TMainForm::PVOfficeButton1Click);
+    connect(menu.PVOfficeButton32, &TPVOfficeButton::clicked, this,
+            &TMainForm::PVOfficeButton32Click);
+    connect(menu.PVOfficeButton4, &TPVOfficeButton::clicked, this,
+            &TMainForm::PVOfficeButton4Click);
+    connect(menu.PVOfficeButton34, &TPVOfficeButton::clicked, this,
+            &TMainForm::PVOfficeButton34Click);
+    connect(PVOfficeButton87, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton87Click(); }));
+    connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton88Click(); }));
+    const auto call = [this](const std::function<void()> *command) {
+        return guarded([command] {
+            if (*command)
+                (*command)();
+        });
+    };
+    connect(menu.Label1, &TLinkLabel::clicked, this, call(&addEntry));
+    connect(menu.Label8, &TLinkLabel::clicked, this, call(&changeEntry));
+    connect(menu.Label2, &TLinkLabel::clicked, this, call(&deleteEntry));
+    connect(menu.Label24, &TLinkLabel::clicked, this, &TMainForm::Label24Click);
+    connect(menu.Label5, &TLinkLabel::clicked, this, call(&openCategoryList));
+    connect(menu.Label25, &TLinkLabel::clicked, this, call(&openSurcharges));
+    connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
+    connect(menu.Label29, &TLinkLabel::clicked, this, &TMainForm::Label29Click);
+    connect(menu.Label28, &TLinkLabel::clicked, this, &TMainForm::Label28Click);
+    connect(TabSheet2, &TPeriodOverview::editRequested, this, call(&changeEntry));
+    connect(TabSheet1, &TSettlementOverview::editRequested, this, call(&changeEntry));
+    connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
+    connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
+
+    FormCreate();
+}
+
+void TMainForm::MessageDlgCtr(const QString &text) {
+    showCentredInformation(text);
+}
+
+void TMainForm::FormCreate() {
+    DatabaseFolder = withSeparator(TSettings::dbPath());
+
+    const TSettings::Window stored = TSettings::window();
+    move(stored.left, stored.top);
+    resize(stored.width, stored.height);
+    (stored.printing == 1 ? TabSheet2->StandardHochformat1 : TabSheet2->mitBemerkungenQuerformat1)
+        ->setChecked(true);
+    setWindowState(stored.max == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
+
+    const QDate today = QDate::currentDate();
+    TabSheet2->DateTimePicker3->setDate(today);
+    TabSheet2->ComboBox3->setCurrentIndex(today.month() - 1);
+    TabSheet2->Edit1->setText(QString::number(today.year()));
+    TabSheet1->Edit2->setText(QString::number(today.year()));
+
+    ProgramFolder = withSeparator(QCoreApplication::applicationDirPath());
+
+    if (!QFileInfo::exists(Schema::databaseFile(DatabaseFolder)))
+        chooseFolderAtStart();
+    FirstShowPending = true;
+}
+
+void TMainForm::chooseFolderAtStart() {
+    showInformation(u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank auswählen."_s);
+    const QString file = OpenDialog1(nullptr, ProgramFolder);
+    if (file.isEmpty())
+        return;
+    DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
+    if (!TSettings::setDbPath(DatabaseFolder))
+        MessageDlgCtr(noRightsText());
+}
+
+void TMainForm::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TMainForm::FormShow() {
+    if (!FirstShowPending)
+        return;
+    FirstShowPending = false;
+    if (!QFileInfo::exists(Schema::databaseFile(DatabaseFolder))) {
+        // Closed once the showing is done; only the per-user settings are stored then.
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    try {
+        startUp();
+    } catch (...) {
+        showErrorBox(std::current_exception());
+    }
+}
+
+void TMainForm::startUp() {
+    mDM.connectTo(DatabaseFolder);
+
+    TDataSet &aufschlaege = mDM.Aufschlaege;
+    aufschlaege.Open();
+    aufschlaege.First();
+    for (int i = 0; i <= 6; ++i)
+        WochentagsAufschlag[i + 1] = aufschlaege.FieldByName(u"WT%1"_s.arg(i))->AsString();
+    aufschlaege.Close();
+
+    resetCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
+    resetCategories(*TabSheet1->ComboBox6, TabSheet1->ComboBox7);
+    TDataSet &kategorien = mDM.Kategorien;
+    kategorien.Open();
+    for (kategorien.First(); !kategorien.Eof(); kategorien.Next()) {
+        const QString name = kategorien.FieldByName(u"Bezeichnung"_s)->AsString();
+        const QString id = kategorien.FieldByName(u"ID"_s)->AsString();
+        appendCategory(*TabSheet2->ComboBox4, TabSheet2->ComboBox5, name, id);
+        appendCategory(*TabSheet1->ComboBox6, TabSheet1->ComboBox7, name, id);
+    }
+
+    mDM.Daten.Open();
+    restoreColumns();
+    restoreViewState();
+    TabSheet2->applyModeRule();
+    TabSheet1->applyModeRule();
+    TabSheet2->DateTimePicker3->setDate(QDate::currentDate());
+    TabSheet2->PVOfficeButton13Click();
+    PVOfficeButton1Click();
+    PVOfficeButton87Click();
+}
+
+void TMainForm::restoreColumns() {
+    // An index outside the table keeps the column the position has by default.
+    const auto fieldIndex = [](TDataSet &table, int k, int count) {
+        const int n = table.FieldByName(u"Feld%1"_s.arg(k))->AsInteger();
+        return n >= 0 && n < count ? n : k - 1;
+    };
+    TDataSet &datentabelle = mDM.Datentabelle;
+    datentabelle.Open();
+    datentabelle.First();
+    TPVDBGrid &grid1 = *TabSheet2->PVDBGrid1;
+    for (int k = 1; k <= 6; ++k) {
+        const int n = fieldIndex(datentabelle, k, 6);
+        grid1.setColumnField(k - 1, DatenFeldnamen[n]);
+        grid1.setColumnTitle(k - 1, DatenTitel[n]);
+        grid1.setColumnWidth(k - 1, datentabelle.FieldByName(u"Width%1"_s.arg(k))->AsInteger());
+    }
+    datentabelle.Close();
+
+    TDataSet &abrechTabelle = mDM.AbrechTabelle;
+    abrechTabelle.Open();
+    abrechTabelle.First();
+    TPVDBGrid &grid2 = *TabSheet1->PVDBGrid2;
+    for (int k = 1; k <= 2; ++k) {
+        const QString field = AbrechnFeldnamen[fieldIndex(abrechTabelle, k, 2)];
+        grid2.setColumnField(k - 1, field);
+        grid2.setColumnTitle(k - 1, AbrechnTitel(field));
+        grid2.setColumnWidth(k - 1, abrechTabelle.FieldByName(u"Width%1"_s.arg(k))->AsInteger());
+    }
+    abrechTabelle.Close();
+}
+
+void TMainForm::restoreViewState() {
+    TDataSet &ansicht = mDM.Ansicht;
+    ansicht.Open();
+    ansicht.First();
+    const auto value = [&ansicht](const QString &name) {
+        return ansicht.FieldByName(name);
+    };
+    TPeriodOverview &period = *TabSheet2;
+    TSettlementOverview &settlement = *TabSheet1;
+    period.ComboBox2->setCurrentIndex(value(u"DeckAnzeige"_s)->AsInteger());
+    period.ComboBox3->setCurrentIndex(value(u"DeckMonat"_s)->AsInteger());
+    period.Edit1->setText(value(u"DeckJahr"_s)->AsString());
+    period.UpDown2->setPosition(wholeNumber(period.Edit1->text()));
+    period.ComboBox4->setCurrentIndex(value(u"DeckKat"_s)->AsInteger());
+    settlement.ComboBox1->setCurrentIndex(value(u"AbrechAnzeige"_s)->AsInteger());
+    settlement.Edit2->setText(value(u"AbrechJahr"_s)->AsString());
+    settlement.UpDown1->setPosition(wholeNumber(settlement.Edit2->text()));
+    settlement.ComboBox6->setCurrentIndex(value(u"AbrechKat"_s)->AsInteger());
+    ansicht.Close();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event) {
+    FormCloseQuery();
+    QWidget::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void TMainForm::FormCloseQuery() {
+    if (isMaximized()) {
+        TSettings::storeMaximised();
+    } else {
+        TSettings::storeNormal(pos().x(), pos().y(), width(), height(),
+                               TabSheet2->StandardHochformat1->isChecked() ? 1 : 2);
+    }
+    if (!mDM.ADOConnection1.Connected())
+        return;
+    // Each store on its own: a table that cannot be written does not keep the others back,
+    // and the program still ends.
+    for (void (TMainForm::*store)() : {&TMainForm::storeColumns, &TMainForm::storeViewState}) {
+        try {
+            (this->*store)();
+        } catch (...) {
+            showErrorBox(std::current_exception());
+        }
+    }
+}
+
+void TMainForm::storeColumns() {
+    const auto store = [](TDataSet &table, const TPVDBGrid &grid, const QStringList &fields) {
+        table.Open();
+        table.First();
+        table.Edit();
+        for (int k = 1; k <= grid.columnCount(); ++k) {
+            table.FieldByName(u"Feld%1"_s.arg(k))
+                ->setAsString(QString::number(fields.indexOf(grid.columnField(k - 1))));
+            table.FieldByName(u"Width%1"_s.arg(k))->setAsInteger(grid.columnWidth(k - 1));
+        }
+        table.Post();
+        table.Close();
+    };
+    store(mDM.Datentabelle, *TabSheet2->PVDBGrid1, DatenFeldnamen);
+    store(mDM.AbrechTabelle, *TabSheet1->PVDBGrid2, AbrechnFeldnamen);
+}
+
+void TMainForm::storeViewState() {
+    TDataSet &ansicht = mDM.Ansicht;
+    ansicht.Open();
+    ansicht.First();
+    ansicht.Edit();
+    const auto set = [&ansicht](const QString &name, const QVariant &value) {
+        ansicht.FieldByName(name)->setValue(value);
+    };
+    set(u"DeckAnzeige"_s, TabSheet2->ComboBox2->currentIndex());
+    set(u"DeckMonat"_s, TabSheet2->ComboBox3->currentIndex());
+    set(u"DeckJahr"_s, TabSheet2->Edit1->text());
+    set(u"DeckKat"_s, TabSheet2->ComboBox4->currentIndex());
+    set(u"AbrechAnzeige"_s, TabSheet1->ComboBox1->currentIndex());
+    set(u"AbrechJahr"_s, TabSheet1->Edit2->text());
+    set(u"AbrechKat"_s, TabSheet1->ComboBox6->currentIndex());
+    ansicht.Post();
+    ansicht.Close();
+}
+
+void TMainForm::PVOfficeButton1Click() {
+    Panel1->showGroup(TNavigationMenu::Daten);
+}
+
+void TMainForm::PVOfficeButton32Click() {
+    Panel1->showGroup(TNavigationMenu::Optionen);
+}
+
+void TMainForm::PVOfficeButton4Click() {
+    Panel1->showGroup(TNavigationMenu::Hilfe);
+}
+
+void TMainForm::PVOfficeButton34Click() {
+    close();
+}
+
+void TMainForm::PVOfficeButton87Click() {
+    PageControl1->setCurrentIndex(0);
+    PVOfficeButton87->setActive(true);
+    PVOfficeButton88->setActive(false);
+    TabSheet2->PVOfficeButton13Click();
+}
+
+void TMainForm::PVOfficeButton88Click() {
+    PageControl1->setCurrentIndex(1);
+    PVOfficeButton88->setActive(true);
+    PVOfficeButton87->setActive(false);
+    TabSheet1->PVOfficeButton11Click();
+}
+
+void TMainForm::Label24Click() {
+    MessageDlgCtr(
+        u"Änderungen werden nur unter Ausführung von Windows-Administrationsrechten durchgeführt!"_s);
+    const QString file = OpenDialog1(this, DatabaseFolder);
+    if (file.isEmpty())
+        return;
+    DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
+    if (!TSettings::setDbPath(DatabaseFolder))
+        MessageDlgCtr(noRightsText());
+    MessageDlgCtr(
+        u"Das Programm muss neu gestartet werden, damit die Änderungen wirksam werden!"_s);
+}
+
+void TMainForm::Label27Click() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder + u"sdx.chm"_s));
+}
+
+void TMainForm::Label29Click() {
+    QDesktopServices::openUrl(QUrl(TSettings::homePage()));
+}
+
+void TMainForm::Label28Click() {
+    if (InfoForm)
+        InfoForm->showOver();
 }

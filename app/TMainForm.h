@@ -1,11 +1,89 @@
 #pragma once
 
-#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
 
-// The main window. Its pages, menu and settings are filled in as the program grows.
-class TMainForm : public QMainWindow {
+#include <array>
+#include <functional>
+
+class QStackedWidget;
+class TDM;
+class TInfoForm;
+class TNavigationMenu;
+class TPeriodOverview;
+class TPVOfficeButton;
+class TSettlementOverview;
+
+// The main window: the navigation column, the two view tabs and the two overview pages.
+// Creation reads the stored settings, the first showing opens the database and restores the
+// view, closing stores settings, column layouts and view state.
+class TMainForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget *parent = nullptr);
+    explicit TMainForm(TDM &dm);
+
+    // The start-up and folder dialogs ask through this for a database file; "" means cancelled.
+    static std::function<QString(QWidget *parent, const QString &startFolder)> OpenDialog1;
+
+    // The other windows, set once they exist.
+    TInfoForm *InfoForm = nullptr;
+    std::function<void()> openCategoryList; // the category list dialog
+    std::function<void()> openSurcharges;   // the weekday surcharge dialog
+    std::function<void()> addEntry;         // "Eintrag hinzufügen"
+    std::function<void()> changeEntry;      // "Eintrag ändern"
+    std::function<void()> deleteEntry;      // "Eintrag löschen"
+    std::function<void()> printPeriod;      // the period print
+    std::function<void()> printSettlement;  // the settlement print
+
+    QString DatabaseFolder; // empty or ending in a separator
+    QString ProgramFolder;
+    bool FirstShowPending = false;
+    std::array<QString, 8> WochentagsAufschlag; // index 1 = Sunday … 7 = Saturday
+
+    TNavigationMenu *Panel1;
+    TPVOfficeButton *PVOfficeButton16; // background of the right part
+    TPVOfficeButton *PVOfficeButton86; // the tab strip
+    TPVOfficeButton *PVOfficeButton87; // "Zeitraumübersicht"
+    TPVOfficeButton *PVOfficeButton88; // "Abrechnungsübersicht"
+    QStackedWidget *PageControl1;
+    TPeriodOverview *TabSheet2;     // "Deckblatt"
+    TSettlementOverview *TabSheet1; // "Abrechnung"
+
+    static const QStringList DatenFeldnamen;
+    static const QStringList DatenTitel;
+    static const QStringList AbrechnFeldnamen;
+    static QString AbrechnTitel(const QString &fieldName);
+
+    // An information box centred on the active window.
+    static void MessageDlgCtr(const QString &text);
+
+    void PVOfficeButton1Click();
+    void PVOfficeButton32Click();
+    void PVOfficeButton4Click();
+    void PVOfficeButton34Click();
+    void PVOfficeButton87Click();
+    void PVOfficeButton88Click();
+    void Label24Click();
+    void Label27Click();
+    void Label29Click();
+    void Label28Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery();
+    void startUp();
+    void restoreColumns();
+    void restoreViewState();
+    void storeColumns();
+    void storeViewState();
+    void chooseFolderAtStart();
+
+    TDM &mDM;
 };

@@ -1,13 +1,15 @@
+#include "app/TApplication.h"
+#include "app/TInfoForm.h"
 #include "app/TMainForm.h"
-
-#include <QApplication>
-
-using namespace Qt::StringLiterals;
+#include "store/TDM.h"
 
 int main(int argc, char *argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(u"Stundix Light"_s);
-    TMainForm mainForm;
-    mainForm.show();
-    return QApplication::exec();
+    TApplication application(argc, argv);
+    // The data module holds no open connection until the main window's first showing.
+    TDM DM;
+    TMainForm MainForm(DM);
+    TInfoForm InfoForm(&MainForm);
+    MainForm.InfoForm = &InfoForm;
+    MainForm.show();
+    return TApplication::exec();
 }

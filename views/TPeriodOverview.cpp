@@ -39,10 +39,7 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     ComboBox2->setCurrentIndex(Monat);
     PVOfficeButton13 =
         makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 136);
-    DateTimePicker3 = new QDateEdit(QDate::currentDate(), FilterBar);
-    DateTimePicker3->setCalendarPopup(true);
-    DateTimePicker3->setDisplayFormat(u"dd.MM.yyyy"_s);
-    DateTimePicker3->setGeometry(170, 10, 95, 21);
+    DateTimePicker3 = makeDatePicker(FilterBar, 170, 95);
     ComboBox3 = makeChooser(monthNames, FilterBar, 272, 90);
     ComboBox3->setMaxVisibleItems(12);
     ComboBox3->setCurrentIndex(QDate::currentDate().month() - 1);

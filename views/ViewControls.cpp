@@ -4,7 +4,9 @@
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -14,6 +16,12 @@ namespace {
 
 constexpr int controlTop = 10;
 constexpr int controlHeight = 21;
+
+// Controls on a bar keep the plain window font, not the bar's bold caption font.
+void plain(QWidget *control) {
+    control->setFont(QApplication::font());
+    control->setPalette(QApplication::palette());
+}
 
 } // namespace
 
@@ -40,12 +48,23 @@ QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width)
     auto *chooser = new QComboBox(bar);
     chooser->addItems(items);
     chooser->setGeometry(x, controlTop, width, controlHeight);
+    plain(chooser);
     return chooser;
+}
+
+QDateEdit *makeDatePicker(QWidget *bar, int x, int width) {
+    auto *picker = new QDateEdit(QDate::currentDate(), bar);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(u"dd.MM.yyyy"_s);
+    picker->setGeometry(x, controlTop, width, controlHeight);
+    plain(picker);
+    return picker;
 }
 
 QLineEdit *makeYearField(QWidget *bar, int x) {
     auto *edit = new QLineEdit(bar);
     edit->setGeometry(x, controlTop, 42, controlHeight);
+    plain(edit);
     return edit;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -20,6 +21,7 @@ TPVOfficeButton *makeBar(PVOfficeScheme scheme, int height, QWidget *parent,
                          const QString &caption = {});
 QLabel *makeLabel(const QString &text, QWidget *bar, int x);
 QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width);
+QDateEdit *makeDatePicker(QWidget *bar, int x, int width);
 QLineEdit *makeYearField(QWidget *bar, int x);
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x);
 // Whole-row selection, bold titles, movable and resizable columns, no editing in the grid.

@@ -1,0 +1,107 @@
+#include "app/TInfoForm.h"
+
+#include "app/CentredBox.h"
+#include "app/TLinkLabel.h"
+#include "app/TSettings.h"
+#include "views/ProgramIcons.h"
+#include "widgets/PVOfficeButton.h"
+#include "widgets/PVOfficeScheme.h"
+#include "widgets/WindowDrag.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QFont arialBold(int pointSize, int pixelSize = 0) {
+    QFont font(u"Arial"_s);
+    font.setBold(true);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    else
+        font.setPointSize(pointSize);
+    return font;
+}
+
+TLinkLabel *addressLink(const QString &text, QWidget *parent, int top) {
+    auto *link = new TLinkLabel(text, parent);
+    QFont font = arialBold(8);
+    font.setUnderline(true);
+    link->setFont(font);
+    link->adjustSize();
+    link->move(120, top);
+    return link;
+}
+
+} // namespace
+
+TInfoForm::TInfoForm(QWidget *mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      mMainWindow(mainWindow) {
+    setWindowTitle(u"Info"_s);
+    setFixedSize(406, 195);
+
+    PVOfficeButton1 = new TPVOfficeButton(this);
+    applyPVOfficeScheme(*PVOfficeButton1, PVOfficeScheme::InfoBackground);
+    PVOfficeButton1->setGeometry(rect());
+
+    PVOfficeButton9 = new TPVOfficeButton(PVOfficeButton1);
+    applyPVOfficeScheme(*PVOfficeButton9, PVOfficeScheme::InfoTitleBar);
+    PVOfficeButton9->setGeometry(4, 4, 398, 17);
+    PVOfficeButton9->setCaption(u" Info"_s);
+    enableWindowDrag(PVOfficeButton9);
+
+    PVOfficeButton3 = new TPVOfficeButton(PVOfficeButton9);
+    applyPVOfficeScheme(*PVOfficeButton3, PVOfficeScheme::InfoCloseButton);
+    PVOfficeButton3->setGeometry(398 - 18, 0, 18, 17);
+    PVOfficeButton3->setCaption(u"X"_s);
+
+    Image1 = new QLabel(PVOfficeButton1);
+    Image1->setGeometry(8, 24, 105, 89);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(ProgramIcons::logo(89));
+
+    Label6 = new QLabel(u"Stundix light"_s, PVOfficeButton1);
+    Label6->setFont(arialBold(0, 21));
+    Label6->adjustSize();
+    Label6->move(120, 24);
+    Label1 = new QLabel(u"Version 1.01"_s, PVOfficeButton1);
+    Label1->setFont(arialBold(8));
+    Label1->adjustSize();
+    Label1->move(120, 48);
+    Label2 = addressLink(TSettings::homePage(), PVOfficeButton1, 80);
+    Label3 = addressLink(TSettings::contactMail(), PVOfficeButton1, 96);
+
+    connect(PVOfficeButton3, &TPVOfficeButton::clicked, this, &TInfoForm::PVOfficeButton3Click);
+    connect(Label2, &TLinkLabel::clicked, this, &TInfoForm::Label2Click);
+    connect(Label3, &TLinkLabel::clicked, this, &TInfoForm::Label3Click);
+}
+
+void TInfoForm::showOver() {
+    if (!mPlaced) {
+        const QPoint at = centredPosition(mMainWindow->frameGeometry(), size());
+        move(std::max(at.x(), 0), std::max(at.y(), 0));
+        mPlaced = true;
+    }
+    show();
+    raise();
+    mMainWindow->setEnabled(false);
+}
+
+void TInfoForm::PVOfficeButton3Click() {
+    hide();
+    mMainWindow->setEnabled(true);
+    mMainWindow->show();
+    mMainWindow->raise();
+    mMainWindow->activateWindow();
+}
+
+void TInfoForm::Label2Click() {
+    QDesktopServices::openUrl(QUrl(Label2->text()));
+}
+
+void TInfoForm::Label3Click() {
+    QDesktopServices::openUrl(QUrl(u"Mailto:"_s + Label3->text()));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class TLinkLabel;
+class TPVOfficeButton;
+
+// The info window: borderless, on top, centred on the main window the first time it is shown
+// and where it was left afterwards. The main window stays disabled until "X" closes it.
+class TInfoForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TInfoForm(QWidget *mainWindow);
+
+    // Shows the window and disables the main window.
+    void showOver();
+
+    TPVOfficeButton *PVOfficeButton1; // background
+    TPVOfficeButton *PVOfficeButton9; // title bar
+    TPVOfficeButton *PVOfficeButton3; // "X"
+    QLabel *Image1;
+    QLabel *Label6;
+    QLabel *Label1;
+    TLinkLabel *Label2; // home page
+    TLinkLabel *Label3; // mail
+
+    void PVOfficeButton3Click();
+    void Label2Click();
+    void Label3Click();
+
+private:
+    QWidget *mMainWindow;
+    bool mPlaced = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The stored settings under "Morvana-Net/Stundix Light": machine-wide (only an administrator
+// may write them) the database folder and the maker's addresses, per user the main window's
+// geometry and the period print layout. Value names are compared without regard to case;
+// a missing value or one that is no whole number takes its default.
+class TSettings {
+public:
+    struct Window {
+        int left = 20;
+        int top = 20;
+        int width = 848;
+        int height = 461;
+        int max = 0;
+        int printing = 1;
+    };
+
+    // "" when the value is missing or cannot be read.
+    static QString dbPath();
+    // False when the machine-wide settings cannot be written (no rights).
+    static bool setDbPath(const QString &folder);
+
+    static QString homePage();
+    static QString contactMail();
+
+    static Window window();
+    // Writes "max" = 1 and nothing else.
+    static void storeMaximised();
+    // Writes "MAX" = 0, then "LEFT", "TOP", "WIDTH", "HEIGHT" and "Printing".
+    static void storeNormal(int left, int top, int width, int height, int printing);
+};
