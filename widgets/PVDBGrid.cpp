@@ -880,8 +880,7 @@ void TPVDBGrid::paintTitleCell(QPainter &painter, const QRect &section, int logi
     }
 }
 
-void TPVDBGrid::paintDataCell(QPainter &painter, const QRect &cell,
-                              const QModelIndex &index) const {
+void TPVDBGrid::paintDataCell(QPainter &painter, const QRect &cell, const QModelIndex &index) {
     QColor background = palette().color(QPalette::Base);
     QColor textColor = palette().color(QPalette::Text);
     if (mRowColors) {
@@ -922,7 +921,7 @@ void TPVDBGrid::paintDataCell(QPainter &painter, const QRect &cell,
     }
     if (selected && hasFocus())
         state |= gdFocused;
-    emit const_cast<TPVDBGrid *>(this)->drawColumnCell(&painter, cell, pos, state);
+    emit drawColumnCell(&painter, cell, pos, state);
 
     if (isBooleanColumn(index.column())) {
         painter.fillRect(cell, background);

@@ -116,6 +116,7 @@ public:
     void setDataSource(TDataSetModel *dataSource);
 
     // Columns by visible position (0 at the left); moving a column moves its settings along.
+    // columnWidth/setColumnWidth hide QTableView's, which count sections with their grid line.
     QList<TPVDBGridColumn> Columns() const;
     void setColumns(const QList<TPVDBGridColumn> &columns);
     int columnCount() const;
@@ -253,7 +254,7 @@ private:
     void repaintRows();
 
     void paintTitleCell(QPainter &painter, const QRect &section, int logical) const;
-    void paintDataCell(QPainter &painter, const QRect &cell, const QModelIndex &index) const;
+    void paintDataCell(QPainter &painter, const QRect &cell, const QModelIndex &index);
     void paintSelectionLines(QPainter &painter) const;
 
     TDataSetModel *mDataSource = nullptr;

@@ -52,7 +52,6 @@ int main(int argc, char *argv[]) {
     categories->setColumns({{u"Bezeichnung"_s, {}, 193},
                             {u"Visible"_s, u"Aktiv"_s, -1, Qt::AlignHCenter, Qt::AlignHCenter},
                             {u"Aufschlag"_s, {}, 60}});
-    categories->setFocus();
     dm.Kategorien.setRecNo(2);
 
     // A tall title row to show the word wrap, with a frame and an active column.
@@ -82,5 +81,7 @@ int main(int argc, char *argv[]) {
     off->setColumns({{u"Bezeichnung"_s, u"Gesperrt"_s, 193}});
 
     window.show();
+    window.activateWindow();
+    categories->setFocus();
     return application.exec();
 }
