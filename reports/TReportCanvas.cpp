@@ -13,6 +13,18 @@ namespace {
 // A thin line that still shows on paper at any printer resolution.
 constexpr double lineWidth = 0.2;
 
+// The longest beginning of text that fits width, so that no hidden rest reaches the file.
+QString fitted(const QString &text, const QFontMetricsF &metrics, double width) {
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    qsizetype length = text.size();
+    while (length > 0 && metrics.horizontalAdvance(text.left(length)) > width)
+        --length;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
 } // namespace
 
 TReportCanvas::TReportCanvas(QPainter &painter, const QPaintDevice &device)
@@ -40,9 +52,11 @@ QFont TReportCanvas::font(double pointSize, bool bold) {
 
 void TReportCanvas::text(const QRectF &mm, Qt::Alignment alignment, const QString &text,
                          const QFont &font) {
+    const QRectF box = dots(mm);
     mPainter.setFont(font);
     mPainter.setPen(Qt::black);
-    mPainter.drawText(dots(mm), int(alignment | Qt::AlignTop | Qt::TextSingleLine), text);
+    mPainter.drawText(box, int(alignment | Qt::AlignTop | Qt::TextSingleLine),
+                      fitted(text, QFontMetricsF(font, mPainter.device()), box.width()));
 }
 
 void TReportCanvas::leftText(double x, double y, double width, const QString &value,

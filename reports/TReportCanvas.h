@@ -19,7 +19,7 @@ public:
     double bandHeight() const { return mBandHeight; }
 
     // One line of text whose top is at y; x is the left edge, the right edge or the box,
-    // by alignment. Text beyond the box is cut off.
+    // by alignment. What does not fit the box is left out.
     void leftText(double x, double y, double width, const QString &text, const QFont &font);
     void rightText(double right, double y, double width, const QString &text, const QFont &font);
     void centredText(double left, double right, double y, const QString &text, const QFont &font);

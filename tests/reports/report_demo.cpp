@@ -1,0 +1,83 @@
+// Prints the three reports with a month of made-up entries into PDF files, to judge the look
+// by eye: report-demo <folder>.
+
+#include "reports/TPRNForm.h"
+#include "store/TimeArithmetic.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPdfWriter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PeriodReportData month() {
+    PeriodReportData data;
+    data.title = u"Monatsübersicht: März 2026"_s;
+    data.printedAt = QDateTime(QDate(2026, 4, 1), QTime(9, 15, 42));
+    const QStringList categories = {u"Entwicklung"_s, u"Kundentermin"_s, QString(),
+                                    u"Bereitschaftsdienst am Wochenende mit langer Bezeichnung"_s};
+    const QStringList remarks = {
+        QString(), u"Abstimmung mit dem Kunden"_s,
+        u"Fehlersuche in der Datenbankanbindung, danach Tests für die Berichte geschrieben und "
+        "mit dem Team besprochen, was bis Freitag noch fertig werden muss."_s,
+        u"Anreise\nWorkshop\nAbreise\n"_s,
+        u"Rufbereitschaft über Nacht; zwei Einsätze wegen Serverausfall, jeweils mit "
+        "Rückmeldung an die Leitstelle und Eintrag im Störungsbuch. Danach Übergabe an die "
+        "Frühschicht und Bericht an die Abteilungsleitung."_s};
+    double total = 0;
+    for (int day = 1; day <= 31; ++day) {
+        const int kind = day % 5;
+        PeriodReportData::Row row;
+        row.datum = QDate(2026, 3, day).toString(u"dd.MM.yyyy"_s);
+        const QTime von(7 + day % 3, (day * 15) % 60);
+        const double dauer = kind == 4 ? 25.5 / 24 : (7.5 + day % 4 * 0.25) / 24;
+        row.von = von.toString(u"HH:mm"_s);
+        row.bis = timeFromValue(valueFromTime(von) + dauer - std::floor(valueFromTime(von) + dauer))
+                      .toString(u"HH:mm"_s);
+        row.aufschlag = kind == 4 ? u"25,00"_s : u"0,00"_s;
+        row.katBez = categories[day % categories.size()];
+        row.bemerkungen = remarks[kind];
+        row.gesamt = DauerText(kind == 4 ? dauer * 1.25 : dauer);
+        total += kind == 4 ? dauer * 1.25 : dauer;
+        data.rows.push_back(row);
+    }
+    data.sum = DauerText(total);
+    return data;
+}
+
+SettlementReportData weeks() {
+    SettlementReportData data;
+    data.title = u"Wochenabrechnung für das Jahr 2026"_s;
+    data.category = u"Kategorie: ALLE"_s;
+    data.printedAt = QDateTime(QDate(2026, 4, 1), QTime(9, 15, 42));
+    double total = 0;
+    for (int week = 1; week <= 14; ++week) {
+        const double sum = (36 + week % 7) / 24.0;
+        total += sum;
+        data.rows.push_back({u"Kalenderwoche: %1"_s.arg(week), DauerText(sum)});
+    }
+    data.sum = DauerText(total);
+    return data;
+}
+
+template<typename Report, typename Data>
+void write(const Report &report, const Data &data, const QString &file) {
+    QPdfWriter writer(file);
+    writer.setPageLayout(report.pageLayout());
+    report.paint(writer, data);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    TPRNForm PRNForm;
+    const PeriodReportData period = month();
+    write(PRNForm.QuickRep3, period, folder.filePath(u"QuickRep3.pdf"_s));
+    write(PRNForm.QuickRep1, period, folder.filePath(u"QuickRep1.pdf"_s));
+    write(PRNForm.QuickRep2, weeks(), folder.filePath(u"QuickRep2.pdf"_s));
+    return 0;
+}
