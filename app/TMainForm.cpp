@@ -165,7 +165,7 @@ void TMainForm::FormCreate() {
     setWindowState(stored.max == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
 
     const QDate today = QDate::currentDate();
-    TabSheet2->DateTimePicker3->setDate(today);
+    TabSheet2->setDay(today);
     TabSheet2->ComboBox3->setCurrentIndex(today.month() - 1);
     TabSheet2->Edit1->setText(QString::number(today.year()));
     TabSheet1->Edit2->setText(QString::number(today.year()));
@@ -235,7 +235,7 @@ void TMainForm::startUp() {
     restoreViewState();
     TabSheet2->applyModeRule();
     TabSheet1->applyModeRule();
-    TabSheet2->DateTimePicker3->setDate(QDate::currentDate());
+    TabSheet2->setDay(QDate::currentDate());
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
     PVOfficeButton87Click();

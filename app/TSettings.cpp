@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -12,9 +14,12 @@ QSettings machine() {
                      u"Stundix Light"_s);
 }
 
-QSettings user() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Morvana-Net"_s,
-                     u"Stundix Light"_s);
+// Per-user values come from the user's own scope only, never from the machine-wide one.
+std::unique_ptr<QSettings> user() {
+    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                u"Morvana-Net"_s, u"Stundix Light"_s);
+    settings->setFallbacksEnabled(false);
+    return settings;
 }
 
 // The stored key that names `name` in any letter case, or `name` itself.
@@ -75,7 +80,8 @@ QString TSettings::contactMail() {
 }
 
 TSettings::Window TSettings::window() {
-    const QSettings settings = user();
+    const auto owned = user();
+    const QSettings &settings = *owned;
     const Window defaults;
     Window window;
     window.left = readInt(settings, u"left"_s, defaults.left);
@@ -88,12 +94,12 @@ TSettings::Window TSettings::window() {
 }
 
 void TSettings::storeMaximised() {
-    QSettings settings = user();
-    write(settings, u"max"_s, 1);
+    write(*user(), u"max"_s, 1);
 }
 
 void TSettings::storeNormal(int left, int top, int width, int height, int printing) {
-    QSettings settings = user();
+    const auto owned = user();
+    QSettings &settings = *owned;
     write(settings, u"MAX"_s, 0);
     write(settings, u"LEFT"_s, left);
     write(settings, u"TOP"_s, top);

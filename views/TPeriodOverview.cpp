@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -92,7 +93,7 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     connect(PVOfficeButton13, &TPVOfficeButton::clicked, this, refresh);
     connect(DateTimePicker3, &QDateEdit::dateChanged, this, refresh);
     connect(ComboBox3, &QComboBox::activated, this, refresh);
-    connect(Edit1, &QLineEdit::editingFinished, this, refresh);
+    whenLeft(Edit1, refresh);
     connect(UpDown2, &TUpDown::clicked, this, refresh);
     connect(ComboBox4, &QComboBox::activated, this, refresh);
     connect(PVOfficeButton3, &TPVOfficeButton::clicked, this, &TPeriodOverview::printRequested);
@@ -106,6 +107,11 @@ void TPeriodOverview::applyModeRule() {
     DateTimePicker3->setEnabled(mode == Tag);
     ComboBox3->setEnabled(mode == Monat);
     Edit1->setEnabled(mode == Monat || mode == Jahr);
+}
+
+void TPeriodOverview::setDay(QDate day) {
+    const QSignalBlocker silent(DateTimePicker3);
+    DateTimePicker3->setDate(day);
 }
 
 void TPeriodOverview::ComboBox2Change() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QStringList>
 #include <QWidget>
 
@@ -51,6 +52,8 @@ public:
     void PVOfficeButton13Click(); // refresh; throws on a year that is no whole number
     void ComboBox2Change();
     void applyModeRule();
+    // Sets the day picker as the program does: no change handler runs.
+    void setDay(QDate day);
 
     // The statement lines of the current filters, as the refresh builds them.
     QStringList statement() const;

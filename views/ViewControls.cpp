@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QEvent>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +91,30 @@ TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent) {
     grid->setOptions(dgTitles | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect |
                      dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit);
     return grid;
+}
+
+namespace {
+
+class FocusLeft : public QObject {
+public:
+    FocusLeft(QObject *parent, std::function<void()> handler)
+        : QObject(parent), mHandler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::FocusOut)
+            mHandler();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> mHandler;
+};
+
+} // namespace
+
+void whenLeft(QWidget *control, std::function<void()> handler) {
+    control->installEventFilter(new FocusLeft(control, std::move(handler)));
 }
 
 void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &total) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -26,6 +28,9 @@ QLineEdit *makeYearField(QWidget *bar, int x);
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x);
 // Whole-row selection, bold titles, movable and resizable columns, no editing in the grid.
 TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent);
+
+// Runs handler whenever the control loses the keyboard focus, changed or not.
+void whenLeft(QWidget *control, std::function<void()> handler);
 
 // Gives the first column showing fieldName the title "Gesamt: " and the total text.
 void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &total);

@@ -1,0 +1,374 @@
+#include "../ModalWatcher.h"
+#include "../TempDatabase.h"
+#include "app/CentredBox.h"
+#include "app/TInfoForm.h"
+#include "app/TLinkLabel.h"
+#include "app/TMainForm.h"
+#include "app/TNavigationMenu.h"
+#include "app/TSettings.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/TPeriodOverview.h"
+#include "views/TSettlementOverview.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Settings scopes of their own, a database and the answers of the file dialog.
+struct Environment {
+    QTemporaryDir settings;
+    TempDatabase db;
+    QString chosenFile;
+    int dialogs = 0;
+
+    Environment() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           settings.filePath(u"user"_s));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                           settings.filePath(u"system"_s));
+        TSettings::setDbPath(db.folder());
+        TMainForm::OpenDialog1 = [this](QWidget *, const QString &) {
+            ++dialogs;
+            return chosenFile;
+        };
+    }
+
+    std::unique_ptr<QSettings> user() const {
+        auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                    u"Morvana-Net"_s, u"Stundix Light"_s);
+        settings->setFallbacksEnabled(false);
+        return settings;
+    }
+
+    // Makes the machine-wide scope impossible to write, root or not.
+    void refuseMachineWrites() {
+        QFile blocker(settings.filePath(u"blocker"_s));
+        blocker.open(QIODevice::WriteOnly);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                           settings.filePath(u"blocker/system"_s));
+    }
+};
+
+struct Run {
+    TDM dm;
+    TMainForm form{dm};
+    TInfoForm info{&form};
+
+    Run() { form.InfoForm = &info; }
+
+    void start() {
+        form.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartWithEmptySettings();
+    void storedWindowSettings_data();
+    void storedWindowSettings();
+    void databaseMissingAndDialogCancelled();
+    void databaseChosenButSettingRefused();
+    void layoutsAndViewStateSurviveARestart();
+    void storedViewStateOutsideTheLists();
+    void yearThatIsNoNumberStopsTheStart();
+    void quitEntryStoresLikeClosing();
+    void groupsAndTabs();
+    void databaseFolderCommand_data();
+    void databaseFolderCommand();
+    void infoWindowHoldsTheMainWindow();
+    void centredBoxPosition();
+};
+
+void TestMainForm::firstStartWithEmptySettings() {
+    Environment env;
+    Run run;
+    run.start();
+    QCOMPARE(run.form.pos(), QPoint(20, 20));
+    QCOMPARE(run.form.size(), QSize(882, 461)); // the default width is below the minimum
+    QVERIFY(!run.form.isMaximized());
+    QVERIFY(run.form.TabSheet2->StandardHochformat1->isChecked());
+    QVERIFY(run.dm.Daten.Active());
+    QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');
+    QCOMPARE(run.form.WochentagsAufschlag[1], u"0,00"_s);
+    QCOMPARE(run.form.TabSheet2->ComboBox4->count(), 1);
+    QVERIFY(!run.dm.Abrechnung.Active()); // the settlement waits for its page
+}
+
+void TestMainForm::storedWindowSettings_data() {
+    QTest::addColumn<QString>("max");
+    QTest::addColumn<QString>("printing");
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<bool>("standard");
+
+    QTest::newRow("normal, standard") << u"0"_s << u"1"_s << false << true;
+    QTest::newRow("printing 0") << u"0"_s << u"0"_s << false << false;
+    QTest::newRow("printing 3") << u"7"_s << u"3"_s << false << false;
+    QTest::newRow("no number") << u"x"_s << u"abc"_s << false << true;
+    QTest::newRow("maximised") << u"1"_s << u"2"_s << true << false;
+}
+
+void TestMainForm::storedWindowSettings() {
+    QFETCH(QString, max);
+    QFETCH(QString, printing);
+    QFETCH(bool, maximised);
+    QFETCH(bool, standard);
+    Environment env;
+    {
+        const auto owned = env.user();
+        QSettings &user = *owned;
+        user.setValue(u"LEFT"_s, 120); // names in any letter case
+        user.setValue(u"Top"_s, u"90"_s);
+        user.setValue(u"width"_s, 1000);
+        user.setValue(u"height"_s, u"zu hoch"_s);
+        user.setValue(u"MAX"_s, max);
+        user.setValue(u"printing"_s, printing);
+    }
+    {
+        Run run;
+        run.start();
+        QCOMPARE(run.form.isMaximized(), maximised);
+        QCOMPARE(run.form.TabSheet2->StandardHochformat1->isChecked(), standard);
+        QCOMPARE(run.form.TabSheet2->mitBemerkungenQuerformat1->isChecked(), !standard);
+        if (!maximised) {
+            QCOMPARE(run.form.pos(), QPoint(120, 90));
+            QCOMPARE(run.form.size(), QSize(1000, 461));
+        }
+        run.form.close();
+    }
+    const auto owned = env.user();
+    const QSettings &user = *owned;
+    if (maximised) {
+        // Only "max" is written; the normal geometry and the layout stay as they were.
+        QCOMPARE(user.value(u"max"_s).toString(), u"1"_s);
+        QVERIFY(!user.contains(u"MAX"_s));
+        QCOMPARE(user.value(u"printing"_s).toString(), printing);
+        QCOMPARE(user.value(u"LEFT"_s).toInt(), 120);
+    } else {
+        QCOMPARE(user.childKeys(), (QStringList{u"HEIGHT"_s, u"LEFT"_s, u"MAX"_s, u"Printing"_s,
+                                                u"TOP"_s, u"WIDTH"_s}));
+        QCOMPARE(user.value(u"MAX"_s).toInt(), 0);
+        QCOMPARE(user.value(u"LEFT"_s).toInt(), 120);
+        QCOMPARE(user.value(u"HEIGHT"_s).toInt(), 461);
+        QCOMPARE(user.value(u"Printing"_s).toInt(), standard ? 1 : 2);
+    }
+}
+
+void TestMainForm::databaseMissingAndDialogCancelled() {
+    Environment env;
+    QTemporaryDir empty;
+    TSettings::setDbPath(empty.path());
+    ModalWatcher boxes;
+    {
+        Run run;
+        QCOMPARE(boxes.texts, QStringList{u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank "
+                                          u"auswählen."_s});
+        QCOMPARE(env.dialogs, 1);
+        run.start();
+        QTRY_VERIFY(!run.form.isVisible());
+        QVERIFY(!run.dm.ADOConnection1.Connected());
+    }
+    QVERIFY(!QFile::exists(Schema::databaseFile(empty.path())));
+    QCOMPARE(env.user()->value(u"LEFT"_s).toInt(), 20);
+    QCOMPARE(TSettings::dbPath(), empty.path());
+}
+
+void TestMainForm::databaseChosenButSettingRefused() {
+    Environment env;
+    QTemporaryDir empty;
+    TSettings::setDbPath(empty.path());
+    env.chosenFile = env.db.file();
+    env.refuseMachineWrites();
+    ModalWatcher boxes;
+    Run run;
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts[1], u"Sie haben leider keine Berechtigungen diese Änderung "
+                             u"durchzuführen!\r\nBitte wenden Sie sich an Ihren "
+                             u"Systemadministrator"_s);
+    run.start();
+    QVERIFY(run.dm.Daten.Active());
+    QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');
+}
+
+void TestMainForm::layoutsAndViewStateSurviveARestart() {
+    Environment env;
+    env.db.exec(u"INSERT INTO Kategorien (Bezeichnung, Visible) VALUES ('A', 1), ('B', 0)"_s);
+    {
+        Run run;
+        run.start();
+        TPVDBGrid &grid1 = *run.form.TabSheet2->PVDBGrid1;
+        grid1.horizontalHeader()->moveSection(5, 0);
+        grid1.setColumnWidth(0, 150);
+        run.form.TabSheet1->PVDBGrid2->horizontalHeader()->moveSection(1, 0);
+        run.form.TabSheet2->ComboBox2->setCurrentIndex(2);
+        run.form.TabSheet2->Edit1->setText(u"2024"_s);
+        run.form.TabSheet2->ComboBox4->setCurrentIndex(2);
+        run.form.TabSheet1->ComboBox1->setCurrentIndex(1);
+        run.form.TabSheet1->Edit2->setText(u"2023"_s);
+        run.form.close();
+    }
+    QCOMPARE(env.db.value(u"SELECT Feld1 || ',' || Width1 || ',' || Feld6 FROM Datentabelle"_s)
+                 .toString(),
+             u"5,150,4"_s);
+    Run run;
+    run.start();
+    const TPVDBGrid &grid1 = *run.form.TabSheet2->PVDBGrid1;
+    QCOMPARE(grid1.columnField(0), u"GesBez"_s);
+    QCOMPARE(grid1.columnWidth(0), 150);
+    QCOMPARE(grid1.columnTitle(0), u"Gesamt: 00:00"_s);
+    QCOMPARE(grid1.columnTitle(1), u"Datum"_s);
+    const TPVDBGrid &grid2 = *run.form.TabSheet1->PVDBGrid2;
+    QCOMPARE(grid2.columnField(0), u"AnzeigeGesamt"_s);
+    QCOMPARE(grid2.columnTitle(0), u"Gesamt"_s);
+    QCOMPARE(grid2.columnTitle(1), u"Anzeigezeitraum"_s);
+    QCOMPARE(run.form.TabSheet2->ComboBox2->currentIndex(), 2);
+    QCOMPARE(run.form.TabSheet2->Edit1->text(), u"2024"_s);
+    QCOMPARE(run.form.TabSheet2->ComboBox4->currentText(), u"B"_s);
+    QCOMPARE(run.form.TabSheet2->ComboBox5.value(2), u"2"_s);
+    QCOMPARE(run.form.TabSheet1->ComboBox1->currentIndex(), 1);
+    QCOMPARE(run.form.TabSheet1->Edit2->text(), u"2023"_s);
+    QVERIFY(!run.form.TabSheet2->ComboBox3->isEnabled());
+}
+
+void TestMainForm::storedViewStateOutsideTheLists() {
+    Environment env;
+    env.db.exec(u"UPDATE Ansicht SET DeckAnzeige = 0, DeckKat = 3, AbrechAnzeige = 2, "
+                u"DeckJahr = '1999'"_s);
+    const double today = valueFromDate(QDate::currentDate());
+    env.db.exec(u"INSERT INTO Daten (Datum, Gesamt) VALUES (?, 0.25), (?, 0.25)"_s,
+                {today + 0.5, today - 1});
+    Run run;
+    run.start();
+    TPeriodOverview &period = *run.form.TabSheet2;
+    QCOMPARE(period.ComboBox4->currentIndex(), -1);
+    QVERIFY(period.DateTimePicker3->isEnabled());
+    QVERIFY(!period.ComboBox3->isEnabled());
+    QVERIFY(!period.Edit1->isEnabled());
+    QCOMPARE(period.Edit1->text(), u"2000"_s); // the spinner keeps to its range
+    QCOMPARE(run.dm.Daten.RecordCount(), 1);
+    QVERIFY(!run.form.TabSheet1->Edit2->isEnabled());
+}
+
+void TestMainForm::yearThatIsNoNumberStopsTheStart() {
+    Environment env;
+    env.db.exec(u"UPDATE Ansicht SET DeckJahr = 'zwei'"_s);
+    ModalWatcher boxes;
+    Run run;
+    run.start();
+    QCOMPARE(boxes.texts, QStringList{u"'zwei' ist kein gültiger Integerwert"_s});
+    QVERIFY(run.form.isVisible());
+    QVERIFY(run.dm.ADOConnection1.Connected());
+}
+
+void TestMainForm::quitEntryStoresLikeClosing() {
+    Environment env;
+    Run run;
+    run.start();
+    run.form.TabSheet2->ComboBox3->setCurrentIndex(6);
+    run.form.Panel1->PVOfficeButton34->clicked();
+    QVERIFY(!run.form.isVisible());
+    QVERIFY(!run.form.Panel1->PVOfficeButton34->Active());
+    QCOMPARE(env.db.value(u"SELECT DeckMonat FROM Ansicht"_s).toInt(), 6);
+    QCOMPARE(env.user()->value(u"WIDTH"_s).toInt(), 882);
+}
+
+void TestMainForm::groupsAndTabs() {
+    Environment env;
+    Run run;
+    run.start();
+    TNavigationMenu &menu = *run.form.Panel1;
+    QVERIFY(menu.PVOfficeButton1->Active());
+    for (int i = 0; i < 2; ++i) {
+        emit menu.PVOfficeButton32->clicked();
+        QVERIFY(menu.PVOfficeButton32->Active());
+        QVERIFY(!menu.PVOfficeButton1->Active());
+        QVERIFY(!menu.PVOfficeButton4->Active());
+        QCOMPARE(menu.activeGroup(), TNavigationMenu::Optionen);
+        // The list in front is the last child of the menu box.
+        QCOMPARE(menu.PVOfficeButton8->children().constLast(), menu.ConfigList);
+    }
+
+    emit run.form.PVOfficeButton88->clicked();
+    QCOMPARE(run.form.PageControl1->currentIndex(), 1);
+    QVERIFY(run.form.PVOfficeButton88->Active());
+    QVERIFY(!run.form.PVOfficeButton87->Active());
+    QVERIFY(run.dm.Abrechnung.Active());
+    emit run.form.PVOfficeButton87->clicked();
+    QCOMPARE(run.form.PageControl1->currentIndex(), 0);
+    QVERIFY(run.form.PVOfficeButton87->Active());
+}
+
+void TestMainForm::databaseFolderCommand_data() {
+    QTest::addColumn<bool>("choose");
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("cancelled") << false << false << 1;
+    QTest::newRow("stored") << true << false << 2;
+    QTest::newRow("refused") << true << true << 3;
+}
+
+void TestMainForm::databaseFolderCommand() {
+    QFETCH(bool, choose);
+    QFETCH(bool, refuse);
+    Environment env;
+    QTemporaryDir other;
+    Run run;
+    run.start();
+    if (choose)
+        env.chosenFile = other.filePath(u"sdx.mdb"_s);
+    if (refuse)
+        env.refuseMachineWrites();
+    ModalWatcher boxes;
+    run.form.Label24Click();
+    QTEST(int(boxes.texts.size()), "boxes");
+    QCOMPARE(boxes.texts.first(), u"Änderungen werden nur unter Ausführung von "
+                                  u"Windows-Administrationsrechten durchgeführt!"_s);
+    if (choose)
+        QCOMPARE(boxes.texts.last(), u"Das Programm muss neu gestartet werden, damit die "
+                                     u"Änderungen wirksam werden!"_s);
+    if (refuse)
+        QVERIFY(boxes.texts[1].startsWith(u"Sie haben leider keine Berechtigungen"_s));
+    QCOMPARE(boxes.titles.first(), u"Information"_s);
+    QCOMPARE(run.form.DatabaseFolder, (choose ? other.path() : env.db.folder()) + u'/');
+    // The running program stays on the database it opened.
+    QCOMPARE(run.dm.ADOConnection1.fileName(), env.db.file());
+}
+
+void TestMainForm::infoWindowHoldsTheMainWindow() {
+    Environment env;
+    Run run;
+    run.start();
+    emit run.form.Panel1->Label28->clicked();
+    QVERIFY(run.info.isVisible());
+    QVERIFY(!run.form.isEnabled());
+    QCOMPARE(run.info.size(), QSize(406, 195));
+    QCOMPARE(run.info.pos(), centredPosition(run.form.frameGeometry(), run.info.size()));
+    emit run.info.PVOfficeButton3->clicked();
+    QVERIFY(!run.info.isVisible());
+    QVERIFY(run.form.isEnabled());
+}
+
+void TestMainForm::centredBoxPosition() {
+    QCOMPARE(centredPosition(QRect(100, 100, 882, 633), QSize(300, 120)), QPoint(391, 356));
+    QCOMPARE(centredPosition(QRect(0, 0, 101, 51), QSize(30, 21)), QPoint(35, 15));
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

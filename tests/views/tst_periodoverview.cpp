@@ -1,0 +1,244 @@
+#include "EntryFixture.h"
+#include "store/EConvertError.h"
+#include "views/TPeriodOverview.h"
+#include "views/TUpDown.h"
+#include "views/ViewControls.h"
+#include "widgets/PVDBGrid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Page : EntryFixture {
+    TPeriodOverview page{dm};
+
+    Page() {
+        appendCategory(*page.ComboBox4, page.ComboBox5, u"Büro"_s, u"3"_s);
+        appendCategory(*page.ComboBox4, page.ComboBox5, u"Baustelle"_s, u"8"_s);
+        add(QDate(2026, 3, 2), 8);
+        add(QDate(2026, 3, 2), 2.5, 3, 0.75); // carries a time of day
+        add(QDate(2026, 3, 3), 17, 3);
+        add(QDate(2026, 4, 1), 4, 8);
+        add(QDate(2025, 3, 2), 1);
+    }
+
+    void select(int mode, QDate day, int month, const QString &year, int category) {
+        page.ComboBox2->setCurrentIndex(mode);
+        page.setDay(day);
+        page.ComboBox3->setCurrentIndex(month - 1);
+        page.Edit1->setText(year);
+        page.ComboBox4->setCurrentIndex(category);
+    }
+
+    QString gesamtTitle() const {
+        for (int pos = 0; pos < page.PVDBGrid1->columnCount(); ++pos)
+            if (page.PVDBGrid1->columnField(pos) == u"GesBez"_s)
+                return page.PVDBGrid1->columnTitle(pos);
+        return {};
+    }
+};
+
+} // namespace
+
+class TestPeriodOverview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void statementLines_data();
+    void statementLines();
+    void refreshListsAndTotals_data();
+    void refreshListsAndTotals();
+    void yearThatIsNoNumber();
+    void totalFollowsTheMovedColumn();
+    void modeRule_data();
+    void modeRule();
+    void yearFieldTakesDigitsOnly();
+    void spinnerKeepsItsRangeAndRefreshes();
+    void leavingTheYearFieldRefreshes();
+    void deletingLeavesTheTotalOfAllEntries();
+};
+
+void TestPeriodOverview::statementLines_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("day with category")
+        << 0 << 1
+        << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Kategorie=3 and "_s,
+                       u"(datum>=start and datum<=ende)"_s};
+    QTest::newRow("month, all") << 1 << 0
+                                << QStringList{u"Select * from Daten"_s, u"Where"_s,
+                                               u"Monat=3 and Jahr=2026"_s};
+    QTest::newRow("year, all") << 2 << 0
+                               << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Jahr=2026"_s};
+    QTest::newRow("no category selected")
+        << 2 << -1 << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Jahr=2026"_s};
+}
+
+void TestPeriodOverview::statementLines() {
+    QFETCH(int, mode);
+    QFETCH(int, category);
+    Page p;
+    p.select(mode, QDate(2026, 3, 2), 3, u"2026"_s, category);
+    QTEST(p.page.statement(), "lines");
+}
+
+void TestPeriodOverview::refreshListsAndTotals_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("day, entry with a time of day included")
+        << 0 << QDate(2026, 3, 2) << 1 << 0 << 2 << u"10:30"_s;
+    QTest::newRow("day of one category") << 0 << QDate(2026, 3, 2) << 1 << 1 << 1 << u"02:30"_s;
+    QTest::newRow("month, beyond 24 hours") << 1 << QDate(2020, 1, 1) << 3 << 0 << 3 << u"27:30"_s;
+    QTest::newRow("month of an inactive category")
+        << 1 << QDate(2020, 1, 1) << 4 << 2 << 1 << u"04:00"_s;
+    QTest::newRow("year ignores the month") << 2 << QDate(2020, 1, 1) << 12 << 0 << 4 << u"31:30"_s;
+    QTest::newRow("nothing matches") << 1 << QDate(2020, 1, 1) << 5 << 0 << 0 << u"00:00"_s;
+}
+
+void TestPeriodOverview::refreshListsAndTotals() {
+    QFETCH(int, mode);
+    QFETCH(QDate, day);
+    QFETCH(int, month);
+    QFETCH(int, category);
+    QFETCH(QString, total);
+    Page p;
+    p.select(mode, day, month, u"2026"_s, category);
+    p.page.PVOfficeButton13Click();
+    QTEST(p.dm.Daten.RecordCount(), "rows");
+    QCOMPARE(p.page.Label3->text(), total);
+    QCOMPARE(p.gesamtTitle(), u"Gesamt: "_s + total);
+    QCOMPARE(p.dm.Daten.RecNo(), p.dm.Daten.RecordCount() ? 1 : 0);
+}
+
+void TestPeriodOverview::yearThatIsNoNumber() {
+    Page p;
+    p.select(1, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.PVOfficeButton13Click();
+    QCOMPARE(p.page.Label3->text(), u"27:30"_s);
+
+    p.page.Edit1->clear();
+    try {
+        p.page.PVOfficeButton13Click();
+        QFAIL("an empty year was taken");
+    } catch (const EConvertError &error) {
+        QCOMPARE(error.message(), u"'' ist kein gültiger Integerwert"_s);
+    }
+    QVERIFY(!p.dm.Daten.Active());
+    QCOMPARE(p.page.Label3->text(), u"27:30"_s);
+    QCOMPARE(p.gesamtTitle(), u"Gesamt: 27:30"_s);
+
+    // The day view does not read the year.
+    p.page.ComboBox2->setCurrentIndex(0);
+    p.page.PVOfficeButton13Click();
+    QCOMPARE(p.dm.Daten.RecordCount(), 2);
+}
+
+void TestPeriodOverview::totalFollowsTheMovedColumn() {
+    Page p;
+    p.page.PVDBGrid1->horizontalHeader()->moveSection(5, 0);
+    QCOMPARE(p.page.PVDBGrid1->columnField(0), u"GesBez"_s);
+    p.select(1, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.PVOfficeButton13Click();
+    QCOMPARE(p.page.PVDBGrid1->columnTitle(0), u"Gesamt: 27:30"_s);
+    QCOMPARE(p.page.PVDBGrid1->columnTitle(5), u"Kategorie"_s);
+}
+
+void TestPeriodOverview::modeRule_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("day");
+    QTest::addColumn<bool>("month");
+    QTest::addColumn<bool>("year");
+    QTest::newRow("Tag") << 0 << true << false << false;
+    QTest::newRow("Monat") << 1 << false << true << true;
+    QTest::newRow("Jahr") << 2 << false << false << true;
+}
+
+void TestPeriodOverview::modeRule() {
+    QFETCH(int, mode);
+    Page p;
+    p.page.Edit1->setText(u"2026"_s);
+    p.page.ComboBox2->setCurrentIndex(mode);
+    p.page.ComboBox2Change();
+    QTEST(p.page.DateTimePicker3->isEnabled(), "day");
+    QTEST(p.page.ComboBox3->isEnabled(), "month");
+    QTEST(p.page.Edit1->isEnabled(), "year");
+    QVERIFY(p.page.UpDown2->isEnabled());
+    QVERIFY(p.page.ComboBox4->isEnabled());
+    QVERIFY(p.dm.Daten.Active());
+}
+
+void TestPeriodOverview::yearFieldTakesDigitsOnly() {
+    Page p;
+    p.page.ComboBox2->setCurrentIndex(1);
+    p.page.applyModeRule();
+    p.page.show();
+    QLineEdit *edit = p.page.Edit1;
+    edit->setText(u"2026"_s);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, u"a.-"_s);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), u"2026"_s);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, u"7"_s);
+    QCOMPARE(edit->text(), u"2027"_s);
+}
+
+void TestPeriodOverview::spinnerKeepsItsRangeAndRefreshes() {
+    Page p;
+    p.select(2, QDate(2026, 3, 2), 3, u"2025"_s, 0);
+    p.page.UpDown2->stepBy(1);
+    QCOMPARE(p.page.Edit1->text(), u"2026"_s);
+    QCOMPARE(p.dm.Daten.RecordCount(), 4);
+
+    p.page.Edit1->setText(u"2999"_s);
+    p.page.UpDown2->stepBy(1);
+    QCOMPARE(p.page.Edit1->text(), u"2999"_s);
+    p.page.Edit1->setText(u"2000"_s);
+    p.page.UpDown2->stepBy(-1);
+    QCOMPARE(p.page.Edit1->text(), u"2000"_s);
+    // A text outside the range steps from the last position.
+    p.page.Edit1->setText(u"1234"_s);
+    p.page.UpDown2->stepBy(1);
+    QCOMPARE(p.page.Edit1->text(), u"2001"_s);
+}
+
+void TestPeriodOverview::leavingTheYearFieldRefreshes() {
+    Page p;
+    p.select(2, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.page.Edit1->setFocus();
+    QVERIFY(!p.dm.Daten.Active());
+    p.page.ComboBox4->setFocus(); // leaves the field without a change
+    QVERIFY(p.dm.Daten.Active());
+    QCOMPARE(p.dm.Daten.RecordCount(), 4);
+}
+
+void TestPeriodOverview::deletingLeavesTheTotalOfAllEntries() {
+    Page p;
+    p.select(0, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.PVOfficeButton13Click();
+    QCOMPARE(p.page.Label3->text(), u"10:30"_s);
+    p.dm.Daten.Delete();
+    // 8 + 2,5 + 17 + 4 + 1 hours less the deleted first entry of the day.
+    QCOMPARE(p.page.Label3->text(), u"24:30"_s);
+}
+
+QTEST_MAIN(TestPeriodOverview)
+#include "tst_periodoverview.moc"
