@@ -36,7 +36,7 @@ public:
             return false;
         }
         static const QRegularExpression tag(QStringLiteral(
-            R"(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)"));
+            R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
         const QString output = QString::fromUtf8(process.readAllStandardOutput());
         pages->clear();
         for (const QRegularExpressionMatch &m : tag.globalMatch(output)) {
