@@ -41,8 +41,8 @@ public:
     static std::vector<int> pageSequence(int pageCount, const QPageRanges &ranges, int copies,
                                          bool collate, bool lastPageFirst);
 
-    // "Ausdruck vom:" text: the locale's short date, a blank, the long time without a time
-    // zone.
+    // The print date after "Ausdruck vom:": the locale's short date, a blank, the long time without
+    // a time zone.
     static QString printedAtText(const QDateTime &printedAt);
 
 protected:
