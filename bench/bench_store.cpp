@@ -73,6 +73,22 @@ void BM_OpenDatenMonth(benchmark::State &state) {
     };
 }
 
+// Start-up opens Daten on every entry before the first refresh narrows it.
+void BM_OpenDatenBase(benchmark::State &state) {
+    TDM &dm = dataModule(int(state.range(0)));
+    dm.Daten.AfterOpen = nullptr;
+    for (auto _ : state) {
+        dm.Daten.Close();
+        dm.Daten.SQL = {u"Select * From Daten"_s};
+        dm.Daten.Open();
+        benchmark::DoNotOptimize(dm.Daten.RecordCount());
+    }
+    dm.Daten.Close();
+    dm.Daten.AfterOpen = [&dm](TDataSet &d) {
+        dm.DatenAfterPost(d);
+    };
+}
+
 void BM_BareMonth(benchmark::State &state) {
     TDM &dm = dataModule(int(state.range(0)));
     QSqlQuery query(dm.ADOConnection1.database());
@@ -99,6 +115,11 @@ BENCHMARK(BM_DatenAfterPost)
 BENCHMARK(BM_TotalReload)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTotal)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDatenMonth)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDatenBase)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)

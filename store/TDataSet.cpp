@@ -31,6 +31,7 @@ TField *TDataSet::FieldByName(const QString &name) const {
 void TDataSet::Open() {
     if (Active())
         return;
+    markFieldsReadOnOpening();
     mRecords = fetchRecords();
     sortRecords();
     mState = State::Browse;
@@ -63,6 +64,7 @@ void TDataSet::Refresh() {
     checkActive();
     checkBrowseMode();
     const int row = mCurrent;
+    markFieldsReadOnOpening();
     std::vector<Record> records = fetchRecords();
     mRecords = std::move(records);
     sortRecords();
@@ -166,6 +168,7 @@ void TDataSet::Post() {
     if (mState == State::Browse)
         return;
     Record &stored = mRecords[size_t(mView[size_t(mCurrent)])];
+    stored.loaded = true;
     if (mState == State::Insert) {
         insertRecord(mBuffer);
     } else if (mModified) {
@@ -292,6 +295,7 @@ QVariant TDataSet::lookup(const QString &keyField, const QVariant &key,
     const TField *resultF = FindField(resultField);
     if (!Active() || !keyF || !resultF || key.isNull())
         return QVariant();
+    loadAll();
     for (const Record &record : mRecords) {
         const QVariant &value = record.values[keyF->index()];
         if (!value.isNull() && value.toLongLong() == key.toLongLong())
@@ -304,8 +308,14 @@ QVariant TDataSet::valueAt(int viewRow, const TField *field) const {
     if (viewRow < 0 || viewRow >= int(mView.size()))
         return QVariant();
     switch (field->FieldKind()) {
-    case TFieldKind::Data:
+    case TFieldKind::Data: {
+        // Fields read on opening are at hand without reading the rest of the row.
+        const int index = mView[size_t(viewRow)];
+        const Record &stored = mRecords[size_t(index)];
+        if (!stored.loaded && mReadOnOpening[size_t(field->index())])
+            return stored.values[field->index()];
         return recordAt(viewRow).values[field->index()];
+    }
     case TFieldKind::Lookup: {
         const TFieldDef &def = field->def();
         const TField *keyField = FindField(def.keyField);
@@ -385,6 +395,8 @@ void TDataSet::sortRecords() {
 }
 
 void TDataSet::rebuildView() {
+    if (mFiltered)
+        loadAll();
     mView.clear();
     mView.reserve(mRecords.size());
     for (int i = 0; i < int(mRecords.size()); ++i)
@@ -424,7 +436,46 @@ void TDataSet::fillCalculated(int viewRow) const {
 const TDataSet::Record &TDataSet::recordAt(int viewRow) const {
     if (viewRow == mCurrent && (mState == State::Edit || mState == State::Insert))
         return mBuffer;
-    return mRecords[size_t(mView[size_t(viewRow)])];
+    return storedRecord(mView[size_t(viewRow)]);
+}
+
+const TDataSet::Record &TDataSet::storedRecord(int index) const {
+    Record &record = mRecords[size_t(index)];
+    if (record.loaded)
+        return record;
+    // Read a page of neighbours with it: views and walks go row by row.
+    constexpr int page = 256;
+    const int first = index - index % page;
+    const int last = std::min(first + page, int(mRecords.size()));
+    std::vector<Record *> pending;
+    for (int i = first; i < last; ++i)
+        if (!mRecords[size_t(i)].loaded)
+            pending.push_back(&mRecords[size_t(i)]);
+    const_cast<TDataSet *>(this)->loadRecords(pending);
+    return record;
+}
+
+void TDataSet::loadAll() const {
+    std::vector<Record *> pending;
+    for (Record &record : mRecords)
+        if (!record.loaded)
+            pending.push_back(&record);
+    if (!pending.empty())
+        const_cast<TDataSet *>(this)->loadRecords(pending);
+}
+
+void TDataSet::markFieldsReadOnOpening() {
+    mReadOnOpening.assign(mFields.size(), false);
+    for (const int index : fieldsReadOnOpening())
+        mReadOnOpening[size_t(index)] = true;
+}
+
+std::vector<int> TDataSet::fieldsReadOnOpening() const {
+    std::vector<int> indexes;
+    for (const QStringList *names : {&mSortFields, &mPrefetchFields})
+        for (const QString &name : *names)
+            indexes.push_back(FieldByName(name)->index());
+    return indexes;
 }
 
 bool TDataSet::matchesFilter(const Record &record) const {

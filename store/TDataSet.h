@@ -71,6 +71,9 @@ public:
     // Rows are ordered by these fields (ascending, empty values first) whenever the dataset is
     // opened; rows that compare equal keep the source's order.
     void setSortFields(const QStringList &fieldNames) { mSortFields = fieldNames; }
+    // Fields read for every row when the dataset opens. A large result may leave the other
+    // fields of a row to be read when the row is first looked at; these stay at hand.
+    void setPrefetchFields(const QStringList &fieldNames) { mPrefetchFields = fieldNames; }
 
     void DisableControls();
     void EnableControls();
@@ -118,6 +121,7 @@ protected:
     struct Record {
         QVariantList values; // one per field; calculated and lookup slots stay empty
         QVariant key;        // the source's key of the row, empty for a row not yet stored
+        bool loaded = true;  // false: only the key and the fields read on opening are set
     };
 
     // The source: read all rows (checking the declared fields), insert, update, delete.
@@ -125,6 +129,11 @@ protected:
     virtual void insertRecord(Record &record) = 0;
     virtual void updateRecord(const Record &original, const Record &changed) = 0;
     virtual void deleteRecord(const Record &record) = 0;
+    // Fills records that were opened without their values (loaded false).
+    virtual void loadRecords(const std::vector<Record *> &) {}
+
+    // Indexes of the fields every opening must read: sort and prefetch fields.
+    std::vector<int> fieldsReadOnOpening() const;
 
 private:
     friend class TField;
@@ -139,13 +148,16 @@ private:
     void fire(const Event &event);
     void fillCalculated(int viewRow) const;
     const Record &recordAt(int viewRow) const;
+    const Record &storedRecord(int index) const; // reads its values first where needed
+    void loadAll() const;
+    void markFieldsReadOnOpening();
     bool matchesFilter(const Record &record) const;
     void notifyReset();
 
     QString mName;
     std::vector<std::unique_ptr<TField>> mFields;
-    std::vector<Record> mRecords;
-    std::vector<int> mView; // indexes into mRecords in view order
+    mutable std::vector<Record> mRecords; // rows are read into it as they are looked at
+    std::vector<int> mView;               // indexes into mRecords in view order
     int mCurrent = -1;
     bool mEof = true;
     bool mBof = true;
@@ -153,6 +165,8 @@ private:
     Record mBuffer; // the row being edited or inserted
     bool mModified = false;
     QStringList mSortFields;
+    QStringList mPrefetchFields;
+    std::vector<bool> mReadOnOpening; // per field: set even in rows not read yet
     QString mFilterText;
     std::optional<TFilterExpression> mFilterExpression;
     bool mFiltered = false;

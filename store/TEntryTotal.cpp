@@ -75,8 +75,7 @@ void TEntryTotal::reload() {
     // Read straight from SQLite: a million rows through QVariant would cost ten times as long.
     sqlite3 *db = mConnection->handle();
     sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT ID, Gesamt FROM Daten ORDER BY ID", -1, &stmt,
-                                nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT ID, Gesamt FROM Daten ORDER BY ID", -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             mIds.push_back(sqlite3_column_int64(stmt, 0));

@@ -1,7 +1,5 @@
 #include "store/TQueryDataSet.h"
 
-#include <QSqlQuery>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -65,9 +63,11 @@ QString TQueryDataSet::markParameters(QStringList *used) const {
     return result;
 }
 
-void TQueryDataSet::bindParameters(QSqlQuery &query) const {
+QVariantMap TQueryDataSet::parameters() const {
     QStringList used;
     markParameters(&used);
+    QVariantMap values;
     for (const QString &name : used)
-        query.bindValue(u':' + name, mParameters.value(name));
+        values.insert(u':' + name, mParameters.value(name));
+    return values;
 }

@@ -24,7 +24,7 @@ public:
 
 protected:
     QString statement() const override { return preparedStatement(); }
-    void bindParameters(QSqlQuery &query) const override;
+    QVariantMap parameters() const override;
 
 private:
     QString markParameters(QStringList *used) const;

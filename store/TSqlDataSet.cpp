@@ -6,8 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlResult>
+#include <QHash>
 
 #include <sqlite3.h>
 
@@ -17,13 +16,6 @@ namespace {
 
 QString quoted(const QString &identifier) {
     return u'"' + QString(identifier).replace(u'"', u"\"\""_s) + u'"';
-}
-
-sqlite3_stmt *statementHandle(const QSqlQuery &query) {
-    const QVariant v = query.result()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt *const *>(v.constData());
 }
 
 QString fromUtf8(const char *text) {
@@ -100,24 +92,103 @@ void checkColumnType(const QString &dataSet, const TFieldDef &def, const QString
                 dataSet, def.name, typeName(def), declared));
 }
 
-QVariant fieldValue(const QVariant &raw, TFieldType type) {
-    if (raw.isNull())
-        return QVariant();
-    switch (type) {
-    case TFieldType::AutoInc:
-    case TFieldType::Integer:
-        return raw.toInt();
-    case TFieldType::DateTime:
-    case TFieldType::Float:
-        return raw.toDouble();
-    case TFieldType::Boolean:
-        return raw.toBool();
-    case TFieldType::String:
-    case TFieldType::Memo:
-        return raw.toString();
+// A prepared statement read straight from SQLite: a million rows through QVariant-based
+// queries would cost several times as long.
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql, const QString &prefix) : mDb(db), mPrefix(prefix) {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &mStmt, nullptr) != SQLITE_OK)
+            fail();
     }
-    return raw;
-}
+    ~Statement() { sqlite3_finalize(mStmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(const QString &marker, const QVariant &value) {
+        const int index = sqlite3_bind_parameter_index(mStmt, marker.toUtf8().constData());
+        if (index > 0)
+            bind(index, value);
+    }
+
+    void bind(int index, const QVariant &value) {
+        int rc = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(mStmt, index, value.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(mStmt, index, value.toLongLong());
+            break;
+        default:
+            if (value.isNull()) {
+                rc = sqlite3_bind_null(mStmt, index);
+            } else {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(mStmt, index, text.constData(), int(text.size()),
+                                       SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+
+    bool step() {
+        const int rc = sqlite3_step(mStmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+
+    int columnCount() const { return sqlite3_column_count(mStmt); }
+    int columnIndex(const QString &name) const {
+        for (int c = 0; c < columnCount(); ++c)
+            if (name.compare(fromUtf8(sqlite3_column_name(mStmt, c)), Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    }
+    QString declaredType(int c) const { return fromUtf8(sqlite3_column_decltype(mStmt, c)); }
+    QString tableName(int c) const { return fromUtf8(sqlite3_column_table_name(mStmt, c)); }
+    QString originName(int c) const { return fromUtf8(sqlite3_column_origin_name(mStmt, c)); }
+
+    QVariant value(int c, TFieldType type) const {
+        if (sqlite3_column_type(mStmt, c) == SQLITE_NULL)
+            return QVariant();
+        switch (type) {
+        case TFieldType::AutoInc:
+        case TFieldType::Integer:
+            return int(sqlite3_column_int64(mStmt, c));
+        case TFieldType::DateTime:
+        case TFieldType::Float:
+            return sqlite3_column_double(mStmt, c);
+        case TFieldType::Boolean:
+            return sqlite3_column_int64(mStmt, c) != 0;
+        case TFieldType::String:
+        case TFieldType::Memo:
+            break;
+        }
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(mStmt, c));
+        return QString::fromUtf8(text, sqlite3_column_bytes(mStmt, c));
+    }
+
+private:
+    [[noreturn]] void fail() const {
+        const int code = sqlite3_errcode(mDb);
+        throw EDatabaseError(mPrefix + TConnection::errorText(QSqlError(
+                                           QString(), QString::fromUtf8(sqlite3_errmsg(mDb)),
+                                           QSqlError::StatementError, QString::number(code))));
+    }
+
+    sqlite3 *mDb;
+    QString mPrefix;
+    sqlite3_stmt *mStmt = nullptr;
+};
 
 } // namespace
 
@@ -128,41 +199,39 @@ std::vector<TDataSet::Record> TSqlDataSet::fetchRecords() {
     const QString prefix = name() + u": "_s;
     if (!mConnection->Connected())
         throw EDatabaseError(prefix + u"Die Verbindung zur Datenbank ist nicht geöffnet."_s);
-    QSqlQuery query(mConnection->database());
-    query.setForwardOnly(true);
-    if (!query.prepare(statement()))
-        throw EDatabaseError(prefix + TConnection::errorText(query.lastError()));
-    bindParameters(query);
-    if (!query.exec())
-        throw EDatabaseError(prefix + TConnection::errorText(query.lastError()));
+    Statement stmt(mConnection->handle(), statement(), prefix);
+    const QVariantMap values = parameters();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        stmt.bind(it.key(), it.value());
 
-    sqlite3_stmt *stmt = statementHandle(query);
-    const QSqlRecord result = query.record();
     const auto &fields = Fields();
     std::vector<int> columns(fields.size(), -1);
     std::vector<QString> columnOf(fields.size());
     QString table;
+    bool everyFieldFromTable = true;
     for (const auto &field : fields) {
         if (!field->isStored())
             continue;
-        const int column = result.indexOf(field->FieldName());
+        const int column = stmt.columnIndex(field->FieldName());
         if (column < 0)
             throw EDatabaseError(prefix + u"Feld '%1' nicht gefunden"_s.arg(field->FieldName()));
-        checkColumnType(name(), field->def(), fromUtf8(sqlite3_column_decltype(stmt, column)));
+        checkColumnType(name(), field->def(), stmt.declaredType(column));
         columns[size_t(field->index())] = column;
-        const QString origin = fromUtf8(sqlite3_column_table_name(stmt, column));
+        const QString origin = stmt.tableName(column);
         if (!origin.isEmpty() && (table.isEmpty() || origin == table)) {
             table = origin;
-            columnOf[size_t(field->index())] = fromUtf8(sqlite3_column_origin_name(stmt, column));
+            columnOf[size_t(field->index())] = stmt.originName(column);
+        } else {
+            everyFieldFromTable = false;
         }
     }
 
     // The key by which rows are written back: given, or the table's integer primary key.
     int key = keyColumn();
     QString keyName = key >= 0 ? u"rowid"_s : QString();
-    for (int c = 0; key < 0 && !table.isEmpty() && c < result.count(); ++c) {
-        const QString column = fromUtf8(sqlite3_column_origin_name(stmt, c));
-        if (fromUtf8(sqlite3_column_table_name(stmt, c)) != table || column.isEmpty())
+    for (int c = 0; key < 0 && !table.isEmpty() && c < stmt.columnCount(); ++c) {
+        const QString column = stmt.originName(c);
+        if (stmt.tableName(c) != table || column.isEmpty())
             continue;
         const char *type = nullptr;
         int primaryKey = 0;
@@ -175,25 +244,76 @@ std::vector<TDataSet::Record> TSqlDataSet::fetchRecords() {
         }
     }
 
+    // Rows of a query on one table by its primary key are read in full only when looked at:
+    // a view of every entry must not copy the whole table at once.
+    const bool loadLater = keyColumn() < 0 && key >= 0 && everyFieldFromTable;
+    std::vector<bool> readNow(fields.size(), !loadLater);
+    for (const int index : fieldsReadOnOpening())
+        readNow[size_t(index)] = true;
+    for (size_t i = 0; i < fields.size(); ++i)
+        readNow[i] = readNow[i] || (key >= 0 && columns[i] == key);
+
     std::vector<Record> records;
-    while (query.next()) {
+    while (stmt.step()) {
         Record record;
         record.values.resize(qsizetype(fields.size()));
         for (size_t i = 0; i < fields.size(); ++i)
-            if (columns[i] >= 0)
-                record.values[qsizetype(i)] =
-                    fieldValue(query.value(columns[i]), fields[i]->DataType());
+            if (columns[i] >= 0 && readNow[i])
+                record.values[qsizetype(i)] = stmt.value(columns[i], fields[i]->DataType());
         if (key >= 0)
-            record.key = query.value(key);
+            record.key = stmt.value(key, TFieldType::Integer);
+        record.loaded = !loadLater;
         records.push_back(std::move(record));
     }
-    if (query.lastError().isValid())
-        throw EDatabaseError(prefix + TConnection::errorText(query.lastError()));
 
     mTable = key >= 0 ? table : QString();
     mKeyName = keyName;
     mColumnOf = std::move(columnOf);
     return records;
+}
+
+void TSqlDataSet::loadRecords(const std::vector<Record *> &records) {
+    const QString prefix = name() + u": "_s;
+    const auto &fields = Fields();
+    QStringList columns{quoted(mKeyName)};
+    std::vector<int> fieldOfColumn{-1};
+    for (const auto &field : fields) {
+        const QString &column = mColumnOf[size_t(field->index())];
+        if (field->isStored() && !column.isEmpty()) {
+            columns << quoted(column);
+            fieldOfColumn.push_back(field->index());
+        }
+    }
+    constexpr size_t batch = 500;
+    for (size_t from = 0; from < records.size(); from += batch) {
+        const size_t to = std::min(from + batch, records.size());
+        QHash<qint64, Record *> byKey;
+        QStringList markers;
+        for (size_t i = from; i < to; ++i) {
+            byKey.insert(records[i]->key.toLongLong(), records[i]);
+            markers << u"?"_s;
+        }
+        Statement stmt(mConnection->handle(),
+                       u"SELECT %1 FROM %2 WHERE %3 IN (%4)"_s.arg(columns.join(u", "_s),
+                                                                   quoted(mTable), quoted(mKeyName),
+                                                                   markers.join(u',')),
+                       prefix);
+        int marker = 0;
+        for (size_t i = from; i < to; ++i)
+            stmt.bind(++marker, records[i]->key);
+        while (stmt.step()) {
+            Record *record = byKey.value(stmt.value(0, TFieldType::Integer).toLongLong());
+            if (!record)
+                continue;
+            for (int c = 1; c < int(fieldOfColumn.size()); ++c) {
+                const int index = fieldOfColumn[size_t(c)];
+                record->values[index] = stmt.value(c, fields[size_t(index)]->DataType());
+            }
+        }
+        // A row another program deleted meanwhile keeps what was read on opening.
+        for (size_t i = from; i < to; ++i)
+            records[i]->loaded = true;
+    }
 }
 
 void TSqlDataSet::insertRecord(Record &record) {

@@ -2,6 +2,8 @@
 
 #include "store/TDataSet.h"
 
+#include <QVariantMap>
+
 class QSqlQuery;
 class TConnection;
 
@@ -20,7 +22,8 @@ public:
 
 protected:
     virtual QString statement() const = 0;
-    virtual void bindParameters(QSqlQuery &) const {}
+    // Values of the statement's parameters by their markers (":name").
+    virtual QVariantMap parameters() const { return {}; }
     // The result column holding the row key, or -1 to find the table's integer primary key.
     virtual int keyColumn() const { return -1; }
 
@@ -28,6 +31,7 @@ protected:
     void insertRecord(Record &record) override;
     void updateRecord(const Record &original, const Record &changed) override;
     void deleteRecord(const Record &record) override;
+    void loadRecords(const std::vector<Record *> &records) override;
 
 private:
     QSqlQuery execWrite(const QString &sql, const QVariantList &values) const;

@@ -86,6 +86,8 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
 
     // The day view asks for a day range, so entries carrying a time of day are found too.
     dm.Daten.setSortFields({u"Datum"_s, u"Von"_s});
+    // The refresh sums Gesamt over every listed row; the rest is read as rows are shown.
+    dm.Daten.setPrefetchFields({u"Gesamt"_s});
     connect(&dm, &TDM::allEntriesTotalComputed, Label3, &QLabel::setText);
 
     const auto refresh = guarded([this] { PVOfficeButton13Click(); });

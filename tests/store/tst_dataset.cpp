@@ -73,6 +73,7 @@ private slots:
     void parametersAreBoundNeverSpliced();
     void dayRangeThroughParameters();
 
+    void rowsAreReadWhenLookedAt();
     void emptySingleRowTable();
     void suspendedControlsHoldBackSignals();
     void modelShowsRowsWithoutCopying();
@@ -494,6 +495,41 @@ void TestDataSet::dayRangeThroughParameters() {
     dm.Daten.setParameter(u"ende"_s, day + 86399.0 / 86400);
     dm.Daten.Open();
     QCOMPARE(dm.Daten.RecordCount(), 3);
+}
+
+void TestDataSet::rowsAreReadWhenLookedAt() {
+    TempDatabase db;
+    QSqlDatabase setup = db.database();
+    setup.transaction();
+    for (int i = 1; i <= 1000; ++i)
+        db.exec(u"INSERT INTO Daten (Datum, Gesamt, Bemerkungen) VALUES (?, ?, ?)"_s,
+                {double(2000 - i), i / 1440.0, u"Zeile %1"_s.arg(i)});
+    setup.commit();
+
+    TDM dm;
+    dm.connectTo(db.folder());
+    dm.Daten.setSortFields({u"Datum"_s});
+    dm.Daten.setPrefetchFields({u"Gesamt"_s});
+    dm.Daten.Open();
+    // Another program deletes a row after the opening: the cursor still lists it with what
+    // the opening read, and every other row in full, across many pages, in date order.
+    db.exec(u"DELETE FROM Daten WHERE ID = 700"_s);
+    QCOMPARE(dm.Daten.RecordCount(), 1000);
+    int row = 1000;
+    for (dm.Daten.First(); !dm.Daten.Eof(); dm.Daten.Next(), --row) {
+        QCOMPARE(dm.Daten.FieldByName(u"ID"_s)->AsInteger(), row);
+        QCOMPARE(dm.Daten.FieldByName(u"Gesamt"_s)->AsFloat(), row / 1440.0);
+        QCOMPARE(dm.Daten.FieldByName(u"Bemerkungen"_s)->AsString(),
+                 row == 700 ? QString() : u"Zeile %1"_s.arg(row));
+    }
+    QCOMPARE(row, 0);
+
+    // A row read later can be changed and saved like any other.
+    dm.Daten.setRecNo(10);
+    dm.Daten.Edit();
+    dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"geändert"_s);
+    dm.Daten.Post();
+    QCOMPARE(db.value(u"SELECT Bemerkungen FROM Daten WHERE ID = 991"_s).toString(), u"geändert"_s);
 }
 
 void TestDataSet::emptySingleRowTable() {
