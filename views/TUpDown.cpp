@@ -1,5 +1,6 @@
 #include "views/TUpDown.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -36,6 +37,7 @@ void installDigitsOnlyFilter(QLineEdit *edit) {
 TUpDown::TUpDown(QLineEdit *associate, QWidget *parent) : QWidget(parent), mAssociate(associate) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
+    setPalette(QApplication::palette()); // not the bar's caption colours
 }
 
 void TUpDown::setPosition(int position) {
@@ -62,16 +64,19 @@ void TUpDown::paintEvent(QPaintEvent *) {
     QStylePainter painter(this);
     const int half = height() / 2;
     const QRect halves[] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
-    const QStyle::PrimitiveElement arrows[] = {QStyle::PE_IndicatorArrowUp,
-                                               QStyle::PE_IndicatorArrowDown};
+    painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 2; ++i) {
         QStyleOptionButton button;
         button.initFrom(this);
         button.rect = halves[i];
         painter.drawPrimitive(QStyle::PE_PanelButtonCommand, button);
-        QStyleOption arrow = button;
-        arrow.rect = halves[i].adjusted(3, 2, -3, -2);
-        painter.drawPrimitive(arrows[i], arrow);
+        const QPointF c = QRectF(halves[i]).center();
+        const double dir = i == 0 ? -1 : 1; // up, then down
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isEnabled() ? palette().color(QPalette::ButtonText)
+                                     : palette().color(QPalette::Disabled, QPalette::ButtonText));
+        painter.drawPolygon(QPolygonF{c + QPointF(-3.5, -1.75 * dir), c + QPointF(3.5, -1.75 * dir),
+                                      c + QPointF(0, 1.75 * dir)});
     }
 }
 

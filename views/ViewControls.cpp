@@ -20,7 +20,9 @@ constexpr int controlHeight = 21;
 
 // Controls on a bar keep the plain window font, not the bar's bold caption font.
 void plain(QWidget *control) {
-    control->setFont(QApplication::font());
+    QFont font = QApplication::font();
+    font.setBold(false); // marks the weight as set, so the bar's bold is not inherited
+    control->setFont(font);
     control->setPalette(QApplication::palette());
 }
 
