@@ -1,6 +1,10 @@
 #include "app/TApplication.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
+#include "editors/TDatenForm.h"
+#include "editors/TForm8.h"
+#include "editors/TForm9.h"
+#include "editors/TWTAForm.h"
 #include "store/TDM.h"
 
 int main(int argc, char *argv[]) {
@@ -8,8 +12,30 @@ int main(int argc, char *argv[]) {
     // The data module holds no open connection until the main window's first showing.
     TDM DM;
     TMainForm MainForm(DM);
+    TDatenForm DatenForm(DM, &MainForm, *MainForm.TabSheet2, MainForm.WochentagsAufschlag);
+    TWTAForm WTAForm(DM, &MainForm);
     TInfoForm InfoForm(&MainForm);
+    TForm8 Form8(DM, &MainForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
+    TForm9 Form9(DM, &MainForm, Form8);
+
     MainForm.InfoForm = &InfoForm;
+    DatenForm.Form8 = &Form8;
+    MainForm.addEntry = [&DatenForm] {
+        DatenForm.addEntry();
+    };
+    MainForm.changeEntry = [&DatenForm] {
+        DatenForm.changeEntry();
+    };
+    MainForm.deleteEntry = [&DatenForm] {
+        DatenForm.deleteEntry();
+    };
+    MainForm.openCategoryList = [&Form9] {
+        Form9.open();
+    };
+    MainForm.openSurcharges = [&WTAForm] {
+        WTAForm.open();
+    };
+
     MainForm.show();
     return TApplication::exec();
 }

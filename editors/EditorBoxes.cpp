@@ -1,0 +1,39 @@
+#include "editors/EditorBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int execCentred(QMessageBox &box) {
+    if (const QWidget *active = QApplication::activeWindow()) {
+        box.adjustSize();
+        const QRect window = active->frameGeometry();
+        const QSize size = box.frameGeometry().size();
+        box.move(window.left() + window.width() / 2 - size.width() / 2,
+                 window.top() + window.height() / 2 - size.height() / 2);
+    }
+    return box.exec();
+}
+
+} // namespace
+
+void informationBox(const QString &text) {
+    QMessageBox box(QMessageBox::Information, u"Information"_s, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(u"OK"_s);
+    execCentred(box);
+}
+
+bool confirmationBox(const QString &text) {
+    QMessageBox box(QMessageBox::Question, u"Bestätigen"_s, text,
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(u"Ja"_s);
+    box.button(QMessageBox::No)->setText(u"Nein"_s);
+    box.setDefaultButton(QMessageBox::Yes);
+    return execCentred(box) == QMessageBox::Yes;
+}

@@ -1,0 +1,39 @@
+#include "editors/TDBEdit.h"
+
+#include "store/TDataSet.h"
+#include "store/TDataSetModel.h"
+#include "widgets/ErrorBox.h"
+
+TDBEdit::TDBEdit(TDataSetModel *dataSource, const QString &fieldName, QWidget *parent)
+    : QLineEdit(parent), mDataSource(dataSource), mFieldName(fieldName) {
+    if (const TField *field = dataSource->DataSet()->FindField(fieldName);
+        field && field->DataType() == TFieldType::String && field->Size() > 0)
+        setMaxLength(field->Size());
+    connect(dataSource, &TDataSetModel::currentRowChanged, this, &TDBEdit::showCurrent);
+    connect(dataSource, &QAbstractItemModel::modelReset, this, &TDBEdit::showCurrent);
+    connect(dataSource, &QAbstractItemModel::dataChanged, this, &TDBEdit::showCurrent);
+    connect(dataSource, &QAbstractItemModel::rowsInserted, this, &TDBEdit::showCurrent);
+    connect(dataSource, &QAbstractItemModel::rowsRemoved, this, &TDBEdit::showCurrent);
+    // textEdited only: a text set by the program is never written back.
+    connect(this, &QLineEdit::textEdited, this, guarded([this] { writeBack(); }));
+    showCurrent();
+}
+
+void TDBEdit::showCurrent() {
+    const TDataSet *dataSet = mDataSource->DataSet();
+    const TField *field = dataSet->FindField(mFieldName);
+    QString text;
+    if (field && dataSet->Active())
+        text = field->isText() ? field->AsString() : field->DisplayText();
+    if (text != this->text())
+        setText(text);
+}
+
+void TDBEdit::writeBack() {
+    TDataSet *dataSet = mDataSource->DataSet();
+    if (isReadOnly() || !dataSet->Active())
+        return;
+    if (dataSet->state() == TDataSet::State::Browse)
+        dataSet->Edit();
+    dataSet->FieldByName(mFieldName)->setAsString(text());
+}

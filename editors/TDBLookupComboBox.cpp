@@ -1,0 +1,122 @@
+#include "editors/TDBLookupComboBox.h"
+
+#include "store/TDataSet.h"
+#include "store/TDataSetModel.h"
+#include "widgets/ErrorBox.h"
+
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <utility>
+
+TDBLookupComboBox::TDBLookupComboBox(TDataSetModel *dataSource, const QString &dataField,
+                                     TDataSetModel *listSource, const QString &keyField,
+                                     const QString &listField, QWidget *parent)
+    : QComboBox(parent), mDataSource(dataSource), mDataField(dataField), mListSource(listSource),
+      mKeyField(keyField) {
+    setModel(listSource);
+    setModelColumn(listSource->columnOf(listField));
+
+    // Connected after the box's own model connections, so the shown row is set last.
+    for (TDataSetModel *source : {dataSource, listSource}) {
+        connect(source, &QAbstractItemModel::modelReset, this, &TDBLookupComboBox::showKey);
+        connect(source, &QAbstractItemModel::rowsInserted, this, &TDBLookupComboBox::showKey);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &TDBLookupComboBox::showKey);
+        connect(source, &QAbstractItemModel::dataChanged, this, &TDBLookupComboBox::showKey);
+    }
+    connect(dataSource, &TDataSetModel::currentRowChanged, this, &TDBLookupComboBox::showKey);
+
+    connect(this, &QComboBox::highlighted, this, guarded([this](int row) {
+                if (mPopupOpen && row >= 0 && row < listDataSet().RecordCount())
+                    listDataSet().setRecNo(row + 1);
+            }));
+    connect(this, &QComboBox::activated, this, guarded([this](int row) {
+                choose(row);
+                if (mPopupOpen) {
+                    mChosen = true;
+                } else {
+                    emit closedUp(true);
+                }
+            }));
+    showKey();
+}
+
+TDataSet &TDBLookupComboBox::listDataSet() const {
+    return *mListSource->DataSet();
+}
+
+QVariant TDBLookupComboBox::keyValue() const {
+    const TDataSet *dataSet = mDataSource->DataSet();
+    const TField *field = dataSet->FindField(mDataField);
+    if (!field || !dataSet->Active() || dataSet->currentRow() < 0)
+        return {};
+    return field->Value();
+}
+
+int TDBLookupComboBox::rowOfKey(const QVariant &value) const {
+    const TDataSet &list = listDataSet();
+    const TField *key = list.FindField(mKeyField);
+    if (!key || value.isNull() || !list.Active())
+        return -1;
+    for (int row = 0; row < list.RecordCount(); ++row) {
+        const QVariant candidate = list.valueAt(row, key);
+        if (!candidate.isNull() && candidate.toLongLong() == value.toLongLong())
+            return row;
+    }
+    return -1;
+}
+
+void TDBLookupComboBox::showPopup() {
+    showKey();
+    if (const int row = rowOfKey(keyValue()); row >= 0) {
+        try {
+            listDataSet().setRecNo(row + 1);
+        } catch (...) {
+            showErrorBox(std::current_exception());
+            return;
+        }
+    }
+    mRowAtOpen = listDataSet().currentRow();
+    mChosen = false;
+    mPopupOpen = true;
+    QComboBox::showPopup();
+}
+
+void TDBLookupComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    if (!mPopupOpen)
+        return;
+    // The box reports the chosen row only after hiding its list; the close-up waits for it.
+    QTimer::singleShot(0, this, guarded([this] {
+                           mPopupOpen = false;
+                           const bool chosen = std::exchange(mChosen, false);
+                           // Without a choice the highlight's moves are undone.
+                           if (!chosen && mRowAtOpen >= 0 &&
+                               mRowAtOpen < listDataSet().RecordCount())
+                               listDataSet().setRecNo(mRowAtOpen + 1);
+                           showKey();
+                           emit closedUp(chosen);
+                       }));
+}
+
+void TDBLookupComboBox::choose(int row) {
+    TDataSet &list = listDataSet();
+    TDataSet &data = *mDataSource->DataSet();
+    if (row < 0 || row >= list.RecordCount())
+        return;
+    const QVariant key = list.valueAt(row, list.FieldByName(mKeyField));
+    list.setRecNo(row + 1);
+    if (data.state() == TDataSet::State::Browse)
+        data.Edit();
+    data.FieldByName(mDataField)->setValue(key);
+}
+
+void TDBLookupComboBox::showKey() {
+    if (mPopupOpen)
+        return;
+    const int row = rowOfKey(keyValue());
+    if (row == currentIndex())
+        return;
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(row);
+}

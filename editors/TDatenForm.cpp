@@ -1,0 +1,427 @@
+#include "editors/TDatenForm.h"
+
+#include "editors/EditorBoxes.h"
+#include "editors/TDBEdit.h"
+#include "editors/TDBLookupComboBox.h"
+#include "editors/TForm8.h"
+#include "store/EConvertError.h"
+#include "store/EDatabaseError.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/TDBMemo.h"
+#include "views/TPeriodOverview.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A sheet with a plus sign: a new category.
+QPixmap newCategoryIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::darkGray);
+    painter.setBrush(Qt::white);
+    painter.drawRect(2, 1, 10, 13);
+    painter.fillRect(8, 7, 7, 7, Qt::darkGreen);
+    painter.fillRect(11, 8, 1, 5, Qt::white);
+    painter.fillRect(9, 10, 5, 1, Qt::white);
+    return pixmap;
+}
+
+QString saveFailedText(const QString &databaseMessage) {
+    return databaseMessage +
+           u"\n\nDer Eintrag wurde nicht gespeichert. Sie können erneut speichern oder "
+           u"abbrechen."_s;
+}
+
+} // namespace
+
+TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
+                       const std::array<QString, 8> &wochentagsAufschlag)
+    : TEditorWindow(mainWindow, QSize(233, 305)), mDM(dm), mMainWindow(mainWindow), mPeriod(period),
+      mWochentagsAufschlag(wochentagsAufschlag) {
+    setWindowTitle(u"Neuer Eintrag"_s);
+    QWidget *panel = background();
+
+    PVOfficeButton86 = makeTitle(u" Neuer Eintrag"_s, QRect(5, 5, 223, 20), false);
+
+    makeLabel(u"Datum:"_s, QPoint(8, 40));
+    DateTimePicker1 = new QDateEdit(panel);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(u"dd.MM.yyyy"_s);
+    DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
+    DateTimePicker1->setGeometry(88, 32, 89, 21);
+
+    const auto timePicker = [panel](int top) {
+        auto *picker = new QDateTimeEdit(panel);
+        picker->setDisplayFormat(u"HH:mm"_s);
+        picker->setWrapping(true);
+        picker->setDateTime(dateTimeFromValue(0));
+        picker->setGeometry(88, top, 89, 21);
+        return picker;
+    };
+    makeLabel(u"Von:"_s, QPoint(8, 64));
+    DateTimePicker2 = timePicker(56);
+    makeLabel(u"Bis:"_s, QPoint(8, 88));
+    DateTimePicker3 = timePicker(80);
+
+    makeLabel(u"Aufschlag:"_s, QPoint(8, 112));
+    DBEdit1 = new TDBEdit(&dm.DatenDS, u"Aufschlag"_s, panel);
+    DBEdit1->setGeometry(88, 104, 89, 21);
+
+    makeLabel(u"Gesamt:"_s, QPoint(8, 128));
+    Label8 = makeLabel(DauerText(0), QPoint(0, 128));
+    // Right edge at 174; long durations grow to the left.
+    Label8->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label8->setGeometry(95, 128, 80, Label8->height());
+
+    DBEdit2 = new TDBEdit(&dm.DatenDS, u"Gesamt"_s, panel);
+    DBEdit2->setReadOnly(true);
+    DBEdit2->setGeometry(184, 112, 41, 21);
+    DBEdit2->hide();
+
+    makeLabel(u"Kategorie:"_s, QPoint(8, 152));
+    DBLookupComboBox1 = new TDBLookupComboBox(&dm.DatenDS, u"Kategorie"_s, &dm.KategorienDS,
+                                              u"ID"_s, u"Bezeichnung"_s, panel);
+    DBLookupComboBox1->setGeometry(88, 144, 115, 21);
+
+    SpeedButton6 = new QToolButton(panel);
+    SpeedButton6->setAutoRaise(true);
+    SpeedButton6->setFocusPolicy(Qt::NoFocus);
+    SpeedButton6->setIcon(newCategoryIcon());
+    SpeedButton6->setIconSize(QSize(16, 16));
+    SpeedButton6->setToolTip(u"Neue Kategorie"_s);
+    SpeedButton6->setGeometry(206, 144, 23, 22);
+
+    makeLabel(u"Bemerkungen:"_s, QPoint(8, 176));
+    DBMemo1 = new TDBMemo(&dm.DatenDS, u"Bemerkungen"_s, panel);
+    DBMemo1->setTabChangesFocus(true);
+    DBMemo1->setGeometry(8, 192, 217, 73);
+
+    PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 272, 89, 20));
+    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(136, 272, 89, 20));
+
+    setTabOrder(DateTimePicker1, DateTimePicker2);
+    setTabOrder(DateTimePicker2, DateTimePicker3);
+    setTabOrder(DateTimePicker3, DBEdit1);
+    setTabOrder(DBEdit1, DBMemo1);
+    setTabOrder(DBMemo1, DBLookupComboBox1);
+
+    for (QWidget *field :
+         {static_cast<QWidget *>(DateTimePicker1), static_cast<QWidget *>(DateTimePicker2),
+          static_cast<QWidget *>(DateTimePicker3), static_cast<QWidget *>(DBEdit1)})
+        field->installEventFilter(this);
+    DateTimePicker1->calendarWidget()->installEventFilter(this);
+
+    connect(DBLookupComboBox1, &TDBLookupComboBox::closedUp, this,
+            guarded([this](bool chosen) { DBLookupComboBox1CloseUp(chosen); }));
+    connect(SpeedButton6, &QToolButton::clicked, this, guarded([this] { SpeedButton6Click(); }));
+    connect(PVOfficeButton1, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton1Click(); }));
+    connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton88Click(); }));
+}
+
+TDatenForm::~TDatenForm() = default;
+
+QString TDatenForm::noEntryText() {
+    return u"Es ist kein Eintrag ausgewählt."_s;
+}
+
+QString TDatenForm::deleteQuestion() {
+    return u"Soll der Eintrag wirklich gelöscht werden?"_s;
+}
+
+QString TDatenForm::negativeSurchargeText() {
+    return u"Es kann kein MinusAufschlag berechnet werden!"_s;
+}
+
+bool TDatenForm::hasEntry() const {
+    const TDataSet &daten = mDM.Daten;
+    return daten.Active() && daten.RecordCount() > 0 && daten.currentRow() >= 0;
+}
+
+void TDatenForm::switchCategoryFilter(const QString &filter) {
+    TDataSet &kategorien = mDM.Kategorien;
+    // Setting the text of a switched-on filter applies it anew; either way the table then
+    // stands on the first category the filter admits.
+    kategorien.setFilter(filter);
+    if (!kategorien.Filtered())
+        kategorien.setFiltered(true);
+}
+
+void TDatenForm::addEntry() {
+    TDataSet &daten = mDM.Daten;
+    // The main window is disabled first: a grid losing the focus then finds no new row to drop.
+    openOver(mMainWindow);
+    try {
+        daten.Append();
+        const QDateTime moment = now();
+        DateTimePicker1->setDate(moment.date());
+        daten.FieldByName(u"Datum"_s)->setAsDateTime(valueFromDateTime(moment));
+        DateTimePicker2->setDateTime(dateTimeFromValue(0));
+        DateTimePicker3->setDateTime(dateTimeFromValue(0));
+        for (const QString &name : {u"Von"_s, u"Bis"_s, u"Gesamt"_s})
+            daten.FieldByName(name)->setAsDateTime(0);
+        daten.FieldByName(u"Aufschlag"_s)->setAsString(u"0,00"_s);
+        Label8->setText(DauerText(0));
+        switchCategoryFilter(u"Visible=1"_s);
+    } catch (...) {
+        abandonOpening();
+        throw;
+    }
+    mAusgangsdatum = 0;
+    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+}
+
+void TDatenForm::changeEntry() {
+    if (!hasEntry()) {
+        informationBox(noEntryText());
+        return;
+    }
+    TDataSet &daten = mDM.Daten;
+    openOver(mMainWindow);
+    double datum = 0;
+    try {
+        daten.Edit();
+        datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
+        DateTimePicker1->setDate(dateFromValue(datum));
+        DateTimePicker2->setDateTime(dateTimeFromValue(daten.FieldByName(u"Von"_s)->AsDateTime()));
+        DateTimePicker3->setDateTime(dateTimeFromValue(daten.FieldByName(u"Bis"_s)->AsDateTime()));
+        Label8->setText(DauerText(daten.FieldByName(u"Gesamt"_s)->AsFloat()));
+        const TField *kategorie = daten.FieldByName(u"Kategorie"_s);
+        switchCategoryFilter(kategorie->IsNull() || kategorie->AsInteger() == 0
+                                 ? u"Visible=1"_s
+                                 : u"Visible=1 or ID=%1"_s.arg(kategorie->AsInteger()));
+    } catch (...) {
+        abandonOpening();
+        throw;
+    }
+    mAusgangsdatum = datum;
+    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+    // A stored surcharge that is no number is reported here; the editor stays open on the row
+    // so it can be corrected.
+    Neuberechnung();
+}
+
+void TDatenForm::abandonOpening() {
+    // Whatever failed, the main window must not stay disabled under a half-opened editor.
+    try {
+        if (mDM.Daten.Active())
+            mDM.Daten.Cancel();
+        mDM.Kategorien.setFiltered(false);
+    } catch (...) {
+        // The failure that abandoned the opening is the one reported.
+    }
+    closeBack();
+}
+
+void TDatenForm::deleteEntry() {
+    if (!hasEntry()) {
+        informationBox(noEntryText());
+        return;
+    }
+    if (!confirmationBox(deleteQuestion()))
+        return;
+    mDM.Daten.Delete();
+}
+
+QString TDatenForm::weekdaySurcharge() const {
+    const int wochentag = Datumsteile(valueFromDate(DateTimePicker1->date())).Wochentag;
+    return mWochentagsAufschlag[size_t(wochentag)];
+}
+
+void TDatenForm::DateTimePicker1Exit() {
+    TDataSet &daten = mDM.Daten;
+    const double datum = valueFromDate(DateTimePicker1->date());
+    daten.FieldByName(u"Datum"_s)->setAsDateTime(datum);
+    TField *aufschlag = daten.FieldByName(u"Aufschlag"_s);
+    // Days are compared: a stored time of day is no change of the date.
+    const bool dateChanged = std::floor(datum) != std::floor(mAusgangsdatum);
+    if (dateChanged && mDM.Kategorien.FieldByName(u"Aufschlag"_s)->AsString().isEmpty())
+        aufschlag->setAsString(weekdaySurcharge());
+    if (aufschlag->AsString().isEmpty())
+        aufschlag->setAsString(weekdaySurcharge());
+    Neuberechnung();
+}
+
+void TDatenForm::DateTimePicker2Exit() {
+    Neuberechnung();
+}
+
+void TDatenForm::DBEdit1KeyPress(QChar &key) {
+    if (key == u'.')
+        key = u',';
+}
+
+void TDatenForm::DBLookupComboBox1CloseUp(bool chosen) {
+    // A list closed without a choice changes nothing; the box has put the table back.
+    if (!chosen)
+        return;
+    const QString own = mDM.Kategorien.FieldByName(u"Aufschlag"_s)->AsString();
+    mDM.Daten.FieldByName(u"Aufschlag"_s)->setAsString(own.isEmpty() ? weekdaySurcharge() : own);
+    Neuberechnung();
+}
+
+void TDatenForm::SpeedButton6Click() {
+    if (Form8)
+        Form8->open(this);
+}
+
+bool TDatenForm::Neuberechnung() {
+    TDataSet &daten = mDM.Daten;
+    TField *aufschlag = daten.FieldByName(u"Aufschlag"_s);
+    aufschlag->setAsString(AufschlagNormieren(aufschlag->AsString()));
+    const double von = valueFromDateTime(DateTimePicker2->dateTime());
+    const double bis = valueFromDateTime(DateTimePicker3->dateTime());
+    daten.FieldByName(u"Von"_s)->setAsDateTime(von);
+    daten.FieldByName(u"Bis"_s)->setAsDateTime(bis);
+
+    double prozent = 0;
+    try {
+        prozent = AufschlagWert(aufschlag->AsString());
+    } catch (const EConvertError &error) {
+        ++mConversionFailures;
+        showErrorBox(error.message());
+        return false;
+    }
+    TField *gesamt = daten.FieldByName(u"Gesamt"_s);
+    if (prozent < 0) {
+        informationBox(negativeSurchargeText());
+        gesamt->setAsDateTime(0);
+        return true;
+    }
+    double dauer = DauerVonBis(von, bis);
+    if (prozent != 0)
+        dauer = MitAufschlag(dauer, prozent);
+    gesamt->setAsDateTime(dauer);
+    Label8->setText(DauerText(dauer));
+    return true;
+}
+
+void TDatenForm::runLeaveStep(QObject *field) {
+    // The step belongs to the field or to the control it is part of.
+    for (QObject *o = field; o && o != this; o = o->parent()) {
+        if (o == DateTimePicker1) {
+            DateTimePicker1Exit();
+            return;
+        }
+        if (o == DateTimePicker2 || o == DateTimePicker3 || o == DBEdit1) {
+            DateTimePicker2Exit();
+            return;
+        }
+    }
+}
+
+void TDatenForm::PVOfficeButton1Click() {
+    // The leave step of the field with the focus runs first, so every value is up to date.
+    QWidget *field = focusWidget();
+    {
+        const QScopedValueRollback quiet(mSaving, true);
+        DBMemo1->setFocus(Qt::OtherFocusReason);
+    }
+    const int failuresBefore = mConversionFailures;
+    runLeaveStep(field);
+
+    TDataSet &daten = mDM.Daten;
+    // A surcharge that is no number would store a duration that contradicts it.
+    try {
+        AufschlagWert(daten.FieldByName(u"Aufschlag"_s)->AsString());
+    } catch (const EConvertError &error) {
+        if (mConversionFailures == failuresBefore) {
+            ++mConversionFailures;
+            showErrorBox(error.message());
+        }
+        DBEdit1->setFocus(Qt::OtherFocusReason);
+        DBEdit1->selectAll();
+        return;
+    }
+
+    const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
+    const TDatumsteile teile = Datumsteile(datum);
+    daten.FieldByName(u"Tag"_s)->setAsInteger(teile.Tag);
+    daten.FieldByName(u"Monat"_s)->setAsInteger(teile.Monat);
+    daten.FieldByName(u"Jahr"_s)->setAsInteger(teile.Jahr);
+    daten.FieldByName(u"Wochentag"_s)->setAsInteger(teile.Wochentag);
+    daten.FieldByName(u"KW"_s)->setAsInteger(KalenderWoche(datum));
+    try {
+        daten.Post();
+    } catch (const EDatabaseError &error) {
+        // The row stays in the editor, unsaved, for another try or a cancel.
+        showErrorBox(saveFailedText(error.message()));
+        return;
+    }
+    mDM.Kategorien.setFiltered(false);
+    closeBack();
+    mPeriod.PVOfficeButton13Click();
+}
+
+void TDatenForm::PVOfficeButton88Click() {
+    if (mDM.Daten.Active())
+        mDM.Daten.Cancel();
+    mDM.Kategorien.setFiltered(false);
+    closeBack();
+}
+
+void TDatenForm::cancelByClose() {
+    PVOfficeButton88Click();
+}
+
+bool TDatenForm::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::FocusOut: {
+        // Only a move within the editor leaves a field; another window or a popup does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Nor does the focus that the disabling under the new-category dialog takes away.
+        if (!mSaving && isVisible() && isEnabled() && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason)
+            guarded([this, watched] { runLeaveStep(watched); })();
+        break;
+    }
+    case QEvent::KeyPress:
+        if (watched == DBEdit1) {
+            auto *press = static_cast<QKeyEvent *>(event);
+            if (press->text().size() == 1) {
+                const QChar typed = press->text().at(0);
+                QChar key = typed;
+                DBEdit1KeyPress(key);
+                if (key != typed) {
+                    QKeyEvent replaced(QEvent::KeyPress,
+                                       key == u',' ? int(Qt::Key_Comma) : press->key(),
+                                       press->modifiers(), QString(key), press->isAutoRepeat(),
+                                       ushort(press->count()));
+                    QCoreApplication::sendEvent(DBEdit1, &replaced);
+                    return true;
+                }
+            }
+        }
+        break;
+    case QEvent::Hide:
+        if (watched == DateTimePicker1->calendarWidget())
+            // The calendar's choice is taken over once the popup has closed.
+            QTimer::singleShot(0, this, guarded([this] {
+                                   if (isVisible())
+                                       DateTimePicker1Exit();
+                               }));
+        break;
+    default:
+        break;
+    }
+    return TEditorWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "editors/TEditorWindow.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QDateEdit;
+class QDateTimeEdit;
+class QLabel;
+class QToolButton;
+class TDBEdit;
+class TDBLookupComboBox;
+class TDBMemo;
+class TDM;
+class TForm8;
+class TPeriodOverview;
+class TPVOfficeButton;
+
+// The entry editor: one time entry of Daten, new or stored, edited in place on the data
+// module's current row. Leaving a field derives the worked duration Gesamt from start, end and
+// surcharge; saving stores the calendar fields of the date and refreshes the period overview.
+// While the editor is open the main window is disabled and the category list offers only what
+// the category filter admits.
+class TDatenForm : public TEditorWindow {
+    Q_OBJECT
+
+public:
+    // wochentagsAufschlag: the weekday surcharge texts read at start-up, index 1 = Sunday …
+    // 7 = Saturday. All references must outlive the editor.
+    TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
+               const std::array<QString, 8> &wochentagsAufschlag);
+    ~TDatenForm() override;
+
+    // The new-category dialog, set once it exists.
+    TForm8 *Form8 = nullptr;
+    // "Now" for a new entry; the clock unless a test pins it.
+    std::function<QDateTime()> now = [] {
+        return QDateTime::currentDateTime();
+    };
+
+    TPVOfficeButton *PVOfficeButton86; // title
+    QDateEdit *DateTimePicker1;
+    QDateTimeEdit *DateTimePicker2; // start; a whole date-time value shown as HH:mm
+    QDateTimeEdit *DateTimePicker3; // end
+    TDBEdit *DBEdit1;               // Aufschlag
+    QLabel *Label8;                 // duration text of Gesamt
+    TDBEdit *DBEdit2;               // Gesamt; never shown
+    TDBLookupComboBox *DBLookupComboBox1;
+    QToolButton *SpeedButton6;
+    TDBMemo *DBMemo1;
+    TPVOfficeButton *PVOfficeButton1;  // "Speichern"
+    TPVOfficeButton *PVOfficeButton88; // "Abbrechen"
+
+    // The menu commands. With no entry in Daten, changing and deleting only say so.
+    void addEntry();    // "Eintrag hinzufügen"
+    void changeEntry(); // "Eintrag ändern"
+    void deleteEntry(); // "Eintrag löschen"
+
+    void DateTimePicker1Exit(); // date step, then Neuberechnung
+    void DateTimePicker2Exit(); // Neuberechnung
+    void DBEdit1KeyPress(QChar &key);
+    void DBLookupComboBox1CloseUp(bool chosen);
+    void SpeedButton6Click();
+    void PVOfficeButton1Click();  // "Speichern"
+    void PVOfficeButton88Click(); // "Abbrechen"
+
+    // Normalises the surcharge, takes the times and computes Gesamt and its text. False when
+    // the surcharge is no number; the conversion message has been shown then.
+    bool Neuberechnung();
+
+    double Ausgangsdatum() const { return mAusgangsdatum; }
+
+    static QString noEntryText();
+    static QString deleteQuestion();
+    static QString negativeSurchargeText();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void cancelByClose() override;
+
+private:
+    void abandonOpening();
+    void switchCategoryFilter(const QString &filter);
+    void runLeaveStep(QObject *field);
+    QString weekdaySurcharge() const;
+    bool hasEntry() const;
+
+    TDM &mDM;
+    QWidget *mMainWindow;
+    TPeriodOverview &mPeriod;
+    const std::array<QString, 8> &mWochentagsAufschlag;
+    double mAusgangsdatum = 0;
+    bool mSaving = false;        // the save moves the focus and runs the leave step itself
+    int mConversionFailures = 0; // how often Neuberechnung met a surcharge that is no number
+};

@@ -1,0 +1,99 @@
+#include "editors/TEditorWindow.h"
+
+#include "widgets/ErrorBox.h"
+#include "widgets/PVOfficeButton.h"
+#include "widgets/PVOfficeScheme.h"
+#include "widgets/WindowDrag.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+QPoint firstDialogPosition(const QRect &mainWindow, QSize dialog) {
+    return {std::max(0, mainWindow.left() + (mainWindow.width() - dialog.width()) / 2),
+            std::max(0, mainWindow.top() + (mainWindow.height() - dialog.height()) / 2)};
+}
+
+TEditorWindow::TEditorWindow(QWidget *mainWindow, QSize clientSize)
+    // No parent: a disabled main window would otherwise disable its dialogs along with it.
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      mMainWindow(mainWindow) {
+    setFixedSize(clientSize);
+    QFont plain(u"Arial"_s);
+    plain.setPixelSize(11);
+    setFont(plain);
+    mBackground = new TPVOfficeButton(this);
+    applyPVOfficeScheme(*mBackground, PVOfficeScheme::DialogBackground);
+    mBackground->setGeometry(QRect(QPoint(0, 0), clientSize));
+}
+
+void TEditorWindow::openOver(QWidget *opener) {
+    mOpener = opener;
+    if (opener)
+        opener->setEnabled(false);
+    if (!mShownBefore && mMainWindow)
+        move(firstDialogPosition(mMainWindow->frameGeometry(), frameGeometry().size()));
+    mShownBefore = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void TEditorWindow::closeBack() {
+    QWidget *opener = std::exchange(mOpener, nullptr);
+    hide();
+    if (opener) {
+        opener->setEnabled(true);
+        opener->show();
+        opener->raise();
+        opener->activateWindow();
+    }
+}
+
+void TEditorWindow::closeEvent(QCloseEvent *event) {
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    try {
+        cancelByClose();
+        event->accept();
+    } catch (...) {
+        // The dialog stays open on its row, so nothing typed is lost.
+        event->ignore();
+        showErrorBox(std::current_exception());
+    }
+}
+
+TPVOfficeButton *TEditorWindow::makeTitle(const QString &caption, const QRect &rect,
+                                          bool surchargeScheme) {
+    auto *title = new TPVOfficeButton(mBackground);
+    applyPVOfficeScheme(*title, surchargeScheme ? PVOfficeScheme::SurchargeCaptionBar
+                                                : PVOfficeScheme::CaptionBar);
+    title->setCaption(caption);
+    title->setGeometry(rect);
+    enableWindowDrag(title);
+    return title;
+}
+
+TPVOfficeButton *TEditorWindow::makeCommandButton(const QString &caption, const QRect &rect) {
+    auto *button = new TPVOfficeButton(mBackground);
+    applyPVOfficeScheme(*button, PVOfficeScheme::CommandButton);
+    button->setCaption(caption);
+    button->setGeometry(rect);
+    return button;
+}
+
+QLabel *TEditorWindow::makeLabel(const QString &text, QPoint pos) {
+    auto *label = new QLabel(text, mBackground);
+    QFont bold = font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->adjustSize();
+    label->move(pos);
+    return label;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+class QLabel;
+class TPVOfficeButton;
+
+// Where a dialog of size dialog first appears over the main window's outer rectangle: centred,
+// halves truncated toward zero, the left and top edges clamped at 0.
+QPoint firstDialogPosition(const QRect &mainWindow, QSize dialog);
+
+// The borderless, on-top window every editor and master-data dialog is. It is shown modeless but
+// disables the window that opened it until it closes again. The first showing centres it on the
+// main window; afterwards it reappears where it was left. The title panel drags the window.
+class TEditorWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // mainWindow is not owned and may be null (then the first showing keeps the position).
+    // clientSize in pixels; the window cannot be resized.
+    TEditorWindow(QWidget *mainWindow, QSize clientSize);
+
+    // The window that opened this one and is disabled while it is open; null while hidden.
+    QWidget *opener() const { return mOpener; }
+
+protected:
+    // Disables opener, then shows, raises and activates this window.
+    void openOver(QWidget *opener);
+    // Hides this window, then enables and shows its opener again.
+    void closeBack();
+
+    // Closing by the window system counts as the dialog's own cancel.
+    virtual void cancelByClose() = 0;
+    void closeEvent(QCloseEvent *event) override;
+
+    // The full-window background panel all controls stand on.
+    TPVOfficeButton *background() const { return mBackground; }
+    TPVOfficeButton *makeTitle(const QString &caption, const QRect &rect, bool surchargeScheme);
+    TPVOfficeButton *makeCommandButton(const QString &caption, const QRect &rect);
+    // A bold label with its top-left corner at pos.
+    QLabel *makeLabel(const QString &text, QPoint pos);
+
+private:
+    QWidget *mMainWindow;
+    QWidget *mOpener = nullptr;
+    TPVOfficeButton *mBackground;
+    bool mShownBefore = false;
+};

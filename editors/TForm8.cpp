@@ -1,0 +1,69 @@
+#include "editors/TForm8.h"
+
+#include "editors/TDBEdit.h"
+#include "store/TDM.h"
+#include "views/TPeriodOverview.h"
+#include "views/TSettlementOverview.h"
+#include "views/ViewControls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+TForm8::TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
+               TSettlementOverview &settlement)
+    : TEditorWindow(mainWindow, QSize(217, 114)), mDM(dm), mPeriod(period),
+      mSettlement(settlement) {
+    setWindowTitle(u"Neue Kategorie"_s);
+    QWidget *panel = background();
+    PVOfficeButton86 = makeTitle(u" Neue Kategorie:"_s, QRect(5, 5, 207, 20), false);
+    DBEdit1 = new TDBEdit(&dm.KategorienDS, u"Bezeichnung"_s, panel);
+    DBEdit1->setGeometry(8, 32, 201, 22);
+    Label1 = makeLabel(u"Aufschlag:"_s, QPoint(8, 64));
+    DBEdit2 = new TDBEdit(&dm.KategorienDS, u"Aufschlag"_s, panel);
+    DBEdit2->setGeometry(120, 56, 89, 22);
+    PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 88, 89, 20));
+    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(120, 88, 89, 20));
+    setTabOrder(DBEdit1, DBEdit2);
+
+    connect(PVOfficeButton1, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton1Click(); }));
+    connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton88Click(); }));
+}
+
+void TForm8::open(QWidget *opener) {
+    // The opener is disabled first: its grid losing the focus then finds no new row to drop.
+    openOver(opener);
+    try {
+        mDM.Kategorien.Append();
+    } catch (...) {
+        closeBack();
+        throw;
+    }
+    DBEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm8::PVOfficeButton1Click() {
+    TDataSet &kategorien = mDM.Kategorien;
+    kategorien.FieldByName(u"Visible"_s)->setAsBoolean(true);
+    // A failing save leaves the dialog open on its row.
+    kategorien.Post();
+    closeBack();
+    const QString name = kategorien.FieldByName(u"Bezeichnung"_s)->AsString();
+    const QString id = kategorien.FieldByName(u"ID"_s)->AsString();
+    appendCategory(*mPeriod.ComboBox4, mPeriod.ComboBox5, name, id);
+    appendCategory(*mSettlement.ComboBox6, mSettlement.ComboBox7, name, id);
+}
+
+void TForm8::PVOfficeButton88Click() {
+    if (mDM.Kategorien.Active())
+        mDM.Kategorien.Cancel();
+    closeBack();
+}
+
+void TForm8::cancelByClose() {
+    PVOfficeButton88Click();
+}

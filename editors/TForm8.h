@@ -1,0 +1,42 @@
+#pragma once
+
+#include "editors/TEditorWindow.h"
+
+class QLabel;
+class TDBEdit;
+class TDM;
+class TPeriodOverview;
+class TPVOfficeButton;
+class TSettlementOverview;
+
+// The new-category dialog: name and surcharge text of one new row of Kategorien. It returns to
+// the window that opened it; a saved category is active and joins the category choosers of both
+// overview pages at once.
+class TForm8 : public TEditorWindow {
+    Q_OBJECT
+
+public:
+    // The references must outlive the dialog.
+    TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period, TSettlementOverview &settlement);
+
+    TPVOfficeButton *PVOfficeButton86; // title
+    TDBEdit *DBEdit1;                  // Bezeichnung
+    QLabel *Label1;
+    TDBEdit *DBEdit2;                  // Aufschlag
+    TPVOfficeButton *PVOfficeButton1;  // "Speichern"
+    TPVOfficeButton *PVOfficeButton88; // "Abbrechen"
+
+    // Appends a new row to Kategorien, disables opener and shows the dialog.
+    void open(QWidget *opener);
+
+    void PVOfficeButton1Click();  // "Speichern"
+    void PVOfficeButton88Click(); // "Abbrechen"
+
+protected:
+    void cancelByClose() override;
+
+private:
+    TDM &mDM;
+    TPeriodOverview &mPeriod;
+    TSettlementOverview &mSettlement;
+};

@@ -1,0 +1,83 @@
+#include "editors/TForm9.h"
+
+#include "editors/EditorBoxes.h"
+#include "editors/TForm8.h"
+#include "store/TDM.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+
+using namespace Qt::StringLiterals;
+
+TForm9::TForm9(TDM &dm, QWidget *mainWindow, TForm8 &form8)
+    : TEditorWindow(mainWindow, QSize(423, 157)), mDM(dm), mMainWindow(mainWindow), mForm8(form8) {
+    setWindowTitle(u"Kategorien"_s);
+    QWidget *panel = background();
+    PVOfficeButton86 = makeTitle(u" Kategorien:"_s, QRect(5, 5, 413, 20), false);
+
+    PVDBGrid1 = new TPVDBGrid(panel);
+    applyPVDBGridScheme(*PVDBGrid1);
+    PVDBGrid1->setOptions(dgEditing | dgTitles | dgColumnResize | dgColLines | dgRowLines | dgTabs |
+                          dgConfirmDelete | dgCancelOnExit);
+    PVDBGrid1->setDataSource(&dm.KategorienDS);
+    PVDBGrid1->setColumns({{u"Bezeichnung"_s, u"Bezeichnung"_s, 193},
+                           {u"Visible"_s, u"Aktiv"_s, -1, Qt::AlignHCenter, Qt::AlignHCenter},
+                           {u"Aufschlag"_s, u"Aufschlag"_s, 60}});
+    PVDBGrid1->setWheelLinesMode(true);
+    PVDBGrid1->setWheelLinesMany(1);
+    PVDBGrid1->setGeometry(8, 32, 321, 120);
+
+    PVOfficeButton2 = makeCommandButton(u"Hinzufügen"_s, QRect(336, 32, 81, 20));
+    PVOfficeButton3 = makeCommandButton(u"deaktivieren"_s, QRect(336, 56, 81, 20));
+    PVOfficeButton88 = makeCommandButton(u"Schließen"_s, QRect(336, 128, 81, 20));
+
+    connect(&dm, &TDM::categoryToggleCaptionChanged, PVOfficeButton3, &TPVOfficeButton::setCaption);
+    connect(PVOfficeButton2, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton2Click(); }));
+    connect(PVOfficeButton3, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton3Click(); }));
+    connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton88Click(); }));
+}
+
+QString TForm9::noCategoryText() {
+    return u"Es ist keine Kategorie ausgewählt."_s;
+}
+
+void TForm9::open() {
+    openOver(mMainWindow);
+    PVDBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm9::PVOfficeButton2Click() {
+    mForm8.open(this);
+}
+
+void TForm9::PVOfficeButton3Click() {
+    TDataSet &kategorien = mDM.Kategorien;
+    // Putting an empty table into edit state would start a new row instead.
+    if (!kategorien.Active() || kategorien.RecordCount() == 0 || kategorien.currentRow() < 0) {
+        informationBox(noCategoryText());
+        return;
+    }
+    TField *visible = kategorien.FieldByName(u"Visible"_s);
+    kategorien.Edit();
+    const bool wasVisible = visible->AsBoolean();
+    visible->setAsBoolean(!wasVisible);
+    try {
+        kategorien.Post();
+    } catch (...) {
+        // The row keeps what else was typed into it, but not the unsaved flag.
+        visible->setAsBoolean(wasVisible);
+        throw;
+    }
+    PVOfficeButton3->setCaption(wasVisible ? u"aktivieren"_s : u"deaktivieren"_s);
+}
+
+void TForm9::PVOfficeButton88Click() {
+    closeBack();
+}
+
+void TForm9::cancelByClose() {
+    PVOfficeButton88Click();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editors/TEditorWindow.h"
+
+class TDM;
+class TForm8;
+class TPVDBGrid;
+class TPVOfficeButton;
+
+// The category list: every category of Kategorien, edited in place, with commands to add one
+// and to switch the current one between active and inactive.
+class TForm9 : public TEditorWindow {
+    Q_OBJECT
+
+public:
+    // The references must outlive the dialog.
+    TForm9(TDM &dm, QWidget *mainWindow, TForm8 &form8);
+
+    TPVOfficeButton *PVOfficeButton86; // title
+    TPVDBGrid *PVDBGrid1;
+    TPVOfficeButton *PVOfficeButton2;  // "Hinzufügen"
+    TPVOfficeButton *PVOfficeButton3;  // "deaktivieren" / "aktivieren"
+    TPVOfficeButton *PVOfficeButton88; // "Schließen"
+
+    // Disables the main window and shows the list.
+    void open();
+
+    void PVOfficeButton2Click();  // "Hinzufügen"
+    void PVOfficeButton3Click();  // toggles the current category
+    void PVOfficeButton88Click(); // "Schließen"
+
+    static QString noCategoryText();
+
+protected:
+    void cancelByClose() override;
+
+private:
+    TDM &mDM;
+    QWidget *mMainWindow;
+    TForm8 &mForm8;
+};

@@ -1,0 +1,72 @@
+#include "editors/TWTAForm.h"
+
+#include "editors/TDBEdit.h"
+#include "store/TDM.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/PVOfficeButton.h"
+
+using namespace Qt::StringLiterals;
+
+TWTAForm::TWTAForm(TDM &dm, QWidget *mainWindow)
+    : TEditorWindow(mainWindow, QSize(186, 246)), mDM(dm), mMainWindow(mainWindow) {
+    setWindowTitle(u"Aufschläge"_s);
+    QWidget *panel = background();
+    PVOfficeButton86 = makeTitle(u" Aufschläge"_s, QRect(5, 5, 176, 20), true);
+
+    struct Row {
+        const char16_t *label;
+        int column;
+    };
+    static constexpr Row rows[] = {{u"Montag:", 1},     {u"Dienstag:", 2}, {u"Mittwoch:", 3},
+                                   {u"Donnerstag:", 4}, {u"Freitag:", 5},  {u"Samstag:", 6},
+                                   {u"Sonntag:", 0}};
+    for (int i = 0; i < 7; ++i) {
+        makeLabel(QString::fromUtf16(rows[i].label), QPoint(8, 40 + 24 * i));
+        auto *edit = new TDBEdit(&dm.AufschlaegeDS, u"WT%1"_s.arg(rows[i].column), panel);
+        edit->setGeometry(112, 32 + 24 * i, 57, 21);
+        DBEdits[size_t(i)] = edit;
+        if (i > 0)
+            setTabOrder(DBEdits[size_t(i - 1)], edit);
+    }
+    PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 216, 81, 20));
+    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(96, 216, 81, 20));
+
+    connect(PVOfficeButton1, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton1Click(); }));
+    connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton88Click(); }));
+}
+
+void TWTAForm::open() {
+    TDataSet &aufschlaege = mDM.Aufschlaege;
+    aufschlaege.Open();
+    try {
+        aufschlaege.First();
+        aufschlaege.Edit();
+    } catch (...) {
+        aufschlaege.Close();
+        throw;
+    }
+    openOver(mMainWindow);
+    DBEdits[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void TWTAForm::PVOfficeButton1Click() {
+    TDataSet &aufschlaege = mDM.Aufschlaege;
+    // A failing save leaves the dialog open with what was typed.
+    aufschlaege.Post();
+    aufschlaege.Close();
+    closeBack();
+}
+
+void TWTAForm::PVOfficeButton88Click() {
+    TDataSet &aufschlaege = mDM.Aufschlaege;
+    if (aufschlaege.Active())
+        aufschlaege.Cancel();
+    aufschlaege.Close();
+    closeBack();
+}
+
+void TWTAForm::cancelByClose() {
+    PVOfficeButton88Click();
+}
