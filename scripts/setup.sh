@@ -9,7 +9,7 @@ STUNDIX_PACKAGES=(
     g++ cmake make
     qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
     libgl-dev libsqlite3-dev libbenchmark-dev fonts-liberation
-    xvfb xauth poppler-utils
+    xvfb xauth poppler-utils fp-utils
 )
 
 stundix_install_packages() {
