@@ -1,13 +1,11 @@
 #include "reports/ReportTitles.h"
 
-#include <QLocale>
-
 using namespace Qt::StringLiterals;
 
 QString periodReportTitle(int mode, QDate day, const QString &monthName, const QString &yearText) {
     switch (mode) {
     case 0:
-        return u"Tagesübersicht: "_s + QLocale().toString(day, QLocale::ShortFormat);
+        return u"Tagesübersicht: "_s + day.toString(u"dd.MM.yyyy"_s);
     case 1:
         return u"Monatsübersicht: "_s + monthName + u' ' + yearText;
     case 2:

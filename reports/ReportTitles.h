@@ -5,8 +5,8 @@
 
 // The report titles as the print commands compose them from a page's filter values.
 
-// mode: 0 "Tag", 1 "Monat", 2 "Jahr"; day in the locale's short date format. Empty for any
-// other mode.
+// mode: 0 "Tag", 1 "Monat", 2 "Jahr"; day in the program's short date format dd.MM.yyyy, as
+// the day picker shows it. Empty for any other mode.
 QString periodReportTitle(int mode, QDate day, const QString &monthName, const QString &yearText);
 
 // mode: 0 "Wöchentlich", 1 "Monatlich", 2 "Jährlich". Empty for any other mode.

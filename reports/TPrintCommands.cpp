@@ -1,0 +1,167 @@
+#include "reports/TPrintCommands.h"
+
+#include "reports/ReportRows.h"
+#include "reports/ReportTitles.h"
+#include "reports/TPRNForm.h"
+#include "store/TDM.h"
+#include "views/TDBMemo.h"
+#include "views/TPeriodOverview.h"
+#include "views/TSettlementOverview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+[[noreturn]] void fail(const QString &message) {
+    throw std::runtime_error(message.toStdString());
+}
+
+// The lines the memo shows for its current text.
+int shownLines(const TDBMemo &memo) {
+    const QTextDocument *document = memo.document();
+    int lines = memo.lineCount();
+    // A line break at the very end opens no line of its own.
+    if (lines > 1 && document->lastBlock().text().isEmpty())
+        --lines;
+    return lines;
+}
+
+} // namespace
+
+TPrintCommands::TPrintCommands(TDM &dm, TPRNForm &prnForm, TPeriodOverview &period,
+                               TSettlementOverview &settlement)
+    : printDialog(&TPrintCommands::showPrintDialog),
+      progressWindow(&TPrintCommands::printWithProgressWindow), mDM(dm), mPRNForm(prnForm),
+      mPeriod(period), mSettlement(settlement) {}
+
+bool TPrintCommands::showPrintDialog(QPrinter &printer, QWidget *parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    // Paper and orientation, which the dialog may change.
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TPrintCommands::printWithProgressWindow(const PrintRun &run, QWidget *parent) {
+    QProgressDialog window(parent);
+    window.setWindowTitle(u"Drucken"_s);
+    window.setCancelButtonText(u"Abbrechen"_s);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.setAutoClose(false);
+    window.setAutoReset(false);
+    window.setMinimumDuration(0);
+    window.show();
+    return run([&window](int page, int printed, int total) {
+        window.setMaximum(total);
+        window.setLabelText(u"Seite %1"_s.arg(page));
+        window.setValue(printed);
+        // The button must be able to answer between two sheets.
+        QCoreApplication::processEvents();
+        return !window.wasCanceled();
+    });
+}
+
+TPeriodReport &TPrintCommands::periodReport() const {
+    return mPeriod.mitBemerkungenQuerformat1->isChecked() ? mPRNForm.QuickRep1 : mPRNForm.QuickRep3;
+}
+
+PeriodReportData &TPrintCommands::periodData(const TPeriodReport &report) {
+    return &report == &mPRNForm.QuickRep1 ? mQuickRep1Data : mQuickRep3Data;
+}
+
+std::vector<PeriodReportData::Row> TPrintCommands::periodRows(const TPeriodReport &report) const {
+    std::vector<PeriodReportData::Row> rows = periodReportRows(mDM.Daten);
+    if (report.layout() != TPeriodReport::Layout::WithRemarks || rows.empty())
+        return rows;
+    // The memo follows Daten's current row, so each row is visited as the memo shows it.
+    TQueryDataSet &daten = mDM.Daten;
+    const int current = daten.RecNo();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        daten.setRecNo(int(row) + 1);
+        rows[row].memoLineCount = shownLines(*mPeriod.DBMemo1);
+    }
+    daten.setRecNo(current);
+    return rows;
+}
+
+void TPrintCommands::runPrint(const PrintRun &print, QWidget *parent) const {
+    bool cancelled = false;
+    const bool printed = progressWindow(
+        [&print, &cancelled](const TQuickRep::PageProgress &progress) {
+            return print([&progress, &cancelled](int page, int done, int total) {
+                cancelled = progress && !progress(page, done, total);
+                return !cancelled;
+            });
+        },
+        parent);
+    if (!printed && !cancelled)
+        fail(u"Der Bericht konnte nicht gedruckt werden."_s);
+}
+
+void TPrintCommands::PVOfficeButton3Click() {
+    TPeriodReport &report = periodReport();
+    PeriodReportData &data = periodData(report);
+    const QString title =
+        periodReportTitle(mPeriod.ComboBox2->currentIndex(), mPeriod.DateTimePicker3->date(),
+                          mPeriod.ComboBox3->currentText(), mPeriod.Edit1->text());
+    // A mode that matches none leaves the report its last title.
+    if (!title.isEmpty())
+        data.title = title;
+    report.printer().setDocName(data.title);
+    data.sum = mPeriod.Label3->text();
+
+    QWidget *parent = mPeriod.window();
+    if (!printDialog(report.printer(), parent))
+        return;
+    data.rows = periodRows(report);
+    data.printedAt = QDateTime::currentDateTime();
+    runPrint(
+        [&report, &data](const TQuickRep::PageProgress &progress) {
+            return report.print(report.printer(), data, progress);
+        },
+        parent);
+}
+
+void TPrintCommands::PVOfficeButton7Click() {
+    const QComboBox *chooser = mSettlement.ComboBox6;
+    if (chooser->currentIndex() < 0)
+        fail(u"Listenindex überschreitet das Maximum (%1)"_s.arg(chooser->currentIndex()));
+    TSettlementReport &report = mPRNForm.QuickRep2;
+    SettlementReportData &data = mQuickRep2Data;
+    data.category = settlementCategoryLine(chooser->currentText());
+    const QString title =
+        settlementReportTitle(mSettlement.ComboBox1->currentIndex(), mSettlement.Edit2->text());
+    if (!title.isEmpty())
+        data.title = title;
+    report.printer().setDocName(data.title);
+    data.sum = mSettlement.Label7->text();
+
+    QWidget *parent = mSettlement.window();
+    if (!printDialog(report.printer(), parent))
+        return;
+    data.rows = settlementReportRows(mDM.Abrechnung);
+    data.printedAt = QDateTime::currentDateTime();
+    runPrint(
+        [&report, &data](const TQuickRep::PageProgress &progress) {
+            return report.print(report.printer(), data, progress);
+        },
+        parent);
+}

@@ -1,0 +1,591 @@
+#include "../views/EntryFixture.h"
+#include "PdfText.h"
+#include "reports/TPRNForm.h"
+#include "reports/TPrintCommands.h"
+#include "views/TDBMemo.h"
+#include "views/TPeriodOverview.h"
+#include "views/TSettlementOverview.h"
+#include "views/ViewControls.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double detailHeight = 22 * 25.4 / 96;
+constexpr double tolerance = 0.3;
+
+// The two pages on one data module, with the print commands printing to a PDF file instead of
+// asking the print dialog.
+struct Pages : EntryFixture {
+    TPRNForm PRNForm;
+    TPeriodOverview period{dm};
+    TSettlementOverview settlement{dm};
+    TPrintCommands commands{dm, PRNForm, period, settlement};
+
+    QTemporaryDir dir;
+    QString file = dir.filePath(u"print.pdf"_s);
+    bool confirm = true;
+    int dialogs = 0;
+    QPrinter *dialogPrinter = nullptr;
+    QPageLayout::Orientation openedWith = QPageLayout::Portrait;
+    int openedCopies = 0;
+    // What the dialog stand-in sets, like a user would: -1 leaves it.
+    int chooseOrientation = -1;
+    int chooseCopies = -1;
+
+    std::vector<PdfText::Page> pages;
+    QString error;
+
+    Pages() {
+        for (auto [name, id] : {std::pair(u"Büro"_s, u"3"_s), std::pair(u"Baustelle"_s, u"8"_s)}) {
+            appendCategory(*period.ComboBox4, period.ComboBox5, name, id);
+            appendCategory(*settlement.ComboBox6, settlement.ComboBox7, name, id);
+        }
+        add(QDate(2026, 3, 2), 8);
+        add(QDate(2026, 3, 2), 2.5, 3, 0.75);
+        add(QDate(2026, 3, 3), 17, 3);
+        add(QDate(2026, 4, 1), 4, 8);
+        add(QDate(2025, 3, 2), 1);
+
+        commands.printDialog = [this](QPrinter &printer, QWidget *) {
+            ++dialogs;
+            dialogPrinter = &printer;
+            openedWith = printer.pageLayout().orientation();
+            openedCopies = printer.copyCount();
+            if (!confirm)
+                return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            if (chooseOrientation >= 0)
+                printer.setPageOrientation(QPageLayout::Orientation(chooseOrientation));
+            if (chooseCopies >= 0)
+                printer.setCopyCount(chooseCopies);
+            return true;
+        };
+    }
+
+    void showPeriod(int mode, QDate day, int month, const QString &year, int category = 0) {
+        period.ComboBox2->setCurrentIndex(mode);
+        period.applyModeRule();
+        period.setDay(day);
+        period.ComboBox3->setCurrentIndex(month - 1);
+        period.Edit1->setText(year);
+        period.ComboBox4->setCurrentIndex(category);
+        period.PVOfficeButton13Click();
+    }
+
+    void showSettlement(int mode, const QString &year, int category = 0) {
+        settlement.ComboBox1->setCurrentIndex(mode);
+        settlement.applyModeRule();
+        settlement.Edit2->setText(year);
+        settlement.ComboBox6->setCurrentIndex(category);
+        settlement.PVOfficeButton11Click();
+    }
+
+    bool read() { return PdfText::read(file, &pages, &error); }
+
+    void setRemarks(QDate day, const QString &remarks) {
+        db.exec(u"UPDATE Daten SET Bemerkungen = ? WHERE Datum = ?"_s,
+                {remarks, valueFromDate(day)});
+    }
+};
+
+// The words on the line of the first word spelled first, left to right, joined by blanks.
+QString lineOf(const PdfText::Page &page, const QString &first) {
+    const auto anchor = std::find_if(page.words.begin(), page.words.end(),
+                                     [&](const PdfText::Word &word) { return word.text == first; });
+    if (anchor == page.words.end())
+        return QString();
+    std::vector<PdfText::Word> line;
+    for (const PdfText::Word &word : page.words)
+        if (std::abs(word.box.bottom() - anchor->box.bottom()) < tolerance)
+            line.push_back(word);
+    std::sort(line.begin(), line.end(), [](const PdfText::Word &a, const PdfText::Word &b) {
+        return a.box.left() < b.box.left();
+    });
+    QStringList texts;
+    for (const PdfText::Word &word : line)
+        texts.append(word.text);
+    return texts.join(u' ');
+}
+
+// Width and height in points of the first page, as poppler's pdfinfo reads them.
+QSizeF pageSize(const QString &file) {
+    QProcess process;
+    process.start(u"pdfinfo"_s, {file});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QSizeF();
+    static const QRegularExpression size(uR"(Page size:\s+([\d.]+) x ([\d.]+) pts)"_s);
+    const QRegularExpressionMatch match = size.match(QString::fromUtf8(process.readAll()));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble())
+                            : QSizeF();
+}
+
+int countOf(const PdfText::Page &page, const QString &text) {
+    return int(std::count_if(page.words.begin(), page.words.end(),
+                             [&](const PdfText::Word &word) { return word.text == text; }));
+}
+
+} // namespace
+
+class TestPrintCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void periodTitle_data();
+    void periodTitle();
+    void titleFromControlsRowsFromLastRefresh();
+    void settlementTitleAndCategory_data();
+    void settlementTitleAndCategory();
+    void sumIsTheTotalText_data();
+    void sumIsTheTotalText();
+    void layoutMenuDecidesTheOrientation_data();
+    void layoutMenuDecidesTheOrientation();
+    void dialogChoicesStayWithTheirReport();
+    void cancelledDialogPrintsNothing_data();
+    void cancelledDialogPrintsNothing();
+    void noCategorySelectedPrintsNothing();
+    void failingPrinterIsReported();
+    void progressWindowCancelsAfterTheCurrentPage();
+    void separatorsFollowTheRemarksMemo_data();
+    void separatorsFollowTheRemarksMemo();
+    void printDialogOffersNoFileAndNoSelection();
+};
+
+void TestPrintCommands::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void TestPrintCommands::periodTitle_data() {
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("title");
+
+    for (const bool landscape : {false, true}) {
+        const char *layout = landscape ? "landscape" : "portrait";
+        QTest::addRow("%s, day", layout) << landscape << 0 << QDate(2026, 3, 2) << 12 << u"2031"_s
+                                         << u"Tagesübersicht: 02.03.2026"_s;
+        QTest::addRow("%s, month", layout) << landscape << 1 << QDate(2024, 1, 9) << 3 << u"2026"_s
+                                           << u"Monatsübersicht: März 2026"_s;
+        QTest::addRow("%s, year", layout)
+            << landscape << 2 << QDate(2024, 1, 9) << 7 << u"2025"_s << u"Jahresübersicht: 2025"_s;
+    }
+    QTest::addRow("day with a one-digit day and month")
+        << false << 0 << QDate(2026, 4, 1) << 1 << u"2026"_s << u"Tagesübersicht: 01.04.2026"_s;
+}
+
+void TestPrintCommands::periodTitle() {
+    QFETCH(bool, landscape);
+    QFETCH(int, mode);
+    QFETCH(QDate, day);
+    QFETCH(int, month);
+    QFETCH(QString, year);
+    QFETCH(QString, title);
+
+    Pages p;
+    (landscape ? p.period.mitBemerkungenQuerformat1 : p.period.StandardHochformat1)->trigger();
+    p.showPeriod(mode, day, month, year);
+    p.commands.PVOfficeButton3Click();
+    QVERIFY2(p.read(), qPrintable(p.error));
+    QCOMPARE(p.pages.size(), std::size_t(1));
+    QCOMPARE(lineOf(p.pages[0], title.section(u' ', 0, 0)), title);
+    QCOMPARE(p.dialogPrinter->docName(), title);
+}
+
+// The title reads the controls when printing; the rows are those of the last refresh.
+void TestPrintCommands::titleFromControlsRowsFromLastRefresh() {
+    Pages p;
+    p.showPeriod(2, {}, 1, u"2025"_s);
+    QCOMPARE(p.dm.Daten.RecordCount(), 1);
+    p.period.Edit1->setText(u"2026"_s);
+    p.commands.PVOfficeButton3Click();
+    QVERIFY2(p.read(), qPrintable(p.error));
+    const PdfText::Page &page = p.pages[0];
+    QCOMPARE(lineOf(page, u"Jahresübersicht:"_s), u"Jahresübersicht: 2026"_s);
+    QCOMPARE(countOf(page, u"02.03.2025"_s), 1);
+    QCOMPARE(countOf(page, u"02.03.2026"_s), 0);
+    QCOMPARE(lineOf(page, u"Summe:"_s), u"Summe: 01:00"_s);
+}
+
+void TestPrintCommands::settlementTitleAndCategory_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("categoryLine");
+
+    QTest::newRow("weekly, all") << 0 << u"2026"_s << 0 << u"Wochenabrechnung für das Jahr 2026"_s
+                                 << u"Kategorie: ALLE"_s;
+    QTest::newRow("weekly, a category")
+        << 0 << u"2025"_s << 1 << u"Wochenabrechnung für das Jahr 2025"_s << u"Kategorie: Büro"_s;
+    QTest::newRow("monthly, all") << 1 << u"2026"_s << 0 << u"Monatsabrechnung für das Jahr 2026"_s
+                                  << u"Kategorie: ALLE"_s;
+    QTest::newRow("monthly, a category")
+        << 1 << u"2026"_s << 2 << u"Monatsabrechnung für das Jahr 2026"_s
+        << u"Kategorie: Baustelle"_s;
+    QTest::newRow("yearly carries no year")
+        << 2 << u"2026"_s << 0 << u"Jahresabrechnungen"_s << u"Kategorie: ALLE"_s;
+    QTest::newRow("yearly, a category")
+        << 2 << u"2031"_s << 1 << u"Jahresabrechnungen"_s << u"Kategorie: Büro"_s;
+}
+
+void TestPrintCommands::settlementTitleAndCategory() {
+    QFETCH(int, mode);
+    QFETCH(QString, year);
+    QFETCH(int, category);
+    QFETCH(QString, title);
+    QFETCH(QString, categoryLine);
+
+    Pages p;
+    p.showSettlement(mode, year, category);
+    p.commands.PVOfficeButton7Click();
+    QVERIFY2(p.read(), qPrintable(p.error));
+    QCOMPARE(p.pages.size(), std::size_t(1));
+    QCOMPARE(lineOf(p.pages[0], title.section(u' ', 0, 0)), title);
+    QCOMPARE(lineOf(p.pages[0], u"Kategorie:"_s), categoryLine);
+    QCOMPARE(p.dialogPrinter, &p.PRNForm.QuickRep2.printer());
+    QCOMPARE(p.dialogPrinter->docName(), title);
+}
+
+void TestPrintCommands::sumIsTheTotalText_data() {
+    QTest::addColumn<bool>("settlementPage");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("period, month beyond 24 hours")
+        << false << 1 << u"2026"_s << 0 << 3 << u"27:30"_s;
+    QTest::newRow("period, month of a category") << false << 1 << u"2026"_s << 1 << 2 << u"19:30"_s;
+    QTest::newRow("period, nothing found") << false << 1 << u"2030"_s << 0 << 0 << u"00:00"_s;
+    QTest::newRow("settlement, weekly") << true << 0 << u"2026"_s << 0 << 2 << u"31:30"_s;
+    QTest::newRow("settlement, yearly") << true << 2 << u"2026"_s << 0 << 2 << u"32:30"_s;
+    QTest::newRow("settlement, nothing found") << true << 1 << u"2030"_s << 0 << 0 << u"00:00"_s;
+}
+
+// The sum line copies the page's total text; a view without rows still prints its page.
+void TestPrintCommands::sumIsTheTotalText() {
+    QFETCH(bool, settlementPage);
+    QFETCH(int, mode);
+    QFETCH(QString, year);
+    QFETCH(int, category);
+    QFETCH(int, rows);
+    QFETCH(QString, total);
+
+    Pages p;
+    QLabel *label = settlementPage ? p.settlement.Label7 : p.period.Label3;
+    if (settlementPage) {
+        p.showSettlement(mode, year, category);
+        QCOMPARE(p.dm.Abrechnung.RecordCount(), rows);
+        p.commands.PVOfficeButton7Click();
+    } else {
+        p.showPeriod(mode, {}, 3, year, category);
+        QCOMPARE(p.dm.Daten.RecordCount(), rows);
+        p.commands.PVOfficeButton3Click();
+    }
+    QCOMPARE(label->text(), total);
+    QVERIFY2(p.read(), qPrintable(p.error));
+    QCOMPARE(p.pages.size(), std::size_t(1));
+    QCOMPARE(lineOf(p.pages[0], u"Summe:"_s), u"Summe: "_s + label->text());
+    QCOMPARE(countOf(p.pages[0], u"Gesamt"_s), 1);
+    QCOMPARE(countOf(p.pages[0], u"Seite:"_s), 1);
+}
+
+void TestPrintCommands::layoutMenuDecidesTheOrientation_data() {
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("dialogOrientation");
+    QTest::addColumn<bool>("printedLandscape");
+
+    QTest::newRow("Standard (Hochformat)") << false << -1 << false;
+    QTest::newRow("mit Bemerkungen (Querformat)") << true << -1 << true;
+    QTest::newRow("landscape layout, portrait chosen in the dialog")
+        << true << int(QPageLayout::Portrait) << false;
+    QTest::newRow("portrait layout, landscape chosen in the dialog")
+        << false << int(QPageLayout::Landscape) << true;
+}
+
+void TestPrintCommands::layoutMenuDecidesTheOrientation() {
+    QFETCH(bool, landscape);
+    QFETCH(int, dialogOrientation);
+    QFETCH(bool, printedLandscape);
+
+    Pages p;
+    QAction *chosen = landscape ? p.period.mitBemerkungenQuerformat1 : p.period.StandardHochformat1;
+    QAction *other = landscape ? p.period.StandardHochformat1 : p.period.mitBemerkungenQuerformat1;
+    other->trigger();
+    chosen->trigger();
+    QCOMPARE(chosen->isChecked(), true);
+    QCOMPARE(other->isChecked(), false);
+    QCOMPARE(p.dialogs, 0); // choosing prints nothing
+
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    p.chooseOrientation = dialogOrientation;
+    p.commands.PVOfficeButton3Click();
+    QCOMPARE(p.dialogPrinter,
+             landscape ? &p.PRNForm.QuickRep1.printer() : &p.PRNForm.QuickRep3.printer());
+    QCOMPARE(p.openedWith, landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+
+    const QSizeF size = pageSize(p.file);
+    QVERIFY(!size.isEmpty());
+    // A4 in points.
+    const QSizeF a4 = printedLandscape ? QSizeF(841.89, 595.28) : QSizeF(595.28, 841.89);
+    QVERIFY2(std::abs(size.width() - a4.width()) < 1 && std::abs(size.height() - a4.height()) < 1,
+             qPrintable(u"%1 x %2"_s.arg(size.width()).arg(size.height())));
+    QVERIFY2(p.read(), qPrintable(p.error));
+    QCOMPARE(countOf(p.pages[0], u"Bemerkungen"_s), landscape ? 1 : 0);
+}
+
+// Each report keeps the choices confirmed in its dialog for later prints of the run.
+void TestPrintCommands::dialogChoicesStayWithTheirReport() {
+    Pages p;
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    p.chooseCopies = 2;
+    p.commands.PVOfficeButton3Click();
+    QCOMPARE(p.openedCopies, 1);
+
+    p.chooseCopies = -1;
+    p.commands.PVOfficeButton3Click();
+    QCOMPARE(p.openedCopies, 2);
+    QVERIFY2(p.read(), qPrintable(p.error));
+    QCOMPARE(p.pages.size(), std::size_t(2)); // the PDF printer leaves the copies to the report
+
+    p.period.mitBemerkungenQuerformat1->trigger();
+    p.commands.PVOfficeButton3Click();
+    QCOMPARE(p.openedCopies, 1);
+    p.showSettlement(0, u"2026"_s);
+    p.commands.PVOfficeButton7Click();
+    QCOMPARE(p.openedCopies, 1);
+    QCOMPARE(p.dialogs, 4);
+}
+
+void TestPrintCommands::cancelledDialogPrintsNothing_data() {
+    QTest::addColumn<bool>("settlementPage");
+    QTest::addColumn<bool>("landscape");
+
+    QTest::newRow("period, portrait") << false << false;
+    QTest::newRow("period, landscape") << false << true;
+    QTest::newRow("settlement") << true << false;
+}
+
+void TestPrintCommands::cancelledDialogPrintsNothing() {
+    QFETCH(bool, settlementPage);
+    QFETCH(bool, landscape);
+
+    Pages p;
+    if (landscape)
+        p.period.mitBemerkungenQuerformat1->trigger();
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    p.showSettlement(0, u"2026"_s);
+    p.dm.Daten.setRecNo(2);
+    int runs = 0;
+    p.commands.progressWindow = [&runs](const TPrintCommands::PrintRun &run, QWidget *) {
+        ++runs;
+        return run({});
+    };
+    p.confirm = false;
+    if (settlementPage)
+        p.commands.PVOfficeButton7Click();
+    else
+        p.commands.PVOfficeButton3Click();
+    QCOMPARE(p.dialogs, 1);
+    QCOMPARE(runs, 0);
+    QCOMPARE(QFile::exists(p.file), false);
+    QCOMPARE(p.dm.Daten.RecNo(), 2);
+}
+
+// A stored category position that no longer exists: an error, and not even the dialog.
+void TestPrintCommands::noCategorySelectedPrintsNothing() {
+    Pages p;
+    p.showSettlement(0, u"2026"_s);
+    p.settlement.ComboBox6->setCurrentIndex(-1);
+    QString message;
+    try {
+        p.commands.PVOfficeButton7Click();
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(message, u"Listenindex überschreitet das Maximum (-1)"_s);
+    QCOMPARE(p.dialogs, 0);
+    QCOMPARE(QFile::exists(p.file), false);
+}
+
+void TestPrintCommands::failingPrinterIsReported() {
+    Pages p;
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    p.file = p.dir.filePath(u"missing/folder/print.pdf"_s);
+    QString message;
+    try {
+        p.commands.PVOfficeButton3Click();
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(message, u"Der Bericht konnte nicht gedruckt werden."_s);
+}
+
+// The real progress window: "Abbrechen" clicked while the second sheet is due stops the run
+// after the first.
+void TestPrintCommands::progressWindowCancelsAfterTheCurrentPage() {
+    Pages p;
+    for (int day = 0; day < 100; ++day)
+        p.add(QDate(2027, 1, 1).addDays(day), 1);
+    p.showPeriod(2, {}, 1, u"2027"_s);
+    QCOMPARE(p.dm.Daten.RecordCount(), 100);
+
+    QString caption;
+    QString button;
+    int maximum = 0;
+    int cancelledAt = -1;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto *window = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!window || cancelledAt >= 0 || window->value() < 1)
+            return;
+        caption = window->windowTitle();
+        maximum = window->maximum();
+        cancelledAt = window->value();
+        for (QPushButton *push : window->findChildren<QPushButton *>()) {
+            button = push->text();
+            push->click();
+        }
+    });
+    watcher.start(0);
+    p.commands.PVOfficeButton3Click();
+    watcher.stop();
+
+    QCOMPARE(caption, u"Drucken"_s);
+    QCOMPARE(button, u"Abbrechen"_s);
+    QCOMPARE(maximum, 3);
+    QCOMPARE(cancelledAt, 1);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // The PDF printer cannot take back what it got: the one sheet printed before the cancel.
+    QVERIFY2(p.read(), qPrintable(p.error));
+    QCOMPARE(p.pages.size(), std::size_t(1));
+}
+
+void TestPrintCommands::separatorsFollowTheRemarksMemo_data() {
+    QTest::addColumn<QString>("remarks");
+    QTest::addColumn<bool>("narrowMemo");
+    QTest::addColumn<int>("memoLines");
+
+    QTest::newRow("no remarks") << QString() << false << 1;
+    QTest::newRow("one line") << u"Kurz"_s << false << 1;
+    QTest::newRow("two lines") << u"Anreise\nAbreise"_s << false << 2;
+    QTest::newRow("five lines") << u"Eins\nZwei\nDrei\nVier\nFünf"_s << false << 5;
+    QTest::newRow("empty last line does not count") << u"Eins\nZwei\n"_s << false << 2;
+    QTest::newRow("empty middle line counts") << u"Eins\n\nDrei"_s << false << 3;
+    // One printed line, three in the memo: the separators follow the memo.
+    QTest::newRow("wrapped by the memo") << u"Anreise Workshop Abreise"_s << true << 3;
+}
+
+void TestPrintCommands::separatorsFollowTheRemarksMemo() {
+    QFETCH(QString, remarks);
+    QFETCH(bool, narrowMemo);
+    QFETCH(int, memoLines);
+
+    Pages p;
+    p.setRemarks(QDate(2026, 3, 3), remarks);
+    p.add(QDate(2026, 3, 4), 1);
+    p.period.resize(900, 500);
+    p.period.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.period));
+    TDBMemo &memo = *p.period.DBMemo1;
+    if (narrowMemo) {
+        // Room for the longest word, not for two words.
+        const QFontMetrics metrics(memo.font());
+        int word = 0;
+        int pair = std::numeric_limits<int>::max();
+        const QStringList words = remarks.split(u' ');
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            word = std::max(word, metrics.horizontalAdvance(words[i]));
+            if (i > 0)
+                pair = std::min(pair, metrics.horizontalAdvance(words[i - 1] + u' ' + words[i]));
+        }
+        const int text = (word + pair) / 2 + 2 * int(memo.document()->documentMargin()) + 2;
+        memo.setFixedWidth(memo.width() - memo.viewport()->width() + text);
+        QVERIFY2(word + 10 < pair, qPrintable(u"%1 %2"_s.arg(word).arg(pair)));
+    }
+    p.period.mitBemerkungenQuerformat1->trigger();
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    QCOMPARE(p.dm.Daten.RecordCount(), 4);
+    p.dm.Daten.setRecNo(1);
+    const QString shown = memo.toPlainText();
+    p.commands.PVOfficeButton3Click();
+    QCOMPARE(p.dm.Daten.RecNo(), 1);
+    QCOMPARE(memo.toPlainText(), shown);
+
+    QVERIFY2(p.read(), qPrintable(p.error));
+    const PdfText::Page &page = p.pages[0];
+    // Rows by date and start: 02.03. twice, then the entry with the remarks, then 04.03.
+    const std::vector<QRectF> row = page.find(u"03.03.2026"_s);
+    const std::vector<QRectF> next = page.find(u"04.03.2026"_s);
+    QCOMPARE(row.size(), std::size_t(1));
+    QCOMPARE(next.size(), std::size_t(1));
+    const double height = next[0].top() - row[0].top();
+    QVERIFY2(std::abs(height - memoLines * detailHeight) < tolerance,
+             qPrintable(u"row of %1 mm"_s.arg(height)));
+
+    // The separator reaches the foot of the row.
+    QString error;
+    const QImage image = PdfText::image(p.file, 1, &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    const double x = 10 + 29.8;
+    const double foot = next[0].top() - 0.8; // the next row's value stands 0.8 mm low
+    auto darkest = [&](double y) {
+        int grey = 255;
+        for (int dx = -3; dx <= 3; ++dx)
+            grey = std::min(
+                grey, qGray(image.pixel(int(std::lround(x * 10)) + dx, int(std::lround(y * 10)))));
+        return grey;
+    };
+    QVERIFY(darkest(foot - 0.6) < 100);
+}
+
+// The real dialog, answered with cancel: no file, no selection; the printer stays as it was.
+void TestPrintCommands::printDialogOffersNoFileAndNoSelection() {
+    QPrinter printer;
+    printer.setCopyCount(3);
+    QPrintDialog::PrintDialogOptions options;
+    bool seen = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            seen = true;
+            options = dialog->options();
+            dialog->reject();
+        }
+    });
+    watcher.start(10);
+    QCOMPARE(TPrintCommands::showPrintDialog(printer, nullptr), false);
+    QVERIFY(seen);
+    QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintToFile), false);
+    QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintSelection), false);
+    QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintCurrentPage), false);
+    QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintPageRange), true);
+    QCOMPARE(printer.copyCount(), 3);
+}
+
+QTEST_MAIN(TestPrintCommands)
+#include "tst_printcommands.moc"
