@@ -395,6 +395,13 @@ bool TDatenForm::eventFilter(QObject *watched, QEvent *event) {
         break;
     }
     case QEvent::KeyPress:
+        if (const int key = static_cast<QKeyEvent *>(event)->key();
+            (key == Qt::Key_Tab || key == Qt::Key_Backtab) && watched != DBEdit1) {
+            // Tab leaves a picker at once, as in every other field; the arrow keys move
+            // between its sections.
+            focusNextPrevChild(key == Qt::Key_Tab);
+            return true;
+        }
         if (watched == DBEdit1) {
             auto *press = static_cast<QKeyEvent *>(event);
             if (press->text().size() == 1) {

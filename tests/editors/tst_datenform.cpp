@@ -1,0 +1,628 @@
+#include "../ModalWatcher.h"
+#include "EditorFixture.h"
+#include "editors/TDBEdit.h"
+#include "editors/TDBLookupComboBox.h"
+#include "editors/TEditorWindow.h"
+#include "views/TDBMemo.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QAbstractItemView>
+#include <QDateEdit>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double hour = 1.0 / 24;
+
+} // namespace
+
+class TestDatenForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void durationOnLeavingTheSurcharge_data();
+    void durationOnLeavingTheSurcharge();
+    void leavingATimePickerRecomputes();
+    void timePickerKeepsItsDatePart();
+    void surchargeKeys_data();
+    void surchargeKeys();
+    void negativeSurcharge();
+    void surchargeThatIsNoNumberIsNotSaved_data();
+    void surchargeThatIsNoNumberIsNotSaved();
+    void categorySurchargeThatIsNoNumber();
+    void newEntryTakesTheWeekdaySurcharge_data();
+    void newEntryTakesTheWeekdaySurcharge();
+    void changingAnEntry_data();
+    void changingAnEntry();
+    void choosingCategories();
+    void closingTheListWithoutAChoice();
+    void deactivatedCategoryStaysOnItsEntry();
+    void savingStoresTheCalendarFields_data();
+    void savingStoresTheCalendarFields();
+    void cancelling_data();
+    void cancelling();
+    void deleting_data();
+    void deleting();
+    void noEntrySelected_data();
+    void noEntrySelected();
+    void databaseErrorWhileSaving();
+    void settlementDoubleClickEditsThePeriodEntry();
+    void firstShowingIsCentred_data();
+    void firstShowingIsCentred();
+    void keyboardOrder();
+};
+
+void TestDatenForm::durationOnLeavingTheSurcharge_data() {
+    QTest::addColumn<QTime>("from");
+    QTest::addColumn<QTime>("to");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("surcharge");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<double>("hours");
+
+    QTest::newRow("across midnight")
+        << QTime(22, 0) << QTime(6, 0) << u"0,00"_s << u"0,00"_s << u"08:00"_s << 8.0;
+    QTest::newRow("equal times") << QTime(8, 0) << QTime(8, 0) << u"0,00"_s << u"0,00"_s
+                                 << u"00:00"_s << 0.0;
+    QTest::newRow("midnight to midnight")
+        << QTime(0, 0) << QTime(0, 0) << u"0"_s << u"0,00"_s << u"00:00"_s << 0.0;
+    QTest::newRow("point typed") << QTime(8, 0) << QTime(16, 0) << u"12.5"_s << u"12,50"_s
+                                 << u"09:00"_s << 9.0;
+    QTest::newRow("seconds dropped")
+        << QTime(8, 0) << QTime(9, 0) << u"12,50"_s << u"12,50"_s << u"01:07"_s << 1.125;
+    QTest::newRow("comma first") << QTime(8, 0) << QTime(18, 0) << u",5"_s << u"0,50"_s
+                                 << u"10:03"_s << 10.05;
+    QTest::newRow("empty is zero")
+        << QTime(7, 0) << QTime(7, 30) << QString() << u"0,00"_s << u"00:30"_s << 0.5;
+}
+
+void TestDatenForm::durationOnLeavingTheSurcharge() {
+    QFETCH(QTime, from);
+    QFETCH(QTime, to);
+    QFETCH(QString, typed);
+    QFETCH(QString, surcharge);
+    QFETCH(QString, label);
+    QFETCH(double, hours);
+
+    EditorFixture f;
+    ModalWatcher watcher;
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.setTimes(from, to);
+    f.typeSurcharge(typed);
+    QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
+
+    QCOMPARE(f.form.DBEdit1->text(), surcharge);
+    QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
+    QCOMPARE(f.form.Label8->text(), label);
+    QVERIFY(qAbs(f.number(u"Gesamt"_s) - hours * hour) < 1e-12);
+    QCOMPARE(watcher.texts, QStringList());
+}
+
+void TestDatenForm::leavingATimePickerRecomputes() {
+    EditorFixture f;
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.form.DateTimePicker2->setTime(QTime(22, 0));
+    f.leave(f.form.DateTimePicker2);
+    QCOMPARE(f.form.Label8->text(), u"02:00"_s); // until midnight: the end is still 00:00
+    f.form.DateTimePicker3->setTime(QTime(6, 0));
+    f.leave(f.form.DateTimePicker3);
+    QCOMPARE(f.form.Label8->text(), u"08:00"_s);
+    QCOMPARE(f.number(u"Von"_s), 22 * hour);
+    QCOMPARE(f.number(u"Bis"_s), 6 * hour);
+    QVERIFY(f.form.DBEdit1->hasFocus());
+}
+
+void TestDatenForm::timePickerKeepsItsDatePart() {
+    EditorFixture f;
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(12, 0), u"0,00"_s);
+    // A start stored with a date part of its own, as older files may hold.
+    f.db.exec(u"UPDATE Daten SET Von = 2 + 8.0 / 24"_s);
+    f.refresh();
+    f.form.changeEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.form.DateTimePicker2->setTime(QTime(9, 0));
+    f.leave(f.form.DateTimePicker2);
+    QVERIFY(qAbs(f.number(u"Von"_s) - (2 + 9 * hour)) < 1e-9);
+}
+
+void TestDatenForm::surchargeKeys_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("point") << u"12.5"_s << u"12,5"_s;
+    QTest::newRow("letters pass") << u"a.b"_s << u"a,b"_s;
+    QTest::newRow("six characters at most") << u"1234567"_s << u"123456"_s;
+}
+
+void TestDatenForm::surchargeKeys() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    EditorFixture f;
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.typeSurcharge(typed);
+    QCOMPARE(f.form.DBEdit1->text(), shown);
+    QCOMPARE(f.field(u"Aufschlag"_s), shown);
+}
+
+void TestDatenForm::negativeSurcharge() {
+    EditorFixture f;
+    ModalWatcher watcher;
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.setTimes(QTime(8, 0), QTime(16, 0));
+    f.typeSurcharge(u"0"_s);
+    QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
+    QCOMPARE(f.form.Label8->text(), u"08:00"_s);
+
+    f.typeSurcharge(u"-5"_s);
+    QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
+    QCOMPARE(watcher.texts, QStringList{TDatenForm::negativeSurchargeText()});
+    QCOMPARE(watcher.titles, QStringList{u"Information"_s});
+    QCOMPARE(f.field(u"Aufschlag"_s), u"-5,00"_s);
+    QCOMPARE(f.number(u"Gesamt"_s), 0.0);
+    QCOMPARE(f.form.Label8->text(), u"08:00"_s);
+
+    // Such an entry can still be saved, with no duration.
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+    QVERIFY(!f.form.isVisible());
+    QCOMPARE(f.db.value(u"SELECT Gesamt FROM Daten"_s).toDouble(), 0.0);
+    QCOMPARE(f.db.value(u"SELECT Aufschlag FROM Daten"_s).toString(), u"-5,00"_s);
+}
+
+void TestDatenForm::surchargeThatIsNoNumberIsNotSaved_data() {
+    QTest::addColumn<bool>("leftBeforeSaving");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("field left, then saved") << true << 2;
+    QTest::newRow("saved from the field") << false << 1;
+}
+
+void TestDatenForm::surchargeThatIsNoNumberIsNotSaved() {
+    QFETCH(bool, leftBeforeSaving);
+    QFETCH(int, messages);
+    const QString message = u"'abc,00' ist kein gültiger Gleitkommawert"_s;
+
+    EditorFixture f;
+    ModalWatcher watcher;
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.setTimes(QTime(8, 0), QTime(16, 0));
+    f.leave(f.form.DateTimePicker3);
+    QCOMPARE(f.form.Label8->text(), u"08:00"_s);
+
+    f.typeSurcharge(u"abc"_s);
+    if (leftBeforeSaving) {
+        QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
+        QCOMPARE(watcher.texts, QStringList{message});
+        QCOMPARE(f.form.Label8->text(), u"08:00"_s);
+        QCOMPARE(f.number(u"Gesamt"_s), 8 * hour);
+    }
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+
+    QCOMPARE(watcher.texts, QStringList(messages, message));
+    QCOMPARE(f.storedEntries(), 0);
+    QVERIFY(f.form.isVisible());
+    QVERIFY(!f.mainWindow.isEnabled());
+    QCOMPARE(f.dm.Daten.state(), TDataSet::State::Insert);
+    QCOMPARE(f.form.focusWidget(), f.form.DBEdit1);
+
+    // Corrected, the same row is saved.
+    f.form.DBEdit1->selectAll();
+    QTest::keyClicks(f.form.DBEdit1, u"5"_s);
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+    QCOMPARE(watcher.texts.size(), messages);
+    QVERIFY(!f.form.isVisible());
+    QCOMPARE(f.storedEntries(), 1);
+    QCOMPARE(f.db.value(u"SELECT Aufschlag FROM Daten"_s).toString(), u"5,00"_s);
+    QVERIFY(qAbs(f.db.value(u"SELECT Gesamt FROM Daten"_s).toDouble() - 8.4 * hour) < 1e-12);
+}
+
+void TestDatenForm::categorySurchargeThatIsNoNumber() {
+    EditorFixture f;
+    f.setCategorySurcharge(5, u"12.5"_s);
+    ModalWatcher watcher;
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.form.DBLookupComboBox1->showPopup();
+    QAbstractItemView *list = f.form.DBLookupComboBox1->view();
+    list->setCurrentIndex(list->model()->index(1, f.form.DBLookupComboBox1->modelColumn()));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(watcher.texts, QStringList{u"'12.5,0' ist kein gültiger Gleitkommawert"_s});
+    QCOMPARE(f.field(u"Aufschlag"_s), u"12.5,0"_s);
+}
+
+void TestDatenForm::newEntryTakesTheWeekdaySurcharge_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("firstCategorySurcharge");
+    QTest::addColumn<QString>("surcharge");
+    QTest::newRow("Sunday, first category without surcharge")
+        << QDate(2026, 3, 1) << QString() << u"25,00"_s;
+    QTest::newRow("Sunday, first category with surcharge")
+        << QDate(2026, 3, 1) << u"10,00"_s << u"0,00"_s;
+    QTest::newRow("Saturday") << QDate(2026, 2, 28) << QString() << u"7,50"_s;
+    QTest::newRow("today, a Monday") << QDate(2026, 3, 2) << QString() << u"0,00"_s;
+}
+
+void TestDatenForm::newEntryTakesTheWeekdaySurcharge() {
+    QFETCH(QDate, date);
+    QFETCH(QString, firstCategorySurcharge);
+    QFETCH(QString, surcharge);
+    EditorFixture f;
+    f.wochentagsAufschlag[1] = u"25,00"_s;
+    f.wochentagsAufschlag[7] = u"7,5"_s;
+    f.setCategorySurcharge(3, firstCategorySurcharge);
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(f.form.DateTimePicker1->hasFocus());
+    QCOMPARE(f.form.DateTimePicker1->date(), QDate(2026, 3, 2));
+    f.form.DateTimePicker1->setDate(date);
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
+    QCOMPARE(f.number(u"Datum"_s), valueFromDate(date));
+}
+
+void TestDatenForm::changingAnEntry_data() {
+    QTest::addColumn<double>("timeOfDay");
+    QTest::addColumn<QDate>("newDate");
+    QTest::addColumn<QString>("firstCategorySurcharge");
+    QTest::addColumn<QString>("surcharge");
+    const QDate stored(2026, 3, 2);
+    const QDate sunday(2026, 3, 1);
+    QTest::newRow("date untouched") << 0.0 << stored << QString() << u"7,00"_s;
+    QTest::newRow("date untouched, stored with a time of day")
+        << 0.4 << stored << QString() << u"7,00"_s;
+    QTest::newRow("moved, first category without surcharge")
+        << 0.0 << sunday << QString() << u"25,00"_s;
+    QTest::newRow("moved, first category with surcharge")
+        << 0.0 << sunday << u"10,00"_s << u"7,00"_s;
+}
+
+void TestDatenForm::changingAnEntry() {
+    QFETCH(double, timeOfDay);
+    QFETCH(QDate, newDate);
+    QFETCH(QString, firstCategorySurcharge);
+    QFETCH(QString, surcharge);
+    EditorFixture f;
+    f.wochentagsAufschlag[1] = u"25,00"_s;
+    f.setCategorySurcharge(3, firstCategorySurcharge);
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"7"_s, 0, timeOfDay);
+    f.refresh();
+
+    f.form.changeEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QCOMPARE(f.dm.Daten.state(), TDataSet::State::Edit);
+    QCOMPARE(f.form.Ausgangsdatum(), valueFromDate(QDate(2026, 3, 2)) + timeOfDay);
+    QCOMPARE(f.form.DateTimePicker2->time(), QTime(8, 0));
+    QCOMPARE(f.form.DateTimePicker3->time(), QTime(16, 0));
+    // Opening brings surcharge text, duration and label into agreement.
+    QCOMPARE(f.field(u"Aufschlag"_s), u"7,00"_s);
+    QCOMPARE(f.form.Label8->text(), u"08:33"_s);
+
+    f.form.DateTimePicker1->setDate(newDate);
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
+}
+
+void TestDatenForm::choosingCategories() {
+    EditorFixture f;
+    f.wochentagsAufschlag[2] = u"5,00"_s;
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.setTimes(QTime(8, 0), QTime(16, 0));
+    TDBLookupComboBox *box = f.form.DBLookupComboBox1;
+    QCOMPARE(box->count(), 2); // the active ones: Büro, Nacht
+    QCOMPARE(box->currentIndex(), -1);
+
+    const auto choose = [&](int row) {
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        list->setCurrentIndex(list->model()->index(row, box->modelColumn()));
+        // The highlight moves the category table along.
+        QCOMPARE(f.dm.Kategorien.RecNo(), row + 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        // The closed list hands the activation back to the editor.
+        f.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    };
+
+    choose(1);
+    QTRY_COMPARE(f.field(u"Aufschlag"_s), u"10,00"_s);
+    QCOMPARE(f.dm.Daten.FieldByName(u"Kategorie"_s)->AsInteger(), 5);
+    QCOMPARE(f.dm.Kategorien.FieldByName(u"ID"_s)->AsInteger(), 5);
+    QCOMPARE(box->currentText(), u"Nacht"_s);
+    QCOMPARE(f.form.Label8->text(), u"08:48"_s);
+
+    choose(0);
+    QTRY_COMPARE(f.field(u"Aufschlag"_s), u"5,00"_s);
+    QCOMPARE(f.dm.Daten.FieldByName(u"Kategorie"_s)->AsInteger(), 3);
+    QCOMPARE(box->currentText(), u"Büro"_s);
+    QCOMPARE(f.form.Label8->text(), u"08:24"_s);
+
+    // A later change of the date keeps the surcharge only for a category that has its own.
+    f.form.DateTimePicker1->setDate(QDate(2026, 3, 1));
+    f.leave(f.form.DateTimePicker1);
+    QCOMPARE(f.field(u"Aufschlag"_s), u"0,00"_s);
+}
+
+void TestDatenForm::closingTheListWithoutAChoice() {
+    EditorFixture f;
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"3,00"_s, 3);
+    f.refresh();
+    f.form.changeEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TDBLookupComboBox *box = f.form.DBLookupComboBox1;
+    QCOMPARE(box->currentText(), u"Büro"_s);
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    list->setCurrentIndex(list->model()->index(1, box->modelColumn()));
+    QCOMPARE(f.dm.Kategorien.FieldByName(u"ID"_s)->AsInteger(), 5);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_COMPARE(f.dm.Kategorien.FieldByName(u"ID"_s)->AsInteger(), 3);
+    QCOMPARE(f.field(u"Aufschlag"_s), u"3,00"_s);
+    QCOMPARE(f.dm.Daten.FieldByName(u"Kategorie"_s)->AsInteger(), 3);
+    QCOMPARE(box->currentText(), u"Büro"_s);
+}
+
+void TestDatenForm::deactivatedCategoryStaysOnItsEntry() {
+    EditorFixture f;
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"0,00"_s, 8);
+    f.refresh();
+    f.form.changeEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QCOMPARE(f.dm.Kategorien.Filter(), u"Visible=1 or ID=8"_s);
+    QCOMPARE(f.form.DBLookupComboBox1->count(), 3);
+    QCOMPARE(f.form.DBLookupComboBox1->currentText(), u"Baustelle"_s);
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+    QCOMPARE(f.db.value(u"SELECT Kategorie FROM Daten"_s).toInt(), 8);
+    QVERIFY(!f.dm.Kategorien.Filtered());
+    QCOMPARE(f.dm.Kategorien.RecordCount(), 3);
+
+    // A new entry is not offered the inactive category.
+    f.form.addEntry();
+    QCOMPARE(f.dm.Kategorien.Filter(), u"Visible=1"_s);
+    QCOMPARE(f.form.DBLookupComboBox1->count(), 2);
+    QCOMPARE(f.form.DBLookupComboBox1->findText(u"Baustelle"_s), -1);
+}
+
+void TestDatenForm::savingStoresTheCalendarFields_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("kw");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("monat");
+    QTest::addColumn<int>("jahr");
+    QTest::addColumn<int>("wochentag");
+    QTest::newRow("1 January 2021") << QDate(2021, 1, 1) << 53 << 1 << 1 << 2021 << 6;
+    QTest::newRow("30 December 2019") << QDate(2019, 12, 30) << 1 << 30 << 12 << 2019 << 2;
+    QTest::newRow("3 January 2010") << QDate(2010, 1, 3) << 53 << 3 << 1 << 2010 << 1;
+}
+
+void TestDatenForm::savingStoresTheCalendarFields() {
+    QFETCH(QDate, date);
+    QFETCH(int, kw);
+    QFETCH(int, tag);
+    QFETCH(int, monat);
+    QFETCH(int, jahr);
+    QFETCH(int, wochentag);
+    EditorFixture f;
+    // Another year's entry: the period total after saving is the view's, not all entries'.
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(9, 0), u"0,00"_s);
+    f.period.Edit1->setText(QString::number(jahr));
+    f.refresh();
+
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(!f.mainWindow.isEnabled());
+    f.form.DateTimePicker1->setDate(date);
+    f.setTimes(QTime(8, 0), QTime(16, 0));
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+
+    QSqlQuery query(f.db.database());
+    QVERIFY(query.exec(u"SELECT KW, Tag, Monat, Jahr, Wochentag, Datum, Gesamt FROM Daten "
+                       u"ORDER BY ID DESC"_s) &&
+            query.next());
+    QCOMPARE(query.value(0).toInt(), kw);
+    QCOMPARE(query.value(1).toInt(), tag);
+    QCOMPARE(query.value(2).toInt(), monat);
+    QCOMPARE(query.value(3).toInt(), jahr);
+    QCOMPARE(query.value(4).toInt(), wochentag);
+    QCOMPARE(query.value(5).toDouble(), valueFromDate(date));
+    QCOMPARE(query.value(6).toDouble(), 8 * hour);
+
+    QVERIFY(!f.form.isVisible());
+    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(!f.dm.Kategorien.Filtered());
+    QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
+    QCOMPARE(f.dm.Daten.RecordCount(), 1);
+    QCOMPARE(f.period.Label3->text(), u"08:00"_s);
+}
+
+void TestDatenForm::cancelling_data() {
+    QTest::addColumn<bool>("newEntry");
+    QTest::newRow("new entry") << true;
+    QTest::newRow("changed entry") << false;
+}
+
+void TestDatenForm::cancelling() {
+    QFETCH(bool, newEntry);
+    EditorFixture f;
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"0,00"_s);
+    f.refresh();
+    if (newEntry)
+        f.form.addEntry();
+    else
+        f.form.changeEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.setTimes(QTime(10, 0), QTime(11, 0));
+    f.typeSurcharge(u"20"_s);
+    QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
+    QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
+
+    QVERIFY(!f.form.isVisible());
+    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(!f.dm.Kategorien.Filtered());
+    QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
+    QCOMPARE(f.dm.Daten.RecordCount(), 1);
+    QCOMPARE(f.storedEntries(), 1);
+    QCOMPARE(f.field(u"Aufschlag"_s), u"0,00"_s);
+    QCOMPARE(f.number(u"Von"_s), 8 * hour);
+    QCOMPARE(f.db.value(u"SELECT Von FROM Daten"_s).toDouble(), 8 * hour);
+}
+
+void TestDatenForm::deleting_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<int>("left");
+    QTest::newRow("yes") << QMessageBox::Yes << 1;
+    QTest::newRow("no") << QMessageBox::No << 2;
+}
+
+void TestDatenForm::deleting() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(int, left);
+    EditorFixture f;
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"0,00"_s);
+    f.addStored(QDate(2026, 3, 3), QTime(8, 0), QTime(9, 0), u"0,00"_s);
+    f.refresh();
+    f.dm.Daten.setRecNo(2);
+    ModalWatcher watcher(answer);
+    f.form.deleteEntry();
+    QCOMPARE(watcher.texts, QStringList{TDatenForm::deleteQuestion()});
+    QCOMPARE(f.storedEntries(), left);
+    QCOMPARE(f.dm.Daten.RecordCount(), left);
+    // The one of 3 March went, or nothing did.
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Daten WHERE Tag = 2"_s).toInt(), 1);
+    QVERIFY(!f.form.isVisible());
+}
+
+void TestDatenForm::noEntrySelected_data() {
+    QTest::addColumn<bool>("change");
+    QTest::newRow("change") << true;
+    QTest::newRow("delete") << false;
+}
+
+void TestDatenForm::noEntrySelected() {
+    QFETCH(bool, change);
+    EditorFixture f;
+    ModalWatcher watcher;
+    if (change)
+        f.form.changeEntry();
+    else
+        f.form.deleteEntry();
+    QCOMPARE(watcher.texts, QStringList{TDatenForm::noEntryText()});
+    QCOMPARE(watcher.titles, QStringList{u"Information"_s});
+    QVERIFY(!f.form.isVisible());
+    QVERIFY(f.mainWindow.isEnabled());
+    QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
+    QCOMPARE(f.dm.Daten.RecordCount(), 0);
+    QVERIFY(!f.dm.Kategorien.Filtered());
+}
+
+void TestDatenForm::databaseErrorWhileSaving() {
+    EditorFixture f;
+    ModalWatcher watcher;
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.setTimes(QTime(8, 0), QTime(12, 0));
+    f.leave(f.form.DateTimePicker3);
+    QSqlQuery(f.dm.ADOConnection1.database()).exec(u"PRAGMA query_only = ON"_s);
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+
+    QCOMPARE(watcher.texts.size(), 1);
+    QVERIFY2(watcher.texts[0].contains(u"schreibgeschützt"_s), qPrintable(watcher.texts[0]));
+    QVERIFY(watcher.texts[0].contains(u"nicht gespeichert"_s));
+    QVERIFY(f.form.isVisible());
+    QVERIFY(!f.mainWindow.isEnabled());
+    QCOMPARE(f.dm.Daten.state(), TDataSet::State::Insert);
+    QCOMPARE(f.number(u"Gesamt"_s), 4 * hour);
+    QCOMPARE(f.storedEntries(), 0);
+
+    // Once the database takes writes again, the same row is saved.
+    QSqlQuery(f.dm.ADOConnection1.database()).exec(u"PRAGMA query_only = OFF"_s);
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+    QCOMPARE(watcher.texts.size(), 1);
+    QVERIFY(!f.form.isVisible());
+    QCOMPARE(f.storedEntries(), 1);
+    QCOMPARE(f.db.value(u"SELECT Gesamt FROM Daten"_s).toDouble(), 4 * hour);
+}
+
+void TestDatenForm::settlementDoubleClickEditsThePeriodEntry() {
+    EditorFixture f;
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"0,00"_s);
+    f.addStored(QDate(2026, 5, 4), QTime(7, 0), QTime(8, 0), u"0,00"_s);
+    f.refresh();
+    f.dm.Daten.setRecNo(2);
+    QObject::connect(&f.settlement, &TSettlementOverview::editRequested, &f.form,
+                     &TDatenForm::changeEntry);
+    f.settlement.resize(700, 300);
+    f.settlement.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.settlement));
+    f.settlement.PVOfficeButton11Click();
+    TPVDBGrid *grid = f.settlement.PVDBGrid2;
+    QCOMPARE(grid->model()->rowCount(), 2);
+    const QRect firstRow = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, firstRow.center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, firstRow.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, firstRow.center());
+
+    QVERIFY(f.form.isVisible());
+    QCOMPARE(f.dm.Daten.state(), TDataSet::State::Edit);
+    QCOMPARE(f.dm.Daten.RecNo(), 2);
+    QCOMPARE(f.form.DateTimePicker1->date(), QDate(2026, 5, 4));
+    QCOMPARE(f.form.Label8->text(), u"01:00"_s);
+}
+
+void TestDatenForm::firstShowingIsCentred_data() {
+    QTest::addColumn<QRect>("mainWindow");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("centred") << QRect(100, 100, 800, 600) << QPoint(383, 247);
+    QTest::newRow("clamped at 0") << QRect(10, 20, 100, 100) << QPoint(0, 0);
+    QTest::newRow("odd halves") << QRect(40, 300, 500, 400) << QPoint(173, 347);
+}
+
+void TestDatenForm::firstShowingIsCentred() {
+    QFETCH(QRect, mainWindow);
+    QFETCH(QPoint, position);
+    QCOMPARE(firstDialogPosition(mainWindow, QSize(233, 305)), position);
+
+    EditorFixture f;
+    f.mainWindow.setGeometry(mainWindow);
+    QTRY_COMPARE(f.mainWindow.geometry(), mainWindow);
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    // The main window's frame counts, as the user sees it.
+    QCOMPARE(f.form.pos(),
+             firstDialogPosition(f.mainWindow.frameGeometry(), f.form.frameGeometry().size()));
+    QCOMPARE(f.form.size(), QSize(233, 305));
+    QVERIFY(f.form.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(f.form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(f.form.PVOfficeButton86->Caption(), u" Neuer Eintrag"_s);
+
+    // Afterwards it reappears where it was left, wherever the main window is.
+    f.form.move(50, 60);
+    QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
+    f.mainWindow.move(300, 300);
+    f.form.addEntry();
+    QCOMPARE(f.form.pos(), QPoint(50, 60));
+}
+
+void TestDatenForm::keyboardOrder() {
+    EditorFixture f;
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QCOMPARE(QApplication::focusWidget(), f.form.DateTimePicker1);
+    const QList<QWidget *> order{f.form.DateTimePicker2, f.form.DateTimePicker3, f.form.DBEdit1,
+                                 f.form.DBMemo1, f.form.DBLookupComboBox1};
+    QList<QWidget *> visited;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, order);
+}
+
+QTEST_MAIN(TestDatenForm)
+#include "tst_datenform.moc"

@@ -1,0 +1,238 @@
+#include "../ModalWatcher.h"
+#include "EditorFixture.h"
+#include "editors/TDBEdit.h"
+#include "editors/TDBLookupComboBox.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QDateEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+class TestMasterData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newCategory_data();
+    void newCategory();
+    void cancellingTheNewCategoryLeavesNoRow_data();
+    void cancellingTheNewCategoryLeavesNoRow();
+    void categoryListShowsAllCategories();
+    void toggleFollowsTheCurrentCategory();
+    void checkBoxSavesWithoutTheCaption();
+    void toggleWithoutCategories();
+    void weekdaySurcharges();
+    void cancellingWeekdaySurcharges();
+};
+
+namespace {
+
+enum Opener { CategoryList, EntryEditor };
+
+void openNewCategory(EditorFixture &f, Opener opener) {
+    if (opener == CategoryList) {
+        f.form9.open();
+        QTest::mouseClick(f.form9.PVOfficeButton2, Qt::LeftButton);
+    } else {
+        f.form.addEntry();
+        QTest::mouseClick(f.form.SpeedButton6, Qt::LeftButton);
+    }
+}
+
+QWidget *openerOf(EditorFixture &f, Opener opener) {
+    return opener == CategoryList ? static_cast<QWidget *>(&f.form9) : &f.form;
+}
+
+} // namespace
+
+void TestMasterData::newCategory_data() {
+    QTest::addColumn<int>("opener");
+    QTest::newRow("from the category list") << int(CategoryList);
+    QTest::newRow("from the entry editor") << int(EntryEditor);
+}
+
+void TestMasterData::newCategory() {
+    QFETCH(int, opener);
+    EditorFixture f;
+    openNewCategory(f, Opener(opener));
+    QWidget *back = openerOf(f, Opener(opener));
+    QVERIFY(f.form8.isVisible());
+    QVERIFY(!back->isEnabled());
+    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(QTest::qWaitForWindowActive(&f.form8));
+    QTest::keyClicks(f.form8.DBEdit1, u"Messe"_s);
+    QTest::keyClicks(f.form8.DBEdit2, u"10,00"_s);
+    QTest::mouseClick(f.form8.PVOfficeButton1, Qt::LeftButton);
+
+    QVERIFY(!f.form8.isVisible());
+    QVERIFY(back->isVisible());
+    QVERIFY(back->isEnabled());
+    QVERIFY(!f.mainWindow.isEnabled());
+    QSqlQuery query(f.db.database());
+    QVERIFY(query.exec(u"SELECT ID, Aufschlag, Visible FROM Kategorien "
+                       u"WHERE Bezeichnung = 'Messe'"_s) &&
+            query.next());
+    const QString id = query.value(0).toString();
+    QCOMPARE(query.value(1).toString(), u"10,00"_s);
+    QCOMPARE(query.value(2).toBool(), true);
+    QCOMPARE(f.period.ComboBox4->itemText(f.period.ComboBox4->count() - 1), u"Messe"_s);
+    QCOMPARE(f.period.ComboBox5.last(), id);
+    QCOMPARE(f.period.ComboBox4->count(), f.period.ComboBox5.size());
+    QCOMPARE(f.settlement.ComboBox6->itemText(f.settlement.ComboBox6->count() - 1), u"Messe"_s);
+    QCOMPARE(f.settlement.ComboBox7.last(), id);
+    QCOMPARE(f.dm.Kategorien.FieldByName(u"ID"_s)->AsString(), id);
+
+    if (opener == EntryEditor) {
+        // Offered at once, but not chosen for the entry by itself.
+        QVERIFY(f.form.DBLookupComboBox1->findText(u"Messe"_s) >= 0);
+        QVERIFY(f.dm.Daten.FieldByName(u"Kategorie"_s)->IsNull());
+        QCOMPARE(f.dm.Daten.state(), TDataSet::State::Insert);
+    }
+}
+
+void TestMasterData::cancellingTheNewCategoryLeavesNoRow_data() {
+    newCategory_data();
+}
+
+void TestMasterData::cancellingTheNewCategoryLeavesNoRow() {
+    QFETCH(int, opener);
+    EditorFixture f;
+    // The entry editor's filter admits the two active categories only.
+    const int shown = opener == EntryEditor ? 2 : 3;
+    openNewCategory(f, Opener(opener));
+    QCOMPARE(f.dm.Kategorien.state(), TDataSet::State::Insert);
+    QTest::keyClicks(f.form8.DBEdit1, u"Messe"_s);
+    QTest::mouseClick(f.form8.PVOfficeButton88, Qt::LeftButton);
+
+    QVERIFY(!f.form8.isVisible());
+    QWidget *back = openerOf(f, Opener(opener));
+    QVERIFY(back->isVisible());
+    QVERIFY(back->isEnabled());
+    QCOMPARE(f.dm.Kategorien.state(), TDataSet::State::Browse);
+    QCOMPARE(f.dm.Kategorien.RecordCount(), shown);
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien"_s).toInt(), 3);
+    QCOMPARE(f.period.ComboBox4->count(), 1);
+    QCOMPARE(f.settlement.ComboBox6->count(), 1);
+}
+
+void TestMasterData::categoryListShowsAllCategories() {
+    EditorFixture f;
+    // The entry editor's filter is off again once it is closed.
+    f.form.addEntry();
+    QCOMPARE(f.dm.Kategorien.RecordCount(), 2);
+    QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
+
+    f.form9.open();
+    QVERIFY(!f.mainWindow.isEnabled());
+    QCOMPARE(f.form9.PVDBGrid1->model()->rowCount(), 3);
+    QCOMPARE(f.form9.PVDBGrid1->columnTitle(1), u"Aktiv"_s);
+    QCOMPARE(f.form9.size(), QSize(423, 157));
+    QTest::mouseClick(f.form9.PVOfficeButton88, Qt::LeftButton);
+    QVERIFY(!f.form9.isVisible());
+    QVERIFY(f.mainWindow.isEnabled());
+}
+
+void TestMasterData::toggleFollowsTheCurrentCategory() {
+    EditorFixture f;
+    f.db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung) VALUES (9, 'Ohne Angabe')"_s);
+    f.dm.Kategorien.Refresh();
+    f.form9.open();
+    TPVOfficeButton *toggle = f.form9.PVOfficeButton3;
+    const auto visible = [&f](int id) {
+        return f.db.value(u"SELECT Visible FROM Kategorien WHERE ID = %1"_s.arg(id)).toInt();
+    };
+
+    f.dm.Kategorien.setRecNo(1);
+    QCOMPARE(toggle->Caption(), u"deaktivieren"_s);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(toggle->Caption(), u"aktivieren"_s);
+    QCOMPARE(visible(3), 0);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(toggle->Caption(), u"deaktivieren"_s);
+    QCOMPARE(visible(3), 1);
+
+    f.dm.Kategorien.setRecNo(3);
+    QCOMPARE(toggle->Caption(), u"aktivieren"_s);
+    f.dm.Kategorien.setRecNo(4); // no flag at all
+    QCOMPARE(toggle->Caption(), u"aktivieren"_s);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(visible(9), 1);
+    QCOMPARE(toggle->Caption(), u"deaktivieren"_s);
+}
+
+void TestMasterData::checkBoxSavesWithoutTheCaption() {
+    EditorFixture f;
+    f.form9.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form9));
+    TPVDBGrid *grid = f.form9.PVDBGrid1;
+    QCOMPARE(f.form9.PVOfficeButton3->Caption(), u"deaktivieren"_s);
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(f.db.value(u"SELECT Visible FROM Kategorien WHERE ID = 3"_s).toInt(), 0);
+    QCOMPARE(f.form9.PVOfficeButton3->Caption(), u"deaktivieren"_s);
+    f.dm.Kategorien.setRecNo(2);
+    f.dm.Kategorien.setRecNo(1);
+    QCOMPARE(f.form9.PVOfficeButton3->Caption(), u"aktivieren"_s);
+}
+
+void TestMasterData::toggleWithoutCategories() {
+    EditorFixture f;
+    f.db.exec(u"DELETE FROM Kategorien"_s);
+    f.dm.Kategorien.Refresh();
+    f.form9.open();
+    ModalWatcher watcher;
+    QTest::mouseClick(f.form9.PVOfficeButton3, Qt::LeftButton);
+    QCOMPARE(watcher.texts, QStringList{TForm9::noCategoryText()});
+    QCOMPARE(f.dm.Kategorien.state(), TDataSet::State::Browse);
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien"_s).toInt(), 0);
+}
+
+void TestMasterData::weekdaySurcharges() {
+    EditorFixture f;
+    f.db.exec(u"UPDATE Aufschlaege SET WT0 = 'So', WT1 = 'Mo', WT2 = 'Di', WT3 = 'Mi', "
+              u"WT4 = 'Do', WT5 = 'Fr', WT6 = 'Sa'"_s);
+    f.wochentagsAufschlag[1] = u"25,00"_s;
+    f.wtaForm.open();
+    QVERIFY(f.dm.Aufschlaege.Active());
+    QCOMPARE(f.dm.Aufschlaege.state(), TDataSet::State::Edit);
+    QVERIFY(!f.mainWindow.isEnabled());
+    QStringList shown;
+    for (TDBEdit *edit : f.wtaForm.DBEdits)
+        shown << edit->text();
+    QCOMPARE(shown, (QStringList{u"Mo"_s, u"Di"_s, u"Mi"_s, u"Do"_s, u"Fr"_s, u"Sa"_s, u"So"_s}));
+
+    TDBEdit *sunday = f.wtaForm.DBEdits[6];
+    sunday->selectAll();
+    QTest::keyClicks(sunday, u"15,00"_s);
+    QTest::mouseClick(f.wtaForm.PVOfficeButton1, Qt::LeftButton);
+    QCOMPARE(f.db.value(u"SELECT WT0 FROM Aufschlaege"_s).toString(), u"15,00"_s);
+    QCOMPARE(f.db.value(u"SELECT WT1 FROM Aufschlaege"_s).toString(), u"Mo"_s);
+    QVERIFY(!f.dm.Aufschlaege.Active());
+    QVERIFY(!f.wtaForm.isVisible());
+    QVERIFY(f.mainWindow.isEnabled());
+
+    // The editor keeps the surcharges of the start until the next one.
+    f.form.addEntry();
+    f.form.DateTimePicker1->setDate(QDate(2026, 3, 1));
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QCOMPARE(f.dm.Daten.FieldByName(u"Aufschlag"_s)->AsString(), u"25,00"_s);
+}
+
+void TestMasterData::cancellingWeekdaySurcharges() {
+    EditorFixture f;
+    f.wtaForm.open();
+    TDBEdit *monday = f.wtaForm.DBEdits[0];
+    monday->selectAll();
+    QTest::keyClicks(monday, u"9"_s);
+    QTest::mouseClick(f.wtaForm.PVOfficeButton88, Qt::LeftButton);
+    QCOMPARE(f.db.value(u"SELECT WT1 FROM Aufschlaege"_s).toString(), u"0,00"_s);
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Aufschlaege"_s).toInt(), 1);
+    QVERIFY(!f.dm.Aufschlaege.Active());
+    QVERIFY(!f.wtaForm.isVisible());
+    QVERIFY(f.mainWindow.isEnabled());
+}
+
+QTEST_MAIN(TestMasterData)
+#include "tst_masterdata.moc"
