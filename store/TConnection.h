@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class QSqlError;
 struct sqlite3;
 
@@ -27,6 +29,10 @@ public:
     static QString errorText(const QSqlError &error);
 
     static constexpr int busyTimeoutMs = 5000;
+
+    // Runs before every change the datasets write to the file (insert, update, delete).
+    // A throw stops that change.
+    std::function<void()> BeforeWrite;
 
 private:
     QString mConnectionName;
