@@ -1,0 +1,96 @@
+#include "../ModalWatcher.h"
+#include "../TempDatabase.h"
+#include "app/TMainForm.h"
+#include "app/TSettings.h"
+#include "editors/TDBEdit.h"
+#include "editors/TDatenForm.h"
+#include "editors/TForm8.h"
+#include "editors/TWTAForm.h"
+#include "store/TDM.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One run of the program on the database: main window and editors as the program makes them.
+struct Run {
+    TDM dm;
+    TMainForm mainForm{dm};
+    TDatenForm datenForm{dm, &mainForm, *mainForm.TabSheet2, mainForm.WochentagsAufschlag};
+    TWTAForm wtaForm{dm, &mainForm};
+    TForm8 form8{dm, &mainForm, *mainForm.TabSheet2, *mainForm.TabSheet1};
+
+    Run() {
+        datenForm.Form8 = &form8;
+        datenForm.now = [] {
+            return QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+        }; // a Sunday
+        mainForm.addEntry = [this] {
+            datenForm.addEntry();
+        };
+        mainForm.openSurcharges = [this] {
+            wtaForm.open();
+        };
+        mainForm.show();
+        QCoreApplication::processEvents();
+    }
+
+    // A new entry for today, its date left once: the surcharge it receives.
+    QString newEntrySurcharge() {
+        // The window that a dialog handed the activation back to has it before the next command.
+        if (!QTest::qWaitForWindowActive(&mainForm))
+            return u"(Hauptfenster nicht aktiv)"_s;
+        mainForm.addEntry();
+        if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }))
+            return u"(Editor ohne Fokus)"_s;
+        QTest::keyClick(datenForm.DateTimePicker1, Qt::Key_Tab);
+        const QString surcharge = dm.Daten.FieldByName(u"Aufschlag"_s)->AsString();
+        QTest::mouseClick(datenForm.PVOfficeButton88, Qt::LeftButton);
+        return surcharge;
+    }
+};
+
+} // namespace
+
+class TestEditorStart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void weekdaySurchargesApplyFromTheNextStart();
+};
+
+void TestEditorStart::weekdaySurchargesApplyFromTheNextStart() {
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.filePath(u"user"_s));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       settings.filePath(u"system"_s));
+    TempDatabase db;
+    QVERIFY(TSettings::setDbPath(db.folder()));
+    QVERIFY(db.exec(u"UPDATE Aufschlaege SET WT0 = '25,00'"_s));
+    {
+        Run first;
+        QCOMPARE(first.mainForm.WochentagsAufschlag[1], u"25,00"_s);
+        QCOMPARE(first.newEntrySurcharge(), u"25,00"_s);
+
+        first.mainForm.openSurcharges();
+        TDBEdit *sunday = first.wtaForm.DBEdits[6];
+        sunday->selectAll();
+        QTest::keyClicks(sunday, u"15,00"_s);
+        QTest::mouseClick(first.wtaForm.PVOfficeButton1, Qt::LeftButton);
+        QCOMPARE(db.value(u"SELECT WT0 FROM Aufschlaege"_s).toString(), u"15,00"_s);
+        QCOMPARE(first.newEntrySurcharge(), u"25,00"_s);
+        first.mainForm.close();
+    }
+    Run next;
+    QCOMPARE(next.newEntrySurcharge(), u"15,00"_s);
+}
+
+QTEST_MAIN(TestEditorStart)
+#include "tst_editorstart.moc"
