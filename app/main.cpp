@@ -5,6 +5,8 @@
 #include "editors/TForm8.h"
 #include "editors/TForm9.h"
 #include "editors/TWTAForm.h"
+#include "reports/TPRNForm.h"
+#include "reports/TPrintCommands.h"
 #include "store/TDM.h"
 
 int main(int argc, char *argv[]) {
@@ -13,28 +15,22 @@ int main(int argc, char *argv[]) {
     TDM DM;
     TMainForm MainForm(DM);
     TDatenForm DatenForm(DM, &MainForm, *MainForm.TabSheet2, MainForm.WochentagsAufschlag);
+    TPRNForm PRNForm;
     TWTAForm WTAForm(DM, &MainForm);
     TInfoForm InfoForm(&MainForm);
     TForm8 Form8(DM, &MainForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
     TForm9 Form9(DM, &MainForm, Form8);
+    TPrintCommands PrintCommands(DM, PRNForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
 
     MainForm.InfoForm = &InfoForm;
     DatenForm.Form8 = &Form8;
-    MainForm.addEntry = [&DatenForm] {
-        DatenForm.addEntry();
-    };
-    MainForm.changeEntry = [&DatenForm] {
-        DatenForm.changeEntry();
-    };
-    MainForm.deleteEntry = [&DatenForm] {
-        DatenForm.deleteEntry();
-    };
-    MainForm.openCategoryList = [&Form9] {
-        Form9.open();
-    };
-    MainForm.openSurcharges = [&WTAForm] {
-        WTAForm.open();
-    };
+    MainForm.addEntry = [&DatenForm] { DatenForm.addEntry(); };
+    MainForm.changeEntry = [&DatenForm] { DatenForm.changeEntry(); };
+    MainForm.deleteEntry = [&DatenForm] { DatenForm.deleteEntry(); };
+    MainForm.openCategoryList = [&Form9] { Form9.open(); };
+    MainForm.openSurcharges = [&WTAForm] { WTAForm.open(); };
+    MainForm.printPeriod = [&PrintCommands] { PrintCommands.PVOfficeButton3Click(); };
+    MainForm.printSettlement = [&PrintCommands] { PrintCommands.PVOfficeButton7Click(); };
 
     MainForm.show();
     return TApplication::exec();
