@@ -230,6 +230,9 @@ void TMainForm::startUp() {
         appendCategory(*TabSheet1->ComboBox6, TabSheet1->ComboBox7, name, id);
     }
 
+    // Nothing shows the rows of the opening on every entry before the first refresh replaces
+    // them, so with the controls held back they are never read.
+    const TDataSet::SuspendedControls untilRefreshed(mDM.Daten);
     mDM.Daten.Open();
     restoreColumns();
     restoreViewState();

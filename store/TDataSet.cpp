@@ -32,24 +32,48 @@ void TDataSet::Open() {
     if (Active())
         return;
     markFieldsReadOnOpening();
-    mRecords = fetchRecords();
-    sortRecords();
+    prepareRecords();
+    mRecords.clear();
+    mView.clear();
     mState = State::Browse;
+    mFetchPending = true;
     mModified = false;
     mCalcRow = -1;
+    notifyReset();
+    fire(AfterOpen);
+    fire(AfterScroll);
+}
+
+void TDataSet::ensureFetched() const {
+    if (mFetchError)
+        std::rethrow_exception(mFetchError);
+    if (mFetchPending)
+        const_cast<TDataSet *>(this)->fetchPending();
+}
+
+void TDataSet::fetchPending() {
+    mFetchPending = false;
+    try {
+        mRecords = fetchRecords();
+        sortRecords();
+    } catch (...) {
+        // Every later look at the rows reports the same failure, until the dataset closes.
+        mFetchError = std::current_exception();
+        mRecords.clear();
+        throw;
+    }
     rebuildView();
     mCurrent = mView.empty() ? -1 : 0;
     mBof = true;
     mEof = mView.empty();
-    notifyReset();
-    fire(AfterOpen);
-    fire(AfterScroll);
 }
 
 void TDataSet::Close() {
     if (!Active())
         return;
     mState = State::Inactive;
+    mFetchPending = false;
+    mFetchError = nullptr;
     mRecords.clear();
     mView.clear();
     mBuffer = Record();
@@ -65,6 +89,9 @@ void TDataSet::Refresh() {
     checkBrowseMode();
     const int row = mCurrent;
     markFieldsReadOnOpening();
+    prepareRecords();
+    mFetchPending = false;
+    mFetchError = nullptr;
     std::vector<Record> records = fetchRecords();
     mRecords = std::move(records);
     sortRecords();
@@ -80,6 +107,7 @@ void TDataSet::Refresh() {
 
 void TDataSet::First() {
     checkActive();
+    ensureFetched();
     checkBrowseMode();
     moveTo(mView.empty() ? -1 : 0);
     mBof = true;
@@ -88,6 +116,7 @@ void TDataSet::First() {
 
 void TDataSet::Next() {
     checkActive();
+    ensureFetched();
     checkBrowseMode();
     mBof = false;
     if (mCurrent + 1 < int(mView.size()))
@@ -98,6 +127,7 @@ void TDataSet::Next() {
 
 void TDataSet::Prior() {
     checkActive();
+    ensureFetched();
     checkBrowseMode();
     mEof = false;
     if (mCurrent > 0)
@@ -108,6 +138,7 @@ void TDataSet::Prior() {
 
 void TDataSet::Last() {
     checkActive();
+    ensureFetched();
     checkBrowseMode();
     moveTo(int(mView.size()) - 1);
     mEof = true;
@@ -115,11 +146,33 @@ void TDataSet::Last() {
 }
 
 int TDataSet::RecordCount() const {
+    ensureFetched();
     return Active() ? int(mView.size()) : 0;
+}
+
+int TDataSet::RecNo() const {
+    ensureFetched();
+    return mCurrent + 1;
+}
+
+int TDataSet::currentRow() const {
+    ensureFetched();
+    return mCurrent;
+}
+
+bool TDataSet::Eof() const {
+    ensureFetched();
+    return mEof;
+}
+
+bool TDataSet::Bof() const {
+    ensureFetched();
+    return mBof;
 }
 
 void TDataSet::setRecNo(int recNo) {
     checkActive();
+    ensureFetched();
     checkBrowseMode();
     if (mView.empty())
         return;
@@ -130,6 +183,7 @@ void TDataSet::setRecNo(int recNo) {
 
 void TDataSet::Append() {
     checkActive();
+    ensureFetched();
     checkBrowseMode();
     mBuffer = Record();
     mBuffer.values.resize(qsizetype(mFields.size()));
@@ -150,6 +204,7 @@ void TDataSet::Append() {
 
 void TDataSet::Edit() {
     checkActive();
+    ensureFetched();
     if (mState == State::Edit || mState == State::Insert)
         return;
     if (mView.empty()) {
@@ -221,6 +276,7 @@ void TDataSet::Cancel() {
 
 void TDataSet::Delete() {
     checkActive();
+    ensureFetched();
     if (mState == State::Insert) {
         Cancel();
         return;
@@ -264,6 +320,7 @@ void TDataSet::setFilter(const QString &filter) {
 }
 
 void TDataSet::setFiltered(bool filtered) {
+    ensureFetched();
     if (Active())
         checkBrowseMode();
     if (filtered == mFiltered)
@@ -295,6 +352,7 @@ QVariant TDataSet::lookup(const QString &keyField, const QVariant &key,
     const TField *resultF = FindField(resultField);
     if (!Active() || !keyF || !resultF || key.isNull())
         return QVariant();
+    ensureFetched();
     loadAll();
     for (const Record &record : mRecords) {
         const QVariant &value = record.values[keyF->index()];
@@ -305,6 +363,7 @@ QVariant TDataSet::lookup(const QString &keyField, const QVariant &key,
 }
 
 QVariant TDataSet::valueAt(int viewRow, const TField *field) const {
+    ensureFetched();
     if (viewRow < 0 || viewRow >= int(mView.size()))
         return QVariant();
     switch (field->FieldKind()) {
@@ -334,6 +393,7 @@ QVariant TDataSet::valueAt(int viewRow, const TField *field) const {
 }
 
 QVariant TDataSet::currentValue(const TField *field) const {
+    ensureFetched();
     const int row = mCalcContext >= 0 ? mCalcContext : mCurrent;
     return valueAt(row, field);
 }

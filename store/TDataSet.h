@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -49,10 +50,10 @@ public:
     void Next();
     void Prior();
     void Last();
-    bool Eof() const { return mEof; }
-    bool Bof() const { return mBof; }
+    bool Eof() const;
+    bool Bof() const;
     int RecordCount() const;
-    int RecNo() const { return mCurrent + 1; }
+    int RecNo() const;
     void setRecNo(int recNo);
 
     void Append();
@@ -97,7 +98,7 @@ public:
     QVariant lookup(const QString &keyField, const QVariant &key, const QString &resultField) const;
 
     // For views: the value of a field in any view row, calculated and lookup fields included.
-    int currentRow() const { return mCurrent; }
+    int currentRow() const;
     QVariant valueAt(int viewRow, const TField *field) const;
 
     Event AfterOpen;
@@ -124,7 +125,10 @@ protected:
         bool loaded = true;  // false: only the key and the fields read on opening are set
     };
 
-    // The source: read all rows (checking the declared fields), insert, update, delete.
+    // The source. Opening prepares the statement and checks the declared fields; the rows are
+    // read when something first asks for them, so an opening replaced before any look (as
+    // start-up's first view) costs nothing.
+    virtual void prepareRecords() = 0;
     virtual std::vector<Record> fetchRecords() = 0;
     virtual void insertRecord(Record &record) = 0;
     virtual void updateRecord(const Record &original, const Record &changed) = 0;
@@ -141,6 +145,8 @@ private:
     void setCurrentValue(const TField *field, const QVariant &value);
 
     void checkActive() const;
+    void ensureFetched() const;
+    void fetchPending();
     void checkBrowseMode();
     void sortRecords();
     void rebuildView();
@@ -162,6 +168,8 @@ private:
     bool mEof = true;
     bool mBof = true;
     State mState = State::Inactive;
+    bool mFetchPending = false;
+    std::exception_ptr mFetchError;
     Record mBuffer; // the row being edited or inserted
     bool mModified = false;
     QStringList mSortFields;

@@ -92,9 +92,11 @@ void checkColumnType(const QString &dataSet, const TFieldDef &def, const QString
                 dataSet, def.name, typeName(def), declared));
 }
 
+} // namespace
+
 // A prepared statement read straight from SQLite: a million rows through QVariant-based
 // queries would cost several times as long.
-class Statement {
+class TSqlDataSet::Statement {
 public:
     Statement(sqlite3 *db, const QString &sql, const QString &prefix) : mDb(db), mPrefix(prefix) {
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &mStmt, nullptr) != SQLITE_OK)
@@ -190,19 +192,18 @@ private:
     sqlite3_stmt *mStmt = nullptr;
 };
 
-} // namespace
-
 TSqlDataSet::TSqlDataSet(const QString &name, TConnection *connection, QObject *parent)
     : TDataSet(name, parent), mConnection(connection) {}
 
-std::vector<TDataSet::Record> TSqlDataSet::fetchRecords() {
+void TSqlDataSet::prepareRecords() {
     const QString prefix = name() + u": "_s;
+    mPrepared.reset();
     if (!mConnection->Connected())
         throw EDatabaseError(prefix + u"Die Verbindung zur Datenbank ist nicht geöffnet."_s);
-    Statement stmt(mConnection->handle(), statement(), prefix);
+    auto stmt = std::make_shared<Statement>(mConnection->handle(), statement(), prefix);
     const QVariantMap values = parameters();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        stmt.bind(it.key(), it.value());
+        stmt->bind(it.key(), it.value());
 
     const auto &fields = Fields();
     std::vector<int> columns(fields.size(), -1);
@@ -212,15 +213,15 @@ std::vector<TDataSet::Record> TSqlDataSet::fetchRecords() {
     for (const auto &field : fields) {
         if (!field->isStored())
             continue;
-        const int column = stmt.columnIndex(field->FieldName());
+        const int column = stmt->columnIndex(field->FieldName());
         if (column < 0)
             throw EDatabaseError(prefix + u"Feld '%1' nicht gefunden"_s.arg(field->FieldName()));
-        checkColumnType(name(), field->def(), stmt.declaredType(column));
+        checkColumnType(name(), field->def(), stmt->declaredType(column));
         columns[size_t(field->index())] = column;
-        const QString origin = stmt.tableName(column);
+        const QString origin = stmt->tableName(column);
         if (!origin.isEmpty() && (table.isEmpty() || origin == table)) {
             table = origin;
-            columnOf[size_t(field->index())] = stmt.originName(column);
+            columnOf[size_t(field->index())] = stmt->originName(column);
         } else {
             everyFieldFromTable = false;
         }
@@ -229,9 +230,9 @@ std::vector<TDataSet::Record> TSqlDataSet::fetchRecords() {
     // The key by which rows are written back: given, or the table's integer primary key.
     int key = keyColumn();
     QString keyName = key >= 0 ? u"rowid"_s : QString();
-    for (int c = 0; key < 0 && !table.isEmpty() && c < stmt.columnCount(); ++c) {
-        const QString column = stmt.originName(c);
-        if (stmt.tableName(c) != table || column.isEmpty())
+    for (int c = 0; key < 0 && !table.isEmpty() && c < stmt->columnCount(); ++c) {
+        const QString column = stmt->originName(c);
+        if (stmt->tableName(c) != table || column.isEmpty())
             continue;
         const char *type = nullptr;
         int primaryKey = 0;
@@ -253,22 +254,33 @@ std::vector<TDataSet::Record> TSqlDataSet::fetchRecords() {
     for (size_t i = 0; i < fields.size(); ++i)
         readNow[i] = readNow[i] || (key >= 0 && columns[i] == key);
 
-    std::vector<Record> records;
-    while (stmt.step()) {
-        Record record;
-        record.values.resize(qsizetype(fields.size()));
-        for (size_t i = 0; i < fields.size(); ++i)
-            if (columns[i] >= 0 && readNow[i])
-                record.values[qsizetype(i)] = stmt.value(columns[i], fields[i]->DataType());
-        if (key >= 0)
-            record.key = stmt.value(key, TFieldType::Integer);
-        record.loaded = !loadLater;
-        records.push_back(std::move(record));
-    }
-
+    mPrepared = std::move(stmt);
+    mColumns = std::move(columns);
+    mReadNow = std::move(readNow);
+    mKeyColumn = key;
+    mLoadLater = loadLater;
     mTable = key >= 0 ? table : QString();
     mKeyName = keyName;
     mColumnOf = std::move(columnOf);
+}
+
+std::vector<TDataSet::Record> TSqlDataSet::fetchRecords() {
+    if (!mPrepared)
+        prepareRecords();
+    const std::shared_ptr<Statement> stmt = std::move(mPrepared);
+    const auto &fields = Fields();
+    std::vector<Record> records;
+    while (stmt->step()) {
+        Record record;
+        record.values.resize(qsizetype(fields.size()));
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (mColumns[i] >= 0 && mReadNow[i])
+                record.values[qsizetype(i)] = stmt->value(mColumns[i], fields[i]->DataType());
+        if (mKeyColumn >= 0)
+            record.key = stmt->value(mKeyColumn, TFieldType::Integer);
+        record.loaded = !mLoadLater;
+        records.push_back(std::move(record));
+    }
     return records;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QVariantMap>
 
+#include <memory>
+
 class QSqlQuery;
 class TConnection;
 
@@ -27,6 +29,7 @@ protected:
     // The result column holding the row key, or -1 to find the table's integer primary key.
     virtual int keyColumn() const { return -1; }
 
+    void prepareRecords() override;
     std::vector<Record> fetchRecords() override;
     void insertRecord(Record &record) override;
     void updateRecord(const Record &original, const Record &changed) override;
@@ -40,6 +43,12 @@ private:
     QString keyCondition(const Record &record, QVariantList &values) const;
 
     TConnection *mConnection;
+    class Statement;
+    std::shared_ptr<Statement> mPrepared; // between opening and the first look at the rows
+    std::vector<int> mColumns;            // per field: its result column, or -1
+    std::vector<bool> mReadNow;           // per field: read when the rows are fetched
+    int mKeyColumn = -1;
+    bool mLoadLater = false;        // rows past the fields read on opening come when looked at
     QString mTable;                 // where rows are written; empty when not writable
     QString mKeyName;               // its key column ("rowid" for tables without one)
     std::vector<QString> mColumnOf; // per field: the table column it is written to, or empty

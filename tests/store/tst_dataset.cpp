@@ -511,8 +511,9 @@ void TestDataSet::rowsAreReadWhenLookedAt() {
     dm.Daten.setSortFields({u"Datum"_s});
     dm.Daten.setPrefetchFields({u"Gesamt"_s});
     dm.Daten.Open();
-    // Another program deletes a row after the opening: the cursor still lists it with what
-    // the opening read, and every other row in full, across many pages, in date order.
+    QCOMPARE(dm.Daten.RecordCount(), 1000);
+    // Another program deletes a row after the first look: the cursor still lists it with what
+    // that look read, and every other row in full, across many pages, in date order.
     db.exec(u"DELETE FROM Daten WHERE ID = 700"_s);
     QCOMPARE(dm.Daten.RecordCount(), 1000);
     int row = 1000;
