@@ -4,6 +4,7 @@
 #include "store/TDataSetModel.h"
 #include "store/TField.h"
 #include "widgets/Gradient.h"
+#include "widgets/PVAccessibleFactory.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -299,6 +300,7 @@ private:
 };
 
 TPVDBGrid::TPVDBGrid(QWidget *parent) : QTableView(parent) {
+    installPVAccessibleFactory();
     mHeader = new Header(this);
     mHeader->setSectionsClickable(false);
     mHeader->setHighlightSections(false);

@@ -235,6 +235,8 @@ private:
     class Model;
     class Delegate;
     class Header;
+    // Its check-box toggle runs the grid's own.
+    friend class TPVDBGridAccessible;
 
     TDataSet *dataSet() const;
     bool hasOpenDataSet() const;

@@ -1,12 +1,18 @@
 #include "widgets/PVOfficeButton.h"
 
 #include "widgets/Gradient.h"
+#include "widgets/PVAccessibleFactory.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <utility>
@@ -75,6 +81,7 @@ QPoint captionPosition(TAlignment alignment, QSize panel, QSize text) {
 }
 
 TPVOfficeButton::TPVOfficeButton(QWidget *parent) : QWidget(parent) {
+    installPVAccessibleFactory();
     // The area is cleared to the colour of whatever the panel sits on; the palette's Window
     // role is inherited from the parent unless someone sets it.
     setAutoFillBackground(true);
@@ -93,6 +100,13 @@ void TPVOfficeButton::setAlignment(TAlignment alignment) {
 void TPVOfficeButton::setActive(bool active) {
     mActive = active;
     repaint();
+    if (mAccessibleKind != TPVAccessibleKind::Automatic) {
+        QAccessible::State changed;
+        changed.checked = mAccessibleKind == TPVAccessibleKind::GroupEntry;
+        changed.selected = mAccessibleKind == TPVAccessibleKind::PageTab;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TPVOfficeButton::setShowBorderColor(bool show) {
@@ -178,6 +192,8 @@ void TPVOfficeButton::setTextShadowColor(TColor color) {
 void TPVOfficeButton::setCaption(const QString &caption) {
     mCaption = caption;
     repaint();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TPVOfficeButton::setFontColor(TColor color) {
@@ -187,6 +203,32 @@ void TPVOfficeButton::setFontColor(TColor color) {
                  toQColor(color, parentWidget() ? parentWidget()->palette() : palette()));
     setPalette(own);
     repaint();
+}
+
+bool TPVOfficeButton::hasClickHandler() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&TPVOfficeButton::clicked));
+}
+
+void TPVOfficeButton::setKeyboardActivatable(bool on) {
+    mKeyboardActivatable = on;
+    // Tab focus only: a mouse click must not pull the focus out of the window's fields.
+    setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+    if (!on && hasFocus())
+        clearFocus();
+    QAccessible::State changed;
+    changed.focusable = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+    update();
+}
+
+void TPVOfficeButton::setAccessibleKind(TPVAccessibleKind kind) {
+    mAccessibleKind = kind;
+}
+
+void TPVOfficeButton::click() {
+    if (isEnabled())
+        emit clicked();
 }
 
 void TPVOfficeButton::paintEvent(QPaintEvent *) {
@@ -229,6 +271,17 @@ void TPVOfficeButton::paintEvent(QPaintEvent *) {
         painter.setPen(toQColor(mColorStdBorder, palette()));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+    // The panel has no pressed look; without this frame a keyboard user cannot see the focus.
+    if (mKeyboardActivatable && hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        // Only the keyboard brings the focus here, so the frame shows whatever the style's
+        // guess about the last focus change.
+        focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        focus.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }
 
@@ -348,4 +401,18 @@ void TPVOfficeButton::mouseDoubleClickEvent(QMouseEvent *event) {
 
 void TPVOfficeButton::mouseMoveEvent(QMouseEvent *event) {
     emit mouseMoved(event->buttons(), event->modifiers(), event->position().toPoint());
+}
+
+void TPVOfficeButton::keyPressEvent(QKeyEvent *event) {
+    // Keys a focused child left unhandled reach the panel too; only its own focus counts.
+    const bool activationKey = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                               event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (mKeyboardActivatable && hasFocus() && activationKey && modifiers == Qt::NoModifier &&
+        !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

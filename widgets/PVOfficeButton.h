@@ -31,6 +31,12 @@ enum TDirection : quint8 {
 
 enum TAlignment : quint8 { taLeftJustify, taRightJustify, taCenter };
 
+// What a panel is to assistive technology. Automatic: a push button while clicked() has a
+// receiver, else a plain grouping. GroupEntry (a navigation entry) and PageTab (a view tab) are
+// members of a group in which Active marks the chosen panel: the entry reports it as checked,
+// the tab as selected.
+enum class TPVAccessibleKind : quint8 { Automatic, GroupEntry, PageTab };
+
 // Which colour pair a paint uses; the first that applies wins in this order.
 enum class TPVOfficeState { Disabled, Active, MouseOver, Standard };
 
@@ -103,6 +109,22 @@ public:
     // True while the pointer is on the panel's own surface and the mouse-over look may show.
     bool MouseInside() const { return mMouseInside; }
 
+    // Whether clicked() has a receiver, which makes the panel a button.
+    bool hasClickHandler() const;
+
+    // Off for a new panel, which never takes the focus. On: the Tab key reaches the panel (a
+    // mouse click still leaves the focus where it is), a dotted frame shows the focus, and
+    // Space, Return or Enter click it.
+    bool keyboardActivatable() const { return mKeyboardActivatable; }
+    void setKeyboardActivatable(bool on);
+
+    TPVAccessibleKind accessibleKind() const { return mAccessibleKind; }
+    void setAccessibleKind(TPVAccessibleKind kind);
+
+public slots:
+    // Raises clicked() as a mouse click would; nothing while the panel is disabled.
+    void click();
+
 signals:
     void clicked();
     void doubleClicked();
@@ -118,6 +140,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool followsMouse() const;
@@ -134,6 +157,8 @@ private:
     bool mShowBorderColor = false;
     bool mActive = false;
     bool mClickPending = false;
+    bool mKeyboardActivatable = false;
+    TPVAccessibleKind mAccessibleKind = TPVAccessibleKind::Automatic;
 
     TColor mActiveColorBorder = 0;
     TColor mActiveColorStart = 0;
