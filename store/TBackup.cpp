@@ -107,7 +107,9 @@ QString TBackup::makeCopy(const QDateTime &moment) {
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         const std::unique_ptr<sqlite3, CloseDatabase> copy(raw);
         if (opened != SQLITE_OK)
-            throw EDatabaseError(sqliteText(raw, opened));
+            throw EDatabaseError(
+                u"Die Sicherungsdatei '%1' kann nicht angelegt werden.\n"_s.arg(partial) +
+                sqliteText(raw, opened));
 
         sqlite3_backup *backup = sqlite3_backup_init(copy.get(), "main", source, "main");
         if (!backup)

@@ -1,0 +1,241 @@
+#include "../TempDatabase.h"
+#include "EntryLog.h"
+#include "ScopedMount.h"
+#include "store/EDatabaseError.h"
+#include "store/TBackup.h"
+#include "store/TDM.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The data module on a database with a few entries, with the daily copy installed and a
+// clock the test moves.
+struct Fixture {
+    TempDatabase db;
+    TDM dm;
+    QDateTime now{QDate(2026, 3, 2), QTime(9, 30, 15)};
+    QStringList reports;
+    int changes = 0;
+
+    explicit Fixture(int entries = 3) {
+        QSqlQuery query(db.database());
+        query.exec(u"BEGIN"_s);
+        for (int i = 0; i < entries; ++i)
+            db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, Aufschlag, Bemerkungen) "
+                    u"VALUES (?, 0.25, 0.5, 0.25, '0,00', ?)"_s,
+                    {46000 + i % 365, u"Eintrag %1 "_s.arg(i) + QString(100, u'x')});
+        query.exec(u"COMMIT"_s);
+        dm.connectTo(db.folder());
+        TBackup::install(
+            dm.ADOConnection1, [this](const QString &text) { reports << text; },
+            [this] { return now; });
+        dm.Daten.Open();
+    }
+
+    QString folder() const { return TBackup::folderOf(db.file()); }
+    QStringList copies() const { return TBackup::copiesIn(folder()); }
+
+    void append(const QString &remark) {
+        dm.Daten.Append();
+        dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(remark);
+        dm.Daten.Post();
+    }
+
+    void change(const QString &remark) {
+        dm.Daten.First();
+        dm.Daten.Edit();
+        dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(remark);
+        dm.Daten.Post();
+    }
+
+    void remove() {
+        dm.Daten.First();
+        dm.Daten.Delete();
+    }
+
+    void run(const QString &operation) {
+        if (operation == u"append"_s)
+            append(u"neu"_s);
+        else if (operation == u"change"_s)
+            change(u"geändert %1"_s.arg(++changes));
+        else
+            remove();
+    }
+};
+
+QString name(const QDateTime &moment) {
+    return u"sdx-%1.mdb"_s.arg(moment.toString(u"yyyy-MM-dd-HHmmss"_s));
+}
+
+} // namespace
+
+// The daily copy of the database: made before the first change of a day, the newest ten kept,
+// a failure reported once and never in the way of the change.
+class TestBackup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstChangeOfTheDayKeepsThePriorState_data();
+    void firstChangeOfTheDayKeepsThePriorState();
+    void aDayWithACopyGetsNoOther();
+    void onlyTheNewestTenStay();
+    void failedCopyIsReportedOnceAndWorkGoesOn_data();
+    void failedCopyIsReportedOnceAndWorkGoesOn();
+    void startAndFirstSaveStayQuick();
+    void restoredCopyOpensWithTheOldState();
+};
+
+void TestBackup::firstChangeOfTheDayKeepsThePriorState_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("append") << u"append"_s;
+    QTest::newRow("change") << u"change"_s;
+    QTest::newRow("delete") << u"delete"_s;
+}
+
+void TestBackup::firstChangeOfTheDayKeepsThePriorState() {
+    QFETCH(QString, operation);
+    Fixture f;
+    QVERIFY(!QDir(f.folder()).exists()); // opening alone copies nothing
+    const QMap<qint64, LoggedEntry> before = readEntries(f.db.file());
+
+    f.run(operation);
+    QCOMPARE(f.copies(), QStringList{QDir(f.folder()).filePath(name(f.now))});
+    QString integrity;
+    const QMap<qint64, LoggedEntry> copied = readEntries(f.copies().constFirst(), &integrity);
+    QCOMPARE(integrity, u"ok"_s);
+    QCOMPARE(copied.keys(), before.keys());
+    for (const LoggedEntry &e : before)
+        QCOMPARE(copied.value(e.id).describe(), e.describe());
+    QVERIFY(readEntries(f.db.file()) != before); // the change itself went through
+
+    f.now = f.now.addSecs(3600);
+    f.run(operation);
+    QCOMPARE(f.copies().size(), 1); // later changes of the day copy nothing
+
+    const QMap<qint64, LoggedEntry> evening = readEntries(f.db.file());
+    f.now = QDateTime(QDate(2026, 3, 3), QTime(7, 5, 0));
+    f.run(operation);
+    QCOMPARE(f.copies().size(), 2);
+    QCOMPARE(f.copies().constLast(), QDir(f.folder()).filePath(u"sdx-2026-03-03-070500.mdb"_s));
+    QCOMPARE(readEntries(f.copies().constLast()).keys(), evening.keys());
+    QCOMPARE(f.reports, QStringList());
+}
+
+void TestBackup::aDayWithACopyGetsNoOther() {
+    Fixture f;
+    // An earlier run of the same day, or another program on the same file, made it.
+    QDir().mkpath(f.folder());
+    const QString earlier = QDir(f.folder()).filePath(u"sdx-2026-03-02-071000.mdb"_s);
+    QVERIFY(QFile::copy(f.db.file(), earlier));
+    f.append(u"neu"_s);
+    QCOMPARE(f.copies(), QStringList{earlier});
+}
+
+void TestBackup::onlyTheNewestTenStay() {
+    Fixture f;
+    QDir().mkpath(f.folder());
+    const QDir dir(f.folder());
+    QStringList expected;
+    for (int i = 12; i >= 1; --i) {
+        const QString old = dir.filePath(name(f.now.addDays(-i)));
+        QVERIFY(QFile::copy(f.db.file(), old));
+        if (i <= TBackup::kept - 1)
+            expected << old;
+    }
+    // Files of the user's own in the folder are none of the program's business.
+    for (const QString &own : {u"sdx-meine.mdb"_s, u"sdx.mdb"_s, u"notizen.txt"_s})
+        QVERIFY(QFile::copy(f.db.file(), dir.filePath(own)));
+
+    f.append(u"neu"_s);
+    expected << dir.filePath(name(f.now));
+    QCOMPARE(f.copies(), expected);
+    for (const QString &own : {u"sdx-meine.mdb"_s, u"sdx.mdb"_s, u"notizen.txt"_s})
+        QVERIFY(QFile::exists(dir.filePath(own)));
+}
+
+void TestBackup::failedCopyIsReportedOnceAndWorkGoesOn_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder name taken by a file") << u"file"_s << u"Sicherung"_s;
+    QTest::newRow("backup folder read-only") << u"read-only"_s << u"kann nicht angelegt werden"_s;
+    QTest::newRow("backup disk full") << u"full"_s << u"Datenträger ist voll"_s;
+}
+
+void TestBackup::failedCopyIsReportedOnceAndWorkGoesOn() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    Fixture f(3000); // about 400 KB, more than the small disk holds
+    ScopedMount mount;
+    if (fault == u"file"_s) {
+        QFile blocker(f.folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else if (fault == u"read-only"_s) {
+        const QString empty = f.db.folder() + u"/leer"_s;
+        QDir().mkpath(empty);
+        QDir().mkpath(f.folder());
+        if (!mount.bindReadOnly(empty, f.folder()))
+            QSKIP(qPrintable(u"Kein schreibgeschützter Ordner möglich (root und mount nötig): "_s +
+                             mount.error()));
+    } else {
+        if (!mount.tmpfs(f.folder(), 64))
+            QSKIP(qPrintable(u"Kein kleiner Datenträger möglich (root und mount nötig): "_s +
+                             mount.error()));
+    }
+
+    f.append(u"eins"_s);
+    f.change(u"zwei"_s);
+    f.now = f.now.addDays(1);
+    f.append(u"drei"_s);
+    QCOMPARE(f.reports.size(), 1);
+    QVERIFY2(f.reports[0].startsWith(u"Die tägliche Sicherung der Datenbank ist fehlgeschlagen"_s),
+             qPrintable(f.reports[0]));
+    QVERIFY2(f.reports[0].contains(reason), qPrintable(f.reports[0]));
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Daten WHERE Bemerkungen IN "
+                        u"('eins', 'zwei', 'drei')"_s)
+                 .toInt(),
+             3);
+    QCOMPARE(f.copies(), QStringList());
+    if (fault == u"full"_s)
+        QCOMPARE(QDir(f.folder()).entryList(QDir::Files), QStringList()); // no partial copy left
+}
+
+void TestBackup::startAndFirstSaveStayQuick() {
+    Fixture f(20000); // years of entries, about 3 MB
+    const qint64 size = QFileInfo(f.db.file()).size();
+    QElapsedTimer clock;
+    clock.start();
+    f.append(u"erste"_s);
+    const qint64 first = clock.restart();
+    f.append(u"zweite"_s);
+    const qint64 second = clock.elapsed();
+    QCOMPARE(f.copies().size(), 1);
+    qInfo("Datei %lld KB: erste Speicherung mit Sicherung %lld ms, zweite %lld ms", size / 1024,
+          first, second);
+    QVERIFY2(first < 500, qPrintable(QString::number(first)));
+}
+
+void TestBackup::restoredCopyOpensWithTheOldState() {
+    Fixture f;
+    const QMap<qint64, LoggedEntry> before = readEntries(f.db.file());
+    f.append(u"später bereut"_s);
+    const QString copy = f.copies().constFirst();
+    f.dm.Daten.Close();
+    f.dm.ADOConnection1.Close();
+
+    // As the README says: with the program closed, the copy takes the place of sdx.mdb.
+    QVERIFY(QFile::remove(f.db.file()));
+    QVERIFY(QFile::copy(copy, f.db.file()));
+    TDM restored;
+    restored.connectTo(f.db.folder());
+    restored.Daten.Open();
+    QCOMPARE(restored.Daten.RecordCount(), int(before.size()));
+    QCOMPARE(readEntries(f.db.file()).keys(), before.keys());
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"
