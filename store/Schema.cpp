@@ -20,10 +20,13 @@ const char16_t *const statements[] = {
     u"ID INTEGER PRIMARY KEY AUTOINCREMENT, Datum DOUBLE, Von DOUBLE, Bis DOUBLE, Gesamt DOUBLE, "
     u"KW INTEGER, Tag INTEGER, Monat INTEGER, Jahr INTEGER, Wochentag INTEGER, "
     u"Aufschlag VARCHAR(6), Kategorie INTEGER, Bemerkungen TEXT)",
-    u"CREATE INDEX Daten_JahrMonat ON Daten (Jahr, Monat)",
-    u"CREATE INDEX Daten_JahrKW ON Daten (Jahr, KW)",
-    u"CREATE INDEX Daten_Datum ON Daten (Datum)",
-    u"CREATE INDEX Daten_Kategorie ON Daten (Kategorie)",
+    // Each view's statement is answered from one index holding every column it reads.
+    u"CREATE INDEX Daten_JahrMonat ON Daten (Jahr, Monat, Kategorie, Datum, Von, Gesamt)",
+    u"CREATE INDEX Daten_JahrKW ON Daten (Jahr, KW, Kategorie, Gesamt)",
+    u"CREATE INDEX Daten_Datum ON Daten (Datum, Von, Gesamt)",
+    u"CREATE INDEX Daten_Kategorie ON Daten (Kategorie, Datum, Von, Gesamt)",
+    u"CREATE INDEX Daten_KategorieJahr ON Daten (Kategorie, Jahr, Gesamt)",
+    u"CREATE INDEX Daten_JahrSumme ON Daten (Jahr, Gesamt)",
     // Lets the total of all entries be read in ID order without the whole rows.
     u"CREATE INDEX Daten_Summe ON Daten (ID, Gesamt)",
     u"CREATE TABLE Kategorien ("

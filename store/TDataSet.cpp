@@ -445,12 +445,21 @@ void TDataSet::sortRecords() {
                     return x.isNull();
                 continue;
             }
+            if (x.typeId() == QMetaType::Double && y.typeId() == QMetaType::Double) {
+                const double dx = x.toDouble(), dy = y.toDouble();
+                if (dx != dy)
+                    return dx < dy;
+                continue;
+            }
             const auto order = QVariant::compare(x, y);
             if (order != QPartialOrdering::Equivalent)
                 return order == QPartialOrdering::Less;
         }
         return false;
     };
+    // Rows the source already ordered need no sorting.
+    if (std::is_sorted(mRecords.begin(), mRecords.end(), less))
+        return;
     std::stable_sort(mRecords.begin(), mRecords.end(), less);
 }
 

@@ -72,6 +72,7 @@ public:
     // Rows are ordered by these fields (ascending, empty values first) whenever the dataset is
     // opened; rows that compare equal keep the source's order.
     void setSortFields(const QStringList &fieldNames) { mSortFields = fieldNames; }
+    const QStringList &sortFields() const { return mSortFields; }
     // Fields read for every row when the dataset opens. A large result may leave the other
     // fields of a row to be read when the row is first looked at; these stay at hand.
     void setPrefetchFields(const QStringList &fieldNames) { mPrefetchFields = fieldNames; }

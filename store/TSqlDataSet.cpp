@@ -149,6 +149,7 @@ public:
     }
 
     int columnCount() const { return sqlite3_column_count(mStmt); }
+    QString columnName(int c) const { return fromUtf8(sqlite3_column_name(mStmt, c)); }
     int columnIndex(const QString &name) const {
         for (int c = 0; c < columnCount(); ++c)
             if (name.compare(fromUtf8(sqlite3_column_name(mStmt, c)), Qt::CaseInsensitive) == 0)
@@ -253,6 +254,34 @@ void TSqlDataSet::prepareRecords() {
         readNow[size_t(index)] = true;
     for (size_t i = 0; i < fields.size(); ++i)
         readNow[i] = readNow[i] || (key >= 0 && columns[i] == key);
+
+    if (loadLater) {
+        // Only the fields read now, from the statement as a subquery: SQLite flattens it, so
+        // an index holding these columns answers it without touching the table.
+        QStringList wanted{quoted(stmt->columnName(key))};
+        std::vector<int> wrappedColumns(fields.size(), -1);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (columns[i] < 0 || !readNow[i])
+                continue;
+            wrappedColumns[i] = int(wanted.size());
+            wanted << quoted(stmt->columnName(columns[i]));
+        }
+        // The database orders the rows as the dataset wants them, faster than the client can.
+        // The unary plus keeps the order from choosing the index: the conditions choose it.
+        QStringList order;
+        for (const QString &field : sortFields())
+            order << u'+' + quoted(stmt->columnName(columns[size_t(FieldByName(field)->index())]));
+        order << u'+' + quoted(stmt->columnName(key));
+        stmt =
+            std::make_shared<Statement>(mConnection->handle(),
+                                        u"SELECT %1 FROM (%2) ORDER BY %3"_s.arg(
+                                            wanted.join(u", "_s), statement(), order.join(u", "_s)),
+                                        prefix);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            stmt->bind(it.key(), it.value());
+        columns = std::move(wrappedColumns);
+        key = 0;
+    }
 
     mPrepared = std::move(stmt);
     mColumns = std::move(columns);

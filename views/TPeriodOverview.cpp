@@ -158,8 +158,9 @@ void TPeriodOverview::PVOfficeButton13Click() {
 
     const TDataSet::SuspendedControls suspended(daten);
     double sum = 0;
+    const TField *gesamt = daten.FieldByName(u"Gesamt"_s);
     for (daten.First(); !daten.Eof(); daten.Next())
-        sum += daten.FieldByName(u"Gesamt"_s)->AsFloat();
+        sum += gesamt->AsFloat();
     daten.First();
     const QString total = DauerText(sum);
     Label3->setText(total);
