@@ -101,8 +101,10 @@ public:
     QList<QAccessibleInterface *> columnHeaderCells() const override {
         if (!isValid() || mGrid->horizontalHeader()->isHidden())
             return {};
-        QAccessibleInterface *grid = parent();
-        return {grid->child(static_cast<TPVDBGridAccessible *>(grid)->childIndex(-1, mLogical))};
+        const auto *grid = dynamic_cast<const TPVDBGridAccessible *>(parent());
+        if (!grid)
+            return {};
+        return {grid->child(grid->childIndex(-1, mLogical))};
     }
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
     int columnIndex() const override {

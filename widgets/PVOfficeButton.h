@@ -3,7 +3,8 @@
 // The gradient panel every coloured surface and button of the windows is made of. It paints a
 // flat or gradient background in the colour pair of its state, a one-line caption with a
 // one-pixel shadow and an optional one-pixel frame; children are drawn over it. It becomes a
-// button only through clicked(); it has no pressed look and never takes the focus.
+// button only through clicked(); it has no pressed look and takes the focus only when a window
+// makes it keyboard-activatable.
 
 #include "widgets/TColor.h"
 
