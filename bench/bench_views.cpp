@@ -55,21 +55,31 @@ Pages &pages(int entries) {
 }
 
 // range(0): entries, range(1): mode, range(2): 1 with a category
-void BM_PeriodRefresh(benchmark::State &state) {
+Pages &periodPages(const benchmark::State &state) {
     Pages &p = pages(int(state.range(0)));
     p.period.ComboBox2->setCurrentIndex(int(state.range(1)));
     p.period.setDay(QDate(2016, 6, 15));
     p.period.ComboBox3->setCurrentIndex(5);
     p.period.ComboBox4->setCurrentIndex(int(state.range(2)) ? 3 : 0);
+    return p;
+}
+
+Pages &settlementPages(const benchmark::State &state) {
+    Pages &p = pages(int(state.range(0)));
+    p.settlement.ComboBox1->setCurrentIndex(int(state.range(1)));
+    p.settlement.ComboBox6->setCurrentIndex(int(state.range(2)) ? 3 : 0);
+    return p;
+}
+
+void BM_PeriodRefresh(benchmark::State &state) {
+    Pages &p = periodPages(state);
     for (auto _ : state)
         p.period.PVOfficeButton13Click();
     state.counters["rows"] = p.dm.Daten.RecordCount();
 }
 
 void BM_SettlementRefresh(benchmark::State &state) {
-    Pages &p = pages(int(state.range(0)));
-    p.settlement.ComboBox1->setCurrentIndex(int(state.range(1)));
-    p.settlement.ComboBox6->setCurrentIndex(int(state.range(2)) ? 3 : 0);
+    Pages &p = settlementPages(state);
     for (auto _ : state)
         p.settlement.PVOfficeButton11Click();
     state.counters["rows"] = p.dm.Abrechnung.RecordCount();
@@ -77,9 +87,7 @@ void BM_SettlementRefresh(benchmark::State &state) {
 
 // The same statements bare, every row read.
 void BM_BareSettlement(benchmark::State &state) {
-    Pages &p = pages(int(state.range(0)));
-    p.settlement.ComboBox1->setCurrentIndex(int(state.range(1)));
-    p.settlement.ComboBox6->setCurrentIndex(int(state.range(2)) ? 3 : 0);
+    Pages &p = settlementPages(state);
     const QString sql = p.settlement.statement().join(u'\n');
     QSqlQuery query(p.dm.ADOConnection1.database());
     query.setForwardOnly(true);
@@ -93,11 +101,7 @@ void BM_BareSettlement(benchmark::State &state) {
 }
 
 void BM_BarePeriod(benchmark::State &state) {
-    Pages &p = pages(int(state.range(0)));
-    p.period.ComboBox2->setCurrentIndex(int(state.range(1)));
-    p.period.setDay(QDate(2016, 6, 15));
-    p.period.ComboBox3->setCurrentIndex(5);
-    p.period.ComboBox4->setCurrentIndex(int(state.range(2)) ? 3 : 0);
+    Pages &p = periodPages(state);
     QString sql = p.period.statement().join(u'\n');
     const double day = valueFromDate(QDate(2016, 6, 15));
     sql.replace(u"start"_s, QString::number(day))
