@@ -6,6 +6,7 @@
 //   storedriver share <folder> <log> <seed> <ms> <tag>     for ms milliseconds
 //   storedriver hold  <folder> <ms>                        an exclusive lock for ms
 //   storedriver count <folder> <tag>                       "seen <n>": entries tagged so
+//   storedriver exec  <folder> <statement>                 one change, as another program
 
 #include "EntryLog.h"
 #include "store/EDatabaseError.h"
@@ -177,6 +178,13 @@ int hold(const QString &folder, int ms) {
     return 0;
 }
 
+int exec(const QString &folder, const QString &statement) {
+    TConnection connection;
+    connection.Open(Schema::databaseFile(folder));
+    QSqlQuery query(connection.database());
+    return query.exec(statement) ? 0 : 3;
+}
+
 // Counts through a fresh data module what a reopen shows of the rows tagged so.
 int count(const QString &folder, const QString &tag) {
     TDM dm;
@@ -204,6 +212,8 @@ int main(int argc, char **argv) {
             return share(args[2], args[3], args[4].toUInt(), args[5].toInt(), args[6]);
         if (mode == u"hold"_s && args.size() == 4)
             return hold(args[2], args[3].toInt());
+        if (mode == u"exec"_s && args.size() == 4)
+            return exec(args[2], args[3]);
         if (mode == u"count"_s && args.size() == 4)
             return count(args[2], args[3]);
     } catch (const std::exception &error) {
