@@ -298,10 +298,18 @@ std::vector<TDataSet::Record> TSqlDataSet::fetchRecords() {
         prepareRecords();
     const std::shared_ptr<Statement> stmt = std::move(mPrepared);
     const auto &fields = Fields();
+    // A row read later holds only the slots up to the last field read now, until it is read.
+    qsizetype slotCount = qsizetype(fields.size());
+    if (mLoadLater) {
+        slotCount = 0;
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (mColumns[i] >= 0 && mReadNow[i])
+                slotCount = qsizetype(i) + 1;
+    }
     std::vector<Record> records;
     while (stmt->step()) {
         Record record;
-        record.values.resize(qsizetype(fields.size()));
+        record.values.resize(slotCount);
         for (size_t i = 0; i < fields.size(); ++i)
             if (mColumns[i] >= 0 && mReadNow[i])
                 record.values[qsizetype(i)] = stmt->value(mColumns[i], fields[i]->DataType());
@@ -346,14 +354,17 @@ void TSqlDataSet::loadRecords(const std::vector<Record *> &records) {
             Record *record = byKey.value(stmt.value(0, TFieldType::Integer).toLongLong());
             if (!record)
                 continue;
+            record->values.resize(qsizetype(fields.size()));
             for (int c = 1; c < int(fieldOfColumn.size()); ++c) {
                 const int index = fieldOfColumn[size_t(c)];
                 record->values[index] = stmt.value(c, fields[size_t(index)]->DataType());
             }
         }
         // A row another program deleted meanwhile keeps what was read on opening.
-        for (size_t i = from; i < to; ++i)
+        for (size_t i = from; i < to; ++i) {
+            records[i]->values.resize(qsizetype(fields.size()));
             records[i]->loaded = true;
+        }
     }
 }
 
