@@ -9,6 +9,7 @@
 #include "widgets/WindowDrag.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +58,8 @@ TInfoForm::TInfoForm(QWidget *mainWindow)
     applyPVOfficeScheme(*PVOfficeButton3, PVOfficeScheme::InfoCloseButton);
     PVOfficeButton3->setGeometry(398 - 18, 0, 18, 17);
     PVOfficeButton3->setCaption(u"X"_s);
+    PVOfficeButton3->setAccessibleName(u"Schließen"_s);
+    PVOfficeButton3->setKeyboardActivatable(true);
 
     Image1 = new QLabel(PVOfficeButton1);
     Image1->setGeometry(8, 24, 105, 89);
@@ -88,6 +91,16 @@ void TInfoForm::showOver() {
     show();
     raise();
     mMainWindow->setEnabled(false);
+}
+
+void TInfoForm::keyPressEvent(QKeyEvent *event) {
+    // Escape closes the window as its "X" does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        PVOfficeButton3->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TInfoForm::PVOfficeButton3Click() {

@@ -30,6 +30,9 @@ public:
     void Label2Click();
     void Label3Click();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QWidget *mMainWindow;
     bool mPlaced = false;

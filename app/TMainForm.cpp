@@ -61,6 +61,8 @@ TPVOfficeButton *viewTab(PVOfficeScheme scheme, const QString &caption, int widt
     applyPVOfficeScheme(*tab, scheme);
     tab->setCaption(caption);
     tab->setGeometry(left, 5, width, 20);
+    tab->setAccessibleKind(TPVAccessibleKind::PageTab);
+    tab->setKeyboardActivatable(true);
     return tab;
 }
 
@@ -97,6 +99,7 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     PVOfficeButton86 = new TPVOfficeButton(PVOfficeButton16);
     applyPVOfficeScheme(*PVOfficeButton86, PVOfficeScheme::CaptionBar);
     PVOfficeButton86->setFixedHeight(25);
+    PVOfficeButton86->setAccessibleName(u"Ansichten"_s);
     right->addWidget(PVOfficeButton86);
     PVOfficeButton87 =
         viewTab(PVOfficeScheme::ViewTabFirst, u"Zeitraumübersicht"_s, 129, PVOfficeButton86, 4);

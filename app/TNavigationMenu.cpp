@@ -91,8 +91,12 @@ TNavigationMenu::TNavigationMenu(QWidget *parent) : QWidget(parent) {
     PVOfficeButton4 = entry(u"          Hilfe"_s, ProgramIcons::help(16), PVOfficeButton30, 240);
     PVOfficeButton34 =
         entry(u"          Programm beenden"_s, ProgramIcons::quit(16), PVOfficeButton30, 264);
-    PVOfficeButton1->setActive(true);
-    DatenList->raise();
+    for (TPVOfficeButton *group : {PVOfficeButton1, PVOfficeButton32, PVOfficeButton4})
+        group->setAccessibleKind(TPVAccessibleKind::GroupEntry);
+    for (TPVOfficeButton *button :
+         {PVOfficeButton1, PVOfficeButton32, PVOfficeButton4, PVOfficeButton34})
+        button->setKeyboardActivatable(true);
+    showGroup(Daten);
 }
 
 void TNavigationMenu::showGroup(Group group) {
@@ -101,6 +105,9 @@ void TNavigationMenu::showGroup(Group group) {
     PVOfficeButton32->setActive(group == Optionen);
     PVOfficeButton4->setActive(group == Hilfe);
     QWidget *lists[] = {DatenList, ConfigList, HelpList};
+    // The lists behind are covered anyway; hidden, the Tab key and screen readers skip them.
+    for (QWidget *list : lists)
+        list->setVisible(list == lists[group]);
     lists[group]->raise();
     const QPixmap pictures[] = {ProgramIcons::entries(16), ProgramIcons::options(16),
                                 ProgramIcons::help(16)};

@@ -10,6 +10,7 @@
 #include "store/TimeArithmetic.h"
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
+#include "views/ViewControls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -61,7 +62,7 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
 
     PVOfficeButton86 = makeTitle(u" Neuer Eintrag"_s, QRect(5, 5, 223, 20), false);
 
-    makeLabel(u"Datum:"_s, QPoint(8, 40));
+    QLabel *dateLabel = makeLabel(u"Datum:"_s, QPoint(8, 40));
     DateTimePicker1 = new QDateEdit(panel);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(u"dd.MM.yyyy"_s);
@@ -76,17 +77,23 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
         picker->setGeometry(88, top, 89, 21);
         return picker;
     };
-    makeLabel(u"Von:"_s, QPoint(8, 64));
+    labelField(dateLabel, DateTimePicker1);
+    QLabel *fromLabel = makeLabel(u"Von:"_s, QPoint(8, 64));
     DateTimePicker2 = timePicker(56);
-    makeLabel(u"Bis:"_s, QPoint(8, 88));
+    labelField(fromLabel, DateTimePicker2);
+    QLabel *toLabel = makeLabel(u"Bis:"_s, QPoint(8, 88));
     DateTimePicker3 = timePicker(80);
+    labelField(toLabel, DateTimePicker3);
 
-    makeLabel(u"Aufschlag:"_s, QPoint(8, 112));
+    QLabel *surchargeLabel = makeLabel(u"Aufschlag:"_s, QPoint(8, 112));
     DBEdit1 = new TDBEdit(&dm.DatenDS, u"Aufschlag"_s, panel);
     DBEdit1->setGeometry(88, 104, 89, 21);
+    labelField(surchargeLabel, DBEdit1);
 
     makeLabel(u"Gesamt:"_s, QPoint(8, 128));
     Label8 = makeLabel(DauerText(0), QPoint(0, 128));
+    // Announced as its text, the duration, followed by what it is.
+    Label8->setAccessibleDescription(u"Gesamt"_s);
     // Right edge at 174; long durations grow to the left.
     Label8->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label8->setGeometry(95, 128, 80, Label8->height());
@@ -96,23 +103,27 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DBEdit2->setGeometry(184, 112, 41, 21);
     DBEdit2->hide();
 
-    makeLabel(u"Kategorie:"_s, QPoint(8, 152));
+    QLabel *categoryLabel = makeLabel(u"Kategorie:"_s, QPoint(8, 152));
     DBLookupComboBox1 = new TDBLookupComboBox(&dm.DatenDS, u"Kategorie"_s, &dm.KategorienDS,
                                               u"ID"_s, u"Bezeichnung"_s, panel);
     DBLookupComboBox1->setGeometry(88, 144, 115, 21);
+    labelField(categoryLabel, DBLookupComboBox1);
 
     SpeedButton6 = new QToolButton(panel);
     SpeedButton6->setAutoRaise(true);
-    SpeedButton6->setFocusPolicy(Qt::NoFocus);
+    // Tab focus only: a mouse click leaves the focus in the field, whose leave step it would run.
+    SpeedButton6->setFocusPolicy(Qt::TabFocus);
     SpeedButton6->setIcon(newCategoryIcon());
     SpeedButton6->setIconSize(QSize(16, 16));
     SpeedButton6->setToolTip(u"Neue Kategorie"_s);
+    SpeedButton6->setAccessibleName(u"Neue Kategorie"_s);
     SpeedButton6->setGeometry(206, 144, 23, 22);
 
-    makeLabel(u"Bemerkungen:"_s, QPoint(8, 176));
+    QLabel *remarksLabel = makeLabel(u"Bemerkungen:"_s, QPoint(8, 176));
     DBMemo1 = new TDBMemo(&dm.DatenDS, u"Bemerkungen"_s, panel);
     DBMemo1->setTabChangesFocus(true);
     DBMemo1->setGeometry(8, 192, 217, 73);
+    labelField(remarksLabel, DBMemo1);
 
     PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 272, 89, 20));
     PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(136, 272, 89, 20));
@@ -122,6 +133,12 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     setTabOrder(DateTimePicker3, DBEdit1);
     setTabOrder(DBEdit1, DBMemo1);
     setTabOrder(DBMemo1, DBLookupComboBox1);
+    // The commands come after the fields.
+    setTabOrder(DBLookupComboBox1, SpeedButton6);
+    setTabOrder(SpeedButton6, PVOfficeButton1);
+    setTabOrder(PVOfficeButton1, PVOfficeButton88);
+    setDefaultButton(PVOfficeButton1);
+    setCancelButton(PVOfficeButton88);
 
     for (QWidget *field :
          {static_cast<QWidget *>(DateTimePicker1), static_cast<QWidget *>(DateTimePicker2),

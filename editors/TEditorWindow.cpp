@@ -6,7 +6,10 @@
 #include "widgets/WindowDrag.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <utility>
@@ -69,6 +72,27 @@ void TEditorWindow::closeEvent(QCloseEvent *event) {
     }
 }
 
+void TEditorWindow::keyPressEvent(QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    TPVOfficeButton *button = nullptr;
+    if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Escape) {
+        button = mCancelButton;
+    } else if (modifiers == Qt::NoModifier &&
+               (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        // A line break belongs to the memo, whether or not it takes the key.
+        QWidget *field = focusWidget();
+        const bool multiLine =
+            qobject_cast<QPlainTextEdit *>(field) || qobject_cast<QTextEdit *>(field);
+        button = multiLine ? nullptr : mDefaultButton;
+    }
+    if (!button || event->isAutoRepeat()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    button->click();
+}
+
 TPVOfficeButton *TEditorWindow::makeTitle(const QString &caption, const QRect &rect,
                                           bool surchargeScheme) {
     auto *title = new TPVOfficeButton(mBackground);
@@ -85,6 +109,7 @@ TPVOfficeButton *TEditorWindow::makeCommandButton(const QString &caption, const 
     applyPVOfficeScheme(*button, PVOfficeScheme::CommandButton);
     button->setCaption(caption);
     button->setGeometry(rect);
+    button->setKeyboardActivatable(true);
     return button;
 }
 

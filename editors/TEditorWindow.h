@@ -15,6 +15,8 @@ QPoint firstDialogPosition(const QRect &mainWindow, QSize dialog);
 // The borderless, on-top window every editor and master-data dialog is. It is shown modeless but
 // disables the window that opened it until it closes again. The first showing centres it on the
 // main window; afterwards it reappears where it was left. The title panel drags the window.
+// Escape clicks the cancel button, Return or Enter the default button unless a multi-line field
+// has the focus; keys a field handles itself stay with it.
 class TEditorWindow : public QWidget {
     Q_OBJECT
 
@@ -35,11 +37,16 @@ protected:
     // Closing by the window system counts as the dialog's own cancel.
     virtual void cancelByClose() = 0;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     // The full-window background panel all controls stand on.
     TPVOfficeButton *background() const { return mBackground; }
     TPVOfficeButton *makeTitle(const QString &caption, const QRect &rect, bool surchargeScheme);
+    // A button the Tab key reaches and Space or Return click.
     TPVOfficeButton *makeCommandButton(const QString &caption, const QRect &rect);
+    // Not owned; null for none.
+    void setCancelButton(TPVOfficeButton *button) { mCancelButton = button; }
+    void setDefaultButton(TPVOfficeButton *button) { mDefaultButton = button; }
     // A bold label with its top-left corner at pos.
     QLabel *makeLabel(const QString &text, QPoint pos);
 
@@ -47,5 +54,7 @@ private:
     QWidget *mMainWindow;
     QWidget *mOpener = nullptr;
     TPVOfficeButton *mBackground;
+    TPVOfficeButton *mCancelButton = nullptr;
+    TPVOfficeButton *mDefaultButton = nullptr;
     bool mShownBefore = false;
 };

@@ -21,12 +21,17 @@ TForm8::TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     PVOfficeButton86 = makeTitle(u" Neue Kategorie:"_s, QRect(5, 5, 207, 20), false);
     DBEdit1 = new TDBEdit(&dm.KategorienDS, u"Bezeichnung"_s, panel);
     DBEdit1->setGeometry(8, 32, 201, 22);
+    // It has no label of its own; it holds the name of the category.
+    DBEdit1->setAccessibleName(u"Bezeichnung"_s);
     Label1 = makeLabel(u"Aufschlag:"_s, QPoint(8, 64));
     DBEdit2 = new TDBEdit(&dm.KategorienDS, u"Aufschlag"_s, panel);
     DBEdit2->setGeometry(120, 56, 89, 22);
+    labelField(Label1, DBEdit2);
     PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 88, 89, 20));
     PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(120, 88, 89, 20));
     setTabOrder(DBEdit1, DBEdit2);
+    setDefaultButton(PVOfficeButton1);
+    setCancelButton(PVOfficeButton88);
 
     connect(PVOfficeButton1, &TPVOfficeButton::clicked, this,
             guarded([this] { PVOfficeButton1Click(); }));

@@ -26,10 +26,12 @@ TForm9::TForm9(TDM &dm, QWidget *mainWindow, TForm8 &form8)
     PVDBGrid1->setWheelLinesMode(true);
     PVDBGrid1->setWheelLinesMany(1);
     PVDBGrid1->setGeometry(8, 32, 321, 120);
+    PVDBGrid1->setAccessibleName(u"Kategorien"_s);
 
     PVOfficeButton2 = makeCommandButton(u"Hinzufügen"_s, QRect(336, 32, 81, 20));
     PVOfficeButton3 = makeCommandButton(u"deaktivieren"_s, QRect(336, 56, 81, 20));
     PVOfficeButton88 = makeCommandButton(u"Schließen"_s, QRect(336, 128, 81, 20));
+    setCancelButton(PVOfficeButton88);
 
     connect(&dm, &TDM::categoryToggleCaptionChanged, PVOfficeButton3, &TPVOfficeButton::setCaption);
     connect(PVOfficeButton2, &TPVOfficeButton::clicked, this,

@@ -2,8 +2,11 @@
 
 #include "editors/TDBEdit.h"
 #include "store/TDM.h"
+#include "views/ViewControls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
+
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -21,15 +24,18 @@ TWTAForm::TWTAForm(TDM &dm, QWidget *mainWindow)
                                    {u"Donnerstag:", 4}, {u"Freitag:", 5},  {u"Samstag:", 6},
                                    {u"Sonntag:", 0}};
     for (int i = 0; i < 7; ++i) {
-        makeLabel(QString::fromUtf16(rows[i].label), QPoint(8, 40 + 24 * i));
+        QLabel *label = makeLabel(QString::fromUtf16(rows[i].label), QPoint(8, 40 + 24 * i));
         auto *edit = new TDBEdit(&dm.AufschlaegeDS, u"WT%1"_s.arg(rows[i].column), panel);
         edit->setGeometry(112, 32 + 24 * i, 57, 21);
+        labelField(label, edit);
         DBEdits[size_t(i)] = edit;
         if (i > 0)
             setTabOrder(DBEdits[size_t(i - 1)], edit);
     }
     PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 216, 81, 20));
     PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(96, 216, 81, 20));
+    setDefaultButton(PVOfficeButton1);
+    setCancelButton(PVOfficeButton88);
 
     connect(PVOfficeButton1, &TPVOfficeButton::clicked, this,
             guarded([this] { PVOfficeButton1Click(); }));

@@ -28,6 +28,8 @@ const QStringList TPeriodOverview::monthNames{
     u"Januar"_s, u"Februar"_s, u"März"_s,      u"April"_s,   u"Mai"_s,      u"Juni"_s,
     u"Juli"_s,   u"August"_s,  u"September"_s, u"Oktober"_s, u"November"_s, u"Dezember"_s};
 
+TPeriodOverview::~TPeriodOverview() = default;
+
 TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -35,8 +37,9 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
 
     FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
     layout->addWidget(FilterBar);
-    makeLabel(u"Anzeige:"_s, FilterBar, 8);
+    QLabel *modeLabel = makeLabel(u"Anzeige:"_s, FilterBar, 8);
     ComboBox2 = makeChooser({u"Tag"_s, u"Monat"_s, u"Jahr"_s}, FilterBar, 60, 70);
+    labelField(modeLabel, ComboBox2);
     ComboBox2->setCurrentIndex(Monat);
     PVOfficeButton13 =
         makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 136);
@@ -65,7 +68,15 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     connect(PVOfficeButton3, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { PopupMenu1->popup(PVOfficeButton3->mapToGlobal(at)); });
 
+    // Fields without a visible label of their own.
+    DateTimePicker3->setAccessibleName(u"Tag"_s);
+    ComboBox3->setAccessibleName(u"Monat"_s);
+    Edit1->setAccessibleName(u"Jahr"_s);
+    UpDown2->setAccessibleName(u"Jahr"_s);
+    ComboBox4->setAccessibleName(u"Kategorie"_s);
+
     PVDBGrid1 = makeGrid(dm.DatenDS, this);
+    PVDBGrid1->setAccessibleName(u"Einträge"_s);
     PVDBGrid1->setColumns({{u"Datum"_s, u"Datum"_s, 100},
                            {u"Von"_s, u"Von"_s, 100},
                            {u"Bis"_s, u"Bis"_s, 100},
@@ -76,12 +87,17 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
 
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
-    Label3 = new QLabel(u"0,00"_s, sumBar);
-    Label3->hide();
+    // Without a parent and never shown, so assistive technology does not list it; the duration
+    // column's title carries the same total.
+    mLabel3 = std::make_unique<QLabel>(u"0,00"_s);
+    Label3 = mLabel3.get();
     layout->addWidget(makeBar(PVOfficeScheme::FilterBar, 16, this, u" Bemerkungen"_s));
     DBMemo1 = new TDBMemo(&dm.DatenDS, u"Bemerkungen"_s, this);
     DBMemo1->setReadOnly(true);
     DBMemo1->setFixedHeight(72);
+    DBMemo1->setAccessibleName(u"Bemerkungen"_s);
+    // Read-only, so Tab has nothing to type and moves on.
+    DBMemo1->setTabChangesFocus(true);
     layout->addWidget(DBMemo1);
 
     // The day view asks for a day range, so entries carrying a time of day are found too.

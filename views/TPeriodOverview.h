@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -28,6 +29,7 @@ public:
     enum Mode { Tag, Monat, Jahr };
 
     TPeriodOverview(TDM &dm, QWidget *parent = nullptr);
+    ~TPeriodOverview() override;
 
     // Holds every refresh back while set (start-up, until the database is open).
     std::function<bool()> refreshBlocked;
@@ -46,7 +48,7 @@ public:
     QAction *StandardHochformat1;
     QAction *mitBemerkungenQuerformat1;
     TPVDBGrid *PVDBGrid1;
-    QLabel *Label3; // the total text; never shown
+    QLabel *Label3; // the total text; never shown, owned by the page
     TDBMemo *DBMemo1;
 
     void PVOfficeButton13Click(); // refresh; throws on a year that is no whole number
@@ -66,4 +68,5 @@ signals:
 
 private:
     TDM &mDM;
+    std::unique_ptr<QLabel> mLabel3;
 };

@@ -17,6 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
+TSettlementOverview::~TSettlementOverview() = default;
+
 TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -24,21 +26,26 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
 
     FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
     layout->addWidget(FilterBar);
-    makeLabel(u"Abschluszeitraum:"_s, FilterBar, 8);
+    QLabel *modeLabel = makeLabel(u"Abschluszeitraum:"_s, FilterBar, 8);
     ComboBox1 = makeChooser({u"Wöchentlich"_s, u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 118, 100);
+    labelField(modeLabel, ComboBox1);
     PVOfficeButton11 =
         makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 224);
-    makeLabel(u"Anzeigejahr:"_s, FilterBar, 262);
+    QLabel *yearLabel = makeLabel(u"Anzeigejahr:"_s, FilterBar, 262);
     Edit2 = makeYearField(FilterBar, 338);
+    labelField(yearLabel, Edit2);
     UpDown1 = new TUpDown(Edit2, FilterBar);
     UpDown1->setGeometry(Edit2->geometry().right() + 1, 10, 16, 21);
     UpDown1->setPosition(QDate::currentDate().year());
-    makeLabel(u"Kategorie:"_s, FilterBar, 408);
+    UpDown1->setAccessibleName(Edit2->accessibleName());
+    QLabel *categoryLabel = makeLabel(u"Kategorie:"_s, FilterBar, 408);
     ComboBox6 = makeChooser({u"ALLE"_s}, FilterBar, 470, 150);
+    labelField(categoryLabel, ComboBox6);
     ComboBox7 = QStringList{u"0"_s};
     PVOfficeButton7 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 628);
 
     PVDBGrid2 = makeGrid(dm.AbrechnungDS, this);
+    PVDBGrid2->setAccessibleName(u"Abrechnung"_s);
     // A grouped row cannot be deleted or changed.
     PVDBGrid2->setReadOnly(true);
     PVDBGrid2->setColumns({{u"Anzeigezeitraum"_s, u"Anzeigezeitraum"_s, 514},
@@ -46,8 +53,10 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     layout->addWidget(PVDBGrid2, 1);
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
-    Label7 = new QLabel(u"0,00"_s, sumBar);
-    Label7->hide();
+    // Without a parent and never shown, so assistive technology does not list it; the sum
+    // column's title carries the same total.
+    mLabel7 = std::make_unique<QLabel>(u"0,00"_s);
+    Label7 = mLabel7.get();
 
     dm.settlementMode = [this] {
         return ComboBox1->currentIndex();

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -22,6 +23,7 @@ public:
     enum Mode { Woechentlich, Monatlich, Jaehrlich };
 
     TSettlementOverview(TDM &dm, QWidget *parent = nullptr);
+    ~TSettlementOverview() override;
 
     TPVOfficeButton *FilterBar;
     QComboBox *ComboBox1; // mode
@@ -32,7 +34,7 @@ public:
     QStringList ComboBox7; // the category IDs at the same positions, "0" first; never shown
     TPVOfficeButton *PVOfficeButton7;
     TPVDBGrid *PVDBGrid2;
-    QLabel *Label7; // the total text; never shown
+    QLabel *Label7; // the total text; never shown, owned by the page
 
     void PVOfficeButton11Click(); // refresh; throws on a year that is no whole number
     void ComboBox1Change();
@@ -47,4 +49,5 @@ signals:
 
 private:
     TDM &mDM;
+    std::unique_ptr<QLabel> mLabel7;
 };

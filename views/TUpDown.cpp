@@ -1,5 +1,7 @@
 #include "views/TUpDown.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,6 +10,59 @@
 #include <QStylePainter>
 
 namespace {
+
+class TUpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TUpDownAccessible(TUpDown *upDown) : QAccessibleWidget(upDown, QAccessible::SpinBox) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return QString::number(upDown()->Position());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return upDown()->Position(); }
+    void setCurrentValue(const QVariant &value) override { upDown()->setPosition(value.toInt()); }
+    QVariant maximumValue() const override { return upDown()->Max(); }
+    QVariant minimumValue() const override { return upDown()->Min(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QStringList actionNames() const override {
+        return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override {
+        const int steps = actionName == increaseAction()   ? 1
+                          : actionName == decreaseAction() ? -1
+                                                           : 0;
+        if (steps == 0) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        if (!upDown()->isEnabled())
+            return;
+        // Queued, so a refresh that shows a message box does not hold up the caller.
+        QMetaObject::invokeMethod(
+            upDown(), [upDown = upDown(), steps] { upDown->stepBy(steps); }, Qt::QueuedConnection);
+    }
+
+private:
+    TUpDown *upDown() const { return static_cast<TUpDown *>(widget()); }
+};
+
+QAccessibleInterface *upDownFactory(const QString &className, QObject *object) {
+    if (className == QLatin1StringView(TUpDown::staticMetaObject.className())) {
+        if (auto *upDown = qobject_cast<TUpDown *>(object))
+            return new TUpDownAccessible(upDown);
+    }
+    return nullptr;
+}
 
 class DigitsOnly : public QObject {
 public:
@@ -38,6 +93,26 @@ TUpDown::TUpDown(QLineEdit *associate, QWidget *parent) : QWidget(parent), mAsso
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     setPalette(QApplication::palette()); // not the bar's caption colours
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&upDownFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    associate->installEventFilter(this);
+}
+
+bool TUpDown::eventFilter(QObject *watched, QEvent *event) {
+    // The arrow keys of the field step the spinner, as its arrows do.
+    if (watched == mAssociate && event->type() == QEvent::KeyPress && isEnabled()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            modifiers == Qt::NoModifier) {
+            stepBy(key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TUpDown::setPosition(int position) {

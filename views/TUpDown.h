@@ -6,7 +6,9 @@ class QLineEdit;
 
 // A spinner attached to a year field: its arrows step the value within Min … Max (no wrap),
 // starting from the field's text when that is a number in range, and write the new value into
-// the field before clicked() is raised.
+// the field before clicked() is raised. The Up and Down keys in the field step it as well.
+// Assistive technology sees a spin button, named by the widget's accessibleName, with the
+// position as its value and increase and decrease actions.
 class TUpDown : public QWidget {
     Q_OBJECT
 
@@ -25,6 +27,7 @@ signals:
     void clicked();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 

@@ -47,6 +47,14 @@ QLabel *makeLabel(const QString &text, QWidget *bar, int x) {
     return label;
 }
 
+void labelField(QLabel *label, QWidget *field) {
+    label->setBuddy(field);
+    QString name = label->text().trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    field->setAccessibleName(name);
+}
+
 QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width) {
     auto *chooser = new QComboBox(bar);
     chooser->addItems(items);
@@ -76,6 +84,7 @@ TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidge
     applyPVOfficeScheme(*button, PVOfficeScheme::ToolButton);
     button->setGeometry(x, controlTop - 1, 25, 22);
     button->setToolTip(hint);
+    button->setKeyboardActivatable(true);
     auto *picture = new QLabel(button);
     picture->setPixmap(icon);
     picture->setAlignment(Qt::AlignCenter);

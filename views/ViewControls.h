@@ -22,9 +22,13 @@ class TPVOfficeButton;
 TPVOfficeButton *makeBar(PVOfficeScheme scheme, int height, QWidget *parent,
                          const QString &caption = {});
 QLabel *makeLabel(const QString &text, QWidget *bar, int x);
+// Makes label the visible label of field: its buddy, and the field's accessible name is the
+// label's text without the trailing colon.
+void labelField(QLabel *label, QWidget *field);
 QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width);
 QDateEdit *makeDatePicker(QWidget *bar, int x, int width);
 QLineEdit *makeYearField(QWidget *bar, int x);
+// Named by its hint; the Tab key reaches it and Space or Return click it.
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x);
 // Whole-row selection, bold titles, movable and resizable columns, no editing in the grid.
 TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent);
