@@ -2,6 +2,7 @@
 
 #include "store/TDataSet.h"
 #include "store/TDataSetModel.h"
+#include "views/ChooserAccessible.h"
 #include "widgets/ErrorBox.h"
 
 #include <QSignalBlocker>
@@ -14,6 +15,7 @@ TDBLookupComboBox::TDBLookupComboBox(TDataSetModel *dataSource, const QString &d
                                      const QString &listField, QWidget *parent)
     : QComboBox(parent), mDataSource(dataSource), mDataField(dataField), mListSource(listSource),
       mKeyField(keyField) {
+    installChooserAccessibleFactory();
     setModel(listSource);
     setModelColumn(listSource->columnOf(listField));
 

@@ -1,5 +1,6 @@
 #include "views/ViewControls.h"
 
+#include "views/ChooserAccessible.h"
 #include "store/EConvertError.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
@@ -56,6 +57,7 @@ void labelField(QLabel *label, QWidget *field) {
 }
 
 QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width) {
+    installChooserAccessibleFactory();
     auto *chooser = new QComboBox(bar);
     chooser->addItems(items);
     chooser->setGeometry(x, controlTop, width, controlHeight);
