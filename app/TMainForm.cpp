@@ -6,6 +6,7 @@
 #include "app/TNavigationMenu.h"
 #include "app/TSettings.h"
 #include "store/Schema.h"
+#include "store/TBackup.h"
 #include "store/TDM.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -16,6 +17,8 @@
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -66,6 +69,15 @@ TPVOfficeButton *viewTab(PVOfficeScheme scheme, const QString &caption, int widt
     return tab;
 }
 
+// A plain top-level widget counts as a client area; screen readers look for a frame.
+QAccessibleInterface *windowFactory(const QString &className, QObject *object) {
+    if (className == QLatin1StringView(TMainForm::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    if (className == QLatin1StringView(TInfoForm::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
+    return nullptr;
+}
+
 } // namespace
 
 std::function<QString(QWidget *, const QString &)> TMainForm::OpenDialog1 = chooseWithDialog;
@@ -81,6 +93,11 @@ QString TMainForm::AbrechnTitel(const QString &fieldName) {
 }
 
 TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&windowFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setWindowTitle(u"Stundix Light"_s);
     setMinimumSize(882, 461);
 
@@ -153,6 +170,14 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     FormCreate();
 }
 
+TMainForm::~TMainForm() {
+    // The pages outlive this object while the window is taken apart; a focus change then
+    // must not ask a main window that is gone.
+    TabSheet2->refreshBlocked = [] {
+        return true;
+    };
+}
+
 void TMainForm::MessageDlgCtr(const QString &text) {
     showCentredInformation(text);
 }
@@ -214,6 +239,10 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
+    TBackup::install(mDM.ADOConnection1, [this](const QString &text) {
+        // Shown after the change that asked for the copy, never in its way.
+        QTimer::singleShot(0, this, [text] { showErrorBox(text); });
+    });
 
     TDataSet &aufschlaege = mDM.Aufschlaege;
     aufschlaege.Open();

@@ -23,6 +23,7 @@ class TMainForm : public QWidget {
 
 public:
     explicit TMainForm(TDM &dm);
+    ~TMainForm() override;
 
     // The start-up and folder dialogs ask through this for a database file; "" means cancelled.
     static std::function<QString(QWidget *parent, const QString &startFolder)> OpenDialog1;

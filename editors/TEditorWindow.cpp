@@ -5,6 +5,8 @@
 #include "widgets/PVOfficeScheme.h"
 #include "widgets/WindowDrag.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +18,17 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A plain top-level widget counts as a client area; screen readers look for a dialog.
+QAccessibleInterface *dialogFactory(const QString &className, QObject *object) {
+    if (className == QLatin1StringView(TEditorWindow::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
+    return nullptr;
+}
+
+} // namespace
+
 QPoint firstDialogPosition(const QRect &mainWindow, QSize dialog) {
     return {std::max(0, mainWindow.left() + (mainWindow.width() - dialog.width()) / 2),
             std::max(0, mainWindow.top() + (mainWindow.height() - dialog.height()) / 2)};
@@ -25,6 +38,11 @@ TEditorWindow::TEditorWindow(QWidget *mainWindow, QSize clientSize)
     // No parent: a disabled main window would otherwise disable its dialogs along with it.
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       mMainWindow(mainWindow) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&dialogFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFixedSize(clientSize);
     QFont plain(u"Arial"_s);
     plain.setPixelSize(11);

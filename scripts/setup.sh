@@ -10,6 +10,7 @@ STUNDIX_PACKAGES=(
     qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
     libgl-dev libsqlite3-dev libbenchmark-dev fonts-liberation
     xvfb xauth poppler-utils fp-utils
+    dbus-daemon at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
 )
 

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <exception>
-#include <type_traits>
 #include <utility>
 
 // The general error box: an error no handler caught is shown with its text, and the program
@@ -11,16 +10,26 @@
 void showErrorBox(const QString &text);
 void showErrorBox(const std::exception_ptr &error);
 
+namespace ErrorBoxDetail {
+// Calls handler with the signal's arguments when it takes them, else without.
+template<typename Handler, typename... Args>
+auto call(const Handler &handler, int, Args &&...args)
+    -> decltype(handler(std::forward<Args>(args)...)) {
+    return handler(std::forward<Args>(args)...);
+}
+template<typename Handler, typename... Args>
+auto call(const Handler &handler, long, Args &&...) -> decltype(handler()) {
+    return handler();
+}
+} // namespace ErrorBoxDetail
+
 // Wraps a handler for a signal connection so that its errors reach the general error box
 // instead of unwinding through the toolkit. A handler that takes no arguments ignores the
 // signal's.
 template<typename Handler> auto guarded(Handler handler) {
     return [handler](auto &&...args) {
         try {
-            if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
-                handler(std::forward<decltype(args)>(args)...);
-            else
-                handler();
+            ErrorBoxDetail::call(handler, 0, std::forward<decltype(args)>(args)...);
         } catch (...) {
             showErrorBox(std::current_exception());
         }

@@ -15,6 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QStringList withoutBackupReport(QStringList texts) {
+    texts.removeIf([](const QString &text) {
+        return text.startsWith(QStringLiteral("Die tägliche Sicherung"));
+    });
+    return texts;
+}
+
+} // namespace
+
+namespace {
+
 // A database with one entry of January 2026, the month the start-up shows.
 void prepare(const QString &folder) {
     Schema::createDatabase(folder, 2026);
@@ -110,8 +121,11 @@ void TestFaults::writesFailWithAMessage() {
         run.dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"getippt"_s);
         ModalWatcher watcher;
         editor.PVOfficeButton1Click();
-        QCOMPARE(watcher.texts.size(), 1);
-        QVERIFY2(watcher.texts[0].contains(message), qPrintable(watcher.texts[0]));
+        QCoreApplication::processEvents();
+        // The daily copy cannot be made either; that is reported once, after the save's box.
+        const QStringList texts = withoutBackupReport(watcher.texts);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].contains(message), qPrintable(texts[0]));
         QVERIFY(editor.isVisible());
         QCOMPARE(run.dm.Daten.FieldByName(u"Bemerkungen"_s)->AsString(), u"getippt"_s);
         editor.PVOfficeButton88Click();
@@ -121,9 +135,10 @@ void TestFaults::writesFailWithAMessage() {
     {
         ModalWatcher watcher(QMessageBox::Yes);
         guarded([&editor] { editor.deleteEntry(); })();
-        QCOMPARE(watcher.texts.size(), 2);
-        QCOMPARE(watcher.texts[0], TDatenForm::deleteQuestion());
-        QVERIFY2(watcher.texts[1].contains(message), qPrintable(watcher.texts[1]));
+        const QStringList texts = withoutBackupReport(watcher.texts);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts[0], TDatenForm::deleteQuestion());
+        QVERIFY2(texts[1].contains(message), qPrintable(texts[1]));
         QCOMPARE(run.dm.Daten.RecordCount(), 1);
     }
 

@@ -1,0 +1,87 @@
+"""Through AT-SPI: finds the running program, reads the period grid's column titles and a cell,
+presses the link "Eintrag hinzufügen" and waits for the entry editor."""
+import sys
+import time
+
+import pyatspi
+
+DEADLINE = time.monotonic() + 40
+
+
+def describe():
+    """The program's windows as AT-SPI reports them, for the failure message."""
+    try:
+        app = application()
+        if app is None:
+            return "kein Programm 'Stundix Light' am Bus"
+        return "; ".join("%s %r %s" % (w.getRoleName(), w.name,
+                                       [pyatspi.stateToString(s) for s in w.getState().getStates()])
+                         for w in app)
+    except Exception as error:
+        return "Baum nicht lesbar: %s" % error
+
+
+def fail(message):
+    print("FEHLER: %s (Fenster: %s)" % (message, describe()), file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, find):
+    while time.monotonic() < DEADLINE:
+        try:
+            found = find()
+        except Exception:  # the tree changes under the walk while windows open
+            found = None
+        if found is not None:
+            return found
+        time.sleep(0.2)
+    fail("nicht gefunden: " + what)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "Stundix Light":
+            return app
+    return None
+
+
+def find(root, role, name):
+    return pyatspi.findDescendant(root, lambda a: a.getRole() == role and a.name == name)
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+app = wait_for("Programm", application)
+main = wait_for("Hauptfenster", lambda: next(
+    (w for w in app if w.getRole() == pyatspi.ROLE_FRAME and w.name == "Stundix Light"
+     and showing(w)), None))
+grid = wait_for("Zeitraumtabelle", lambda: find(main, pyatspi.ROLE_TABLE, "Einträge"))
+table = grid.queryTable()
+
+titles = [table.getColumnHeader(c).name for c in range(table.nColumns)]
+expected = ["Datum", "Von", "Bis", "Aufschlag", "Kategorie", "Gesamt: 10:30"]
+if titles != expected:
+    fail("Spaltentitel %r statt %r" % (titles, expected))
+if table.nRows != 2:
+    fail("%d Zeilen statt 2" % table.nRows)
+cell = table.getAccessibleAt(0, 0).name
+if cell != "02.03.2026":
+    fail("Zelle 0,0 %r statt '02.03.2026'" % cell)
+
+link = wait_for("Verweis", lambda: find(main, pyatspi.ROLE_LINK, "Eintrag hinzufügen"))
+action = link.queryAction()
+names = [action.getName(i) for i in range(action.nActions)]
+if "Press" not in names:
+    fail("Aktionen %r ohne 'Press'" % names)
+action.doAction(names.index("Press"))
+
+editor = wait_for("Eintragseditor", lambda: next(
+    (w for w in application() if w.getRole() == pyatspi.ROLE_DIALOG and w.name == "Neuer Eintrag"
+     and showing(w)), None))
+if not find(editor, pyatspi.ROLE_PUSH_BUTTON, "Speichern"):
+    fail("Eintragseditor ohne 'Speichern'")
+print("AT-SPI: Spaltentitel %s, Zelle %s, Eintragseditor offen" % (titles, cell))

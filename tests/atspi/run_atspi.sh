@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Starts the program on a prepared database under a virtual X display and its own session bus
+# with the accessibility bus, and runs main_window.py against it through AT-SPI.
+# Usage: run_atspi.sh PROGRAM NEWDB. Every process it starts is ended when it ends.
+set -euo pipefail
+
+program=$1
+newdb=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+session=""
+watchdog=""
+
+cleanup() {
+    [ -n "$watchdog" ] && kill "$watchdog" 2>/dev/null || true
+    # The whole session (bus, display, launcher, program) runs in one process group.
+    if [ -n "$session" ]; then
+        kill -TERM -- "-$session" 2>/dev/null || true
+        sleep 0.5
+        kill -KILL -- "-$session" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/db" "$work/etc/Morvana-Net" "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+"$newdb" "$work/db" >/dev/null
+/usr/bin/python3 "$here/prepare_db.py" "$work/db/sdx.mdb"
+printf '[General]\nDBPath=%s/\n' "$work/db" >"$work/etc/Morvana-Net/Stundix Light.conf"
+
+export XDG_CONFIG_DIRS="$work/etc" XDG_CONFIG_HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+export STUNDIX_PROGRAM="$program"
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+export NO_AT_BRIDGE=0 LC_ALL=C.UTF-8
+unset DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+
+setsid dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$here/in_session.sh" &
+session=$!
+# Ends the session long before CTest's own limit, which would leave the group behind.
+(sleep 50 && kill -TERM -- "-$session" 2>/dev/null; sleep 2; kill -KILL -- "-$session" 2>/dev/null) &
+watchdog=$!
+status=0
+wait "$session" || status=$?
+session_done=$session
+session=""
+# Whatever of the group is still there goes now.
+kill -KILL -- "-$session_done" 2>/dev/null || true
+exit "$status"
