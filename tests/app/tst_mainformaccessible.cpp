@@ -128,6 +128,7 @@ class TestMainFormAccessible : public QObject {
     Q_OBJECT
 
 private slots:
+    void windowRoles();
     void controls_data();
     void controls();
     void groupEntryStates();
@@ -141,6 +142,16 @@ private slots:
     void totalsThroughTheColumnTitles();
     void infoWindowClosesWithEscape();
 };
+
+void TestMainFormAccessible::windowRoles() {
+    Run run;
+    QAccessibleInterface *main = QAccessible::queryAccessibleInterface(run.form.get());
+    QCOMPARE(main->role(), QAccessible::Window);
+    QCOMPARE(main->text(QAccessible::Name), u"Stundix Light"_s);
+    QAccessibleInterface *info = QAccessible::queryAccessibleInterface(run.info.get());
+    QCOMPARE(info->role(), QAccessible::Dialog);
+    QCOMPARE(info->text(QAccessible::Name), u"Info"_s);
+}
 
 void TestMainFormAccessible::controls_data() {
     QTest::addColumn<QString>("control");

@@ -9,11 +9,9 @@ newdb=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 session=""
-watchdog=""
 
 cleanup() {
-    [ -n "$watchdog" ] && kill "$watchdog" 2>/dev/null || true
-    # The whole session (bus, display, launcher, program) runs in one process group.
+    # Whatever of the session's group is still there.
     if [ -n "$session" ]; then
         kill -TERM -- "-$session" 2>/dev/null || true
         sleep 0.5
@@ -35,16 +33,11 @@ export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0 LC_ALL=C.UTF-8
 unset DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
-setsid dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$here/in_session.sh" &
+# timeout leads a process group of its own that holds the whole session (bus, display,
+# launcher, program), and ends it long before CTest's limit.
+timeout --kill-after=3 50 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$here/in_session.sh" </dev/null &
 session=$!
-# Ends the session long before CTest's own limit, which would leave the group behind.
-(sleep 50 && kill -TERM -- "-$session" 2>/dev/null; sleep 2; kill -KILL -- "-$session" 2>/dev/null) &
-watchdog=$!
 status=0
 wait "$session" || status=$?
-session_done=$session
-session=""
-# Whatever of the group is still there goes now.
-kill -KILL -- "-$session_done" 2>/dev/null || true
 exit "$status"

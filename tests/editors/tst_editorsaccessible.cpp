@@ -78,6 +78,8 @@ class TestEditorsAccessible : public QObject {
     Q_OBJECT
 
 private slots:
+    void dialogRoles_data();
+    void dialogRoles();
     void controls_data();
     void controls();
     void tabOrder_data();
@@ -88,6 +90,25 @@ private slots:
     void enterSaves();
     void keyboardOpensNewCategory();
 };
+
+void TestEditorsAccessible::dialogRoles_data() {
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("entry") << int(Entry) << u"Neuer Eintrag"_s;
+    QTest::newRow("new category") << int(NewCategory) << u"Neue Kategorie"_s;
+    QTest::newRow("category list") << int(CategoryList) << u"Kategorien"_s;
+    QTest::newRow("surcharges") << int(Surcharges) << u"Aufschläge"_s;
+}
+
+void TestEditorsAccessible::dialogRoles() {
+    QFETCH(int, dialog);
+    QFETCH(QString, name);
+    EditorFixture f;
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(open(f, Dialog(dialog)));
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), name);
+    QVERIFY(!window->state().invisible);
+}
 
 void TestEditorsAccessible::controls_data() {
     QTest::addColumn<QString>("control");
