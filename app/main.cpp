@@ -24,13 +24,27 @@ int main(int argc, char *argv[]) {
 
     MainForm.InfoForm = &InfoForm;
     DatenForm.Form8 = &Form8;
-    MainForm.addEntry = [&DatenForm] { DatenForm.addEntry(); };
-    MainForm.changeEntry = [&DatenForm] { DatenForm.changeEntry(); };
-    MainForm.deleteEntry = [&DatenForm] { DatenForm.deleteEntry(); };
-    MainForm.openCategoryList = [&Form9] { Form9.open(); };
-    MainForm.openSurcharges = [&WTAForm] { WTAForm.open(); };
-    MainForm.printPeriod = [&PrintCommands] { PrintCommands.PVOfficeButton3Click(); };
-    MainForm.printSettlement = [&PrintCommands] { PrintCommands.PVOfficeButton7Click(); };
+    MainForm.addEntry = [&DatenForm] {
+        DatenForm.addEntry();
+    };
+    MainForm.changeEntry = [&DatenForm] {
+        DatenForm.changeEntry();
+    };
+    MainForm.deleteEntry = [&DatenForm] {
+        DatenForm.deleteEntry();
+    };
+    MainForm.openCategoryList = [&Form9] {
+        Form9.open();
+    };
+    MainForm.openSurcharges = [&WTAForm] {
+        WTAForm.open();
+    };
+    MainForm.printPeriod = [&PrintCommands] {
+        PrintCommands.PVOfficeButton3Click();
+    };
+    MainForm.printSettlement = [&PrintCommands] {
+        PrintCommands.PVOfficeButton7Click();
+    };
 
     MainForm.show();
     return TApplication::exec();
