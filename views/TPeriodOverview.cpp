@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -67,6 +68,8 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     PVOfficeButton3->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PVOfficeButton3, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { PopupMenu1->popup(PVOfficeButton3->mapToGlobal(at)); });
+    // From the keyboard the layout menu opens with the menu key or Shift+F10 on the button.
+    PVOfficeButton3->installEventFilter(this);
 
     // Fields without a visible label of their own.
     DateTimePicker3->setAccessibleName(u"Tag"_s);
@@ -181,4 +184,16 @@ void TPeriodOverview::PVOfficeButton13Click() {
     const QString total = DauerText(sum);
     Label3->setText(total);
     setTotalTitle(*PVDBGrid1, u"GesBez"_s, total);
+}
+
+bool TPeriodOverview::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == PVOfficeButton3 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            PopupMenu1->popup(PVOfficeButton3->mapToGlobal(QPoint(0, PVOfficeButton3->height())));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -66,6 +66,9 @@ signals:
     void printRequested();
     void editRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TDM &mDM;
     std::unique_ptr<QLabel> mLabel3;

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,8 @@ private slots:
     void spinnerKeepsItsRangeAndRefreshes();
     void leavingTheYearFieldRefreshes();
     void deletingLeavesTheTotalOfAllEntries();
+    void layoutMenuFromTheKeyboard_data();
+    void layoutMenuFromTheKeyboard();
 };
 
 void TestPeriodOverview::statementLines_data() {
@@ -238,6 +241,26 @@ void TestPeriodOverview::deletingLeavesTheTotalOfAllEntries() {
     p.dm.Daten.Delete();
     // 8 + 2,5 + 17 + 4 + 1 hours less the deleted first entry of the day.
     QCOMPARE(p.page.Label3->text(), u"24:30"_s);
+}
+
+void TestPeriodOverview::layoutMenuFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("F10 alone") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+}
+
+void TestPeriodOverview::layoutMenuFromTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Page p;
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    QTest::keyClick(p.page.PVOfficeButton3, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTEST(p.page.PopupMenu1->isVisible(), "opens");
+    p.page.PopupMenu1->hide();
 }
 
 QTEST_MAIN(TestPeriodOverview)
