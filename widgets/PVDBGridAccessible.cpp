@@ -25,21 +25,11 @@ QRect globalRect(const QWidget *widget, const QRect &local) {
     return QRect(widget->mapToGlobal(local.topLeft()), local.size());
 }
 
-} // namespace
-
-class TPVDBGridAccessible::Cell : public QAccessibleInterface,
-                                  public QAccessibleTableCellInterface,
-                                  public QAccessibleActionInterface {
+// What every cell and header of the grid shares: a leaf of the grid, owned by no object.
+class GridLeaf : public QAccessibleInterface {
 public:
-    Cell(TPVDBGrid *grid, int row, int logical) : mGrid(grid), mRow(row), mLogical(logical) {}
+    explicit GridLeaf(TPVDBGrid *grid) : mGrid(grid) {}
 
-    int row() const { return mRow; }
-    int logical() const { return mLogical; }
-
-    bool isValid() const override {
-        return mGrid && mRow < mGrid->model()->rowCount() &&
-               mLogical < mGrid->model()->columnCount();
-    }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return mGrid ? mGrid->window()->windowHandle() : nullptr; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
@@ -49,6 +39,26 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+protected:
+    QPointer<TPVDBGrid> mGrid;
+};
+
+} // namespace
+
+class TPVDBGridAccessible::Cell : public GridLeaf,
+                                  public QAccessibleTableCellInterface,
+                                  public QAccessibleActionInterface {
+public:
+    Cell(TPVDBGrid *grid, int row, int logical) : GridLeaf(grid), mRow(row), mLogical(logical) {}
+
+    int row() const { return mRow; }
+    int logical() const { return mLogical; }
+
+    bool isValid() const override {
+        return mGrid && mRow < mGrid->model()->rowCount() &&
+               mLogical < mGrid->model()->columnCount();
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid())
@@ -142,18 +152,17 @@ private:
         return cell.flags() & Qt::ItemIsEditable && mGrid->Options() & dgEditing;
     }
 
-    QPointer<TPVDBGrid> mGrid;
     int mRow;
     int mLogical;
 };
 
-class TPVDBGridAccessible::HeaderCell : public QAccessibleInterface {
+class TPVDBGridAccessible::HeaderCell : public GridLeaf {
 public:
     enum class Kind { Corner, Column, Row };
 
     // section: the logical column of a column header, the row of a row header.
     HeaderCell(TPVDBGrid *grid, Kind kind, int section)
-        : mGrid(grid), mKind(kind), mSection(section) {}
+        : GridLeaf(grid), mKind(kind), mSection(section) {}
 
     int section() const { return mSection; }
     Kind kind() const { return mKind; }
@@ -171,15 +180,6 @@ public:
         }
         return false;
     }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return mGrid ? mGrid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override {
-        return QAccessible::queryAccessibleInterface(mGrid.data());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
 
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid())
@@ -231,7 +231,6 @@ public:
     }
 
 private:
-    QPointer<TPVDBGrid> mGrid;
     Kind mKind;
     int mSection;
 };
