@@ -17,8 +17,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <stdexcept>
 
@@ -28,16 +26,6 @@ namespace {
 
 [[noreturn]] void fail(const QString &message) {
     throw std::runtime_error(message.toStdString());
-}
-
-// The lines the memo shows for its current text.
-int shownLines(const TDBMemo &memo) {
-    const QTextDocument *document = memo.document();
-    int lines = memo.lineCount();
-    // A line break at the very end opens no line of its own.
-    if (lines > 1 && document->lastBlock().text().isEmpty())
-        --lines;
-    return lines;
 }
 
 } // namespace
@@ -96,7 +84,7 @@ std::vector<PeriodReportData::Row> TPrintCommands::periodRows(const TPeriodRepor
     const int current = daten.RecNo();
     for (std::size_t row = 0; row < rows.size(); ++row) {
         daten.setRecNo(int(row) + 1);
-        rows[row].memoLineCount = shownLines(*mPeriod.DBMemo1);
+        rows[row].memoLineCount = mPeriod.DBMemo1->lineCount();
     }
     daten.setRecNo(current);
     return rows;

@@ -23,7 +23,12 @@ int TDBMemo::lineCount() const {
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         lines +=
             block.layout() && block.layout()->lineCount() > 0 ? block.layout()->lineCount() : 1;
-    return toPlainText().isEmpty() ? 0 : lines;
+    if (toPlainText().isEmpty())
+        return 0;
+    // A line break at the very end opens no line of its own.
+    if (lines > 1 && document()->lastBlock().text().isEmpty())
+        --lines;
+    return lines;
 }
 
 void TDBMemo::showCurrent() {

@@ -12,7 +12,7 @@ class TDBMemo : public QPlainTextEdit {
 public:
     TDBMemo(TDataSetModel *dataSource, const QString &fieldName, QWidget *parent = nullptr);
 
-    // Lines as shown, wrapped lines counted one by one.
+    // Lines as shown, wrapped lines counted one by one; an empty last line does not count.
     int lineCount() const;
 
 private:
