@@ -1,4 +1,6 @@
 #include "widgets/PVDBGrid.h"
+
+#include "../widgets/CategoryGrid.h"
 #include "widgets/PVDBGridAccessible.h"
 
 #include "store/TDM.h"
@@ -13,21 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Categories 1 … count, named "K1" …, surcharge "1,00" …, Visible alternating from true.
-struct CategoryGrid {
-    explicit CategoryGrid(int count = 5) {
-        for (int i = 1; i <= count; ++i)
-            db.exec(u"INSERT INTO Kategorien (Bezeichnung, Aufschlag, Visible) VALUES (?, ?, ?)"_s,
-                    {u"K%1"_s.arg(i), u"%1,00"_s.arg(i), i % 2 == 1});
-        dm.connectTo(db.folder());
-        dm.Kategorien.Open();
-        applyPVDBGridScheme(grid);
-        grid.setDataSource(&dm.KategorienDS);
-        grid.setColumns({{u"Bezeichnung"_s, {}, 100},
-                         {u"Visible"_s, u"Aktiv"_s, 40, Qt::AlignHCenter, Qt::AlignHCenter},
-                         {u"Aufschlag"_s, {}, 60}});
-        grid.resize(260, 200);
-    }
+struct Grid : CategoryGrid {
+    using CategoryGrid::CategoryGrid;
 
     QAccessibleInterface *accessible() { return QAccessible::queryAccessibleInterface(&grid); }
     QAccessibleTableInterface *table() { return accessible()->tableInterface(); }
@@ -46,10 +35,6 @@ struct CategoryGrid {
         QVERIFY(QTest::qWaitForWindowActive(&grid));
         QTRY_VERIFY(grid.hasFocus());
     }
-
-    TempDatabase db;
-    TDM dm;
-    TPVDBGrid grid;
 };
 
 QString name(QAccessibleInterface *accessible) {
@@ -81,7 +66,7 @@ private slots:
 };
 
 void TestPVDBGridAccessible::interfaceComesFromTheFactory() {
-    CategoryGrid g;
+    Grid g;
     QAccessibleInterface *accessible = g.accessible();
     QVERIFY(accessible);
     QVERIFY(dynamic_cast<TPVDBGridAccessible *>(accessible));
@@ -112,7 +97,7 @@ void TestPVDBGridAccessible::columnHeaders() {
     QFETCH(QString, title);
     QFETCH(QString, name);
 
-    CategoryGrid g;
+    Grid g;
     g.grid.setColumnTitle(pos, title);
     const QList<QAccessibleInterface *> headers =
         g.table()->cellAt(0, pos)->tableCellInterface()->columnHeaderCells();
@@ -124,7 +109,7 @@ void TestPVDBGridAccessible::columnHeaders() {
 }
 
 void TestPVDBGridAccessible::headersFollowMovedColumns() {
-    CategoryGrid g;
+    Grid g;
     g.grid.horizontalHeader()->moveSection(2, 0);
     QCOMPARE(g.grid.columnTitle(0), u"Aufschlag"_s);
 
@@ -160,7 +145,7 @@ void TestPVDBGridAccessible::cells() {
     QFETCH(bool, checkable);
     QFETCH(bool, checked);
 
-    CategoryGrid g;
+    Grid g;
     QAccessibleInterface *cell = g.table()->cellAt(row, pos);
     QVERIFY(cell);
     QCOMPARE(cell->role(), QAccessible::Cell);
@@ -190,7 +175,7 @@ void TestPVDBGridAccessible::currentRowIsSelected() {
     QFETCH(bool, rowSelect);
     QFETCH(QList<int>, selectedPositions);
 
-    CategoryGrid g;
+    Grid g;
     if (rowSelect)
         g.grid.setOptions(g.grid.Options() | dgRowSelect);
     g.dm.Kategorien.setRecNo(record);
@@ -228,7 +213,7 @@ void TestPVDBGridAccessible::selectRowMovesTheRecord() {
     QFETCH(bool, done);
     QFETCH(int, currentRow);
 
-    CategoryGrid g;
+    Grid g;
     QCOMPARE(g.table()->selectRow(row), done);
     QCOMPARE(g.dm.Kategorien.currentRow(), currentRow);
     QCOMPARE(g.table()->selectedRows(), QList<int>{currentRow});
@@ -256,7 +241,7 @@ void TestPVDBGridAccessible::toggleAction() {
     QFETCH(QStringList, actions);
     QFETCH(QVariant, stored);
 
-    CategoryGrid g;
+    Grid g;
     g.grid.setReadOnly(readOnly);
     QAccessibleInterface *cell = g.table()->cellAt(row, pos);
     QCOMPARE(cell->actionInterface()->actionNames(), actions);
@@ -294,7 +279,7 @@ void TestPVDBGridAccessible::childrenNumberedAsTheViewsEvents() {
     QFETCH(QString, name);
     QFETCH(int, pos);
 
-    CategoryGrid g;
+    Grid g;
     if (moved)
         g.grid.horizontalHeader()->moveSection(2, 0);
     const int index = (row + 1) * (3 + 1) + logical + 1;
@@ -310,7 +295,7 @@ void TestPVDBGridAccessible::childrenNumberedAsTheViewsEvents() {
 }
 
 void TestPVDBGridAccessible::focusChildIsTheCurrentCell() {
-    CategoryGrid g;
+    Grid g;
     g.focus();
     g.dm.Kategorien.setRecNo(2);
     QAccessibleInterface *focused = g.accessible()->focusChild();
@@ -321,7 +306,7 @@ void TestPVDBGridAccessible::focusChildIsTheCurrentCell() {
 }
 
 void TestPVDBGridAccessible::rowsFollowTheDataSet() {
-    CategoryGrid g;
+    Grid g;
     QAccessibleInterface *last = g.table()->cellAt(4, 0);
     QCOMPARE(last->text(QAccessible::Name), u"K5"_s);
     g.dm.Kategorien.setRecNo(5);

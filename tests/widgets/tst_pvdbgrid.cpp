@@ -1,5 +1,7 @@
 #include "widgets/PVDBGrid.h"
 
+#include "CategoryGrid.h"
+
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
 #include "tests/TempDatabase.h"
@@ -25,21 +27,8 @@ QColor rgb(TColor color) {
     return QColor(redOf(color), greenOf(color), blueOf(color));
 }
 
-// Categories 1 … count, named "K1" …, Visible alternating from true.
-struct CategoryGrid {
-    explicit CategoryGrid(int count = 5) {
-        for (int i = 1; i <= count; ++i)
-            db.exec(u"INSERT INTO Kategorien (Bezeichnung, Aufschlag, Visible) VALUES (?, ?, ?)"_s,
-                    {u"K%1"_s.arg(i), u"%1,00"_s.arg(i), i % 2 == 1});
-        dm.connectTo(db.folder());
-        dm.Kategorien.Open();
-        applyPVDBGridScheme(grid);
-        grid.setDataSource(&dm.KategorienDS);
-        grid.setColumns({{u"Bezeichnung"_s, {}, 100},
-                         {u"Visible"_s, u"Aktiv"_s, 40, Qt::AlignHCenter, Qt::AlignHCenter},
-                         {u"Aufschlag"_s, {}, 60}});
-        grid.resize(260, 200);
-    }
+struct Grid : CategoryGrid {
+    using CategoryGrid::CategoryGrid;
 
     void show() {
         grid.show();
@@ -74,10 +63,6 @@ struct CategoryGrid {
     }
 
     QPoint viewportPos(QPoint gridPos) { return grid.viewport()->mapFrom(&grid, gridPos); }
-
-    TempDatabase db;
-    TDM dm;
-    TPVDBGrid grid;
 };
 
 // What the window system shows, not a fresh paint: catches rows that were only moved.
@@ -286,7 +271,7 @@ void TestPVDBGrid::titleGradient() {
     QFETCH(TColor, from);
     QFETCH(TColor, to);
 
-    CategoryGrid f;
+    Grid f;
     f.grid.setActiveColumn(activeColumn);
     f.grid.setEnabled(enabled);
     const QImage image = f.grid.grab().toImage();
@@ -307,7 +292,7 @@ void TestPVDBGrid::titleGradient() {
 }
 
 void TestPVDBGrid::titleFrameLiesOnGridLines() {
-    CategoryGrid f;
+    Grid f;
     const QRect title = f.titleCell(1);
     const QImage plain = f.grid.grab().toImage();
     const QColor gridLine = plain.pixelColor(title.right() + 1, title.center().y());
@@ -333,7 +318,7 @@ void TestPVDBGrid::titleLinesAlignedAndClipped_data() {
 
 void TestPVDBGrid::titleLinesAlignedAndClipped() {
     QFETCH(int, alignment);
-    CategoryGrid f;
+    Grid f;
     QFont font(u"Arial"_s);
     font.setPixelSize(11);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -391,7 +376,7 @@ void TestPVDBGrid::titleLinesAlignedAndClipped() {
 }
 
 void TestPVDBGrid::rowColorsFollowScreenRows() {
-    CategoryGrid f(12);
+    Grid f(12);
     f.grid.resize(260, 100); // a few rows, the rest below
     f.show();
     const QColor color1(254, 254, 254);
@@ -432,7 +417,7 @@ void TestPVDBGrid::currentRowMarks_data() {
 void TestPVDBGrid::currentRowMarks() {
     QFETCH(bool, rowColors);
     QFETCH(bool, rowSelect);
-    CategoryGrid f;
+    Grid f;
     f.grid.setRowColors(rowColors);
     f.grid.setOptions(rowSelect ? f.grid.Options() | dgRowSelect
                                 : f.grid.Options() & ~TDBGridOptions(dgRowSelect));
@@ -464,7 +449,7 @@ void TestPVDBGrid::currentRowMarks() {
 }
 
 void TestPVDBGrid::gridAndDataSetFollowEachOther() {
-    CategoryGrid f;
+    Grid f;
     f.show();
     QCOMPARE(f.grid.currentIndex().row(), 0);
 
@@ -484,7 +469,7 @@ void TestPVDBGrid::gridAndDataSetFollowEachOther() {
 }
 
 void TestPVDBGrid::columnsKeepLayoutWhenDataSetReopens() {
-    CategoryGrid f;
+    Grid f;
     f.show();
     QCOMPARE(f.grid.columnCount(), 3);
     QCOMPARE(f.grid.columnTitle(0), u"Bezeichnung"_s);
@@ -537,7 +522,7 @@ void TestPVDBGrid::checkBoxToggles() {
     QFETCH(Action, action);
     QFETCH(int, id);
 
-    CategoryGrid f;
+    Grid f;
     f.db.exec(u"INSERT INTO Kategorien (Bezeichnung) VALUES ('ohne')"_s);
     f.dm.Kategorien.Refresh();
     f.grid.setReadOnly(readOnly);
@@ -568,7 +553,7 @@ void TestPVDBGrid::checkBoxToggles() {
 }
 
 void TestPVDBGrid::failedToggleLeavesGridUsable() {
-    CategoryGrid f;
+    Grid f;
     f.focus();
     f.db.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON Kategorien "
               u"BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"_s);
@@ -643,7 +628,7 @@ void TestPVDBGrid::wheelMovesRecord() {
     QFETCH(int, delta);
     QFETCH(int, recNo);
 
-    CategoryGrid f(8);
+    Grid f(8);
     QApplication::setWheelScrollLines(desktopLines);
     f.grid.setWheelLinesMode(desktopMode);
     f.grid.setWheelLinesMany(many);
@@ -675,7 +660,7 @@ void TestPVDBGrid::ctrlDeleteAsks() {
     QFETCH(bool, asked);
     QFETCH(bool, deleted);
 
-    CategoryGrid f;
+    Grid f;
     f.grid.setReadOnly(readOnly);
     f.grid.setOptions(confirm ? f.grid.Options() | dgConfirmDelete
                               : f.grid.Options() & ~TDBGridOptions(dgConfirmDelete));
@@ -708,7 +693,7 @@ void TestPVDBGrid::ctrlDeleteAsks() {
 }
 
 void TestPVDBGrid::mouseSignalsComeFirst() {
-    CategoryGrid f;
+    Grid f;
     f.show();
     QList<int> recNoAtPress;
     QList<bool> storedAtRelease;
