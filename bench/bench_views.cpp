@@ -85,19 +85,22 @@ void BM_SettlementRefresh(benchmark::State &state) {
     state.counters["rows"] = p.dm.Abrechnung.RecordCount();
 }
 
-// The same statements bare, every row read.
-void BM_BareSettlement(benchmark::State &state) {
-    Pages &p = settlementPages(state);
-    const QString sql = p.settlement.statement().join(u'\n');
+// The same statements bare, every row read through Qt Sql and one column summed.
+void runBare(benchmark::State &state, Pages &p, const QString &sql, int sumColumn) {
     QSqlQuery query(p.dm.ADOConnection1.database());
     query.setForwardOnly(true);
     for (auto _ : state) {
         query.exec(sql);
         double sum = 0;
         while (query.next())
-            sum += query.value(1).toDouble();
+            sum += query.value(sumColumn).toDouble();
         benchmark::DoNotOptimize(sum);
     }
+}
+
+void BM_BareSettlement(benchmark::State &state) {
+    Pages &p = settlementPages(state);
+    runBare(state, p, p.settlement.statement().join(u'\n'), 1);
 }
 
 void BM_BarePeriod(benchmark::State &state) {
@@ -106,15 +109,7 @@ void BM_BarePeriod(benchmark::State &state) {
     const double day = valueFromDate(QDate(2016, 6, 15));
     sql.replace(u"start"_s, QString::number(day))
         .replace(u"ende"_s, QString::number(day + 0.99999));
-    QSqlQuery query(p.dm.ADOConnection1.database());
-    query.setForwardOnly(true);
-    for (auto _ : state) {
-        query.exec(sql);
-        double sum = 0;
-        while (query.next())
-            sum += query.value(4).toDouble();
-        benchmark::DoNotOptimize(sum);
-    }
+    runBare(state, p, sql, 4); // Gesamt
 }
 
 void modes(benchmark::internal::Benchmark *b) {
