@@ -2,6 +2,8 @@
 
 #include "store/TDataSet.h"
 
+#include <exception>
+
 TDataSetModel::TDataSetModel(TDataSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent), mDataSet(dataSet) {
     // The dataset reports changes once they are done; the views re-read what they show.
@@ -32,8 +34,14 @@ int TDataSetModel::columnOf(const QString &fieldName) const {
     return field ? field->index() : -1;
 }
 
+// Views ask while they paint, where an error cannot be shown; rows that cannot be read show
+// empty, and the next operation on the dataset reports the failure.
 int TDataSetModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : mDataSet->RecordCount();
+    try {
+        return parent.isValid() ? 0 : mDataSet->RecordCount();
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
 
 int TDataSetModel::columnCount(const QModelIndex &parent) const {
@@ -41,6 +49,14 @@ int TDataSetModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant TDataSetModel::data(const QModelIndex &index, int role) const {
+    try {
+        return cellData(index, role);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+QVariant TDataSetModel::cellData(const QModelIndex &index, int role) const {
     const TField *field = fieldAt(index.column());
     if (!field || !index.isValid())
         return {};

@@ -31,5 +31,7 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    QVariant cellData(const QModelIndex &index, int role) const;
+
     TDataSet *mDataSet;
 };

@@ -74,6 +74,7 @@ private slots:
     void dayRangeThroughParameters();
 
     void rowsAreReadWhenLookedAt();
+    void unreadableRowsShowEmptyInViews();
     void emptySingleRowTable();
     void suspendedControlsHoldBackSignals();
     void modelShowsRowsWithoutCopying();
@@ -531,6 +532,29 @@ void TestDataSet::rowsAreReadWhenLookedAt() {
     dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"geändert"_s);
     dm.Daten.Post();
     QCOMPARE(db.value(u"SELECT Bemerkungen FROM Daten WHERE ID = 991"_s).toString(), u"geändert"_s);
+}
+
+void TestDataSet::unreadableRowsShowEmptyInViews() {
+    TempDatabase db;
+    QSqlDatabase setup = db.database();
+    setup.transaction();
+    for (int i = 1; i <= 600; ++i)
+        db.exec(u"INSERT INTO Daten (Bemerkungen) VALUES (?)"_s, {u"Zeile %1"_s.arg(i)});
+    setup.commit();
+    TDM dm;
+    dm.connectTo(db.folder());
+    dm.Daten.Open();
+    QCOMPARE(dm.Daten.RecordCount(), 600);
+    const int remarks = dm.DatenDS.columnOf(u"Bemerkungen"_s);
+    QCOMPARE(dm.DatenDS.index(0, remarks).data().toString(), u"Zeile 1"_s);
+
+    // The rows further down can no longer be read: a view painting them gets empty cells,
+    // the dataset itself reports why.
+    QVERIFY(db.exec(u"DROP TABLE Daten"_s));
+    QCOMPARE(dm.DatenDS.index(599, remarks).data(), QVariant());
+    dm.Daten.Last();
+    const QString error = errorOf([&] { dm.Daten.FieldByName(u"Bemerkungen"_s)->AsString(); });
+    QVERIFY2(error.contains(u"Daten"_s), qPrintable(error));
 }
 
 void TestDataSet::emptySingleRowTable() {
