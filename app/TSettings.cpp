@@ -1,7 +1,10 @@
 #include "app/TSettings.h"
 
 #include <QFileInfo>
+#include <QIODevice>
+#include <QMap>
 #include <QSettings>
+#include <QStringList>
 
 #include <memory>
 
@@ -9,15 +12,72 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSettings machine() {
-    return QSettings(QSettings::NativeFormat, QSettings::SystemScope, u"Morvana-Net"_s,
-                     u"Stundix Light"_s);
+#ifdef Q_OS_WIN
+std::unique_ptr<QSettings> open(QSettings::Scope scope) {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, scope, u"Morvana-Net"_s,
+                                       u"Stundix Light"_s);
+}
+#else
+// Settings files are read and written as plain text: Qt's own file format rebuilds any
+// "@Variant(…)" value, so a damaged file could make it ask for gigabytes.
+bool readPlain(QIODevice &device, QSettings::SettingsMap &map) {
+    const QString text = QString::fromUtf8(device.readAll());
+    QString section;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2).trimmed().toString();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0)
+            continue;
+        QString key = line.left(equals).trimmed().toString();
+        if (!section.isEmpty() && section.compare(u"General"_s, Qt::CaseInsensitive) != 0)
+            key = section + u'/' + key;
+        map.insert(key, line.mid(equals + 1).trimmed().toString());
+    }
+    return true;
+}
+
+bool writePlain(QIODevice &device, const QSettings::SettingsMap &map) {
+    QMap<QString, QStringList> sections; // "" holds the keys outside any group
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const qsizetype slash = it.key().lastIndexOf(u'/');
+        const QString value = it.value().toString().simplified();
+        sections[slash < 0 ? QString() : it.key().left(slash)]
+            << it.key().mid(slash + 1) + u'=' + value;
+    }
+    QString text;
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+        text += u'[' + (it.key().isEmpty() ? u"General"_s : it.key()) + u"]\n"_s +
+                it.value().join(u'\n') + u"\n\n"_s;
+    const QByteArray bytes = text.toUtf8();
+    return device.write(bytes) == bytes.size();
+}
+
+std::unique_ptr<QSettings> open(QSettings::Scope scope) {
+    static const QSettings::Format plain =
+        QSettings::registerFormat(u"conf"_s, readPlain, writePlain);
+    // The folder Qt uses for this scope, learnt from a name that has no file: Qt caches what it
+    // reads of a file, so its own format must never open ours.
+    const QString probe =
+        QSettings(QSettings::NativeFormat, scope, u"Morvana-Net"_s, u"Stundix Light Ordner"_s)
+            .fileName();
+    const QString file = QFileInfo(probe).absolutePath() + u"/Stundix Light.conf"_s;
+    return std::make_unique<QSettings>(file, plain);
+}
+#endif
+
+std::unique_ptr<QSettings> machine() {
+    return open(QSettings::SystemScope);
 }
 
 // Per-user values come from the user's own scope only, never from the machine-wide one.
 std::unique_ptr<QSettings> user() {
-    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                u"Morvana-Net"_s, u"Stundix Light"_s);
+    auto settings = open(QSettings::UserScope);
     settings->setFallbacksEnabled(false);
     return settings;
 }
@@ -49,7 +109,7 @@ void write(QSettings &settings, const QString &name, const QVariant &value) {
 }
 
 QString readText(const QString &name, const QString &fallback) {
-    const QVariant value = read(machine(), name);
+    const QVariant value = read(*machine(), name);
     return value.typeId() == QMetaType::QString && !value.toString().isEmpty() ? value.toString()
                                                                                : fallback;
 }
@@ -57,12 +117,13 @@ QString readText(const QString &name, const QString &fallback) {
 } // namespace
 
 QString TSettings::dbPath() {
-    const QVariant value = read(machine(), u"DBPath"_s);
+    const QVariant value = read(*machine(), u"DBPath"_s);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
 bool TSettings::setDbPath(const QString &folder) {
-    QSettings settings = machine();
+    const auto owned = machine();
+    QSettings &settings = *owned;
     // Writing the system scope needs rights that QSettings only reports when it syncs.
     if (!settings.isWritable())
         return false;
