@@ -5,7 +5,6 @@
 #include "store/TBackup.h"
 #include "store/TDM.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -86,7 +85,7 @@ private slots:
     void onlyTheNewestTenStay();
     void failedCopyIsReportedOnceAndWorkGoesOn_data();
     void failedCopyIsReportedOnceAndWorkGoesOn();
-    void startAndFirstSaveStayQuick();
+    void onlyTheFirstSaveOfADayCopies();
     void restoredCopyOpensWithTheOldState();
 };
 
@@ -204,19 +203,12 @@ void TestBackup::failedCopyIsReportedOnceAndWorkGoesOn() {
         QCOMPARE(QDir(f.folder()).entryList(QDir::Files), QStringList()); // no partial copy left
 }
 
-void TestBackup::startAndFirstSaveStayQuick() {
+// How long the copy takes is measured by the benchmarks, not here.
+void TestBackup::onlyTheFirstSaveOfADayCopies() {
     Fixture f(20000); // years of entries, about 3 MB
-    const qint64 size = QFileInfo(f.db.file()).size();
-    QElapsedTimer clock;
-    clock.start();
     f.append(u"erste"_s);
-    const qint64 first = clock.restart();
     f.append(u"zweite"_s);
-    const qint64 second = clock.elapsed();
     QCOMPARE(f.copies().size(), 1);
-    qInfo("Datei %lld KB: erste Speicherung mit Sicherung %lld ms, zweite %lld ms", size / 1024,
-          first, second);
-    QVERIFY2(first < 500, qPrintable(QString::number(first)));
 }
 
 void TestBackup::restoredCopyOpensWithTheOldState() {
