@@ -48,8 +48,10 @@ struct Windows {
     }
 };
 
+// Windows must go before the application does.
+std::map<std::pair<int, int>, std::unique_ptr<Windows>> all;
+
 Windows &windows(int entries, int mode) {
-    static std::map<std::pair<int, int>, std::unique_ptr<Windows>> all;
     auto &w = all[{entries, mode}];
     if (!w)
         w = std::make_unique<Windows>(entries, mode);
@@ -132,5 +134,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    all.clear();
     return 0;
 }

@@ -46,8 +46,10 @@ struct Pages {
     }
 };
 
+// Windows must go before the application does.
+std::map<int, std::unique_ptr<Pages>> all;
+
 Pages &pages(int entries) {
-    static std::map<int, std::unique_ptr<Pages>> all;
     auto &p = all[entries];
     if (!p)
         p = std::make_unique<Pages>(entries);
@@ -133,5 +135,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    all.clear();
     return 0;
 }
