@@ -20,12 +20,16 @@ const char16_t *const statements[] = {
     u"ID INTEGER PRIMARY KEY AUTOINCREMENT, Datum DOUBLE, Von DOUBLE, Bis DOUBLE, Gesamt DOUBLE, "
     u"KW INTEGER, Tag INTEGER, Monat INTEGER, Jahr INTEGER, Wochentag INTEGER, "
     u"Aufschlag VARCHAR(6), Kategorie INTEGER, Bemerkungen TEXT)",
-    // Each view's statement is answered from one index holding every column it reads.
-    u"CREATE INDEX Daten_JahrMonat ON Daten (Jahr, Monat, Kategorie, Datum, Von, Gesamt)",
+    // Each view's statement is answered from one index holding every column it reads; the
+    // period views' indexes also hold their rows in the order shown (date, start, ID), so the
+    // database never sorts them, and no index offers that order without the conditions.
+    u"CREATE INDEX Daten_JahrMonat ON Daten (Jahr, Monat, Kategorie, Datum, Von, ID, Gesamt)",
+    u"CREATE INDEX Daten_JahrMonatDatum ON Daten (Jahr, Monat, Datum, Von, ID, Gesamt)",
+    u"CREATE INDEX Daten_JahrDatum ON Daten (Jahr, Datum, Von, ID, Gesamt)",
     u"CREATE INDEX Daten_JahrKW ON Daten (Jahr, KW, Kategorie, Gesamt)",
-    u"CREATE INDEX Daten_Datum ON Daten (Datum, Von, Gesamt)",
-    u"CREATE INDEX Daten_Kategorie ON Daten (Kategorie, Datum, Von, Gesamt)",
-    u"CREATE INDEX Daten_KategorieJahr ON Daten (Kategorie, Jahr, Gesamt)",
+    u"CREATE INDEX Daten_Datum ON Daten (Datum, Von, ID, Gesamt)",
+    u"CREATE INDEX Daten_Kategorie ON Daten (Kategorie, Datum, Von, ID, Gesamt)",
+    u"CREATE INDEX Daten_KategorieJahr ON Daten (Kategorie, Jahr, Datum, Von, ID, Gesamt)",
     u"CREATE INDEX Daten_JahrSumme ON Daten (Jahr, Gesamt)",
     // Lets the total of all entries be read in ID order without the whole rows.
     u"CREATE INDEX Daten_Summe ON Daten (ID, Gesamt)",

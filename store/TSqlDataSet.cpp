@@ -266,12 +266,12 @@ void TSqlDataSet::prepareRecords() {
             wrappedColumns[i] = int(wanted.size());
             wanted << quoted(stmt->columnName(columns[i]));
         }
-        // The database orders the rows as the dataset wants them, faster than the client can.
-        // The unary plus keeps the order from choosing the index: the conditions choose it.
+        // The database orders the rows as the dataset wants them, faster than the client can;
+        // the key makes the order of equal rows the same every time.
         QStringList order;
         for (const QString &field : sortFields())
-            order << u'+' + quoted(stmt->columnName(columns[size_t(FieldByName(field)->index())]));
-        order << u'+' + quoted(stmt->columnName(key));
+            order << quoted(stmt->columnName(columns[size_t(FieldByName(field)->index())]));
+        order << quoted(stmt->columnName(key));
         stmt =
             std::make_shared<Statement>(mConnection->handle(),
                                         u"SELECT %1 FROM (%2) ORDER BY %3"_s.arg(

@@ -1,3 +1,4 @@
+#include "../StatementTrace.h"
 #include "../TempDatabase.h"
 #include "ProgramRun.h"
 #include "views/TPeriodOverview.h"
@@ -7,34 +8,11 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <sqlite3.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString marker = u"Zauberwort"_s;
-
-// Every statement the connection prepares, as written, before parameters are bound.
-class StatementTrace {
-public:
-    explicit StatementTrace(sqlite3 *db) : mDb(db) {
-        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementTrace::record, this);
-    }
-    ~StatementTrace() { sqlite3_trace_v2(mDb, 0, nullptr, nullptr); }
-
-    QStringList statements;
-
-private:
-    static int record(unsigned, void *context, void *, void *sql) {
-        const auto *text = static_cast<const char *>(sql);
-        // Statements run inside triggers arrive as comments; the program has none.
-        if (text && qstrncmp(text, "--", 2) != 0)
-            static_cast<StatementTrace *>(context)->statements << QString::fromUtf8(text);
-        return 0;
-    }
-    sqlite3 *mDb;
-};
 
 } // namespace
 
