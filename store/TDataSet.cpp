@@ -434,7 +434,7 @@ void TDataSet::sortRecords() {
     std::vector<int> columns;
     for (const QString &name : mSortFields)
         columns.push_back(FieldByName(name)->index());
-    if (columns.empty())
+    if (columns.empty() || fetchesSorted())
         return;
     auto less = [&columns](const Record &a, const Record &b) {
         for (const int c : columns) {

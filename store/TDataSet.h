@@ -136,6 +136,8 @@ protected:
     virtual void deleteRecord(const Record &record) = 0;
     // Fills records that were opened without their values (loaded false).
     virtual void loadRecords(const std::vector<Record *> &) {}
+    // True when the source itself delivers the rows in the order of the sort fields.
+    virtual bool fetchesSorted() const { return false; }
 
     // Indexes of the fields every opening must read: sort and prefetch fields.
     std::vector<int> fieldsReadOnOpening() const;

@@ -267,7 +267,8 @@ void TSqlDataSet::prepareRecords() {
             wanted << quoted(stmt->columnName(columns[i]));
         }
         // The database orders the rows as the dataset wants them, faster than the client can;
-        // the key makes the order of equal rows the same every time.
+        // the key makes the order of equal rows the same every time. The client keeps this
+        // order (a value stored as text by another program sorts after every number).
         QStringList order;
         for (const QString &field : sortFields())
             order << quoted(stmt->columnName(columns[size_t(FieldByName(field)->index())]));

@@ -35,6 +35,7 @@ protected:
     void updateRecord(const Record &original, const Record &changed) override;
     void deleteRecord(const Record &record) override;
     void loadRecords(const std::vector<Record *> &records) override;
+    bool fetchesSorted() const override { return mLoadLater; }
 
 private:
     QSqlQuery execWrite(const QString &sql, const QVariantList &values) const;
