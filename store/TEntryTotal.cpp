@@ -26,15 +26,19 @@ QVariant scalar(TConnection *connection, const QString &sql) {
 double TEntryTotal::total() {
     if (!isCurrent())
         reload();
-    double sum = 0;
-    for (const double gesamt : mGesamt)
-        sum += gesamt;
-    return sum;
+    if (!mSum) {
+        double sum = 0;
+        for (const double gesamt : mGesamt)
+            sum += gesamt;
+        mSum = sum;
+    }
+    return *mSum;
 }
 
 void TEntryTotal::posted(qint64 id, double gesamt) {
     if (!mLoaded)
         return;
+    mSum.reset();
     const auto at = std::lower_bound(mIds.begin(), mIds.end(), id);
     const auto index = at - mIds.begin();
     if (at != mIds.end() && *at == id) {
@@ -51,6 +55,7 @@ void TEntryTotal::deleted(qint64 id) {
     const auto at = std::lower_bound(mIds.begin(), mIds.end(), id);
     if (at == mIds.end() || *at != id)
         return;
+    mSum.reset();
     mGesamt.erase(mGesamt.begin() + (at - mIds.begin()));
     mIds.erase(at);
 }
@@ -71,6 +76,7 @@ void TEntryTotal::reload() {
     mDataVersion = scalar(mConnection, u"PRAGMA data_version"_s).toLongLong();
     mIds.clear();
     mGesamt.clear();
+    mSum.reset();
 
     // Read straight from SQLite: a million rows through QVariant would cost ten times as long.
     sqlite3 *db = mConnection->handle();

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 class TConnection;
@@ -28,4 +29,5 @@ private:
     qint64 mDataVersion = -1;
     std::vector<qint64> mIds; // ascending
     std::vector<double> mGesamt;
+    std::optional<double> mSum; // the last sum, while the values have not changed
 };
