@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -79,13 +81,40 @@ void fill(const QString &folder, int entries) {
     db.commit();
 }
 
+// The tables and indexes of a database file, as SQLite keeps them.
+QString layoutOf(const QString &folder) {
+    QString layout;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"layout"_s);
+        db.setDatabaseName(Schema::databaseFile(folder));
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(u"SELECT sql FROM sqlite_schema ORDER BY name"_s))
+            while (query.next())
+                layout += query.value(0).toString() + u'\n';
+    }
+    QSqlDatabase::removeDatabase(u"layout"_s);
+    return layout;
+}
+
+// A kept database is used only while its layout is the one the program makes now.
+bool hasCurrentLayout(const QString &folder) {
+    QTemporaryDir empty;
+    Schema::createDatabase(empty.path(), 2025);
+    return layoutOf(folder) == layoutOf(empty.path());
+}
+
 } // namespace
 
 QString BenchDatabase::folderWith(int entries) {
     const QString root = qEnvironmentVariable("STUNDIX_BENCH_DATA", u"bench-data"_s);
     const QString folder = QDir(root).absoluteFilePath(QString::number(entries));
-    if (QFile::exists(Schema::databaseFile(folder)))
-        return folder;
+    if (QFile::exists(Schema::databaseFile(folder))) {
+        if (hasCurrentLayout(folder))
+            return folder;
+        std::fprintf(stderr, "the database layout has changed\n");
+        QDir(folder).removeRecursively();
+    }
     std::fprintf(stderr, "generating %d entries in %s\n", entries, qPrintable(folder));
     const QString building = folder + u".building"_s;
     QDir(building).removeRecursively();

@@ -18,6 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QStringList monthStatement{u"Select * from Daten"_s, u"Where"_s, u"Monat=6 and Jahr=2016"_s};
+
 // One open data module per size, shared by the benchmarks of that size.
 TDM &dataModule(int entries) {
     static std::map<int, std::unique_ptr<TDM>> modules;
@@ -30,12 +32,17 @@ TDM &dataModule(int entries) {
     return *dm;
 }
 
-const QStringList monthStatement{u"Select * from Daten"_s, u"Where"_s, u"Monat=6 and Jahr=2016"_s};
 
+// The data module's work after a post of the current row: the changed value taken into the
+// total, which is then summed again.
 void BM_DatenAfterPost(benchmark::State &state) {
     TDM &dm = dataModule(int(state.range(0)));
+    dm.Daten.SQL = monthStatement;
+    dm.Daten.Open();
+    dm.Daten.First();
     for (auto _ : state)
-        dm.DatenAfterPost(dm.Daten);
+        dm.Daten.AfterPost(dm.Daten);
+    dm.Daten.Close();
 }
 
 // The first total after start-up or after another program changed the file.
