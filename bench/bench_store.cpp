@@ -32,7 +32,6 @@ TDM &dataModule(int entries) {
     return *dm;
 }
 
-
 // The data module's work after a post of the current row: the changed value taken into the
 // total, which is then summed again.
 void BM_DatenAfterPost(benchmark::State &state) {

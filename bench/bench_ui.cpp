@@ -58,6 +58,21 @@ Windows &windows(int entries, int mode) {
     return *w;
 }
 
+// Makes the entry saved last (the highest ID) the current row, so only entries the benchmark
+// made are deleted.
+void moveToNewest(TDataSet &daten) {
+    const TField *id = daten.FieldByName(u"ID"_s);
+    int newest = -1;
+    int at = 0;
+    for (daten.First(); !daten.Eof(); daten.Next()) {
+        if (id->AsInteger() > newest) {
+            newest = id->AsInteger();
+            at = daten.RecNo();
+        }
+    }
+    daten.setRecNo(at);
+}
+
 // "Speichern" of a new entry in the month shown: post, total of all entries, refresh.
 void BM_SaveEntry(benchmark::State &state) {
     Windows &w = windows(int(state.range(0)), TPeriodOverview::Monat);
@@ -66,7 +81,7 @@ void BM_SaveEntry(benchmark::State &state) {
         w.editor.DateTimePicker1->setDate(QDate(2016, 6, 20));
         w.editor.PVOfficeButton1Click();
         state.PauseTiming();
-        w.dm.Daten.Last();
+        moveToNewest(w.dm.Daten);
         w.dm.Daten.Delete();
         state.ResumeTiming();
     }
@@ -79,7 +94,7 @@ void BM_DeleteEntry(benchmark::State &state) {
         w.editor.addEntry();
         w.editor.DateTimePicker1->setDate(QDate(2016, 6, 20));
         w.editor.PVOfficeButton1Click();
-        w.dm.Daten.Last();
+        moveToNewest(w.dm.Daten);
         state.ResumeTiming();
         w.dm.Daten.Delete();
     }
