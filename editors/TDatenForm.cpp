@@ -125,8 +125,10 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DBMemo1->setGeometry(8, 192, 217, 73);
     labelField(remarksLabel, DBMemo1);
 
-    PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 272, 89, 20));
-    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(136, 272, 89, 20));
+    PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 272, 89, 20),
+                                        [this] { PVOfficeButton1Click(); });
+    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(136, 272, 89, 20),
+                                         [this] { PVOfficeButton88Click(); });
 
     setTabOrder(DateTimePicker1, DateTimePicker2);
     setTabOrder(DateTimePicker2, DateTimePicker3);
@@ -149,10 +151,6 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     connect(DBLookupComboBox1, &TDBLookupComboBox::closedUp, this,
             guarded([this](bool chosen) { DBLookupComboBox1CloseUp(chosen); }));
     connect(SpeedButton6, &QToolButton::clicked, this, guarded([this] { SpeedButton6Click(); }));
-    connect(PVOfficeButton1, &TPVOfficeButton::clicked, this,
-            guarded([this] { PVOfficeButton1Click(); }));
-    connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
-            guarded([this] { PVOfficeButton88Click(); }));
 }
 
 TDatenForm::~TDatenForm() = default;

@@ -122,12 +122,14 @@ TPVOfficeButton *TEditorWindow::makeTitle(const QString &caption, const QRect &r
     return title;
 }
 
-TPVOfficeButton *TEditorWindow::makeCommandButton(const QString &caption, const QRect &rect) {
+TPVOfficeButton *TEditorWindow::makeCommandButton(const QString &caption, const QRect &rect,
+                                                  std::function<void()> onClick) {
     auto *button = new TPVOfficeButton(mBackground);
     applyPVOfficeScheme(*button, PVOfficeScheme::CommandButton);
     button->setCaption(caption);
     button->setGeometry(rect);
     button->setKeyboardActivatable(true);
+    connect(button, &TPVOfficeButton::clicked, this, guarded(std::move(onClick)));
     return button;
 }
 

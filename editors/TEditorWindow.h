@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class TPVOfficeButton;
 
@@ -42,8 +44,10 @@ protected:
     // The full-window background panel all controls stand on.
     TPVOfficeButton *background() const { return mBackground; }
     TPVOfficeButton *makeTitle(const QString &caption, const QRect &rect, bool surchargeScheme);
-    // A button the Tab key reaches and Space or Return click.
-    TPVOfficeButton *makeCommandButton(const QString &caption, const QRect &rect);
+    // A button the Tab key reaches and Space or Return click; a click runs onClick, with its
+    // errors shown in the error box.
+    TPVOfficeButton *makeCommandButton(const QString &caption, const QRect &rect,
+                                       std::function<void()> onClick);
     // Not owned; null for none.
     void setCancelButton(TPVOfficeButton *button) { mCancelButton = button; }
     void setDefaultButton(TPVOfficeButton *button) { mDefaultButton = button; }

@@ -5,7 +5,6 @@
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
-#include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 
 #include <QLabel>
@@ -27,16 +26,13 @@ TForm8::TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DBEdit2 = new TDBEdit(&dm.KategorienDS, u"Aufschlag"_s, panel);
     DBEdit2->setGeometry(120, 56, 89, 22);
     labelField(Label1, DBEdit2);
-    PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 88, 89, 20));
-    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(120, 88, 89, 20));
+    PVOfficeButton1 =
+        makeCommandButton(u"Speichern"_s, QRect(8, 88, 89, 20), [this] { PVOfficeButton1Click(); });
+    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(120, 88, 89, 20),
+                                         [this] { PVOfficeButton88Click(); });
     setTabOrder(DBEdit1, DBEdit2);
     setDefaultButton(PVOfficeButton1);
     setCancelButton(PVOfficeButton88);
-
-    connect(PVOfficeButton1, &TPVOfficeButton::clicked, this,
-            guarded([this] { PVOfficeButton1Click(); }));
-    connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
-            guarded([this] { PVOfficeButton88Click(); }));
 }
 
 void TForm8::open(QWidget *opener) {

@@ -3,7 +3,6 @@
 #include "editors/EditorBoxes.h"
 #include "editors/TForm8.h"
 #include "store/TDM.h"
-#include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -28,18 +27,15 @@ TForm9::TForm9(TDM &dm, QWidget *mainWindow, TForm8 &form8)
     PVDBGrid1->setGeometry(8, 32, 321, 120);
     PVDBGrid1->setAccessibleName(u"Kategorien"_s);
 
-    PVOfficeButton2 = makeCommandButton(u"Hinzufügen"_s, QRect(336, 32, 81, 20));
-    PVOfficeButton3 = makeCommandButton(u"deaktivieren"_s, QRect(336, 56, 81, 20));
-    PVOfficeButton88 = makeCommandButton(u"Schließen"_s, QRect(336, 128, 81, 20));
+    PVOfficeButton2 = makeCommandButton(u"Hinzufügen"_s, QRect(336, 32, 81, 20),
+                                        [this] { PVOfficeButton2Click(); });
+    PVOfficeButton3 = makeCommandButton(u"deaktivieren"_s, QRect(336, 56, 81, 20),
+                                        [this] { PVOfficeButton3Click(); });
+    PVOfficeButton88 = makeCommandButton(u"Schließen"_s, QRect(336, 128, 81, 20),
+                                         [this] { PVOfficeButton88Click(); });
     setCancelButton(PVOfficeButton88);
 
     connect(&dm, &TDM::categoryToggleCaptionChanged, PVOfficeButton3, &TPVOfficeButton::setCaption);
-    connect(PVOfficeButton2, &TPVOfficeButton::clicked, this,
-            guarded([this] { PVOfficeButton2Click(); }));
-    connect(PVOfficeButton3, &TPVOfficeButton::clicked, this,
-            guarded([this] { PVOfficeButton3Click(); }));
-    connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
-            guarded([this] { PVOfficeButton88Click(); }));
 }
 
 QString TForm9::noCategoryText() {

@@ -3,7 +3,6 @@
 #include "editors/TDBEdit.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
-#include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 
 #include <QLabel>
@@ -32,15 +31,12 @@ TWTAForm::TWTAForm(TDM &dm, QWidget *mainWindow)
         if (i > 0)
             setTabOrder(DBEdits[size_t(i - 1)], edit);
     }
-    PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 216, 81, 20));
-    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(96, 216, 81, 20));
+    PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 216, 81, 20),
+                                        [this] { PVOfficeButton1Click(); });
+    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(96, 216, 81, 20),
+                                         [this] { PVOfficeButton88Click(); });
     setDefaultButton(PVOfficeButton1);
     setCancelButton(PVOfficeButton88);
-
-    connect(PVOfficeButton1, &TPVOfficeButton::clicked, this,
-            guarded([this] { PVOfficeButton1Click(); }));
-    connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
-            guarded([this] { PVOfficeButton88Click(); }));
 }
 
 void TWTAForm::open() {
