@@ -1,6 +1,7 @@
 // Store benchmarks: the data module's own code paths beside the bare SQLite query.
 
 #include "BenchDatabase.h"
+#include "BenchSizes.h"
 
 #include "store/TDM.h"
 #include "store/TEntryTotal.h"
@@ -113,24 +114,12 @@ void BM_BareMonth(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_DatenAfterPost)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TotalReload)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTotal)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDatenMonth)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDatenBase)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareMonth)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatenAfterPost)->Apply(eachSize);
+BENCHMARK(BM_TotalReload)->Apply(eachSize);
+BENCHMARK(BM_BareTotal)->Apply(eachSize);
+BENCHMARK(BM_OpenDatenMonth)->Apply(eachSize);
+BENCHMARK(BM_OpenDatenBase)->Apply(eachSize);
+BENCHMARK(BM_BareMonth)->Apply(eachSize);
 
 int main(int argc, char **argv) {
     QCoreApplication application(argc, argv);

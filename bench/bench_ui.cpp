@@ -2,6 +2,7 @@
 // through the real windows (offscreen).
 
 #include "BenchDatabase.h"
+#include "BenchSizes.h"
 
 #include "editors/TDatenForm.h"
 #include "reports/ReportRows.h"
@@ -134,9 +135,9 @@ void BM_YearReportLandscape(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_SaveEntry)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteEntry)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridRepaint)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveEntry)->Apply(eachSize);
+BENCHMARK(BM_DeleteEntry)->Apply(eachSize);
+BENCHMARK(BM_GridRepaint)->Apply(eachSize);
 BENCHMARK(BM_YearReportLandscape)
     ->Arg(10'000)
     ->Arg(1'000'000)

@@ -1,6 +1,7 @@
 // Overview refreshes through the real pages (offscreen), beside the bare SQLite query.
 
 #include "BenchDatabase.h"
+#include "BenchSizes.h"
 
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -115,7 +116,7 @@ void BM_BarePeriod(benchmark::State &state) {
 }
 
 void modes(benchmark::internal::Benchmark *b) {
-    for (const int entries : {10'000, 100'000, 1'000'000})
+    for (const int entries : benchSizes)
         for (int mode = 0; mode < 3; ++mode)
             for (int category = 0; category < 2; ++category)
                 b->Args({entries, mode, category});
