@@ -5,6 +5,7 @@
 #include "app/TLinkLabel.h"
 #include "app/TNavigationMenu.h"
 #include "app/TSettings.h"
+#include "store/EConvertError.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
@@ -274,6 +275,7 @@ void TMainForm::startUp() {
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
     PVOfficeButton87Click();
+    mStarted = true;
 }
 
 void TMainForm::restoreColumns() {
@@ -311,21 +313,43 @@ void TMainForm::restoreViewState() {
     TDataSet &ansicht = mDM.Ansicht;
     ansicht.Open();
     ansicht.First();
-    const auto value = [&ansicht](const QString &name) {
-        return ansicht.FieldByName(name);
+    // What cannot be read is reported once and keeps its default (the first entry of a chooser,
+    // the current year the creation put into the year fields), so that closing stores sound
+    // values and the next start is clean.
+    const bool stored = ansicht.RecordCount() > 0;
+    QString problem = stored ? QString() : missingViewStateText();
+    const auto position = [&ansicht, stored](const QString &name) {
+        return stored ? ansicht.FieldByName(name)->AsInteger() : 0;
+    };
+    const auto restoreYear = [&](const QString &name, QLineEdit &field, TUpDown &spinner) {
+        if (stored) {
+            const QString text = ansicht.FieldByName(name)->AsString();
+            try {
+                wholeNumber(text);
+                field.setText(text);
+            } catch (const EConvertError &error) {
+                if (problem.isEmpty())
+                    problem = error.message();
+            }
+        }
+        spinner.setPosition(wholeNumber(field.text()));
     };
     TPeriodOverview &period = *TabSheet2;
     TSettlementOverview &settlement = *TabSheet1;
-    period.ComboBox2->setCurrentIndex(value(u"DeckAnzeige"_s)->AsInteger());
-    period.ComboBox3->setCurrentIndex(value(u"DeckMonat"_s)->AsInteger());
-    period.Edit1->setText(value(u"DeckJahr"_s)->AsString());
-    period.UpDown2->setPosition(wholeNumber(period.Edit1->text()));
-    period.ComboBox4->setCurrentIndex(value(u"DeckKat"_s)->AsInteger());
-    settlement.ComboBox1->setCurrentIndex(value(u"AbrechAnzeige"_s)->AsInteger());
-    settlement.Edit2->setText(value(u"AbrechJahr"_s)->AsString());
-    settlement.UpDown1->setPosition(wholeNumber(settlement.Edit2->text()));
-    settlement.ComboBox6->setCurrentIndex(value(u"AbrechKat"_s)->AsInteger());
+    period.ComboBox2->setCurrentIndex(position(u"DeckAnzeige"_s));
+    period.ComboBox3->setCurrentIndex(position(u"DeckMonat"_s));
+    restoreYear(u"DeckJahr"_s, *period.Edit1, *period.UpDown2);
+    period.ComboBox4->setCurrentIndex(position(u"DeckKat"_s));
+    settlement.ComboBox1->setCurrentIndex(position(u"AbrechAnzeige"_s));
+    restoreYear(u"AbrechJahr"_s, *settlement.Edit2, *settlement.UpDown1);
+    settlement.ComboBox6->setCurrentIndex(position(u"AbrechKat"_s));
     ansicht.Close();
+    if (!problem.isEmpty())
+        showErrorBox(problem);
+}
+
+QString TMainForm::missingViewStateText() {
+    return u"Die gespeicherte Ansicht fehlt in der Datenbank; es gilt die Grundeinstellung."_s;
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
@@ -341,7 +365,9 @@ void TMainForm::FormCloseQuery() {
         TSettings::storeNormal(pos().x(), pos().y(), width(), height(),
                                TabSheet2->StandardHochformat1->isChecked() ? 1 : 2);
     }
-    if (!mDM.ADOConnection1.Connected())
+    // A start that failed leaves the file as it found it: storing would overwrite the user's
+    // layout with the design defaults (and copy the file first).
+    if (!mStarted || !mDM.ADOConnection1.Connected())
         return;
     // Each store on its own: a table that cannot be written does not keep the others back,
     // and the program still ends.

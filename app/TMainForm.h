@@ -59,6 +59,8 @@ public:
 
     // An information box centred on the active window.
     static void MessageDlgCtr(const QString &text);
+    // Shown at start-up when table Ansicht holds no row.
+    static QString missingViewStateText();
 
     void PVOfficeButton1Click();
     void PVOfficeButton32Click();
@@ -87,4 +89,5 @@ private:
     void chooseFolderAtStart();
 
     TDM &mDM;
+    bool mStarted = false; // the first showing's start-up work ran to its end
 };

@@ -6,10 +6,12 @@
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "app/TSettings.h"
+#include "store/TBackup.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
+#include "views/TUpDown.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
@@ -88,7 +91,9 @@ private slots:
     void databaseChosenButSettingRefused();
     void layoutsAndViewStateSurviveARestart();
     void storedViewStateOutsideTheLists();
-    void yearThatIsNoNumberStopsTheStart();
+    void unreadableViewStateTakesDefaults_data();
+    void unreadableViewStateTakesDefaults();
+    void failedStartWritesOnlyTheWindowValues();
     void quitEntryStoresLikeClosing();
     void groupsAndTabs();
     void databaseFolderCommand_data();
@@ -266,15 +271,85 @@ void TestMainForm::storedViewStateOutsideTheLists() {
     QVERIFY(!run.form.TabSheet1->Edit2->isEnabled());
 }
 
-void TestMainForm::yearThatIsNoNumberStopsTheStart() {
+void TestMainForm::unreadableViewStateTakesDefaults_data() {
+    QTest::addColumn<QString>("spoil");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("periodMode");
+
+    QTest::newRow("period year no number")
+        << u"UPDATE Ansicht SET DeckJahr = 'zwei', DeckAnzeige = 2"_s
+        << u"'zwei' ist kein gültiger Integerwert"_s << 2;
+    QTest::newRow("settlement year no number")
+        << u"UPDATE Ansicht SET AbrechJahr = '', DeckAnzeige = 1"_s
+        << u"'' ist kein gültiger Integerwert"_s << 1;
+    QTest::newRow("both years, one message")
+        << u"UPDATE Ansicht SET DeckJahr = 'zwei', AbrechJahr = 'drei'"_s
+        << u"'zwei' ist kein gültiger Integerwert"_s << 1;
+    QTest::newRow("no row") << u"DELETE FROM Ansicht"_s << TMainForm::missingViewStateText() << 0;
+}
+
+// One message; the start goes on with the defaults for what could not be read, and the close
+// stores sound values, so the next start is clean.
+void TestMainForm::unreadableViewStateTakesDefaults() {
+    QFETCH(QString, spoil);
+    QFETCH(QString, message);
+    QFETCH(int, periodMode);
     Environment env;
-    env.db.exec(u"UPDATE Ansicht SET DeckJahr = 'zwei'"_s);
+    QVERIFY(env.db.exec(spoil));
+    QString createdYear;
+    {
+        ModalWatcher boxes;
+        Run run;
+        createdYear = run.form.TabSheet2->Edit1->text();
+        run.start();
+        QCOMPARE(boxes.texts, QStringList{message});
+        QCOMPARE(run.form.TabSheet2->ComboBox2->currentIndex(), periodMode);
+        QCOMPARE(run.form.TabSheet2->Edit1->text(), createdYear);
+        QCOMPARE(run.form.TabSheet1->Edit2->text(), createdYear);
+        QCOMPARE(run.form.TabSheet2->UpDown2->Position(), createdYear.toInt());
+        // The refresh ran: the duration column carries the total.
+        QCOMPARE(run.form.TabSheet2->PVDBGrid1->columnTitle(5), u"Gesamt: 00:00"_s);
+        run.form.close();
+    }
+    QCOMPARE(env.db.value(u"SELECT COUNT(*) FROM Ansicht"_s).toInt(), 1);
+    QCOMPARE(env.db.value(u"SELECT DeckJahr FROM Ansicht"_s).toString(), createdYear);
+    QCOMPARE(env.db.value(u"SELECT AbrechJahr FROM Ansicht"_s).toString(), createdYear);
+    QCOMPARE(env.db.value(u"SELECT DeckAnzeige FROM Ansicht"_s).toInt(), periodMode);
+
     ModalWatcher boxes;
-    Run run;
-    run.start();
-    QCOMPARE(boxes.texts, QStringList{u"'zwei' ist kein gültiger Integerwert"_s});
-    QVERIFY(run.form.isVisible());
-    QVERIFY(run.dm.ADOConnection1.Connected());
+    Run again;
+    again.start();
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(again.form.TabSheet2->ComboBox2->currentIndex(), periodMode);
+}
+
+// A start that failed on the file: closing stores the window values and leaves the file alone,
+// without a safety copy.
+void TestMainForm::failedStartWritesOnlyTheWindowValues() {
+    Environment env;
+    QVERIFY(env.db.exec(u"UPDATE Datentabelle SET Width1 = 222"_s));
+    QVERIFY(env.db.exec(u"UPDATE Ansicht SET DeckJahr = '2024'"_s));
+    QVERIFY(env.db.exec(u"DROP TABLE Kategorien"_s));
+    env.db.database().close();
+    QFile file(env.db.file());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        ModalWatcher boxes;
+        Run run;
+        run.start();
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(run.dm.ADOConnection1.Connected());
+        run.form.move(70, 80);
+        run.form.close();
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QVERIFY(!QFileInfo::exists(TBackup::folderOf(env.db.file())));
+    const auto user = env.user();
+    QCOMPARE(user->value(u"LEFT"_s).toInt(), 70);
+    QCOMPARE(user->value(u"MAX"_s).toInt(), 0);
 }
 
 void TestMainForm::quitEntryStoresLikeClosing() {
