@@ -1,6 +1,7 @@
 #include "editors/TDatenForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "editors/SurchargeField.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TForm8.h"
@@ -49,6 +50,12 @@ QString saveFailedText(const QString &databaseMessage) {
     return databaseMessage +
            u"\n\nDer Eintrag wurde nicht gespeichert. Sie können erneut speichern oder "
            u"abbrechen."_s;
+}
+
+QString savedButTotalFailedText(const QString &databaseMessage) {
+    return databaseMessage +
+           u"\n\nDer Eintrag wurde gespeichert. Danach konnte die Summe aller Einträge nicht "
+           u"berechnet werden."_s;
 }
 
 } // namespace
@@ -281,8 +288,7 @@ void TDatenForm::DateTimePicker2Exit() {
 }
 
 void TDatenForm::DBEdit1KeyPress(QChar &key) {
-    if (key == u'.')
-        key = u',';
+    commaForPoint(key);
 }
 
 void TDatenForm::DBLookupComboBox1CloseUp(bool chosen) {
@@ -312,12 +318,13 @@ bool TDatenForm::Neuberechnung() {
     try {
         prozent = AufschlagWert(aufschlag->AsString());
     } catch (const EConvertError &error) {
-        ++mConversionFailures;
+        ++mSurchargeRefusals;
         showErrorBox(error.message());
         return false;
     }
     TField *gesamt = daten.FieldByName(u"Gesamt"_s);
     if (prozent < 0) {
+        ++mSurchargeRefusals;
         informationBox(negativeSurchargeText());
         gesamt->setAsDateTime(0);
         return true;
@@ -351,20 +358,29 @@ void TDatenForm::PVOfficeButton1Click() {
         const QScopedValueRollback quiet(mSaving, true);
         DBMemo1->setFocus(Qt::OtherFocusReason);
     }
-    const int failuresBefore = mConversionFailures;
+    const int refusalsBefore = mSurchargeRefusals;
     runLeaveStep(field);
 
     TDataSet &daten = mDM.Daten;
-    // A surcharge that is no number would store a duration that contradicts it.
-    try {
-        AufschlagWert(daten.FieldByName(u"Aufschlag"_s)->AsString());
-    } catch (const EConvertError &error) {
-        if (mConversionFailures == failuresBefore) {
-            ++mConversionFailures;
-            showErrorBox(error.message());
+    // A surcharge that is no number, or a negative one, would store a duration that
+    // contradicts it. The leave step may have said so already.
+    const auto refuse = [this, refusalsBefore](const std::function<void()> &tell) {
+        if (mSurchargeRefusals == refusalsBefore) {
+            ++mSurchargeRefusals;
+            tell();
         }
         DBEdit1->setFocus(Qt::OtherFocusReason);
         DBEdit1->selectAll();
+    };
+    double prozent = 0;
+    try {
+        prozent = AufschlagWert(daten.FieldByName(u"Aufschlag"_s)->AsString());
+    } catch (const EConvertError &error) {
+        refuse([&error] { showErrorBox(error.message()); });
+        return;
+    }
+    if (prozent < 0) {
+        refuse([] { informationBox(negativeSurchargeText()); });
         return;
     }
 
@@ -378,9 +394,13 @@ void TDatenForm::PVOfficeButton1Click() {
     try {
         daten.Post();
     } catch (const EDatabaseError &error) {
-        // The row stays in the editor, unsaved, for another try or a cancel.
-        showErrorBox(saveFailedText(error.message()));
-        return;
+        if (daten.state() != TDataSet::State::Browse) {
+            // The row stays in the editor, unsaved, for another try or a cancel.
+            showErrorBox(saveFailedText(error.message()));
+            return;
+        }
+        // The row was written; only the total of all entries after it failed.
+        showErrorBox(savedButTotalFailedText(error.message()));
     }
     mDM.Kategorien.setFiltered(false);
     closeBack();
@@ -417,22 +437,9 @@ bool TDatenForm::eventFilter(QObject *watched, QEvent *event) {
             focusNextPrevChild(key == Qt::Key_Tab);
             return true;
         }
-        if (watched == DBEdit1) {
-            auto *press = static_cast<QKeyEvent *>(event);
-            if (press->text().size() == 1) {
-                const QChar typed = press->text().at(0);
-                QChar key = typed;
-                DBEdit1KeyPress(key);
-                if (key != typed) {
-                    QKeyEvent replaced(QEvent::KeyPress,
-                                       key == u',' ? int(Qt::Key_Comma) : press->key(),
-                                       press->modifiers(), QString(key), press->isAutoRepeat(),
-                                       ushort(press->count()));
-                    QCoreApplication::sendEvent(DBEdit1, &replaced);
-                    return true;
-                }
-            }
-        }
+        if (watched == DBEdit1 && retypeKey(DBEdit1, *static_cast<QKeyEvent *>(event),
+                                            [this](QChar &key) { DBEdit1KeyPress(key); }))
+            return true;
         break;
     case QEvent::Hide:
         if (watched == DateTimePicker1->calendarWidget())

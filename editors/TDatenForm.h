@@ -94,6 +94,6 @@ private:
     TPeriodOverview &mPeriod;
     const std::array<QString, 8> &mWochentagsAufschlag;
     double mAusgangsdatum = 0;
-    bool mSaving = false;        // the save moves the focus and runs the leave step itself
-    int mConversionFailures = 0; // how often Neuberechnung met a surcharge that is no number
+    bool mSaving = false;       // the save moves the focus and runs the leave step itself
+    int mSurchargeRefusals = 0; // how often a surcharge that is no number or negative was told
 };

@@ -3,6 +3,7 @@
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TEditorWindow.h"
+#include "store/EDatabaseError.h"
 #include "views/TDBMemo.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
@@ -30,8 +31,8 @@ private slots:
     void surchargeKeys_data();
     void surchargeKeys();
     void negativeSurcharge();
-    void surchargeThatIsNoNumberIsNotSaved_data();
-    void surchargeThatIsNoNumberIsNotSaved();
+    void surchargeThatCannotBeUsedIsNotSaved_data();
+    void surchargeThatCannotBeUsedIsNotSaved();
     void categorySurchargeThatIsNoNumber();
     void newEntryTakesTheWeekdaySurcharge_data();
     void newEntryTakesTheWeekdaySurcharge();
@@ -49,6 +50,7 @@ private slots:
     void noEntrySelected_data();
     void noEntrySelected();
     void databaseErrorWhileSaving();
+    void failureAfterTheWriteSaysTheEntryWasSaved();
     void settlementDoubleClickEditsThePeriodEntry();
     void firstShowingIsCentred_data();
     void firstShowingIsCentred();
@@ -166,25 +168,31 @@ void TestDatenForm::negativeSurcharge() {
     QCOMPARE(f.field(u"Aufschlag"_s), u"-5,00"_s);
     QCOMPARE(f.number(u"Gesamt"_s), 0.0);
     QCOMPARE(f.form.Label8->text(), u"08:00"_s);
-
-    // Such an entry can still be saved, with no duration.
-    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
-    QVERIFY(!f.form.isVisible());
-    QCOMPARE(f.db.value(u"SELECT Gesamt FROM Daten"_s).toDouble(), 0.0);
-    QCOMPARE(f.db.value(u"SELECT Aufschlag FROM Daten"_s).toString(), u"-5,00"_s);
 }
 
-void TestDatenForm::surchargeThatIsNoNumberIsNotSaved_data() {
+void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("gesamtWhenLeft");
     QTest::addColumn<bool>("leftBeforeSaving");
     QTest::addColumn<int>("messages");
-    QTest::newRow("field left, then saved") << true << 2;
-    QTest::newRow("saved from the field") << false << 1;
+    const QString noNumber = u"'abc,00' ist kein gültiger Gleitkommawert"_s;
+    const QString negative = TDatenForm::negativeSurchargeText();
+    QTest::newRow("no number, field left, then saved")
+        << u"abc"_s << noNumber << 8 * hour << true << 2;
+    QTest::newRow("no number, saved from the field")
+        << u"abc"_s << noNumber << 8 * hour << false << 1;
+    // A negative surcharge would store a duration of 0 beside times of eight hours.
+    QTest::newRow("negative, field left, then saved") << u"-5"_s << negative << 0.0 << true << 2;
+    QTest::newRow("negative, saved from the field") << u"-5"_s << negative << 0.0 << false << 1;
 }
 
-void TestDatenForm::surchargeThatIsNoNumberIsNotSaved() {
+void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(double, gesamtWhenLeft);
     QFETCH(bool, leftBeforeSaving);
     QFETCH(int, messages);
-    const QString message = u"'abc,00' ist kein gültiger Gleitkommawert"_s;
 
     EditorFixture f;
     ModalWatcher watcher;
@@ -194,12 +202,12 @@ void TestDatenForm::surchargeThatIsNoNumberIsNotSaved() {
     f.leave(f.form.DateTimePicker3);
     QCOMPARE(f.form.Label8->text(), u"08:00"_s);
 
-    f.typeSurcharge(u"abc"_s);
+    f.typeSurcharge(typed);
     if (leftBeforeSaving) {
         QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
         QCOMPARE(watcher.texts, QStringList{message});
         QCOMPARE(f.form.Label8->text(), u"08:00"_s);
-        QCOMPARE(f.number(u"Gesamt"_s), 8 * hour);
+        QCOMPARE(f.number(u"Gesamt"_s), gesamtWhenLeft);
     }
     QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
 
@@ -547,6 +555,34 @@ void TestDatenForm::databaseErrorWhileSaving() {
     QVERIFY(!f.form.isVisible());
     QCOMPARE(f.storedEntries(), 1);
     QCOMPARE(f.db.value(u"SELECT Gesamt FROM Daten"_s).toDouble(), 4 * hour);
+}
+
+// Only a failure of the write itself is reported as an entry not saved.
+void TestDatenForm::failureAfterTheWriteSaysTheEntryWasSaved() {
+    EditorFixture f;
+    ModalWatcher watcher;
+    const TDataSet::Event posted = f.dm.Daten.AfterPost;
+    const QString failure = u"Daten: Die Datenbank ist gesperrt."_s;
+    f.dm.Daten.AfterPost = [posted, failure](TDataSet &daten) {
+        posted(daten);
+        throw EDatabaseError(failure);
+    };
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.setTimes(QTime(8, 0), QTime(12, 0));
+    f.leave(f.form.DateTimePicker3);
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+
+    QCOMPARE(watcher.texts.size(), 1);
+    QVERIFY2(watcher.texts[0].startsWith(failure), qPrintable(watcher.texts[0]));
+    QVERIFY2(watcher.texts[0].contains(u"Der Eintrag wurde gespeichert."_s),
+             qPrintable(watcher.texts[0]));
+    QVERIFY(!watcher.texts[0].contains(u"nicht gespeichert"_s));
+    QCOMPARE(f.storedEntries(), 1);
+    QVERIFY(!f.form.isVisible());
+    QVERIFY(f.mainWindow.isEnabled());
+    QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
+    QCOMPARE(f.dm.Daten.RecordCount(), 1);
 }
 
 void TestDatenForm::settlementDoubleClickEditsThePeriodEntry() {
