@@ -154,6 +154,12 @@ void TDM::DatenCalcFields(TDataSet &dataSet) {
 }
 
 void TDM::DatenAfterPost(TDataSet &) {
+    if (!mTotalHeld)
+        emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
+}
+
+void TDM::releaseTotal() {
+    mTotalHeld = false;
     emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
 }
 
