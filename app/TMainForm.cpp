@@ -216,6 +216,21 @@ void TMainForm::chooseFolderAtStart() {
         MessageDlgCtr(noRightsText());
 }
 
+void TMainForm::paintEvent(QPaintEvent *event) {
+    QWidget::paintEvent(event);
+    if (!TotalPending)
+        return;
+    TotalPending = false;
+    // Once this paint is on the screen.
+    QTimer::singleShot(0, this, [this] {
+        try {
+            mDM.releaseTotal();
+        } catch (...) {
+            showErrorBox(std::current_exception());
+        }
+    });
+}
+
 void TMainForm::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
@@ -266,6 +281,8 @@ void TMainForm::startUp() {
     // Nothing shows the rows of the opening on every entry before the first refresh replaces
     // them, so with the controls held back they are never read.
     const TDataSet::SuspendedControls untilRefreshed(mDM.Daten);
+    mDM.holdTotal();
+    TotalPending = true;
     mDM.Daten.Open();
     restoreColumns();
     restoreViewState();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -20,19 +21,6 @@ const char16_t *const statements[] = {
     u"ID INTEGER PRIMARY KEY AUTOINCREMENT, Datum DOUBLE, Von DOUBLE, Bis DOUBLE, Gesamt DOUBLE, "
     u"KW INTEGER, Tag INTEGER, Monat INTEGER, Jahr INTEGER, Wochentag INTEGER, "
     u"Aufschlag VARCHAR(6), Kategorie INTEGER, Bemerkungen TEXT)",
-    // Each view's statement is answered from one index holding every column it reads; the
-    // period views' indexes also hold their rows in the order shown (date, start, ID), so the
-    // database never sorts them, and no index offers that order without the conditions.
-    u"CREATE INDEX Daten_JahrMonat ON Daten (Jahr, Monat, Kategorie, Datum, Von, ID, Gesamt)",
-    u"CREATE INDEX Daten_JahrMonatDatum ON Daten (Jahr, Monat, Datum, Von, ID, Gesamt)",
-    u"CREATE INDEX Daten_JahrDatum ON Daten (Jahr, Datum, Von, ID, Gesamt)",
-    u"CREATE INDEX Daten_JahrKW ON Daten (Jahr, KW, Kategorie, Gesamt)",
-    u"CREATE INDEX Daten_Datum ON Daten (Datum, Von, ID, Gesamt)",
-    u"CREATE INDEX Daten_Kategorie ON Daten (Kategorie, Datum, Von, ID, Gesamt)",
-    u"CREATE INDEX Daten_KategorieJahr ON Daten (Kategorie, Jahr, Datum, Von, ID, Gesamt)",
-    u"CREATE INDEX Daten_JahrSumme ON Daten (Jahr, Gesamt)",
-    // Lets the total of all entries be read in ID order without the whole rows.
-    u"CREATE INDEX Daten_Summe ON Daten (ID, Gesamt)",
     u"CREATE TABLE Kategorien ("
     u"ID INTEGER PRIMARY KEY AUTOINCREMENT, Bezeichnung VARCHAR(255), Aufschlag VARCHAR(50), "
     u"Visible BOOLEAN)",
@@ -49,6 +37,26 @@ const char16_t *const statements[] = {
     u"INSERT INTO Datentabelle VALUES ('0', '1', '2', '3', '4', '5', "
     u"100, 100, 100, 100, 117, 100)",
     u"INSERT INTO AbrechnTabelle VALUES ('0', '1', 514, 105)",
+};
+
+// Each view's statement is answered from one index holding every column it reads; the
+// period views' indexes also hold their rows in the order shown (date, start, ID), so the
+// database never sorts them, and no index offers that order without the conditions. None of
+// them holds data of its own: the daily copies leave them out and the program makes them anew.
+const char16_t *const indexes[] = {
+    u"CREATE INDEX IF NOT EXISTS Daten_JahrMonat ON Daten (Jahr, Monat, Kategorie, Datum, Von, ID, "
+    u"Gesamt)",
+    u"CREATE INDEX IF NOT EXISTS Daten_JahrMonatDatum ON Daten (Jahr, Monat, Datum, Von, ID, "
+    u"Gesamt)",
+    u"CREATE INDEX IF NOT EXISTS Daten_JahrDatum ON Daten (Jahr, Datum, Von, ID, Gesamt)",
+    u"CREATE INDEX IF NOT EXISTS Daten_JahrKW ON Daten (Jahr, KW, Kategorie, Gesamt)",
+    u"CREATE INDEX IF NOT EXISTS Daten_Datum ON Daten (Datum, Von, ID, Gesamt)",
+    u"CREATE INDEX IF NOT EXISTS Daten_Kategorie ON Daten (Kategorie, Datum, Von, ID, Gesamt)",
+    u"CREATE INDEX IF NOT EXISTS Daten_KategorieJahr ON Daten (Kategorie, Jahr, Datum, Von, ID, "
+    u"Gesamt)",
+    u"CREATE INDEX IF NOT EXISTS Daten_JahrSumme ON Daten (Jahr, Gesamt)",
+    // Lets the total of all entries be read in ID order without the whole rows.
+    u"CREATE INDEX IF NOT EXISTS Daten_Summe ON Daten (ID, Gesamt)",
 };
 
 void execOrThrow(QSqlQuery &query, const QString &sql, const QVariantList &values = {}) {
@@ -73,6 +81,8 @@ void fill(const QString &path, int year) {
         execOrThrow(query, u"BEGIN"_s);
         for (const char16_t *sql : statements)
             execOrThrow(query, QString::fromUtf16(sql));
+        for (const char16_t *sql : indexes)
+            execOrThrow(query, QString::fromUtf16(sql));
         const QString yearText = QString::number(year);
         execOrThrow(query, u"INSERT INTO Ansicht VALUES (1, 0, ?, 0, 0, ?, 0)"_s,
                     {yearText, yearText});
@@ -84,6 +94,25 @@ void fill(const QString &path, int year) {
 }
 
 } // namespace
+
+QStringList Schema::indexNames() {
+    static const QRegularExpression name(uR"(EXISTS (\S+) ON)"_s);
+    QStringList names;
+    for (const char16_t *sql : indexes)
+        names << name.match(QString::fromUtf16(sql)).captured(1);
+    return names;
+}
+
+void Schema::createMissingIndexes(const QSqlDatabase &db) {
+    QSqlQuery query(db);
+    if (!query.exec(u"SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'Daten'"_s) ||
+        !query.next() || query.value(0).toString() != QString::fromUtf16(statements[0]))
+        return;
+    query.finish();
+    for (const char16_t *sql : indexes)
+        if (!query.exec(QString::fromUtf16(sql)))
+            return;
+}
 
 QString Schema::databaseFile(const QString &folder) {
     return QDir(folder).filePath(QString::fromUtf16(fileName));

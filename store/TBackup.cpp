@@ -1,6 +1,7 @@
 #include "store/TBackup.h"
 
 #include "store/EDatabaseError.h"
+#include "store/Schema.h"
 #include "store/TConnection.h"
 
 #include <QDir>
@@ -8,9 +9,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QUrl>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -34,20 +37,128 @@ QString failureText(const QString &reason) {
            u"versucht."_s.arg(reason);
 }
 
-struct CloseDatabase {
-    void operator()(sqlite3 *db) const { sqlite3_close(db); }
-};
+// Runs one statement on the copy's connection; the German text of its failure, or empty.
+QString run(sqlite3 *db, const QByteArray &sql) {
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? QString() : sqliteText(db, sqlite3_extended_errcode(db));
+}
+
+QByteArray quoted(const QByteArray &name) {
+    return '"' + QByteArray(name).replace('"', "\"\"") + '"';
+}
+
+// Everything of the file but the views' indexes, from the read transaction already open on
+// "source", into the new main database; the text of a failure, or empty.
+QString copyInto(sqlite3 *db) {
+    const QStringList rebuilt = Schema::indexNames();
+    QList<QByteArray> tables;
+    QList<QByteArray> layout;
+    {
+        sqlite3_stmt *raw = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT type, name, sql FROM source.sqlite_schema "
+                               "WHERE sql IS NOT NULL ORDER BY type <> 'table', rowid",
+                               -1, &raw, nullptr) != SQLITE_OK)
+            return sqliteText(db, sqlite3_errcode(db));
+        const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> schema(raw,
+                                                                                sqlite3_finalize);
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+            const auto text = [&](int column) {
+                return QByteArray(
+                    reinterpret_cast<const char *>(sqlite3_column_text(schema.get(), column)));
+            };
+            const QByteArray name = text(1);
+            if (name.startsWith("sqlite_") || rebuilt.contains(QString::fromUtf8(name)))
+                continue;
+            layout << text(2);
+            if (text(0) == "table")
+                tables << name;
+        }
+        if (rc != SQLITE_DONE)
+            return sqliteText(db, sqlite3_errcode(db));
+    }
+    for (const QByteArray &sql : std::as_const(layout))
+        if (QString error = run(db, sql); !error.isEmpty())
+            return error;
+    for (const QByteArray &table : std::as_const(tables))
+        if (QString error = run(db, "INSERT INTO main." + quoted(table) + " SELECT * FROM source." +
+                                        quoted(table));
+            !error.isEmpty())
+            return error;
+    // The numbers the next entries get, and the layout's version, exactly as in the file.
+    QString error = run(db, "DELETE FROM main.sqlite_sequence; INSERT INTO main.sqlite_sequence "
+                            "SELECT * FROM source.sqlite_sequence");
+    if (error.isEmpty()) {
+        sqlite3_stmt *raw = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA source.user_version", -1, &raw, nullptr);
+        const int version = sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int(raw, 0) : 0;
+        sqlite3_finalize(raw);
+        error = run(db, "PRAGMA main.user_version = " + QByteArray::number(version));
+    }
+    return error.isEmpty() ? run(db, "COMMIT") : error;
+}
+
+void prune(const QString &folder) {
+    QStringList copies = TBackup::copiesIn(folder);
+    while (copies.size() > TBackup::kept)
+        QFile::remove(copies.takeFirst());
+    // Leftovers of copies cut short by a crash.
+    const QDir dir(folder);
+    for (const QFileInfo &stale :
+         dir.entryInfoList({u"sdx-*.part"_s, u"sdx-*.part-journal"_s}, QDir::Files))
+        if (stale.lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
+            QFile::remove(stale.absoluteFilePath());
+}
 
 } // namespace
+
+// A copy on its way: the connection holding the view of the file, then the outcome.
+struct TBackup::Job {
+    sqlite3 *db = nullptr; // the copy as main, the database file attached as "source"
+    QString folder;
+    QString partial;
+    QString target;
+    QString error;
+    std::atomic<bool> done = false;
+
+    ~Job() {
+        sqlite3_close(db);
+        if (!error.isEmpty())
+            QFile::remove(partial);
+    }
+
+    void run() {
+        error = copyInto(db);
+        sqlite3_close(db);
+        db = nullptr;
+        if (error.isEmpty()) {
+            QFile::remove(target);
+            if (QFile::rename(partial, target))
+                prune(folder);
+            else
+                error = u"Die Sicherung '%1' kann nicht angelegt werden."_s.arg(target);
+        }
+        if (!error.isEmpty())
+            QFile::remove(partial);
+        done = true;
+    }
+};
 
 TBackup::TBackup(TConnection &connection, Report failed, Clock now)
     : mConnection(connection), mFailed(std::move(failed)), mNow(std::move(now)) {}
 
-void TBackup::install(TConnection &connection, Report failed, Clock now) {
+TBackup::~TBackup() {
+    if (mThread.joinable())
+        mThread.join();
+}
+
+std::shared_ptr<TBackup> TBackup::install(TConnection &connection, Report failed, Clock now) {
     auto backup = std::make_shared<TBackup>(connection, std::move(failed), std::move(now));
     connection.BeforeWrite = [backup] {
         backup->beforeWrite();
     };
+    return backup;
 }
 
 QString TBackup::folderOf(const QString &databaseFile) {
@@ -66,87 +177,95 @@ QStringList TBackup::copiesIn(const QString &folder) {
 
 void TBackup::beforeWrite() {
     try {
+        report(finish(false));
         const QDateTime moment = mNow ? mNow() : QDateTime::currentDateTime();
         if (moment.date() == mDoneDay)
             return;
         mDoneDay = moment.date();
         const QString day = moment.toString(u"yyyy-MM-dd"_s);
+        report(finish(true)); // only when a day ends during a copy
         for (const QString &copy : copiesIn(folderOf(mConnection.fileName())))
             if (copyName().match(QFileInfo(copy).fileName()).captured(1) == day)
                 return;
-        makeCopy(moment);
+        start(moment);
     } catch (const EDatabaseError &error) {
-        if (!mReported && mFailed) {
-            mReported = true;
-            mFailed(failureText(error.message()));
-        }
+        report(error.message());
     } catch (...) {
-        if (!mReported && mFailed) {
-            mReported = true;
-            mFailed(failureText(u"Unbekannter Fehler."_s));
-        }
+        report(u"Unbekannter Fehler."_s);
     }
 }
 
+void TBackup::wait() {
+    report(finish(true));
+}
+
 QString TBackup::makeCopy(const QDateTime &moment) {
-    sqlite3 *source = mConnection.handle();
-    if (!source)
-        throw EDatabaseError(u"Die Verbindung zur Datenbank ist nicht geöffnet."_s);
-    const QString folder = folderOf(mConnection.fileName());
-    if (!QDir().mkpath(folder))
-        throw EDatabaseError(u"Der Ordner '%1' kann nicht angelegt werden."_s.arg(folder));
-
-    const QString target =
-        QDir(folder).filePath(u"sdx-%1.mdb"_s.arg(moment.toString(u"yyyy-MM-dd-HHmmss"_s)));
-    // Written under another name first: a copy cut short never looks like a finished one.
-    const QString partial = target + u".part"_s;
-    QFile::remove(partial);
-    {
-        sqlite3 *raw = nullptr;
-        const int opened = sqlite3_open_v2(QFile::encodeName(partial).constData(), &raw,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        const std::unique_ptr<sqlite3, CloseDatabase> copy(raw);
-        if (opened != SQLITE_OK)
-            throw EDatabaseError(
-                u"Die Sicherungsdatei '%1' kann nicht angelegt werden.\n"_s.arg(partial) +
-                sqliteText(raw, opened));
-
-        sqlite3_backup *backup = sqlite3_backup_init(copy.get(), "main", source, "main");
-        if (!backup)
-            throw EDatabaseError(sqliteText(copy.get(), sqlite3_errcode(copy.get())));
-        int rc = SQLITE_OK;
-        int waitedMs = 0;
-        // A lock of another program is waited for as long as any other operation waits.
-        while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            if (waitedMs >= TConnection::busyTimeoutMs)
-                break;
-            sqlite3_sleep(20);
-            waitedMs += 20;
-        }
-        sqlite3_backup_finish(backup);
-        if (rc != SQLITE_DONE) {
-            const QString text = sqliteText(copy.get(), sqlite3_errcode(copy.get()) != SQLITE_OK
-                                                            ? sqlite3_errcode(copy.get())
-                                                            : rc);
-            QFile::remove(partial);
-            QFile::remove(partial + u"-journal"_s);
-            throw EDatabaseError(text);
-        }
-    }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        throw EDatabaseError(u"Die Sicherung '%1' kann nicht angelegt werden."_s.arg(target));
-    }
-
-    QStringList copies = copiesIn(folder);
-    while (copies.size() > kept)
-        QFile::remove(copies.takeFirst());
-    // Leftovers of copies cut short by a crash.
-    const QDir dir(folder);
-    for (const QFileInfo &stale :
-         dir.entryInfoList({u"sdx-*.part"_s, u"sdx-*.part-journal"_s}, QDir::Files))
-        if (stale.lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
-            QFile::remove(stale.absoluteFilePath());
+    finish(true);
+    start(moment);
+    const QString target = mJob->target;
+    if (const QString error = finish(true); !error.isEmpty())
+        throw EDatabaseError(error);
     return target;
+}
+
+void TBackup::start(const QDateTime &moment) {
+    if (!mConnection.Connected())
+        throw EDatabaseError(u"Die Verbindung zur Datenbank ist nicht geöffnet."_s);
+    auto job = std::make_unique<Job>();
+    job->folder = folderOf(mConnection.fileName());
+    if (!QDir().mkpath(job->folder))
+        throw EDatabaseError(u"Der Ordner '%1' kann nicht angelegt werden."_s.arg(job->folder));
+    job->target =
+        QDir(job->folder).filePath(u"sdx-%1.mdb"_s.arg(moment.toString(u"yyyy-MM-dd-HHmmss"_s)));
+    // Written under another name first: a copy cut short never looks like a finished one.
+    job->partial = job->target + u".part"_s;
+    QFile::remove(job->partial);
+
+    const int opened =
+        sqlite3_open_v2(QFile::encodeName(job->partial).constData(), &job->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    if (opened != SQLITE_OK) {
+        job->error = sqliteText(job->db, opened);
+        throw EDatabaseError(
+            u"Die Sicherungsdatei '%1' kann nicht angelegt werden.\n"_s.arg(job->partial) +
+            job->error);
+    }
+    // With a write-ahead log the copy's reading keeps its view of the file while changes go
+    // on beside it; without one (a file that refuses it) the change waits for the copy.
+    sqlite3_exec(mConnection.handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(job->db, TConnection::busyTimeoutMs);
+    QUrl source = QUrl::fromLocalFile(QFileInfo(mConnection.fileName()).absoluteFilePath());
+    source.setQuery(u"mode=ro"_s);
+    // No journal for a file that is thrown away if anything goes wrong. The first read
+    // fixes the view of the file: changes from now on are not in the copy.
+    const QString error =
+        run(job->db, "PRAGMA main.journal_mode = OFF; ATTACH DATABASE '" +
+                         source.toString(QUrl::FullyEncoded).toUtf8().replace('\'', "''") +
+                         "' AS source; BEGIN; SELECT count(*) FROM source.sqlite_schema");
+    if (!error.isEmpty()) {
+        job->error = error;
+        throw EDatabaseError(error);
+    }
+    mJob = std::move(job);
+    mThread = std::thread([this, job = mJob.get()] {
+        job->run();
+        QMetaObject::invokeMethod(
+            &mReceiver, [this] { report(finish(false)); }, Qt::QueuedConnection);
+    });
+}
+
+QString TBackup::finish(bool block) {
+    if (!mJob || (!block && !mJob->done))
+        return {};
+    mThread.join();
+    const QString error = mJob->error;
+    mJob.reset();
+    return error;
+}
+
+void TBackup::report(const QString &reason) {
+    if (reason.isEmpty() || mReported || !mFailed)
+        return;
+    mReported = true;
+    mFailed(failureText(reason));
 }

@@ -2,19 +2,27 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMutex>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <thread>
 
 class TConnection;
 
 // The daily safety copy of the database. Before the first change of each day, the file as it
-// stands is copied with SQLite's online backup into the folder "Sicherung" beside it, named
-// "sdx-YYYY-MM-DD-hhmmss.mdb" after the moment of the copy; the newest `kept` copies stay.
-// A day that already has a copy (an earlier run, another program) gets none. A failed copy
-// never stops the change: its German text goes to `failed`, once per run, and that day is not
-// tried again.
+// stands is copied into the folder "Sicherung" beside it, named "sdx-YYYY-MM-DD-hhmmss.mdb"
+// after the moment of the copy; the newest `kept` copies stay. A day that already has a copy
+// (an earlier run, another program) gets none. A failed copy never stops the change: its
+// German text goes to `failed`, once per run, and that day is not tried again.
+//
+// The copy holds every table and row but not the views' indexes (the program makes them anew
+// when it opens a restored copy). It is written by a thread of its own from a view of the
+// file taken before the change, so the change does not wait for it; `failed` is called on the
+// thread that made this object, from its event loop or from the next beforeWrite() or wait().
 class TBackup {
 public:
     using Report = std::function<void(const QString &text)>;
@@ -24,15 +32,23 @@ public:
 
     // now: the moment of a change; the clock when empty. The connection must outlive this.
     TBackup(TConnection &connection, Report failed, Clock now = {});
+    // Waits for a copy still being written, so that it is complete.
+    ~TBackup();
+    TBackup(const TBackup &) = delete;
+    TBackup &operator=(const TBackup &) = delete;
 
-    // Makes connection.BeforeWrite run beforeWrite() of a TBackup the hook owns.
-    static void install(TConnection &connection, Report failed, Clock now = {});
+    // Makes connection.BeforeWrite run beforeWrite() of a TBackup the hook owns; that one.
+    static std::shared_ptr<TBackup> install(TConnection &connection, Report failed, Clock now = {});
 
-    // The hook: today's copy if there is none yet. Never throws.
+    // The hook: starts today's copy if there is none yet, from the file as it is now. Call it
+    // before a transaction of your own. Never throws.
     void beforeWrite();
 
-    // Copies the open database now and prunes old copies; the path of the new copy.
-    // Throws EDatabaseError.
+    // Waits until the copy being written (if any) is done, and reports its failure.
+    void wait();
+
+    // Copies the open database now, waits for it and prunes old copies; the path of the new
+    // copy. Throws EDatabaseError.
     QString makeCopy(const QDateTime &moment);
 
     // The folder of the copies of a database file.
@@ -41,9 +57,21 @@ public:
     static QStringList copiesIn(const QString &folder);
 
 private:
+    struct Job;
+
+    // Takes the view of the file and hands it to the copying thread. Throws EDatabaseError.
+    void start(const QDateTime &moment);
+    // Joins a finished (or, with `block`, the running) copy; its error, empty when it worked.
+    QString finish(bool block);
+    void report(const QString &reason);
+
     TConnection &mConnection;
     Report mFailed;
     Clock mNow;
-    QDate mDoneDay; // the day whose copy exists or has failed
+    QDate mDoneDay; // the day whose copy exists, is being made or has failed
     bool mReported = false;
+
+    QObject mReceiver; // lets the copying thread call back on this object's thread
+    std::unique_ptr<Job> mJob;
+    std::thread mThread;
 };

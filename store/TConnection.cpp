@@ -60,6 +60,7 @@ QString germanText(const QSqlError &error) {
 TConnection::TConnection() : mConnectionName(nextConnectionName()) {}
 
 TConnection::~TConnection() {
+    BeforeWrite = nullptr; // what the hook owns may still read the file
     Close();
     QSqlDatabase::removeDatabase(mConnectionName);
 }
@@ -99,8 +100,16 @@ void TConnection::Close() {
     if (!QSqlDatabase::contains(mConnectionName))
         return;
     QSqlDatabase db = QSqlDatabase::database(mConnectionName, false);
-    if (db.isOpen())
-        db.close();
+    if (!db.isOpen())
+        return;
+    // At rest the file stands alone again (without the write-ahead log the daily copy asks
+    // for), to be copied, restored or kept on a read-only medium. While another program still
+    // has it open that fails at once, and the log stays for that one.
+    if (sqlite3 *raw = handle()) {
+        sqlite3_busy_timeout(raw, 0);
+        sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    }
+    db.close();
 }
 
 bool TConnection::Connected() const {

@@ -133,6 +133,7 @@ TDM::TDM(QObject *parent)
 }
 
 TDM::~TDM() {
+    ADOConnection1.BeforeWrite = nullptr; // a daily copy being written is finished first
     for (TDataSet *dataSet :
          std::initializer_list<TDataSet *>{&Daten, &Abrechnung, &Aufschlaege, &Kategorien,
                                            &Datentabelle, &AbrechTabelle, &Ansicht})
@@ -142,6 +143,8 @@ TDM::~TDM() {
 
 void TDM::connectTo(const QString &folder) {
     ADOConnection1.Open(Schema::databaseFile(folder));
+    // A restored daily copy comes without the views' indexes.
+    Schema::createMissingIndexes(ADOConnection1.database());
 }
 
 void TDM::DatenCalcFields(TDataSet &dataSet) {
@@ -151,6 +154,12 @@ void TDM::DatenCalcFields(TDataSet &dataSet) {
 }
 
 void TDM::DatenAfterPost(TDataSet &) {
+    if (!mTotalHeld)
+        emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
+}
+
+void TDM::releaseTotal() {
+    mTotalHeld = false;
     emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
 }
 

@@ -44,6 +44,12 @@ public:
 
     void DatenCalcFields(TDataSet &dataSet);
     void DatenAfterPost(TDataSet &dataSet);
+
+    // The total of all entries reads every entry. Start-up shows its rows first: from
+    // holdTotal() until releaseTotal() no total is computed or told; releaseTotal() then tells
+    // it (throws EDatabaseError).
+    void holdTotal() { mTotalHeld = true; }
+    void releaseTotal();
     void AbrechnungCalcFields(TDataSet &dataSet);
     void KategorienAfterScroll(TDataSet &dataSet);
 
@@ -53,6 +59,7 @@ private:
     // Takes the place of a walk over every row of Daten on every change.
     TEntryTotal mAllEntries;
     qint64 mDeletingId = 0;
+    bool mTotalHeld = false;
 
 signals:
     // The duration text of the total of all entries, after every change of Daten.

@@ -6,6 +6,7 @@
 #include "store/TDM.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,7 @@ struct Fixture {
     QDateTime now{QDate(2026, 3, 2), QTime(9, 30, 15)};
     QStringList reports;
     int changes = 0;
+    std::shared_ptr<TBackup> backup;
 
     explicit Fixture(int entries = 3) {
         QSqlQuery query(db.database());
@@ -30,14 +32,18 @@ struct Fixture {
                     {46000 + i % 365, u"Eintrag %1 "_s.arg(i) + QString(100, u'x')});
         query.exec(u"COMMIT"_s);
         dm.connectTo(db.folder());
-        TBackup::install(
+        backup = TBackup::install(
             dm.ADOConnection1, [this](const QString &text) { reports << text; },
             [this] { return now; });
         dm.Daten.Open();
     }
 
     QString folder() const { return TBackup::folderOf(db.file()); }
-    QStringList copies() const { return TBackup::copiesIn(folder()); }
+    // The copy is written in the background; the finished ones.
+    QStringList copies() const {
+        backup->wait();
+        return TBackup::copiesIn(folder());
+    }
 
     void append(const QString &remark) {
         dm.Daten.Append();
@@ -86,7 +92,10 @@ private slots:
     void failedCopyIsReportedOnceAndWorkGoesOn_data();
     void failedCopyIsReportedOnceAndWorkGoesOn();
     void onlyTheFirstSaveOfADayCopies();
+    void savesDuringTheCopyAreNotInIt();
+    void copyLeavesOutOnlyTheViewIndexes();
     void restoredCopyOpensWithTheOldState();
+    void fileStandsAloneWhenClosed();
 };
 
 void TestBackup::firstChangeOfTheDayKeepsThePriorState_data() {
@@ -190,6 +199,7 @@ void TestBackup::failedCopyIsReportedOnceAndWorkGoesOn() {
     f.change(u"zwei"_s);
     f.now = f.now.addDays(1);
     f.append(u"drei"_s);
+    f.backup->wait();
     QCOMPARE(f.reports.size(), 1);
     QVERIFY2(f.reports[0].startsWith(u"Die tägliche Sicherung der Datenbank ist fehlgeschlagen"_s),
              qPrintable(f.reports[0]));
@@ -211,6 +221,72 @@ void TestBackup::onlyTheFirstSaveOfADayCopies() {
     QCOMPARE(f.copies().size(), 1);
 }
 
+// The copy is written while the program goes on saving: it holds the file as it stood before
+// the first change, none of the saves that came after.
+void TestBackup::savesDuringTheCopyAreNotInIt() {
+    Fixture f(20000);
+    const QMap<qint64, LoggedEntry> before = readEntries(f.db.file());
+    for (int i = 0; i < 50; ++i)
+        f.run(i % 5 == 4 ? u"delete"_s : i % 2 ? u"change"_s : u"append"_s);
+    const QStringList copies = f.copies();
+    QCOMPARE(copies.size(), 1);
+    QString integrity;
+    const QMap<qint64, LoggedEntry> copied = readEntries(copies[0], &integrity);
+    QCOMPARE(integrity, u"ok"_s);
+    QCOMPARE(copied.size(), before.size());
+    QVERIFY(copied == before);
+    QVERIFY(readEntries(f.db.file()) != before);
+    QCOMPARE(f.reports, QStringList());
+}
+
+namespace {
+
+QStringList schemaOf(const QString &file, const QString &type) {
+    const QString name = u"schema-"_s + type;
+    QStringList names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery query(db);
+        query.exec(u"SELECT name FROM sqlite_schema WHERE type = '%1' ORDER BY name"_s.arg(type));
+        while (query.next())
+            names << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return names;
+}
+
+} // namespace
+
+void TestBackup::copyLeavesOutOnlyTheViewIndexes() {
+    Fixture f;
+    f.db.exec(u"PRAGMA user_version = 7"_s);
+    f.db.exec(u"CREATE INDEX Eigener ON Daten (Bemerkungen)"_s); // not one the program makes
+    f.remove(); // the highest ID is gone, its number stays taken
+    const QString copy = f.copies().constFirst();
+    QCOMPARE(schemaOf(copy, u"table"_s), schemaOf(f.db.file(), u"table"_s));
+    QCOMPARE(schemaOf(copy, u"index"_s), QStringList{u"Eigener"_s});
+    QSqlDatabase source = f.db.database();
+    for (const QString &sql :
+         {u"SELECT group_concat(name || '=' || seq) FROM sqlite_sequence"_s,
+          u"PRAGMA user_version"_s, u"SELECT group_concat(Bezeichnung) FROM Kategorien"_s,
+          u"SELECT group_concat(WT0 || WT6) FROM Aufschlaege"_s,
+          u"SELECT group_concat(DeckJahr) FROM Ansicht"_s}) {
+        QSqlDatabase::removeDatabase(u"copy"_s);
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"copy"_s);
+        db.setDatabaseName(copy);
+        QVERIFY(db.open());
+        QSqlQuery inCopy(db);
+        QSqlQuery inFile(source);
+        QVERIFY(inCopy.exec(sql) && inCopy.next());
+        QVERIFY(inFile.exec(sql) && inFile.next());
+        QCOMPARE(inCopy.value(0), inFile.value(0));
+    }
+    QSqlDatabase::removeDatabase(u"copy"_s);
+    QVERIFY(QFileInfo(copy).size() < QFileInfo(f.db.file()).size());
+}
+
 void TestBackup::restoredCopyOpensWithTheOldState() {
     Fixture f;
     const QMap<qint64, LoggedEntry> before = readEntries(f.db.file());
@@ -227,6 +303,27 @@ void TestBackup::restoredCopyOpensWithTheOldState() {
     restored.Daten.Open();
     QCOMPARE(restored.Daten.RecordCount(), int(before.size()));
     QCOMPARE(readEntries(f.db.file()).keys(), before.keys());
+    // The views' indexes are made anew on opening.
+    TempDatabase fresh;
+    QCOMPARE(schemaOf(f.db.file(), u"index"_s), schemaOf(fresh.file(), u"index"_s));
+}
+
+// Once the daily copy has been asked for, changes go to a log beside the file; closed, the
+// file holds them all again and can be copied alone.
+void TestBackup::fileStandsAloneWhenClosed() {
+    Fixture f;
+    f.append(u"neu"_s);
+    QVERIFY(QFile::exists(f.db.file() + u"-wal"_s));
+    QCOMPARE(f.copies().size(), 1);
+    f.dm.Daten.Close();
+    f.dm.ADOConnection1.Close();
+    QVERIFY(!QFile::exists(f.db.file() + u"-wal"_s));
+    QFile file(f.db.file());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(20).at(18), '\x01'); // the header's journal, not the log
+    const QString alone = f.db.folder() + u"/allein.mdb"_s;
+    QVERIFY(QFile::copy(f.db.file(), alone));
+    QCOMPARE(readEntries(alone), readEntries(f.db.file()));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

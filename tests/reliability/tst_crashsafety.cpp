@@ -2,12 +2,25 @@
 #include "EntryLog.h"
 #include "store/TBackup.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray checksum(const QString &fileName) {
+    QFile file(fileName);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+} // namespace
 
 // A driver process saves entries in a loop through the store code and is killed at random
 // moments. After every kill the file must be sound and hold every change whose save returned.
@@ -39,9 +52,16 @@ void TestCrashSafety::killedWhileSaving() {
     int changesReturned = 0;
     int inFlight = 0; // kills that came between the start of a change and its return
 
+    const QString copiesFolder = TBackup::folderOf(db.file());
+    int copiesChecked = 0;
+
     for (int round = 0; round < kills; ++round) {
         const QString log = db.folder() + u"/log-%1.txt"_s.arg(round);
         const QDate day = QDate(2026, 3, 2).addDays(newDayEachRun ? round : 0);
+        const QMap<qint64, LoggedEntry> atStart = expected;
+        QMap<QString, QByteArray> earlierCopies;
+        for (const QString &copy : TBackup::copiesIn(copiesFolder))
+            earlierCopies.insert(copy, checksum(copy));
         QProcess driver;
         driver.start(QStringLiteral(STUNDIX_STOREDRIVER),
                      {u"crash"_s, db.folder(), log, QString::number(random.generate()),
@@ -106,6 +126,27 @@ void TestCrashSafety::killedWhileSaving() {
             ++entriesChecked;
         }
         QCOMPARE(stored.size(), expected.size()); // nothing stored that was never saved
+
+        // The copies made before are untouched, only the oldest may have gone for a new one;
+        // this run's copy, if it was finished, holds the file as the run found it.
+        const QStringList copies = TBackup::copiesIn(copiesFolder);
+        for (auto it = earlierCopies.cbegin(); it != earlierCopies.cend(); ++it) {
+            if (copies.contains(it.key()))
+                QCOMPARE(checksum(it.key()), it.value());
+            else
+                QVERIFY2(it.key() < copies.constFirst(), qPrintable(it.key()));
+        }
+        const QString todays =
+            QDir(copiesFolder).filePath(u"sdx-%1-120000.mdb"_s.arg(day.toString(Qt::ISODate)));
+        if (newDayEachRun && !earlierCopies.contains(todays) && copies.contains(todays)) {
+            QString copyIntegrity;
+            const QMap<qint64, LoggedEntry> copied = readEntries(todays, &copyIntegrity);
+            QCOMPARE(copyIntegrity, u"ok"_s);
+            QCOMPARE(copied.size(), atStart.size());
+            for (const LoggedEntry &e : atStart)
+                QCOMPARE(copied.value(e.id).describe(), e.describe());
+            ++copiesChecked;
+        }
     }
 
     // Copies cut short by a kill never count as copies; the finished ones are sound.
@@ -121,10 +162,12 @@ void TestCrashSafety::killedWhileSaving() {
     // The kills came while the driver was saving; how much it saved between two kills depends
     // on the machine's load, so only that it saved at all.
     QVERIFY(changesReturned > 0);
+    QVERIFY(!newDayEachRun || copiesChecked > 0);
     qInfo("Abbrüche überstanden: %d, zurückgekehrte Änderungen: %d, Einträge geprüft: %lld, "
-          "Abbrüche mitten in einer Änderung: %d, Einträge in der Datei: %lld, Sicherungen: %lld",
+          "Abbrüche mitten in einer Änderung: %d, Einträge in der Datei: %lld, Sicherungen: %lld, "
+          "davon mit dem Stand vor dem Lauf verglichen: %d",
           killed, changesReturned, entriesChecked, inFlight, qint64(expected.size()),
-          qint64(copies.size()));
+          qint64(copies.size()), copiesChecked);
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)

@@ -1,11 +1,14 @@
 #include "../TempDatabase.h"
 #include "store/TDM.h"
+#include "store/TEntryTotal.h"
 #include "store/TimeArithmetic.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <bit>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +52,8 @@ private slots:
     void emptyTableTotalsZero();
     void totalCoversAllEntriesAfterEveryChange();
     void totalEqualsTheWalkOverAllRows();
+    void totalIsTheWalkToTheLastBit();
+    void heldTotalIsToldOnRelease();
     void durationTexts_data();
     void durationTexts();
     void categoryNameLookup();
@@ -140,6 +145,61 @@ void TestDM::totalEqualsTheWalkOverAllRows() {
     f.db.exec(u"DELETE FROM Daten"_s);
     f.dm.Daten.Refresh();
     QCOMPARE(f.total, u"00:00"_s);
+}
+
+// Not only the same text: the same double, as the walk over every row adds it up.
+void TestDM::totalIsTheWalkToTheLastBit() {
+    Fixture f;
+    QSqlDatabase db = f.db.database();
+    db.transaction();
+    QRandomGenerator random(4711);
+    for (int i = 0; i < 20000; ++i)
+        f.db.exec(
+            u"INSERT INTO Daten (Gesamt) VALUES (?)"_s,
+            {MitAufschlag(random.bounded(1, 14 * 3600) / 86400.0, random.bounded(0, 9) * 12.5)});
+    db.commit();
+    const auto walk = [&f] {
+        QSqlQuery rows(f.db.database());
+        rows.exec(u"SELECT Gesamt FROM Daten ORDER BY ID"_s);
+        double sum = 0;
+        while (rows.next())
+            sum += rows.value(0).toDouble();
+        return std::bit_cast<quint64>(sum);
+    };
+    TEntryTotal total(&f.dm.ADOConnection1);
+    QCOMPARE(std::bit_cast<quint64>(total.total()), walk());
+    // Summed in another order the last bits differ: the test can tell.
+    QSqlQuery reversed(f.db.database());
+    reversed.exec(u"SELECT Gesamt FROM Daten ORDER BY ID DESC"_s);
+    double backwards = 0;
+    while (reversed.next())
+        backwards += reversed.value(0).toDouble();
+    QVERIFY(std::bit_cast<quint64>(backwards) != walk());
+
+    // After changes through its own connection, told rather than read again: still the walk.
+    QSqlQuery own(f.dm.ADOConnection1.database());
+    QVERIFY(own.exec(u"UPDATE Daten SET Gesamt = 0.123456789 WHERE ID = 7"_s));
+    total.posted(7, 0.123456789);
+    QVERIFY(own.exec(u"DELETE FROM Daten WHERE ID = 9000"_s));
+    total.deleted(9000);
+    QCOMPARE(std::bit_cast<quint64>(total.total()), walk());
+}
+
+void TestDM::heldTotalIsToldOnRelease() {
+    Fixture f;
+    f.dm.Daten.Open();
+    addEntry(f.dm, valueFromDate(QDate(2026, 1, 5)), 8 * hour);
+    QSignalSpy told(&f.dm, &TDM::allEntriesTotalComputed);
+    f.dm.holdTotal();
+    f.dm.Daten.Close();
+    f.dm.Daten.Open();
+    addEntry(f.dm, valueFromDate(QDate(2026, 1, 6)), 2 * hour);
+    QCOMPARE(told.size(), 0);
+    f.dm.releaseTotal();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(f.total, u"10:00"_s);
+    addEntry(f.dm, valueFromDate(QDate(2026, 1, 7)), 1 * hour);
+    QCOMPARE(f.total, u"11:00"_s);
 }
 
 void TestDM::durationTexts_data() {
