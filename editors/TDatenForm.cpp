@@ -183,7 +183,6 @@ void TDatenForm::switchCategoryFilter(const QString &filter) {
 
 void TDatenForm::addEntry() {
     TDataSet &daten = mDM.Daten;
-    // The main window is disabled first: a grid losing the focus then finds no new row to drop.
     openOver(mMainWindow);
     try {
         daten.Append();
@@ -236,7 +235,7 @@ void TDatenForm::changeEntry() {
 }
 
 void TDatenForm::abandonOpening() {
-    // Whatever failed, the main window must not stay disabled under a half-opened editor.
+    // Whatever failed, the main window must not stay blocked under a half-opened editor.
     try {
         if (mDM.Daten.Active())
             mDM.Daten.Cancel();
@@ -402,10 +401,7 @@ bool TDatenForm::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::FocusOut: {
         // Only a move within the editor leaves a field; another window or a popup does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Nor does the focus that the disabling under the new-category dialog takes away.
-        if (!mSaving && isVisible() && isEnabled() && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::PopupFocusReason)
+        if (!mSaving && isVisible() && isLeavingFocus(static_cast<QFocusEvent *>(event)->reason()))
             guarded([this, watched] { runLeaveStep(watched); })();
         break;
     }

@@ -1,3 +1,4 @@
+#include "../ActiveWindow.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/CentredBox.h"
@@ -357,12 +358,12 @@ void TestMainForm::infoWindowHoldsTheMainWindow() {
     run.start();
     emit run.form.Panel1->Label28->clicked();
     QVERIFY(run.info.isVisible());
-    QVERIFY(!run.form.isEnabled());
+    QVERIFY(blockedBy(&run.form, &run.info));
     QCOMPARE(run.info.size(), QSize(406, 195));
     QCOMPARE(run.info.pos(), centredPosition(run.form.frameGeometry(), run.info.size()));
     emit run.info.PVOfficeButton3->clicked();
     QVERIFY(!run.info.isVisible());
-    QVERIFY(run.form.isEnabled());
+    QVERIFY(unblocked(&run.form));
 }
 
 void TestMainForm::centredBoxPosition() {

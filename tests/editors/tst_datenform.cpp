@@ -90,7 +90,7 @@ void TestDatenForm::durationOnLeavingTheSurcharge() {
     EditorFixture f;
     ModalWatcher watcher;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(from, to);
     f.typeSurcharge(typed);
     QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
@@ -105,7 +105,7 @@ void TestDatenForm::durationOnLeavingTheSurcharge() {
 void TestDatenForm::leavingATimePickerRecomputes() {
     EditorFixture f;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.form.DateTimePicker2->setTime(QTime(22, 0));
     f.leave(f.form.DateTimePicker2);
     QCOMPARE(f.form.Label8->text(), u"02:00"_s); // until midnight: the end is still 00:00
@@ -124,7 +124,7 @@ void TestDatenForm::timePickerKeepsItsDatePart() {
     f.db.exec(u"UPDATE Daten SET Von = 2 + 8.0 / 24"_s);
     f.refresh();
     f.form.changeEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.form.DateTimePicker2->setTime(QTime(9, 0));
     f.leave(f.form.DateTimePicker2);
     QVERIFY(qAbs(f.number(u"Von"_s) - (2 + 9 * hour)) < 1e-9);
@@ -143,7 +143,7 @@ void TestDatenForm::surchargeKeys() {
     QFETCH(QString, shown);
     EditorFixture f;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.typeSurcharge(typed);
     QCOMPARE(f.form.DBEdit1->text(), shown);
     QCOMPARE(f.field(u"Aufschlag"_s), shown);
@@ -153,7 +153,7 @@ void TestDatenForm::negativeSurcharge() {
     EditorFixture f;
     ModalWatcher watcher;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(8, 0), QTime(16, 0));
     f.typeSurcharge(u"0"_s);
     QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
@@ -189,7 +189,7 @@ void TestDatenForm::surchargeThatIsNoNumberIsNotSaved() {
     EditorFixture f;
     ModalWatcher watcher;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(8, 0), QTime(16, 0));
     f.leave(f.form.DateTimePicker3);
     QCOMPARE(f.form.Label8->text(), u"08:00"_s);
@@ -206,7 +206,7 @@ void TestDatenForm::surchargeThatIsNoNumberIsNotSaved() {
     QCOMPARE(watcher.texts, QStringList(messages, message));
     QCOMPARE(f.storedEntries(), 0);
     QVERIFY(f.form.isVisible());
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(blockedBy(&f.mainWindow, &f.form));
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Insert);
     QCOMPARE(f.form.focusWidget(), f.form.DBEdit1);
 
@@ -226,7 +226,7 @@ void TestDatenForm::categorySurchargeThatIsNoNumber() {
     f.setCategorySurcharge(5, u"12.5"_s);
     ModalWatcher watcher;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.form.DBLookupComboBox1->showPopup();
     QAbstractItemView *list = f.form.DBLookupComboBox1->view();
     list->setCurrentIndex(list->model()->index(1, f.form.DBLookupComboBox1->modelColumn()));
@@ -256,7 +256,7 @@ void TestDatenForm::newEntryTakesTheWeekdaySurcharge() {
     f.wochentagsAufschlag[7] = u"7,5"_s;
     f.setCategorySurcharge(3, firstCategorySurcharge);
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     QVERIFY(f.form.DateTimePicker1->hasFocus());
     QCOMPARE(f.form.DateTimePicker1->date(), QDate(2026, 3, 2));
     f.form.DateTimePicker1->setDate(date);
@@ -293,7 +293,7 @@ void TestDatenForm::changingAnEntry() {
     f.refresh();
 
     f.form.changeEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Edit);
     QCOMPARE(f.form.Ausgangsdatum(), valueFromDate(QDate(2026, 3, 2)) + timeOfDay);
     QCOMPARE(f.form.DateTimePicker2->time(), QTime(8, 0));
@@ -311,7 +311,7 @@ void TestDatenForm::choosingCategories() {
     EditorFixture f;
     f.wochentagsAufschlag[2] = u"5,00"_s;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(8, 0), QTime(16, 0));
     TDBLookupComboBox *box = f.form.DBLookupComboBox1;
     QCOMPARE(box->count(), 2); // the active ones: Büro, Nacht
@@ -326,7 +326,7 @@ void TestDatenForm::choosingCategories() {
         QTest::keyClick(list, Qt::Key_Return);
         // The closed list hands the activation back to the editor.
         f.form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QVERIFY(waitForActiveWindow(&f.form));
     };
 
     choose(1);
@@ -353,7 +353,7 @@ void TestDatenForm::closingTheListWithoutAChoice() {
     f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"3,00"_s, 3);
     f.refresh();
     f.form.changeEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     TDBLookupComboBox *box = f.form.DBLookupComboBox1;
     QCOMPARE(box->currentText(), u"Büro"_s);
     box->showPopup();
@@ -372,7 +372,7 @@ void TestDatenForm::deactivatedCategoryStaysOnItsEntry() {
     f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"0,00"_s, 8);
     f.refresh();
     f.form.changeEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     QCOMPARE(f.dm.Kategorien.Filter(), u"Visible=1 or ID=8"_s);
     QCOMPARE(f.form.DBLookupComboBox1->count(), 3);
     QCOMPARE(f.form.DBLookupComboBox1->currentText(), u"Baustelle"_s);
@@ -414,8 +414,8 @@ void TestDatenForm::savingStoresTheCalendarFields() {
     f.refresh();
 
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(waitForActiveWindow(&f.form));
+    QVERIFY(blockedBy(&f.mainWindow, &f.form));
     f.form.DateTimePicker1->setDate(date);
     f.setTimes(QTime(8, 0), QTime(16, 0));
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
@@ -434,7 +434,7 @@ void TestDatenForm::savingStoresTheCalendarFields() {
     QCOMPARE(query.value(6).toDouble(), 8 * hour);
 
     QVERIFY(!f.form.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
     QVERIFY(!f.dm.Kategorien.Filtered());
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
     QCOMPARE(f.dm.Daten.RecordCount(), 1);
@@ -456,14 +456,14 @@ void TestDatenForm::cancelling() {
         f.form.addEntry();
     else
         f.form.changeEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(10, 0), QTime(11, 0));
     f.typeSurcharge(u"20"_s);
     QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
     QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
 
     QVERIFY(!f.form.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
     QVERIFY(!f.dm.Kategorien.Filtered());
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
     QCOMPARE(f.dm.Daten.RecordCount(), 1);
@@ -515,7 +515,7 @@ void TestDatenForm::noEntrySelected() {
     QCOMPARE(watcher.texts, QStringList{TDatenForm::noEntryText()});
     QCOMPARE(watcher.titles, QStringList{u"Information"_s});
     QVERIFY(!f.form.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
     QCOMPARE(f.dm.Daten.RecordCount(), 0);
     QVERIFY(!f.dm.Kategorien.Filtered());
@@ -525,7 +525,7 @@ void TestDatenForm::databaseErrorWhileSaving() {
     EditorFixture f;
     ModalWatcher watcher;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(8, 0), QTime(12, 0));
     f.leave(f.form.DateTimePicker3);
     QSqlQuery(f.dm.ADOConnection1.database()).exec(u"PRAGMA query_only = ON"_s);
@@ -535,7 +535,7 @@ void TestDatenForm::databaseErrorWhileSaving() {
     QVERIFY2(watcher.texts[0].contains(u"schreibgeschützt"_s), qPrintable(watcher.texts[0]));
     QVERIFY(watcher.texts[0].contains(u"nicht gespeichert"_s));
     QVERIFY(f.form.isVisible());
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(blockedBy(&f.mainWindow, &f.form));
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Insert);
     QCOMPARE(f.number(u"Gesamt"_s), 4 * hour);
     QCOMPARE(f.storedEntries(), 0);
@@ -612,7 +612,7 @@ void TestDatenForm::firstShowingIsCentred() {
 void TestDatenForm::keyboardOrder() {
     EditorFixture f;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     QCOMPARE(QApplication::focusWidget(), f.form.DateTimePicker1);
     const QList<QWidget *> order{f.form.DateTimePicker2, f.form.DateTimePicker3, f.form.DBEdit1,
                                  f.form.DBMemo1, f.form.DBLookupComboBox1};
