@@ -40,7 +40,7 @@ TLinkLabel *addressLink(const QString &text, QWidget *parent, int top) {
 } // namespace
 
 TInfoForm::TInfoForm(QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(mainWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       mMainWindow(mainWindow) {
     makeSecondaryWindow(this);
     setWindowTitle(u"Info"_s);

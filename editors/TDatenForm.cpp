@@ -11,6 +11,7 @@
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
 #include "views/ViewControls.h"
+#include "widgets/DateTimeKeys.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -68,6 +69,7 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DateTimePicker1->setDisplayFormat(u"dd.MM.yyyy"_s);
     DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
     DateTimePicker1->setGeometry(88, 32, 89, 21);
+    installDateTimeKeys(DateTimePicker1);
 
     const auto timePicker = [panel](int top) {
         auto *picker = new QDateTimeEdit(panel);
@@ -75,6 +77,7 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
         picker->setWrapping(true);
         picker->setDateTime(dateTimeFromValue(0));
         picker->setGeometry(88, top, 89, 21);
+        installDateTimeKeys(picker);
         return picker;
     };
     labelField(dateLabel, DateTimePicker1);
@@ -201,7 +204,7 @@ void TDatenForm::addEntry() {
         throw;
     }
     mAusgangsdatum = 0;
-    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+    focusDate();
 }
 
 void TDatenForm::changeEntry() {
@@ -228,10 +231,17 @@ void TDatenForm::changeEntry() {
         throw;
     }
     mAusgangsdatum = datum;
-    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+    focusDate();
     // A stored surcharge that is no number is reported here; the editor stays open on the row
     // so it can be corrected.
     Neuberechnung();
+}
+
+void TDatenForm::focusDate() {
+    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+    // The picker keeps the cursor of its last use when its window comes back; every opening
+    // starts on the day, so a typed date lands in place.
+    DateTimePicker1->setSelectedSection(QDateTimeEdit::DaySection);
 }
 
 void TDatenForm::abandonOpening() {

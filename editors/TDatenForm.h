@@ -84,6 +84,7 @@ protected:
 
 private:
     void abandonOpening();
+    void focusDate();
     void switchCategoryFilter(const QString &filter);
     void runLeaveStep(QObject *field);
     QString weekdaySurcharge() const;

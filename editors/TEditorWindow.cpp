@@ -37,7 +37,7 @@ QPoint firstDialogPosition(const QRect &mainWindow, QSize dialog) {
 
 TEditorWindow::TEditorWindow(QWidget *mainWindow, QSize clientSize)
     // The main window as parent makes it the window system's transient parent.
-    : QWidget(mainWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(mainWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       mMainWindow(mainWindow) {
     makeSecondaryWindow(this);
     static const bool factoryInstalled = [] {

@@ -2,6 +2,7 @@
 
 #include "views/ChooserAccessible.h"
 #include "store/EConvertError.h"
+#include "widgets/DateTimeKeys.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -71,6 +72,7 @@ QDateEdit *makeDatePicker(QWidget *bar, int x, int width) {
     picker->setDisplayFormat(u"dd.MM.yyyy"_s);
     picker->setGeometry(x, controlTop, width, controlHeight);
     plain(picker);
+    installDateTimeKeys(picker);
     return picker;
 }
 
