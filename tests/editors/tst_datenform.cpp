@@ -8,6 +8,7 @@
 #include "widgets/PVOfficeButton.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
 
@@ -53,6 +54,11 @@ private slots:
     void firstShowingIsCentred_data();
     void firstShowingIsCentred();
     void keyboardOrder();
+    void typedDateAndTime_data();
+    void typedDateAndTime();
+    void calendarFromTheKeyboard_data();
+    void calendarFromTheKeyboard();
+    void secondaryWindowOfTheMainWindow();
 };
 
 void TestDatenForm::durationOnLeavingTheSurcharge_data() {
@@ -622,6 +628,94 @@ void TestDatenForm::keyboardOrder() {
         visited << QApplication::focusWidget();
     }
     QCOMPARE(visited, order);
+}
+
+void TestDatenForm::typedDateAndTime_data() {
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QDate>("expectedDate");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QTime>("expectedTime");
+    QTest::newRow("first opening")
+        << 1 << u"04.01.2026"_s << QDate(2026, 1, 4) << u"08:30"_s << QTime(8, 30);
+    QTest::newRow("second opening")
+        << 2 << u"04.01.2026"_s << QDate(2026, 1, 4) << u"08:30"_s << QTime(8, 30);
+    QTest::newRow("third opening")
+        << 3 << u"15.11.2025"_s << QDate(2025, 11, 15) << u"23:05"_s << QTime(23, 5);
+    QTest::newRow("short sections")
+        << 2 << u"4.1.2026"_s << QDate(2026, 1, 4) << u"8:30"_s << QTime(8, 30);
+}
+
+void TestDatenForm::typedDateAndTime() {
+    QFETCH(int, opening);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    EditorFixture f;
+    ModalWatcher watcher;
+    for (int before = 1; before < opening; ++before) {
+        f.form.addEntry();
+        QVERIFY(waitForActiveWindow(&f.form));
+        // The user left the picker in its year.
+        f.form.DateTimePicker1->setCurrentSection(QDateTimeEdit::YearSection);
+        QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
+        QVERIFY(waitForActiveWindow(&f.mainWindow));
+    }
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QCOMPARE(QApplication::focusWidget(), f.form.DateTimePicker1);
+    QCOMPARE(f.form.DateTimePicker1->currentSection(), QDateTimeEdit::DaySection);
+    QTest::keyClicks(f.form.DateTimePicker1, date);
+    QTEST(f.form.DateTimePicker1->date(), "expectedDate");
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.form.DateTimePicker2);
+    QTest::keyClicks(f.form.DateTimePicker2, time);
+    QTEST(f.form.DateTimePicker2->time(), "expectedTime");
+    QCOMPARE(watcher.texts, QStringList());
+}
+
+void TestDatenForm::calendarFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << true;
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << true;
+    QTest::newRow("Down steps the day") << int(Qt::Key_Down) << int(Qt::NoModifier) << false;
+}
+
+void TestDatenForm::calendarFromTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+    EditorFixture f;
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.form.DateTimePicker1->calendarWidget()->isVisible(), opens);
+    QCOMPARE(f.form.DateTimePicker1->date(), opens ? QDate(2026, 3, 2) : QDate(2026, 3, 1));
+    if (opens) {
+        // The calendar's own keys choose the day.
+        QWidget *calendar = f.form.DateTimePicker1->calendarWidget();
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(f.form.DateTimePicker1->date(), QDate(2026, 3, 3));
+    }
+}
+
+// The editor is a dialog of the main window, so the window system keeps it above the main
+// window and gives it no taskbar entry; while it is open the main window refuses input.
+void TestDatenForm::secondaryWindowOfTheMainWindow() {
+    EditorFixture f;
+    QCOMPARE(f.form.windowType(), Qt::Dialog);
+    QCOMPARE(f.form.parentWidget(), &f.mainWindow);
+    QCOMPARE(f.form.windowModality(), Qt::ApplicationModal);
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QCOMPARE(f.form.windowHandle()->transientParent(), f.mainWindow.windowHandle());
+    QVERIFY(blockedBy(&f.mainWindow, &f.form));
+    QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
+    QVERIFY(unblocked(&f.mainWindow));
 }
 
 QTEST_MAIN(TestDatenForm)
