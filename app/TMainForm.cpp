@@ -6,6 +6,7 @@
 #include "app/TNavigationMenu.h"
 #include "app/TSettings.h"
 #include "store/EConvertError.h"
+#include "app/WindowPosition.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
@@ -28,10 +29,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -187,7 +191,12 @@ void TMainForm::FormCreate() {
     DatabaseFolder = withSeparator(TSettings::dbPath());
 
     const TSettings::Window stored = TSettings::window();
-    move(stored.left, stored.top);
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    move(visibleWindowPosition({stored.left, stored.top}, stored.width,
+                               style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                               {TSettings::Window().left, TSettings::Window().top}, screens));
     resize(stored.width, stored.height);
     (stored.printing == 1 ? TabSheet2->StandardHochformat1 : TabSheet2->mitBemerkungenQuerformat1)
         ->setChecked(true);

@@ -12,6 +12,7 @@
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
 #include "views/ViewControls.h"
+#include "widgets/DateTimeKeys.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -75,6 +76,7 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DateTimePicker1->setDisplayFormat(u"dd.MM.yyyy"_s);
     DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
     DateTimePicker1->setGeometry(88, 32, 89, 21);
+    installDateTimeKeys(DateTimePicker1);
 
     const auto timePicker = [panel](int top) {
         auto *picker = new QDateTimeEdit(panel);
@@ -82,6 +84,7 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
         picker->setWrapping(true);
         picker->setDateTime(dateTimeFromValue(0));
         picker->setGeometry(88, top, 89, 21);
+        installDateTimeKeys(picker);
         return picker;
     };
     labelField(dateLabel, DateTimePicker1);
@@ -190,7 +193,6 @@ void TDatenForm::switchCategoryFilter(const QString &filter) {
 
 void TDatenForm::addEntry() {
     TDataSet &daten = mDM.Daten;
-    // The main window is disabled first: a grid losing the focus then finds no new row to drop.
     openOver(mMainWindow);
     try {
         daten.Append();
@@ -209,7 +211,7 @@ void TDatenForm::addEntry() {
         throw;
     }
     mAusgangsdatum = 0;
-    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+    focusDate();
 }
 
 void TDatenForm::changeEntry() {
@@ -236,14 +238,21 @@ void TDatenForm::changeEntry() {
         throw;
     }
     mAusgangsdatum = datum;
-    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+    focusDate();
     // A stored surcharge that is no number is reported here; the editor stays open on the row
     // so it can be corrected.
     Neuberechnung();
 }
 
+void TDatenForm::focusDate() {
+    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+    // The picker keeps the cursor of its last use when its window comes back; every opening
+    // starts on the day, so a typed date lands in place.
+    DateTimePicker1->setSelectedSection(QDateTimeEdit::DaySection);
+}
+
 void TDatenForm::abandonOpening() {
-    // Whatever failed, the main window must not stay disabled under a half-opened editor.
+    // Whatever failed, the main window must not stay blocked under a half-opened editor.
     try {
         if (mDM.Daten.Active())
             mDM.Daten.Cancel();
@@ -422,10 +431,7 @@ bool TDatenForm::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::FocusOut: {
         // Only a move within the editor leaves a field; another window or a popup does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Nor does the focus that the disabling under the new-category dialog takes away.
-        if (!mSaving && isVisible() && isEnabled() && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::PopupFocusReason)
+        if (!mSaving && isVisible() && isLeavingFocus(static_cast<QFocusEvent *>(event)->reason()))
             guarded([this, watched] { runLeaveStep(watched); })();
         break;
     }

@@ -23,7 +23,7 @@ class TPVOfficeButton;
 // The entry editor: one time entry of Daten, new or stored, edited in place on the data
 // module's current row. Leaving a field derives the worked duration Gesamt from start, end and
 // surcharge; saving stores the calendar fields of the date and refreshes the period overview.
-// While the editor is open the main window is disabled and the category list offers only what
+// While the editor is open the main window refuses input and the category list offers only what
 // the category filter admits.
 class TDatenForm : public TEditorWindow {
     Q_OBJECT
@@ -84,6 +84,7 @@ protected:
 
 private:
     void abandonOpening();
+    void focusDate();
     void switchCategoryFilter(const QString &filter);
     void runLeaveStep(QObject *field);
     QString weekdaySurcharge() const;

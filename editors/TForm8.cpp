@@ -38,7 +38,7 @@ TForm8::TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
 }
 
 void TForm8::open(QWidget *opener) {
-    // The opener is disabled first: its grid losing the focus then finds no new row to drop.
+    // Shown first: its opener's grid losing the focus then finds no new row to drop.
     openOver(opener);
     try {
         mDM.Kategorien.Append();

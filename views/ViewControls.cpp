@@ -2,6 +2,7 @@
 
 #include "views/ChooserAccessible.h"
 #include "store/EConvertError.h"
+#include "widgets/DateTimeKeys.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -9,7 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +72,7 @@ QDateEdit *makeDatePicker(QWidget *bar, int x, int width) {
     picker->setDisplayFormat(u"dd.MM.yyyy"_s);
     picker->setGeometry(x, controlTop, width, controlHeight);
     plain(picker);
+    installDateTimeKeys(picker);
     return picker;
 }
 
@@ -101,6 +103,9 @@ TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent) {
     auto *grid = new TPVDBGrid(parent);
     applyPVDBGridScheme(*grid);
     grid->setDataSource(&dataSource);
+    // The wheel scrolls the rows and leaves the current entry where the user put it.
+    grid->setWheelLinesMode(false);
+    grid->setWheelLinesMany(0);
     grid->setOptions(dgTitles | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect |
                      dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit);
     return grid;
@@ -115,7 +120,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::FocusOut)
+        if (event->type() == QEvent::FocusOut &&
+            isLeavingFocus(static_cast<QFocusEvent *>(event)->reason()))
             mHandler();
         return QObject::eventFilter(watched, event);
     }
@@ -125,6 +131,10 @@ private:
 };
 
 } // namespace
+
+bool isLeavingFocus(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 void whenLeft(QWidget *control, std::function<void()> handler) {
     control->installEventFilter(new FocusLeft(control, std::move(handler)));

@@ -1,3 +1,4 @@
+#include "../ActiveWindow.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/CentredBox.h"
@@ -7,6 +8,7 @@
 #include "app/TNavigationMenu.h"
 #include "app/TSettings.h"
 #include "store/TBackup.h"
+#include "app/WindowPosition.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
@@ -85,6 +87,8 @@ class TestMainForm : public QObject {
 
 private slots:
     void firstStartWithEmptySettings();
+    void visiblePosition_data();
+    void visiblePosition();
     void storedWindowSettings_data();
     void storedWindowSettings();
     void databaseMissingAndDialogCancelled();
@@ -115,6 +119,38 @@ void TestMainForm::firstStartWithEmptySettings() {
     QCOMPARE(run.form.WochentagsAufschlag[1], u"0,00"_s);
     QCOMPARE(run.form.TabSheet2->ComboBox4->count(), 1);
     QVERIFY(!run.dm.Abrechnung.Active()); // the settlement waits for its page
+}
+
+void TestMainForm::visiblePosition_data() {
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QPoint>("expected");
+
+    const QList<QRect> one{QRect(0, 0, 1280, 1024)};
+    const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    const QPoint fallback(20, 20);
+    QTest::newRow("on the screen") << QPoint(100, 100) << one << QPoint(100, 100);
+    QTest::newRow("the defaults") << QPoint(20, 20) << one << QPoint(20, 20);
+    QTest::newRow("top at the integer limit") << QPoint(20, INT_MAX) << one << fallback;
+    QTest::newRow("both at the lower limit") << QPoint(INT_MIN, INT_MIN) << one << fallback;
+    QTest::newRow("far left") << QPoint(-5000, 20) << one << fallback;
+    QTest::newRow("mostly left, title bar reachable")
+        << QPoint(-800, 20) << one << QPoint(-800, 20);
+    QTest::newRow("a sliver left") << QPoint(-840, 20) << one << fallback;
+    QTest::newRow("a sliver right") << QPoint(1270, 20) << one << fallback;
+    QTest::newRow("title bar half above") << QPoint(20, -5) << one << QPoint(20, -5);
+    QTest::newRow("title bar above") << QPoint(20, -15) << one << fallback;
+    QTest::newRow("below the bottom") << QPoint(20, 1020) << one << fallback;
+    QTest::newRow("on the second screen") << QPoint(2000, 100) << two << QPoint(2000, 100);
+    QTest::newRow("where the second screen was") << QPoint(2000, 100) << one << fallback;
+    QTest::newRow("no screen") << QPoint(100, 100) << QList<QRect>() << fallback;
+}
+
+void TestMainForm::visiblePosition() {
+    QFETCH(QPoint, stored);
+    QFETCH(QList<QRect>, screens);
+    // Width 848, title bar 20 pixels high.
+    QTEST(visibleWindowPosition(stored, 848, 20, QPoint(20, 20), screens), "expected");
 }
 
 void TestMainForm::storedWindowSettings_data() {
@@ -432,12 +468,12 @@ void TestMainForm::infoWindowHoldsTheMainWindow() {
     run.start();
     emit run.form.Panel1->Label28->clicked();
     QVERIFY(run.info.isVisible());
-    QVERIFY(!run.form.isEnabled());
+    QVERIFY(blockedBy(&run.form, &run.info));
     QCOMPARE(run.info.size(), QSize(406, 195));
     QCOMPARE(run.info.pos(), centredPosition(run.form.frameGeometry(), run.info.size()));
     emit run.info.PVOfficeButton3->clicked();
     QVERIFY(!run.info.isVisible());
-    QVERIFY(run.form.isEnabled());
+    QVERIFY(unblocked(&run.form));
 }
 
 void TestMainForm::centredBoxPosition() {

@@ -1,4 +1,5 @@
 #include "../AccessibleTree.h"
+#include "../ActiveWindow.h"
 #include "../TempDatabase.h"
 #include "app/TInfoForm.h"
 #include "app/TLinkLabel.h"
@@ -66,7 +67,7 @@ struct Run {
 
     bool activate() {
         form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get());
+        return waitForActiveWindow(form.get());
     }
 
     TNavigationMenu &menu() const { return *form->Panel1; }
@@ -353,15 +354,15 @@ void TestMainFormAccessible::infoWindowClosesWithEscape() {
     run.menu().Label28->setFocus(Qt::TabFocusReason);
     QTest::keyClick(run.menu().Label28, Qt::Key_Return);
     QVERIFY(run.info->isVisible());
-    QVERIFY(!run.form->isEnabled());
+    QVERIFY(blockedBy(run.form.get(), run.info.get()));
     run.info->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(run.info.get()));
+    QVERIFY(waitForActiveWindow(run.info.get()));
     run.info->Label2->setFocus(Qt::TabFocusReason);
     const QStringList expected{u"Info.Label2"_s, u"Info.Label3"_s, u"Info.PVOfficeButton3"_s};
     QCOMPARE(tabChain(run, 3, expected), expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!run.info->isVisible());
-    QVERIFY(run.form->isEnabled());
+    QVERIFY(unblocked(run.form.get()));
 }
 
 QTEST_MAIN(TestMainFormAccessible)

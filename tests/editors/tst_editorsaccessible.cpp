@@ -192,7 +192,7 @@ void TestEditorsAccessible::tabOrder() {
     QFETCH(QStringList, order);
     EditorFixture f;
     TEditorWindow *w = open(f, Dialog(dialog));
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitForActiveWindow(w));
     ::control(f, order.first())->setFocus(Qt::TabFocusReason);
     QStringList chain;
     for (qsizetype i = 0; i < order.size(); ++i) {
@@ -224,14 +224,14 @@ void TestEditorsAccessible::escapeCancels() {
     QFETCH(QString, field);
     EditorFixture f;
     TEditorWindow *w = open(f, Dialog(dialog));
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitForActiveWindow(w));
     QWidget *widget = ::control(f, field);
     widget->setFocus(Qt::TabFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         QTest::keyClicks(edit, u"12"_s);
     QTest::keyClick(widget, Qt::Key_Escape);
     QVERIFY(!w->isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
     QCOMPARE(f.storedEntries(), 0);
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien"_s).toInt(), 3);
     QCOMPARE(f.db.value(u"SELECT WT0 FROM Aufschlaege"_s).toString(), u"0,00"_s);
@@ -265,7 +265,7 @@ void TestEditorsAccessible::enterSaves() {
     QFETCH(bool, saved);
     EditorFixture f;
     TEditorWindow *w = open(f, Dialog(dialog));
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitForActiveWindow(w));
     QWidget *widget = ::control(f, field);
     widget->setFocus(Qt::TabFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
@@ -292,7 +292,7 @@ void TestEditorsAccessible::enterSaves() {
 void TestEditorsAccessible::keyboardOpensNewCategory() {
     EditorFixture f;
     open(f, Entry);
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.form.SpeedButton6->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.form.SpeedButton6, Qt::Key_Space);
     QVERIFY(f.form8.isVisible());

@@ -62,17 +62,16 @@ void TestMasterData::newCategory() {
     openNewCategory(f, Opener(opener));
     QWidget *back = openerOf(f, Opener(opener));
     QVERIFY(f.form8.isVisible());
-    QVERIFY(!back->isEnabled());
-    QVERIFY(!f.mainWindow.isEnabled());
-    QVERIFY(QTest::qWaitForWindowActive(&f.form8));
+    QVERIFY(blockedBy(back, &f.form8));
+    QVERIFY(blockedBy(&f.mainWindow, &f.form8));
+    QVERIFY(waitForActiveWindow(&f.form8));
     QTest::keyClicks(f.form8.DBEdit1, u"Messe"_s);
     QTest::keyClicks(f.form8.DBEdit2, u"10,00"_s);
     QTest::mouseClick(f.form8.PVOfficeButton1, Qt::LeftButton);
 
     QVERIFY(!f.form8.isVisible());
     QVERIFY(back->isVisible());
-    QVERIFY(back->isEnabled());
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(blockedBy(&f.mainWindow, back));
     QSqlQuery query(f.db.database());
     QVERIFY(query.exec(u"SELECT ID, Aufschlag, Visible FROM Kategorien "
                        u"WHERE Bezeichnung = 'Messe'"_s) &&
@@ -112,7 +111,7 @@ void TestMasterData::cancellingTheNewCategoryLeavesNoRow() {
     QVERIFY(!f.form8.isVisible());
     QWidget *back = openerOf(f, Opener(opener));
     QVERIFY(back->isVisible());
-    QVERIFY(back->isEnabled());
+    QCOMPARE(QApplication::activeModalWidget(), back);
     QCOMPARE(f.dm.Kategorien.state(), TDataSet::State::Browse);
     QCOMPARE(f.dm.Kategorien.RecordCount(), shown);
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien"_s).toInt(), 3);
@@ -128,13 +127,13 @@ void TestMasterData::categoryListShowsAllCategories() {
     QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
 
     f.form9.open();
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(blockedBy(&f.mainWindow, &f.form9));
     QCOMPARE(f.form9.PVDBGrid1->model()->rowCount(), 3);
     QCOMPARE(f.form9.PVDBGrid1->columnTitle(1), u"Aktiv"_s);
     QCOMPARE(f.form9.size(), QSize(423, 157));
     QTest::mouseClick(f.form9.PVOfficeButton88, Qt::LeftButton);
     QVERIFY(!f.form9.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
 }
 
 void TestMasterData::toggleFollowsTheCurrentCategory() {
@@ -278,7 +277,7 @@ void TestMasterData::weekdaySurcharges() {
     f.wtaForm.open();
     QVERIFY(f.dm.Aufschlaege.Active());
     QCOMPARE(f.dm.Aufschlaege.state(), TDataSet::State::Edit);
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(blockedBy(&f.mainWindow, &f.wtaForm));
     QStringList shown;
     for (TDBEdit *edit : f.wtaForm.DBEdits)
         shown << edit->text();
@@ -293,12 +292,12 @@ void TestMasterData::weekdaySurcharges() {
     QCOMPARE(f.db.value(u"SELECT WT1 FROM Aufschlaege"_s).toString(), u"1,00"_s);
     QVERIFY(!f.dm.Aufschlaege.Active());
     QVERIFY(!f.wtaForm.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
 
     // The editor keeps the surcharges of the start until the next one.
     f.form.addEntry();
     f.form.DateTimePicker1->setDate(QDate(2026, 3, 1));
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.dm.Daten.FieldByName(u"Aufschlag"_s)->AsString(), u"25,00"_s);
 }
@@ -314,7 +313,7 @@ void TestMasterData::cancellingWeekdaySurcharges() {
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Aufschlaege"_s).toInt(), 1);
     QVERIFY(!f.dm.Aufschlaege.Active());
     QVERIFY(!f.wtaForm.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
 }
 
 QTEST_MAIN(TestMasterData)
