@@ -16,6 +16,10 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
     // Wayland's application id and the name of the menu entry.
     setDesktopFileName(u"de.morvana_net.StundixLight"_s);
     setWindowIcon(ProgramIcons::programIcon());
+#ifndef Q_OS_WIN
+    // The desktop's own file dialogs would speak the desktop's language; Qt's speak German.
+    setAttribute(Qt::AA_DontUseNativeDialogs);
+#endif
     // The program ends when its main window closes, not when some dialog is the last one.
     setQuitOnLastWindowClosed(false);
     // The windows are laid out in pixels for this font.
