@@ -172,7 +172,6 @@ private slots:
     void cancelledDialogPrintsNothing_data();
     void cancelledDialogPrintsNothing();
     void noCategorySelectedPrintsNothing();
-    void failingPrinterIsReported();
     void unwritablePdfFileIsReported_data();
     void unwritablePdfFileIsReported();
     void progressWindowCancelsAfterTheCurrentPage();
@@ -458,23 +457,10 @@ void TestPrintCommands::noCategorySelectedPrintsNothing() {
     QCOMPARE(QFile::exists(p.file), false);
 }
 
-void TestPrintCommands::failingPrinterIsReported() {
-    Pages p;
-    p.showPeriod(1, {}, 3, u"2026"_s);
-    p.file = p.dir.filePath(u"missing/folder/print.pdf"_s);
-    QString message;
-    try {
-        p.commands.PVOfficeButton3Click();
-    } catch (const std::exception &e) {
-        message = QString::fromUtf8(e.what());
-    }
-    QCOMPARE(message, u"Die PDF-Datei „%1“ konnte nicht geschrieben werden. Bitte einen anderen "
-                      "Ordner oder Dateinamen wählen."_s.arg(p.file));
-}
-
 void TestPrintCommands::unwritablePdfFileIsReported_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("keepsOldFile");
+    QTest::newRow("missing folder") << u"missing/folder"_s << false;
     QTest::newRow("read-only folder") << u"read-only"_s << true;
     QTest::newRow("disk full") << u"full"_s << true;
     QTest::newRow("the name is a folder") << u"folder"_s << false;
@@ -491,13 +477,13 @@ void TestPrintCommands::unwritablePdfFileIsReported() {
         p.add(QDate(2027, 1, 1).addDays(day % 365), 1);
     p.showPeriod(2, {}, 1, u"2027"_s);
     const QString target = p.dir.filePath(folder);
-    QVERIFY(QDir().mkpath(target));
     p.file = target + u"/Jahresübersicht 2027.pdf"_s;
     if (keepsOldFile) {
+        QVERIFY(QDir().mkpath(target));
         QFile old(p.file);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("alt");
-    } else {
+    } else if (folder == u"folder"_s) {
         QVERIFY(QDir().mkpath(p.file));
     }
     ScopedMount mount;
@@ -511,9 +497,9 @@ void TestPrintCommands::unwritablePdfFileIsReported() {
         QVERIFY(QFile::copy(p.file, disk + u"/Jahresübersicht 2027.pdf"_s));
         p.file = disk + u"/Jahresübersicht 2027.pdf"_s;
     }
-    const QStringList before =
-        QDir(QFileInfo(p.file).path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QDir written = QFileInfo(p.file).dir();
+    const auto entries = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList before = written.entryList(entries);
     QString message;
     try {
         p.commands.PVOfficeButton3Click();
@@ -522,9 +508,7 @@ void TestPrintCommands::unwritablePdfFileIsReported() {
     }
     QCOMPARE(message, u"Die PDF-Datei „%1“ konnte nicht geschrieben werden. Bitte einen anderen "
                       "Ordner oder Dateinamen wählen."_s.arg(p.file));
-    QCOMPARE(QDir(QFileInfo(p.file).path())
-                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             before);
+    QCOMPARE(written.entryList(entries), before);
     if (keepsOldFile) {
         QFile old(p.file);
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -700,13 +684,17 @@ void TestPrintCommands::pdfThroughThePrintDialog_data() {
     QTest::addColumn<int>("report"); // 3 and 1 period, 2 settlement
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("titleRight"); // right edge of the title box, millimetres
+    QTest::addColumn<double>("height");     // of the printable area
+    QTest::addColumn<double>("pageLabel");  // left edge of "Seite:"
 
     QTest::newRow("QuickRep3") << 3 << u"Monatsübersicht März 2026.pdf"_s
-                               << u"Monatsübersicht: März 2026"_s;
+                               << u"Monatsübersicht: März 2026"_s << 188.7 << 277.0 << 171.5;
     QTest::newRow("QuickRep1") << 1 << u"Tagesübersicht 02.03.2026.pdf"_s
-                               << u"Tagesübersicht: 02.03.2026"_s;
+                               << u"Tagesübersicht: 02.03.2026"_s << 275.4 << 190.0 << 249.8;
     QTest::newRow("QuickRep2") << 2 << u"Monatsabrechnung für das Jahr 2026.pdf"_s
-                               << u"Monatsabrechnung für das Jahr 2026"_s;
+                               << u"Monatsabrechnung für das Jahr 2026"_s << 188.7 << 277.0
+                               << 171.5;
 }
 
 // The real print dialog on a machine without a printer: the PDF file is preselected under the
@@ -715,6 +703,9 @@ void TestPrintCommands::pdfThroughThePrintDialog() {
     QFETCH(int, report);
     QFETCH(QString, fileName);
     QFETCH(QString, title);
+    QFETCH(double, titleRight);
+    QFETCH(double, height);
+    QFETCH(double, pageLabel);
     if (!QPrinterInfo::availablePrinters().isEmpty())
         QSKIP("This machine has a printer; the dialog would offer it first.");
 
@@ -765,8 +756,34 @@ void TestPrintCommands::pdfThroughThePrintDialog() {
     QVERIFY(PdfText::read(expected, &p.pages, &p.error));
     QCOMPARE(p.pages.size(), std::size_t(1));
     QCOMPARE(lineOf(p.pages[0], title.section(u' ', 0, 0)), title);
-    QCOMPARE(countOf(p.pages[0], u"Seite:"_s), 1);
     QCOMPARE(pageSize(expected).width() > pageSize(expected).height(), report == 1);
+    // The layout's figures on the paper, 10 mm margins: the title centred in its box at the
+    // top, "Seite:" on the footer at the foot of the page.
+    const std::vector<QRectF> heading = p.pages[0].find(title);
+    QCOMPARE(heading.size(), std::size_t(1));
+    const double titleCentre = 10 + (2.1 + titleRight) / 2;
+    QVERIFY2(std::abs(heading[0].center().x() - titleCentre) < 0.5,
+             qPrintable(QString::number(heading[0].center().x())));
+    QVERIFY2(std::abs(heading[0].top() - (10 + 10.58 + 0.8)) < 0.5,
+             qPrintable(QString::number(heading[0].top())));
+    const std::vector<QRectF> label = p.pages[0].find(u"Seite:"_s);
+    QCOMPARE(label.size(), std::size_t(1));
+    QVERIFY2(std::abs(label[0].left() - (10 + pageLabel)) < 0.5,
+             qPrintable(QString::number(label[0].left())));
+    QVERIFY2(std::abs(label[0].top() - (10 + height - 10.58 + 4.2)) < 0.5,
+             qPrintable(QString::number(label[0].top())));
+    // Searchable text in fonts that travel with the file.
+    QProcess fonts;
+    fonts.start(u"pdffonts"_s, {expected});
+    QVERIFY(fonts.waitForFinished(30000) && fonts.exitCode() == 0);
+    const QStringList fontLines =
+        QString::fromUtf8(fonts.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(fontLines.size() > 2, qPrintable(fontLines.join(u'\n')));
+    for (const QString &line : fontLines.mid(2)) {
+        const QStringList columns = line.simplified().split(u' ');
+        // name, type words, encoding, then "emb sub uni object ID"
+        QVERIFY2(columns.size() >= 7 && columns[columns.size() - 5] == u"yes"_s, qPrintable(line));
+    }
     // Only the file itself, made like any new file: no temporary file beside it.
     QCOMPARE(QDir(mDocuments).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
     QFile plain(p.dir.filePath(u"plain"_s));
