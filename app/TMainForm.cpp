@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/CentredBox.h"
+#include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
 #include "app/TLinkLabel.h"
 #include "app/TNavigationMenu.h"
@@ -33,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
@@ -165,6 +167,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label5, &TLinkLabel::clicked, this, call(&openCategoryList));
     connect(menu.Label25, &TLinkLabel::clicked, this, call(&openSurcharges));
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &TMainForm::Label27Click);
     connect(menu.Label29, &TLinkLabel::clicked, this, &TMainForm::Label29Click);
     connect(menu.Label28, &TLinkLabel::clicked, this, &TMainForm::Label28Click);
     connect(TabSheet2, &TPeriodOverview::editRequested, this, call(&changeEntry));
@@ -486,7 +490,29 @@ void TMainForm::Label24Click() {
 }
 
 void TMainForm::Label27Click() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder + u"sdx.chm"_s));
+    showHelp(PageControl1->currentWidget() == TabSheet1 ? u"abrechnung.htm"_s : u"zeitraum.htm"_s);
+}
+
+void TMainForm::showHelp(const QString &page) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(page);
+    const QString file = ProgramFolder + u"sdx.chm"_s;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        MessageDlgCtr(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
+                      "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
+#else
+    if (!mHelpWindow) {
+        auto window = std::make_unique<THelpWindow>();
+        QString error;
+        if (!window->load(THelpWindow::helpFolder(QCoreApplication::applicationDirPath()),
+                          &error)) {
+            MessageDlgCtr(error);
+            return;
+        }
+        mHelpWindow = std::move(window);
+    }
+    mHelpWindow->showPage(page);
+#endif
 }
 
 void TMainForm::Label29Click() {

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QStackedWidget;
 class TDM;
+class THelpWindow;
 class TInfoForm;
 class TNavigationMenu;
 class TPeriodOverview;
@@ -71,6 +73,10 @@ public:
     void PVOfficeButton88Click();
     void Label24Click();
     void Label27Click();
+    // The help at page (a file of the help, e.g. "zeitraum.htm"): the own help window, on
+    // Windows sdx.chm in the program folder; a message when it cannot be opened.
+    void showHelp(const QString &page);
+    THelpWindow *helpWindow() const { return mHelpWindow.get(); } // null until first opened
     void Label29Click();
     void Label28Click();
 
@@ -92,4 +98,5 @@ private:
 
     TDM &mDM;
     bool mStarted = false; // the first showing's start-up work ran to its end
+    std::unique_ptr<THelpWindow> mHelpWindow;
 };

@@ -1,4 +1,5 @@
 #include "app/TApplication.h"
+#include "app/TCommandLine.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
 #include "editors/TDatenForm.h"
@@ -9,7 +10,20 @@
 #include "reports/TPrintCommands.h"
 #include "store/TDM.h"
 
+#include <cstdio>
+
 int main(int argc, char *argv[]) {
+    // The command line first, without a window: "--help" answers without a display, too.
+    {
+        QCoreApplication core(argc, argv);
+        TApplication::setUp(core);
+        if (const std::optional<TCommandLine::Answer> answer =
+                TCommandLine::process(QCoreApplication::arguments())) {
+            std::fputs(answer->out.toLocal8Bit().constData(), stdout);
+            std::fputs(answer->err.toLocal8Bit().constData(), stderr);
+            return answer->exitCode;
+        }
+    }
     TApplication application(argc, argv);
     // The data module holds no open connection until the main window's first showing.
     TDM DM;

@@ -2,6 +2,7 @@
 
 #include "reports/ReportRows.h"
 #include "reports/ReportTitles.h"
+#include "reports/TPdfFile.h"
 #include "reports/TPRNForm.h"
 #include "store/TDM.h"
 #include "views/TDBMemo.h"
@@ -12,11 +13,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -38,7 +43,7 @@ TPrintCommands::TPrintCommands(TDM &dm, TPRNForm &prnForm, TPeriodOverview &peri
 
 bool TPrintCommands::showPrintDialog(QPrinter &printer, QWidget *parent) {
     QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -90,7 +95,30 @@ std::vector<PeriodReportData::Row> TPrintCommands::periodRows(const TPeriodRepor
     return rows;
 }
 
-void TPrintCommands::runPrint(const PrintRun &print, QWidget *parent) const {
+void TPrintCommands::offerPdfFile(QPrinter &printer) const {
+    QString folder = mPdfFolder;
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+    }
+    const QString file = QDir(folder).filePath(TPdfFile::fileNameFor(printer.docName()));
+    // A name ending in ".pdf" switches the printer to PDF; a machine without a printer keeps
+    // that, one with printers keeps what was chosen last.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat ||
+                        QPrinterInfo::availablePrinters().isEmpty();
+    const QString printerName = printer.printerName();
+    printer.setOutputFileName(file);
+    if (!toFile) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(printerName);
+    }
+}
+
+void TPrintCommands::runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent) {
+    TPdfFile pdf(printer);
+    if (!pdf.isReady())
+        fail(pdf.errorMessage());
     bool cancelled = false;
     const bool printed = progressWindow(
         [&print, &cancelled](const TQuickRep::PageProgress &progress) {
@@ -100,7 +128,15 @@ void TPrintCommands::runPrint(const PrintRun &print, QWidget *parent) const {
             });
         },
         parent);
-    if (!printed && !cancelled)
+    if (cancelled)
+        return;
+    if (pdf.isFile()) {
+        if (!printed || !pdf.commit())
+            fail(pdf.errorMessage());
+        mPdfFolder = QFileInfo(pdf.fileName()).absolutePath();
+        return;
+    }
+    if (!printed)
         fail(u"Der Bericht konnte nicht gedruckt werden."_s);
 }
 
@@ -117,11 +153,13 @@ void TPrintCommands::PVOfficeButton3Click() {
     data.sum = mPeriod.Label3->text();
 
     QWidget *parent = mPeriod.window();
+    offerPdfFile(report.printer());
     if (!printDialog(report.printer(), parent))
         return;
     data.rows = periodRows(report);
     data.printedAt = QDateTime::currentDateTime();
     runPrint(
+        report.printer(),
         [&report, &data](const TQuickRep::PageProgress &progress) {
             return report.print(report.printer(), data, progress);
         },
@@ -143,11 +181,13 @@ void TPrintCommands::PVOfficeButton7Click() {
     data.sum = mSettlement.Label7->text();
 
     QWidget *parent = mSettlement.window();
+    offerPdfFile(report.printer());
     if (!printDialog(report.printer(), parent))
         return;
     data.rows = settlementReportRows(mDM.Abrechnung);
     data.printedAt = QDateTime::currentDateTime();
     runPrint(
+        report.printer(),
         [&report, &data](const TQuickRep::PageProgress &progress) {
             return report.print(report.printer(), data, progress);
         },

@@ -92,6 +92,18 @@ void TConnection::Open(const QString &fileName) {
         db.close();
         throw EDatabaseError(failure + text);
     }
+    // The backup and the totals call SQLite directly on the driver's handle: only sound while
+    // both are one library (a driver with its own copy of SQLite would be corrupted by it).
+    QString mismatch;
+    if (!check.exec(u"SELECT sqlite_source_id()"_s) || !check.next())
+        mismatch = sqliteLibraryMismatch(QString());
+    else
+        mismatch = sqliteLibraryMismatch(check.value(0).toString());
+    if (!mismatch.isEmpty()) {
+        check = QSqlQuery();
+        db.close();
+        throw EDatabaseError(failure + mismatch);
+    }
     check.exec(u"PRAGMA synchronous = FULL"_s);
     mFileName = fileName;
 }
@@ -125,6 +137,17 @@ sqlite3 *TConnection::handle() const {
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+QString TConnection::sqliteLibraryMismatch(const QString &driverSourceId) {
+    const QString linked = QString::fromLatin1(sqlite3_sourceid());
+    if (driverSourceId == linked)
+        return QString();
+    return u"Der SQLite-Treiber von Qt verwendet eine andere SQLite-Bibliothek (%1) als das "
+           "Programm (%2 %3). So kann das Programm nicht sicher mit der Datenbank arbeiten; bitte "
+           "Qt und das Programm mit derselben SQLite-Bibliothek installieren."_s.arg(
+               driverSourceId.isEmpty() ? u"unbekannt"_s : driverSourceId,
+               QString::fromLatin1(sqlite3_libversion()), linked);
 }
 
 QString TConnection::errorText(const QSqlError &error) {

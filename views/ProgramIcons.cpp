@@ -117,3 +117,10 @@ QPixmap ProgramIcons::logo(int size) {
         }
     });
 }
+
+QIcon ProgramIcons::programIcon() {
+    QIcon icon;
+    for (const int size : programIconSizes)
+        icon.addPixmap(logo(size));
+    return icon;
+}

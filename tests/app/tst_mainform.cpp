@@ -2,6 +2,7 @@
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/CentredBox.h"
+#include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
 #include "app/TLinkLabel.h"
 #include "app/TMainForm.h"
@@ -20,8 +21,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
@@ -104,6 +107,8 @@ private slots:
     void databaseFolderCommand();
     void infoWindowHoldsTheMainWindow();
     void centredBoxPosition();
+    void helpOpensThePageOfTheView();
+    void helpWithoutItsPagesSaysSo();
 };
 
 void TestMainForm::firstStartWithEmptySettings() {
@@ -479,6 +484,45 @@ void TestMainForm::infoWindowHoldsTheMainWindow() {
 void TestMainForm::centredBoxPosition() {
     QCOMPARE(centredPosition(QRect(100, 100, 882, 633), QSize(300, 120)), QPoint(391, 356));
     QCOMPARE(centredPosition(QRect(0, 0, 101, 51), QSize(30, 21)), QPoint(35, 15));
+}
+
+// The pages lie where an installation has them, relative to this test program.
+void TestMainForm::helpOpensThePageOfTheView() {
+    const QString folder =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/"_s STUNDIX_HELP_RELATIVE_DIR);
+    QDir().mkpath(QFileInfo(folder).path());
+    QFile::remove(folder);
+    QVERIFY(QFile::link(QStringLiteral(STUNDIX_HELP_BUILD_DIR), folder));
+    const auto unlink = qScopeGuard([&] { QFile::remove(folder); });
+
+    Environment env;
+    Run run;
+    run.start();
+    ModalWatcher watcher;
+    emit run.form.Panel1->Label27->clicked();
+    QVERIFY(run.form.helpWindow());
+    QVERIFY(run.form.helpWindow()->isVisible());
+    QCOMPARE(run.form.helpWindow()->currentPage(), u"zeitraum.htm"_s);
+
+    emit run.form.PVOfficeButton88->clicked();
+    QTest::keyClick(&run.form, Qt::Key_F1);
+    QCOMPARE(run.form.helpWindow()->currentPage(), u"abrechnung.htm"_s);
+    QCOMPARE(watcher.texts, QStringList());
+}
+
+void TestMainForm::helpWithoutItsPagesSaysSo() {
+    const QString folder =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/"_s STUNDIX_HELP_RELATIVE_DIR);
+    QVERIFY(!QFileInfo::exists(folder));
+    Environment env;
+    Run run;
+    run.start();
+    ModalWatcher watcher;
+    emit run.form.Panel1->Label27->clicked();
+    QCOMPARE(watcher.texts,
+             QStringList{u"Die Hilfe konnte nicht geöffnet werden: Ihre Seiten wurden nicht "
+                         "gefunden. Bitte das Programm neu installieren."_s});
+    QCOMPARE(run.form.helpWindow(), nullptr);
 }
 
 QTEST_MAIN(TestMainForm)
