@@ -12,7 +12,10 @@ STUNDIX_PACKAGES=(
     xvfb xauth poppler-utils fp-utils
     dbus-daemon at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
+    nodejs
 )
+# The holiday test installs its reference with npm, which Debian ships apart from nodejs.
+command -v npm >/dev/null 2>&1 || STUNDIX_PACKAGES+=(npm)
 
 stundix_install_packages() {
     local missing=() pkg
