@@ -5,6 +5,7 @@
 #include "app/TLinkLabel.h"
 #include "app/TNavigationMenu.h"
 #include "app/TSettings.h"
+#include "store/AccountSchema.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
@@ -243,6 +244,12 @@ void TMainForm::startUp() {
         // Shown after the change that asked for the copy, never in its way.
         QTimer::singleShot(0, this, [text] { showErrorBox(text); });
     });
+    try {
+        AccountSchema::addMissingTables(mDM.ADOConnection1);
+    } catch (...) {
+        // Everything but the working-time account works without the new tables.
+        QTimer::singleShot(0, this, [error = std::current_exception()] { showErrorBox(error); });
+    }
 
     TDataSet &aufschlaege = mDM.Aufschlaege;
     aufschlaege.Open();
