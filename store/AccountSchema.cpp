@@ -60,7 +60,8 @@ const QStringList &AccountSchema::statements() {
 
 void AccountSchema::addMissingTables(TConnection &connection) {
     QSqlQuery query(connection.database());
-    if (allThere(query))
+    // A file without the entries is no database of this program; it is left as it is.
+    if (allThere(query) || !exists(query, u"Daten"_s))
         return;
     if (connection.BeforeWrite)
         connection.BeforeWrite();

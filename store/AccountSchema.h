@@ -14,7 +14,8 @@ namespace AccountSchema {
 const QStringList &statements();
 
 // Adds the tables a database made before them lacks, in one transaction, after
-// connection.BeforeWrite (the daily copy). Nothing happens when they are there. Throws
+// connection.BeforeWrite (the daily copy). Nothing happens when they are there or the file
+// has no table Daten. Throws
 // EDatabaseError; a failure leaves the file as it was.
 void addMissingTables(TConnection &connection);
 
