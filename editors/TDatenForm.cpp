@@ -6,6 +6,8 @@
 #include "editors/TForm8.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
+#include "store/Holidays.h"
+#include "store/SurchargeChoice.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TDBMemo.h"
@@ -68,6 +70,13 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DateTimePicker1->setDisplayFormat(u"dd.MM.yyyy"_s);
     DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
     DateTimePicker1->setGeometry(88, 32, 89, 21);
+    // The name of a public holiday, beside the date.
+    HolidayLabel = new QLabel(panel);
+    QFont small = HolidayLabel->font();
+    small.setPointSize(7);
+    HolidayLabel->setFont(small);
+    HolidayLabel->setGeometry(180, 32, 50, 21);
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { showHoliday(); });
 
     const auto timePicker = [panel](int top) {
         auto *picker = new QDateTimeEdit(panel);
@@ -257,9 +266,28 @@ void TDatenForm::deleteEntry() {
     mDM.Daten.Delete();
 }
 
+SurchargeRules TDatenForm::surchargeRules() const {
+    SurchargeRules rules{mWochentagsAufschlag, {}, {}};
+    // Without the account's tables the editor works as before, without holidays.
+    try {
+        const AccountSettings &account = mDM.Arbeitszeitkonto.settings();
+        rules.state = account.state;
+        rules.holiday = account.holidaySurcharge;
+    } catch (const EDatabaseError &) {
+    }
+    return rules;
+}
+
 QString TDatenForm::weekdaySurcharge() const {
-    const int wochentag = Datumsteile(valueFromDate(DateTimePicker1->date())).Wochentag;
-    return mWochentagsAufschlag[size_t(wochentag)];
+    return daySurcharge(surchargeRules(), DateTimePicker1->date());
+}
+
+void TDatenForm::showHoliday() {
+    const QString name = Holidays::nameOf(DateTimePicker1->date(), surchargeRules().state);
+    HolidayLabel->setText(
+        HolidayLabel->fontMetrics().elidedText(name, Qt::ElideRight, HolidayLabel->width()));
+    HolidayLabel->setToolTip(name);
+    HolidayLabel->setAccessibleName(name);
 }
 
 void TDatenForm::DateTimePicker1Exit() {
@@ -290,7 +318,8 @@ void TDatenForm::DBLookupComboBox1CloseUp(bool chosen) {
     if (!chosen)
         return;
     const QString own = mDM.Kategorien.FieldByName(u"Aufschlag"_s)->AsString();
-    mDM.Daten.FieldByName(u"Aufschlag"_s)->setAsString(own.isEmpty() ? weekdaySurcharge() : own);
+    mDM.Daten.FieldByName(u"Aufschlag"_s)
+        ->setAsString(chosenSurcharge(surchargeRules(), DateTimePicker1->date(), own));
     Neuberechnung();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
+#include "store/SurchargeChoice.h"
 
 #include <QDateTime>
 #include <QString>
@@ -44,6 +45,7 @@ public:
 
     TPVOfficeButton *PVOfficeButton86; // title
     QDateEdit *DateTimePicker1;
+    QLabel *HolidayLabel;           // the public holiday on the date, if any
     QDateTimeEdit *DateTimePicker2; // start; a whole date-time value shown as HH:mm
     QDateTimeEdit *DateTimePicker3; // end
     TDBEdit *DBEdit1;               // Aufschlag
@@ -86,7 +88,9 @@ private:
     void abandonOpening();
     void switchCategoryFilter(const QString &filter);
     void runLeaveStep(QObject *field);
+    SurchargeRules surchargeRules() const;
     QString weekdaySurcharge() const;
+    void showHoliday();
     bool hasEntry() const;
 
     TDM &mDM;

@@ -1,8 +1,15 @@
 #include "store/TArbeitszeitkonto.h"
 
+#include "store/TConnection.h"
+
 const AccountSettings &TArbeitszeitkonto::settings() {
-    if (!mSettings)
+    // Another program's change of the settings shows at once.
+    const qint64 version = mConnection->dataVersion();
+    if (!mSettings || version != mSettingsVersion) {
+        mSettings.reset();
         mSettings = AccountStore::read(*mConnection);
+        mSettingsVersion = version;
+    }
     return *mSettings;
 }
 

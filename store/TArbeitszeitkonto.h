@@ -10,8 +10,8 @@
 class TConnection;
 
 // The working-time account of the open database: its settings, read at the first use and again
-// after every change made through this object, and the worked time of each day. Everything
-// throws EDatabaseError with a German message.
+// after every change made through this object or by another program, and the worked time of each
+// day. Everything throws EDatabaseError with a German message.
 class TArbeitszeitkonto {
 public:
     explicit TArbeitszeitkonto(TConnection *connection)
@@ -41,4 +41,5 @@ private:
     TConnection *mConnection;
     TWorkedDays mWorked;
     std::optional<AccountSettings> mSettings;
+    qint64 mSettingsVersion = -1;
 };

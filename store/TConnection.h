@@ -24,6 +24,9 @@ public:
     const QString &fileName() const { return mFileName; }
     QSqlDatabase database() const;
     sqlite3 *handle() const;
+    // SQLite's data version: it moves when another connection has changed the file; -1 when
+    // it cannot be read.
+    qint64 dataVersion() const;
 
     // The German text for a failure of the database, with the driver's own text after it.
     static QString errorText(const QSqlError &error);

@@ -21,16 +21,6 @@ QString failure(sqlite3 *db, int rc) {
                                         QSqlError::StatementError, QString::number(rc)));
 }
 
-qint64 dataVersion(sqlite3 *db) {
-    sqlite3_stmt *stmt = nullptr;
-    qint64 version = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        version = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return version;
-}
-
 // Adds DauerVonBis of each row (Datum, Von, Bis) to its day.
 void sumRows(sqlite3 *db, sqlite3_stmt *stmt, WorkedDays &days) {
     int rc;
@@ -55,13 +45,13 @@ const WorkedDays &TWorkedDays::days() {
 
 bool TWorkedDays::isCurrent() const {
     sqlite3 *db = mConnection->handle();
-    return mLoaded && db && dataVersion(db) == mDataVersion &&
+    return mLoaded && db && mConnection->dataVersion() == mDataVersion &&
            sqlite3_total_changes64(db) == mChanges;
 }
 
 void TWorkedDays::remember() {
     sqlite3 *db = mConnection->handle();
-    mDataVersion = dataVersion(db);
+    mDataVersion = mConnection->dataVersion();
     mChanges = sqlite3_total_changes64(db);
 }
 
@@ -87,7 +77,7 @@ void TWorkedDays::changed(double datum) {
         return;
     sqlite3 *db = mConnection->handle();
     // Only this program's own change may have happened since the last look.
-    if (!db || dataVersion(db) != mDataVersion) {
+    if (!db || mConnection->dataVersion() != mDataVersion) {
         mLoaded = false;
         return;
     }
