@@ -8,6 +8,7 @@
 #include <functional>
 
 class QStackedWidget;
+class TAccountOverview;
 class TDM;
 class TInfoForm;
 class TNavigationMenu;
@@ -38,6 +39,11 @@ public:
     std::function<void()> printPeriod;      // the period print
     std::function<void()> printSettlement;  // the settlement print
 
+    // The working-time account: its settings, its days off, its print.
+    std::function<void()> openAccountSettings;
+    std::function<void()> openDaysOff;
+    std::function<void()> printAccount;
+
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
     bool FirstShowPending = false;
@@ -48,9 +54,11 @@ public:
     TPVOfficeButton *PVOfficeButton86; // the tab strip
     TPVOfficeButton *PVOfficeButton87; // "Zeitraumübersicht"
     TPVOfficeButton *PVOfficeButton88; // "Abrechnungsübersicht"
+    TPVOfficeButton *PVOfficeButton89; // "Arbeitszeitkonto"
     QStackedWidget *PageControl1;
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
+    TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
@@ -66,6 +74,7 @@ public:
     void PVOfficeButton34Click();
     void PVOfficeButton87Click();
     void PVOfficeButton88Click();
+    void PVOfficeButton89Click();
     void Label24Click();
     void Label27Click();
     void Label29Click();

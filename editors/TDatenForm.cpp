@@ -194,6 +194,8 @@ void TDatenForm::addEntry() {
     TDataSet &daten = mDM.Daten;
     // The main window is disabled first: a grid losing the focus then finds no new row to drop.
     openOver(mMainWindow);
+    // Read once per opening: the leave steps must not wait on a file another program locks.
+    readHolidayRules();
     try {
         daten.Append();
         const QDateTime moment = now();
@@ -221,6 +223,7 @@ void TDatenForm::changeEntry() {
     }
     TDataSet &daten = mDM.Daten;
     openOver(mMainWindow);
+    readHolidayRules();
     double datum = 0;
     try {
         daten.Edit();
@@ -266,16 +269,20 @@ void TDatenForm::deleteEntry() {
     mDM.Daten.Delete();
 }
 
-SurchargeRules TDatenForm::surchargeRules() const {
-    SurchargeRules rules{mWochentagsAufschlag, {}, {}};
+void TDatenForm::readHolidayRules() {
+    mHolidayState.clear();
+    mHolidaySurcharge.clear();
     // Without the account's tables the editor works as before, without holidays.
     try {
         const AccountSettings &account = mDM.Arbeitszeitkonto.settings();
-        rules.state = account.state;
-        rules.holiday = account.holidaySurcharge;
+        mHolidayState = account.state;
+        mHolidaySurcharge = account.holidaySurcharge;
     } catch (const EDatabaseError &) {
     }
-    return rules;
+}
+
+SurchargeRules TDatenForm::surchargeRules() const {
+    return {mWochentagsAufschlag, mHolidayState, mHolidaySurcharge};
 }
 
 QString TDatenForm::weekdaySurcharge() const {

@@ -88,6 +88,7 @@ private:
     void abandonOpening();
     void switchCategoryFilter(const QString &filter);
     void runLeaveStep(QObject *field);
+    void readHolidayRules();
     SurchargeRules surchargeRules() const;
     QString weekdaySurcharge() const;
     void showHoliday();
@@ -97,6 +98,8 @@ private:
     QWidget *mMainWindow;
     TPeriodOverview &mPeriod;
     const std::array<QString, 8> &mWochentagsAufschlag;
+    QString mHolidayState; // the account's state and holiday surcharge, read on opening
+    QString mHolidaySurcharge;
     double mAusgangsdatum = 0;
     bool mSaving = false;        // the save moves the focus and runs the leave step itself
     int mConversionFailures = 0; // how often Neuberechnung met a surcharge that is no number

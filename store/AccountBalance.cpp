@@ -4,6 +4,7 @@
 #include "store/TimeArithmetic.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -147,4 +148,16 @@ QString BalanceText(double balance) {
     if (minutes == 0)
         return DauerText(0);
     return (minutes < 0 ? u"-"_s : u"+"_s) + DauerText(double(std::llabs(minutes)) / 1440);
+}
+
+std::optional<double> DauerAusText(const QString &text) {
+    static const QRegularExpression form(uR"(^\s*([+-]?)\s*(\d{1,5})(?::(\d{2}))?\s*$)"_s);
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int minutes = match.captured(3).isEmpty() ? 0 : match.captured(3).toInt();
+    if (minutes > 59)
+        return std::nullopt;
+    const double duration = (match.captured(2).toInt() * 60 + minutes) / 1440.0;
+    return match.captured(1) == u"-"_s ? -duration : duration;
 }

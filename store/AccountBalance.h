@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <map>
+#include <optional>
 
 // The working-time account computed from its settings and the worked time of each day.
 // Durations as date-time values (1.0 = 24 h). Only days from the account's first day through
@@ -45,3 +46,7 @@ int vacationDaysTaken(const AccountSettings &settings, int year);
 
 // "+05:30", "-12:00" or "00:00"; whole minutes, hours not wrapped at 24.
 QString BalanceText(double balance);
+
+// A duration typed as "h", "h:mm" or either with a leading "+" or "-" (blanks around are
+// ignored); nothing when the text is none of these or the minutes exceed 59.
+std::optional<double> DauerAusText(const QString &text);

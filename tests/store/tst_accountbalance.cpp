@@ -74,6 +74,8 @@ private slots:
     void vacationDaysTaken();
     void balanceText_data();
     void balanceText();
+    void dauerAusText_data();
+    void dauerAusText();
 };
 
 void TestAccountBalance::balance_data() {
@@ -276,6 +278,34 @@ void TestAccountBalance::balanceText() {
     QFETCH(double, balance);
     QFETCH(QString, expected);
     QCOMPARE(BalanceText(balance), expected);
+}
+
+void TestAccountBalance::dauerAusText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("expected"); // minutes
+    QTest::newRow("hours and minutes") << u"7:30"_s << true << 450;
+    QTest::newRow("two-digit hours") << u"08:00"_s << true << 480;
+    QTest::newRow("hours only") << u"8"_s << true << 480;
+    QTest::newRow("zero") << u"0:00"_s << true << 0;
+    QTest::newRow("negative") << u"-12:15"_s << true << -735;
+    QTest::newRow("plus sign, blanks") << u" + 3:05 "_s << true << 185;
+    QTest::newRow("beyond a day") << u"120:00"_s << true << 7200;
+    QTest::newRow("empty") << QString() << false << 0;
+    QTest::newRow("minutes over 59") << u"7:60"_s << false << 0;
+    QTest::newRow("one minute digit") << u"7:5"_s << false << 0;
+    QTest::newRow("decimal comma") << u"7,5"_s << false << 0;
+    QTest::newRow("letters") << u"acht"_s << false << 0;
+}
+
+void TestAccountBalance::dauerAusText() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, expected);
+    const std::optional<double> duration = DauerAusText(text);
+    QCOMPARE(duration.has_value(), valid);
+    if (valid)
+        QCOMPARE(minutes(*duration), qint64(expected));
 }
 
 QTEST_GUILESS_MAIN(TestAccountBalance)
