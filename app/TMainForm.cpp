@@ -8,9 +8,11 @@
 #include "app/TSettings.h"
 #include "store/EConvertError.h"
 #include "app/WindowPosition.h"
+#include "store/AccountSchema.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
+#include "views/TAccountOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/TUpDown.h"
@@ -129,6 +131,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
         viewTab(PVOfficeScheme::ViewTabFirst, u"Zeitraumübersicht"_s, 129, PVOfficeButton86, 4);
     PVOfficeButton88 = viewTab(PVOfficeScheme::ViewTabSecond, u"Abrechnungsübersicht"_s, 161,
                                PVOfficeButton86, 4 + 129 + 2);
+    PVOfficeButton89 = viewTab(PVOfficeScheme::ViewTabSecond, u"Arbeitszeitkonto"_s, 129,
+                               PVOfficeButton86, 4 + 129 + 2 + 161 + 2);
     PVOfficeButton87->setActive(true);
 
     PageControl1 = new QStackedWidget(PVOfficeButton16);
@@ -136,6 +140,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     TabSheet1 = new TSettlementOverview(dm, PageControl1);
     PageControl1->addWidget(TabSheet2);
     PageControl1->addWidget(TabSheet1);
+    TabSheet3 = new TAccountOverview(dm, PageControl1);
+    PageControl1->addWidget(TabSheet3);
     right->addWidget(PageControl1, 1);
     TabSheet2->refreshBlocked = [this] {
         return FirstShowPending;
@@ -154,6 +160,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
             guarded([this] { PVOfficeButton87Click(); }));
     connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
             guarded([this] { PVOfficeButton88Click(); }));
+    connect(PVOfficeButton89, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton89Click(); }));
     const auto call = [this](const std::function<void()> *command) {
         return guarded([command] {
             if (*command)
@@ -166,6 +174,9 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label24, &TLinkLabel::clicked, this, &TMainForm::Label24Click);
     connect(menu.Label5, &TLinkLabel::clicked, this, call(&openCategoryList));
     connect(menu.Label25, &TLinkLabel::clicked, this, call(&openSurcharges));
+    connect(menu.Label30, &TLinkLabel::clicked, this, call(&openAccountSettings));
+    connect(TabSheet3, &TAccountOverview::printRequested, this, call(&printAccount));
+    connect(TabSheet3, &TAccountOverview::daysOffRequested, this, call(&openDaysOff));
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &TMainForm::Label27Click);
@@ -211,6 +222,7 @@ void TMainForm::FormCreate() {
     TabSheet2->ComboBox3->setCurrentIndex(today.month() - 1);
     TabSheet2->Edit1->setText(QString::number(today.year()));
     TabSheet1->Edit2->setText(QString::number(today.year()));
+    TabSheet3->YearEdit->setText(QString::number(today.year()));
 
     ProgramFolder = withSeparator(QCoreApplication::applicationDirPath());
 
@@ -272,6 +284,12 @@ void TMainForm::startUp() {
         // Shown after the change that asked for the copy, never in its way.
         QTimer::singleShot(0, this, [text] { showErrorBox(text); });
     });
+    try {
+        AccountSchema::addMissingTables(mDM.ADOConnection1);
+    } catch (...) {
+        // Everything but the working-time account works without the new tables.
+        QTimer::singleShot(0, this, [error = std::current_exception()] { showErrorBox(error); });
+    }
 
     TDataSet &aufschlaege = mDM.Aufschlaege;
     aufschlaege.Open();
@@ -466,6 +484,7 @@ void TMainForm::PVOfficeButton87Click() {
     PageControl1->setCurrentIndex(0);
     PVOfficeButton87->setActive(true);
     PVOfficeButton88->setActive(false);
+    PVOfficeButton89->setActive(false);
     TabSheet2->PVOfficeButton13Click();
 }
 
@@ -473,7 +492,16 @@ void TMainForm::PVOfficeButton88Click() {
     PageControl1->setCurrentIndex(1);
     PVOfficeButton88->setActive(true);
     PVOfficeButton87->setActive(false);
+    PVOfficeButton89->setActive(false);
     TabSheet1->PVOfficeButton11Click();
+}
+
+void TMainForm::PVOfficeButton89Click() {
+    PageControl1->setCurrentIndex(2);
+    PVOfficeButton89->setActive(true);
+    PVOfficeButton87->setActive(false);
+    PVOfficeButton88->setActive(false);
+    TabSheet3->refresh();
 }
 
 void TMainForm::Label24Click() {

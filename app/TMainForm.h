@@ -9,6 +9,7 @@
 #include <memory>
 
 class QStackedWidget;
+class TAccountOverview;
 class TDM;
 class THelpWindow;
 class TInfoForm;
@@ -40,6 +41,11 @@ public:
     std::function<void()> printPeriod;      // the period print
     std::function<void()> printSettlement;  // the settlement print
 
+    // The working-time account: its settings, its days off, its print.
+    std::function<void()> openAccountSettings;
+    std::function<void()> openDaysOff;
+    std::function<void()> printAccount;
+
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
     bool FirstShowPending = false;
@@ -51,9 +57,11 @@ public:
     TPVOfficeButton *PVOfficeButton86; // the tab strip
     TPVOfficeButton *PVOfficeButton87; // "Zeitraumübersicht"
     TPVOfficeButton *PVOfficeButton88; // "Abrechnungsübersicht"
+    TPVOfficeButton *PVOfficeButton89; // "Arbeitszeitkonto"
     QStackedWidget *PageControl1;
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
+    TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
@@ -71,6 +79,7 @@ public:
     void PVOfficeButton34Click();
     void PVOfficeButton87Click();
     void PVOfficeButton88Click();
+    void PVOfficeButton89Click();
     void Label24Click();
     void Label27Click();
     // The help at page (a file of the help, e.g. "zeitraum.htm"): the own help window, on

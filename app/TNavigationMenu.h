@@ -39,6 +39,7 @@ public:
     TLinkLabel *Label24; // "Datenbankpfad"
     TLinkLabel *Label5;  // "Kategorien"
     TLinkLabel *Label25; // "Aufschläge"
+    TLinkLabel *Label30; // "Arbeitszeit"
     TLinkLabel *Label27; // "Hilfe"
     TLinkLabel *Label29; // "Homepage / Kontakt"
     TLinkLabel *Label28; // "Info"

@@ -2,6 +2,7 @@
 #include "app/TCommandLine.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
+#include "editors/TArbeitszeitForm.h"
 #include "editors/TDatenForm.h"
 #include "editors/TForm8.h"
 #include "editors/TForm9.h"
@@ -9,6 +10,8 @@
 #include "reports/TPRNForm.h"
 #include "reports/TPrintCommands.h"
 #include "store/TDM.h"
+#include "views/TAccountOverview.h"
+#include "widgets/ErrorBox.h"
 
 #include <cstdio>
 
@@ -34,6 +37,7 @@ int main(int argc, char *argv[]) {
     TInfoForm InfoForm(&MainForm);
     TForm8 Form8(DM, &MainForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
     TForm9 Form9(DM, &MainForm, Form8);
+    TArbeitszeitForm ArbeitszeitForm(DM, &MainForm);
     TPrintCommands PrintCommands(DM, PRNForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
 
     MainForm.InfoForm = &InfoForm;
@@ -53,6 +57,14 @@ int main(int argc, char *argv[]) {
     MainForm.openSurcharges = [&WTAForm] {
         WTAForm.open();
     };
+    MainForm.openAccountSettings = [&ArbeitszeitForm] {
+        ArbeitszeitForm.open();
+    };
+    QObject::connect(&ArbeitszeitForm, &TArbeitszeitForm::saved, MainForm.TabSheet3,
+                     guarded([&MainForm] {
+                         if (MainForm.TabSheet3->isVisible())
+                             MainForm.TabSheet3->refresh();
+                     }));
     MainForm.printPeriod = [&PrintCommands] {
         PrintCommands.PVOfficeButton3Click();
     };

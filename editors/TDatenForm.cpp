@@ -7,6 +7,8 @@
 #include "editors/TForm8.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
+#include "store/Holidays.h"
+#include "store/SurchargeChoice.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TDBMemo.h"
@@ -77,6 +79,13 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
     DateTimePicker1->setGeometry(88, 32, 89, 21);
     installDateTimeKeys(DateTimePicker1);
+    // The name of a public holiday, beside the date.
+    HolidayLabel = new QLabel(panel);
+    QFont small = HolidayLabel->font();
+    small.setPointSize(7);
+    HolidayLabel->setFont(small);
+    HolidayLabel->setGeometry(180, 32, 50, 21);
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { showHoliday(); });
 
     const auto timePicker = [panel](int top) {
         auto *picker = new QDateTimeEdit(panel);
@@ -194,6 +203,8 @@ void TDatenForm::switchCategoryFilter(const QString &filter) {
 void TDatenForm::addEntry() {
     TDataSet &daten = mDM.Daten;
     openOver(mMainWindow);
+    // Read once per opening: the leave steps must not wait on a file another program locks.
+    readHolidayRules();
     try {
         daten.Append();
         const QDateTime moment = now();
@@ -221,6 +232,7 @@ void TDatenForm::changeEntry() {
     }
     TDataSet &daten = mDM.Daten;
     openOver(mMainWindow);
+    readHolidayRules();
     double datum = 0;
     try {
         daten.Edit();
@@ -273,9 +285,32 @@ void TDatenForm::deleteEntry() {
     mDM.Daten.Delete();
 }
 
+void TDatenForm::readHolidayRules() {
+    mHolidayState.clear();
+    mHolidaySurcharge.clear();
+    // Without the account's tables the editor works as before, without holidays.
+    try {
+        const AccountSettings &account = mDM.Arbeitszeitkonto.settings();
+        mHolidayState = account.state;
+        mHolidaySurcharge = account.holidaySurcharge;
+    } catch (const EDatabaseError &) {
+    }
+}
+
+SurchargeRules TDatenForm::surchargeRules() const {
+    return {mWochentagsAufschlag, mHolidayState, mHolidaySurcharge};
+}
+
 QString TDatenForm::weekdaySurcharge() const {
-    const int wochentag = Datumsteile(valueFromDate(DateTimePicker1->date())).Wochentag;
-    return mWochentagsAufschlag[size_t(wochentag)];
+    return daySurcharge(surchargeRules(), DateTimePicker1->date());
+}
+
+void TDatenForm::showHoliday() {
+    const QString name = Holidays::nameOf(DateTimePicker1->date(), surchargeRules().state);
+    HolidayLabel->setText(
+        HolidayLabel->fontMetrics().elidedText(name, Qt::ElideRight, HolidayLabel->width()));
+    HolidayLabel->setToolTip(name);
+    HolidayLabel->setAccessibleName(name);
 }
 
 void TDatenForm::DateTimePicker1Exit() {
@@ -305,7 +340,8 @@ void TDatenForm::DBLookupComboBox1CloseUp(bool chosen) {
     if (!chosen)
         return;
     const QString own = mDM.Kategorien.FieldByName(u"Aufschlag"_s)->AsString();
-    mDM.Daten.FieldByName(u"Aufschlag"_s)->setAsString(own.isEmpty() ? weekdaySurcharge() : own);
+    mDM.Daten.FieldByName(u"Aufschlag"_s)
+        ->setAsString(chosenSurcharge(surchargeRules(), DateTimePicker1->date(), own));
     Neuberechnung();
 }
 

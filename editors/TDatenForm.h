@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
+#include "store/SurchargeChoice.h"
 
 #include <QDateTime>
 #include <QString>
@@ -44,6 +45,7 @@ public:
 
     TPVOfficeButton *PVOfficeButton86; // title
     QDateEdit *DateTimePicker1;
+    QLabel *HolidayLabel;           // the public holiday on the date, if any
     QDateTimeEdit *DateTimePicker2; // start; a whole date-time value shown as HH:mm
     QDateTimeEdit *DateTimePicker3; // end
     TDBEdit *DBEdit1;               // Aufschlag
@@ -87,13 +89,18 @@ private:
     void focusDate();
     void switchCategoryFilter(const QString &filter);
     void runLeaveStep(QObject *field);
+    void readHolidayRules();
+    SurchargeRules surchargeRules() const;
     QString weekdaySurcharge() const;
+    void showHoliday();
     bool hasEntry() const;
 
     TDM &mDM;
     QWidget *mMainWindow;
     TPeriodOverview &mPeriod;
     const std::array<QString, 8> &mWochentagsAufschlag;
+    QString mHolidayState; // the account's state and holiday surcharge, read on opening
+    QString mHolidaySurcharge;
     double mAusgangsdatum = 0;
     bool mSaving = false;       // the save moves the focus and runs the leave step itself
     int mSurchargeRefusals = 0; // how often a surcharge that is no number or negative was told

@@ -20,7 +20,10 @@ STUNDIX_TEST_PACKAGES=(
     dbus-daemon at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev
+    nodejs
 )
+# The holiday test installs its reference with npm, which Debian ships apart from nodejs.
+command -v npm >/dev/null 2>&1 || STUNDIX_TEST_PACKAGES+=(npm)
 
 # stundix_install_packages [EXTRA…]: installs what is missing of STUNDIX_PACKAGES and EXTRA.
 stundix_install_packages() {

@@ -150,6 +150,17 @@ QString TConnection::sqliteLibraryMismatch(const QString &driverSourceId) {
                QString::fromLatin1(sqlite3_libversion()), linked);
 }
 
+qint64 TConnection::dataVersion() const {
+    sqlite3 *db = handle();
+    sqlite3_stmt *stmt = nullptr;
+    qint64 version = -1;
+    if (db && sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return version;
+}
+
 QString TConnection::errorText(const QSqlError &error) {
     const QString driverText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     return u"%1\n(%2)"_s.arg(germanText(error), driverText);

@@ -25,6 +25,9 @@ public:
     const QString &fileName() const { return mFileName; }
     QSqlDatabase database() const;
     sqlite3 *handle() const;
+    // SQLite's data version: it moves when another connection has changed the file; -1 when
+    // it cannot be read.
+    qint64 dataVersion() const;
 
     // Empty when driverSourceId (sqlite_source_id() as Qt's SQLite driver answers it) names
     // the SQLite library this program calls directly on the driver's handle; otherwise the

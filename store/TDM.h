@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/TArbeitszeitkonto.h"
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
 #include "store/TEntryTotal.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 // The data module: the one connection and every dataset of the program, with the hooks that
 // fill calculated fields and keep the total of all entries. It shows nothing itself; windows
@@ -38,6 +40,11 @@ public:
     TDataSetModel AufschlaegeDS;
     TDataSetModel KategorienDS;
 
+    // The working-time account; the hooks of Daten tell it which days changed.
+    TArbeitszeitkonto Arbeitszeitkonto;
+    // Tells the pages the balance again, e.g. after its settings changed.
+    void accountChanged();
+
     // The selected position of the settlement mode chooser: 0 weekly, 1 monthly, 2 yearly,
     // -1 none. Unset, no position is selected.
     std::function<int()> settlementMode;
@@ -60,10 +67,15 @@ private:
     TEntryTotal mAllEntries;
     qint64 mDeletingId = 0;
     bool mTotalHeld = false;
+    double mDeletingDatum = 0;
+    std::optional<double> mEditedDatum; // the date an edited entry had before
 
 signals:
     // The duration text of the total of all entries, after every change of Daten.
     void allEntriesTotalComputed(const QString &text);
+    // "Saldo: +05:30" after every change of Daten or of the account; empty while no account
+    // is kept or it cannot be read.
+    void accountBalanceComputed(const QString &text);
     // "deaktivieren" or "aktivieren" for the category on which Kategorien stands.
     void categoryToggleCaptionChanged(const QString &caption);
 };

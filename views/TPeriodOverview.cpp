@@ -3,6 +3,7 @@
 #include "store/EConvertError.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
+#include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TDBMemo.h"
 #include "views/TUpDown.h"
@@ -90,6 +91,7 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
 
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
+    addBalanceLabel(*sumBar, dm);
     // Without a parent and never shown, so assistive technology does not list it; the duration
     // column's title carries the same total.
     mLabel3 = std::make_unique<QLabel>(u"0,00"_s);

@@ -2,6 +2,7 @@
 
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
+#include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"
@@ -53,6 +54,7 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     layout->addWidget(PVDBGrid2, 1);
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
+    addBalanceLabel(*sumBar, dm);
     // Without a parent and never shown, so assistive technology does not list it; the sum
     // column's title carries the same total.
     mLabel7 = std::make_unique<QLabel>(u"0,00"_s);

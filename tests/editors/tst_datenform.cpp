@@ -37,6 +37,8 @@ private slots:
     void categorySurchargeThatIsNoNumber();
     void newEntryTakesTheWeekdaySurcharge_data();
     void newEntryTakesTheWeekdaySurcharge();
+    void holidayTakesTheHolidaySurcharge_data();
+    void holidayTakesTheHolidaySurcharge();
     void changingAnEntry_data();
     void changingAnEntry();
     void choosingCategories();
@@ -277,6 +279,45 @@ void TestDatenForm::newEntryTakesTheWeekdaySurcharge() {
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
     QCOMPARE(f.number(u"Datum"_s), valueFromDate(date));
+}
+
+void TestDatenForm::holidayTakesTheHolidaySurcharge_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("firstCategorySurcharge");
+    QTest::addColumn<QString>("surcharge");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Christmas in Bavaria")
+        << u"BY"_s << QDate(2025, 12, 25) << QString() << u"100,00"_s << u"1. Weihnachtstag"_s;
+    QTest::newRow("holiday on a Sunday")
+        << u"BY"_s << QDate(2022, 12, 25) << QString() << u"100,00"_s << u"1. Weihnachtstag"_s;
+    QTest::newRow("the category's own surcharge wins")
+        << u"BY"_s << QDate(2025, 12, 25) << u"10,00"_s << u"0,00"_s << u"1. Weihnachtstag"_s;
+    QTest::newRow("Reformation Day is none in Bavaria")
+        << u"BY"_s << QDate(2025, 10, 31) << QString() << u"0,00"_s << QString();
+    QTest::newRow("no state chosen")
+        << QString() << QDate(2025, 12, 25) << QString() << u"0,00"_s << QString();
+}
+
+// The first category ("Büro") is the one a new entry starts with.
+void TestDatenForm::holidayTakesTheHolidaySurcharge() {
+    QFETCH(QString, state);
+    QFETCH(QDate, date);
+    QFETCH(QString, firstCategorySurcharge);
+    QFETCH(QString, surcharge);
+    QFETCH(QString, name);
+    EditorFixture f;
+    f.wochentagsAufschlag[1] = u"25,00"_s;
+    QVERIFY(f.db.exec(u"UPDATE Arbeitszeitkonto SET Bundesland = ?, FeiertagAufschlag = ?"_s,
+                      {state, u"100,00"_s}));
+    f.setCategorySurcharge(3, firstCategorySurcharge);
+    f.form.addEntry();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.form.DateTimePicker1->setDate(date);
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
+    QCOMPARE(f.form.HolidayLabel->toolTip(), name);
+    QVERIFY(f.form.HolidayLabel->isVisible());
 }
 
 void TestDatenForm::changingAnEntry_data() {
