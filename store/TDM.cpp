@@ -170,8 +170,10 @@ void TDM::DatenCalcFields(TDataSet &dataSet) {
 }
 
 void TDM::DatenAfterPost(TDataSet &) {
-    if (!mTotalHeld)
-        emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
+    if (mTotalHeld)
+        return;
+    emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
+    accountChanged();
 }
 
 void TDM::releaseTotal() {

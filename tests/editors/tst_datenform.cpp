@@ -312,7 +312,7 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge() {
                       {state, u"100,00"_s}));
     f.setCategorySurcharge(3, firstCategorySurcharge);
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.form.DateTimePicker1->setDate(date);
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
@@ -615,7 +615,7 @@ void TestDatenForm::failureAfterTheWriteSaysTheEntryWasSaved() {
         throw EDatabaseError(failure);
     };
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(8, 0), QTime(12, 0));
     f.leave(f.form.DateTimePicker3);
     QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);

@@ -195,7 +195,7 @@ void TestMasterData::toggleWithoutCategories() {
 void TestMasterData::newCategoryShowsItselfActive() {
     EditorFixture f;
     openNewCategory(f, CategoryList);
-    QVERIFY(QTest::qWaitForWindowActive(&f.form8));
+    QVERIFY(waitForActiveWindow(&f.form8));
     QTest::keyClicks(f.form8.DBEdit1, u"Messe"_s);
     QTest::mouseClick(f.form8.PVOfficeButton1, Qt::LeftButton);
     QVERIFY(!f.form8.isVisible());
@@ -248,7 +248,7 @@ void TestMasterData::surchargeFieldsTakeOnlyNumbers() {
         QTest::keyClicks(f.form8.DBEdit1, u"Messe"_s);
         field = f.form8.DBEdit2;
     }
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(waitForActiveWindow(dialog));
     QTest::keyClicks(field, typed);
     QTest::mouseClick(weekday ? f.wtaForm.PVOfficeButton1 : f.form8.PVOfficeButton1,
                       Qt::LeftButton);

@@ -2,6 +2,7 @@
 #include "EntryLog.h"
 #include "ScopedMount.h"
 #include "store/EDatabaseError.h"
+#include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
 
@@ -266,7 +267,11 @@ void TestBackup::copyLeavesOutOnlyTheViewIndexes() {
     f.remove(); // the highest ID is gone, its number stays taken
     const QString copy = f.copies().constFirst();
     QCOMPARE(schemaOf(copy, u"table"_s), schemaOf(f.db.file(), u"table"_s));
-    QCOMPARE(schemaOf(copy, u"index"_s), QStringList{u"Eigener"_s});
+    QStringList kept = schemaOf(f.db.file(), u"index"_s);
+    for (const QString &index : Schema::indexNames())
+        kept.removeAll(index);
+    QVERIFY(kept.contains(u"Eigener"_s));
+    QCOMPARE(schemaOf(copy, u"index"_s), kept);
     QSqlDatabase source = f.db.database();
     for (const QString &sql :
          {u"SELECT group_concat(name || '=' || seq) FROM sqlite_sequence"_s,

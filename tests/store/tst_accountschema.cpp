@@ -1,5 +1,6 @@
 #include "../TempDatabase.h"
 #include "store/AccountSchema.h"
+#include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TConnection.h"
 
@@ -102,6 +103,8 @@ void TestAccountSchema::olderDatabaseIsTakenOver() {
         TConnection copy;
         copy.Open(copies.constFirst());
         QVERIFY(!hasTable(copy.database(), u"Arbeitszeitkonto"_s));
+        // The copy leaves out the views' indexes; restoring it makes them anew.
+        Schema::createMissingIndexes(copy.database());
         QCOMPARE(contents(copy.database()), before);
     }
 
