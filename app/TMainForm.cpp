@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/CentredBox.h"
+#include "app/TClockControl.h"
 #include "app/TInfoForm.h"
 #include "app/TLinkLabel.h"
 #include "app/TNavigationMenu.h"
@@ -167,6 +168,7 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
 
+    Clock = new TClockControl(dm, *this);
     FormCreate();
 }
 
@@ -274,6 +276,7 @@ void TMainForm::startUp() {
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
     PVOfficeButton87Click();
+    Clock->startUp();
 }
 
 void TMainForm::restoreColumns() {

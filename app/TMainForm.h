@@ -8,6 +8,7 @@
 #include <functional>
 
 class QStackedWidget;
+class TClockControl;
 class TDM;
 class TInfoForm;
 class TNavigationMenu;
@@ -51,6 +52,7 @@ public:
     QStackedWidget *PageControl1;
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
+    TClockControl *Clock;           // "Kommen" / "Gehen"
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;

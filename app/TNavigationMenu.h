@@ -36,6 +36,7 @@ public:
     TLinkLabel *Label1;  // "Eintrag hinzufügen"
     TLinkLabel *Label8;  // "Eintrag ändern"
     TLinkLabel *Label2;  // "Eintrag löschen"
+    TLinkLabel *Label30; // "Kommen" / "Gehen"
     TLinkLabel *Label24; // "Datenbankpfad"
     TLinkLabel *Label5;  // "Kategorien"
     TLinkLabel *Label25; // "Aufschläge"

@@ -6,6 +6,7 @@
 #include "editors/TForm8.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
+#include "store/EntryRules.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TDBMemo.h"
@@ -258,8 +259,7 @@ void TDatenForm::deleteEntry() {
 }
 
 QString TDatenForm::weekdaySurcharge() const {
-    const int wochentag = Datumsteile(valueFromDate(DateTimePicker1->date())).Wochentag;
-    return mWochentagsAufschlag[size_t(wochentag)];
+    return ::weekdaySurcharge(mWochentagsAufschlag, valueFromDate(DateTimePicker1->date()));
 }
 
 void TDatenForm::DateTimePicker1Exit() {
@@ -322,9 +322,7 @@ bool TDatenForm::Neuberechnung() {
         gesamt->setAsDateTime(0);
         return true;
     }
-    double dauer = DauerVonBis(von, bis);
-    if (prozent != 0)
-        dauer = MitAufschlag(dauer, prozent);
+    const double dauer = EntryGesamt(von, bis, prozent);
     gesamt->setAsDateTime(dauer);
     Label8->setText(DauerText(dauer));
     return true;
@@ -357,7 +355,7 @@ void TDatenForm::PVOfficeButton1Click() {
     TDataSet &daten = mDM.Daten;
     // A surcharge that is no number would store a duration that contradicts it.
     try {
-        AufschlagWert(daten.FieldByName(u"Aufschlag"_s)->AsString());
+        applyEntryRules(daten);
     } catch (const EConvertError &error) {
         if (mConversionFailures == failuresBefore) {
             ++mConversionFailures;
@@ -367,14 +365,6 @@ void TDatenForm::PVOfficeButton1Click() {
         DBEdit1->selectAll();
         return;
     }
-
-    const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
-    const TDatumsteile teile = Datumsteile(datum);
-    daten.FieldByName(u"Tag"_s)->setAsInteger(teile.Tag);
-    daten.FieldByName(u"Monat"_s)->setAsInteger(teile.Monat);
-    daten.FieldByName(u"Jahr"_s)->setAsInteger(teile.Jahr);
-    daten.FieldByName(u"Wochentag"_s)->setAsInteger(teile.Wochentag);
-    daten.FieldByName(u"KW"_s)->setAsInteger(KalenderWoche(datum));
     try {
         daten.Post();
     } catch (const EDatabaseError &error) {

@@ -2,6 +2,7 @@
 
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
+#include "store/TTimeClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,7 @@ void fill(const QString &path, int year) {
         execOrThrow(query, u"BEGIN"_s);
         for (const char16_t *sql : statements)
             execOrThrow(query, QString::fromUtf16(sql));
+        execOrThrow(query, TTimeClock::createStatement());
         const QString yearText = QString::number(year);
         execOrThrow(query, u"INSERT INTO Ansicht VALUES (1, 0, ?, 0, 0, ?, 0)"_s,
                     {yearText, yearText});

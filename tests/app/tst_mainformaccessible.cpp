@@ -77,6 +77,7 @@ struct Run {
         controls.insert(u"Label1"_s, m.Label1);
         controls.insert(u"Label8"_s, m.Label8);
         controls.insert(u"Label2"_s, m.Label2);
+        controls.insert(u"Label30"_s, m.Label30);
         controls.insert(u"Label24"_s, m.Label24);
         controls.insert(u"Label5"_s, m.Label5);
         controls.insert(u"Label25"_s, m.Label25);
@@ -254,9 +255,9 @@ void TestMainFormAccessible::menuTabOrder() {
     QVERIFY(run.activate());
     run.menu().Label1->setFocus(Qt::TabFocusReason);
     const QStringList expected{u"Label1"_s,           u"Label8"_s,           u"Label2"_s,
-                               u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s, u"PVOfficeButton4"_s,
-                               u"PVOfficeButton34"_s, u"PVOfficeButton87"_s, u"PVOfficeButton88"_s,
-                               u"ComboBox2"_s,        u"PVOfficeButton13"_s};
+                               u"Label30"_s,          u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s,
+                               u"PVOfficeButton4"_s,  u"PVOfficeButton34"_s, u"PVOfficeButton87"_s,
+                               u"PVOfficeButton88"_s, u"ComboBox2"_s,        u"PVOfficeButton13"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }
 
