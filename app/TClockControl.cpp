@@ -66,7 +66,7 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
     white.setColor(QPalette::WindowText, Qt::white);
     Status->setPalette(white);
 
-    mTimer.setInterval(60 * 1000);
+    mTimer.setSingleShot(true);
     connect(&mTimer, &QTimer::timeout, this, [this] { showState(); });
 }
 
@@ -87,8 +87,8 @@ void TClockControl::startUp() {
     } catch (const EDatabaseError &) {
         // A file that cannot take the table still works as before; the link reports it.
     }
+    mStarted = true;
     showState();
-    mTimer.start();
     if (mShown && nowValue() - mShown->beginn >= 1.0) {
         const TTimeClock::Running entry = *mShown;
         switch (askLongRunning(longRunningQuestion(entry))) {
@@ -113,6 +113,9 @@ void TClockControl::showState() {
     mLink->setText(mShown ? u"Gehen"_s : u"Kommen"_s);
     mLink->adjustSize();
     Status->setText(mShown ? TTimeClock::statusText(*mShown, nowValue()) : QString());
+    // Again just after the next full minute, when the shown duration changes.
+    if (mStarted)
+        mTimer.start(60 * 1000 - now().time().msecsSinceStartOfDay() % (60 * 1000) + 50);
 }
 
 void TClockControl::KommenGehenClick() {
@@ -121,14 +124,14 @@ void TClockControl::KommenGehenClick() {
     if (entry && !shownRunning) {
         // Started by another program since the last look: shown, not ended unasked.
         showState();
-        showErrorBox(TTimeClock::alreadyRunningText(*entry));
+        TMainForm::MessageDlgCtr(TTimeClock::alreadyRunningText(*entry));
         return;
     }
     if (!entry) {
         if (shownRunning) {
             showState();
-            showErrorBox(u"Die Zeiterfassung wurde inzwischen in einem anderen Programmfenster "
-                         u"beendet."_s);
+            TMainForm::MessageDlgCtr(u"Die Zeiterfassung wurde inzwischen in einem anderen "
+                                     u"Programmfenster beendet."_s);
             return;
         }
         start();

@@ -58,4 +58,5 @@ private:
     TLinkLabel *mLink;
     QTimer mTimer;
     std::optional<TTimeClock::Running> mShown;
+    bool mStarted = false;
 };
