@@ -12,6 +12,7 @@ STUNDIX_PACKAGES=(
     xvfb xauth poppler-utils fp-utils
     dbus-daemon at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
+    libreoffice-calc-nogui timewarrior
 )
 
 stundix_install_packages() {
