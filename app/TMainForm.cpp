@@ -2,6 +2,7 @@
 
 #include "app/CentredBox.h"
 #include "app/TClockControl.h"
+#include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "app/TLinkLabel.h"
 #include "app/TNavigationMenu.h"
@@ -169,6 +170,7 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
 
     Clock = new TClockControl(dm, *this);
+    Exchange = new TExchangeCommands(dm, *this);
     FormCreate();
 }
 

@@ -9,6 +9,7 @@
 
 class QStackedWidget;
 class TClockControl;
+class TExchangeCommands;
 class TDM;
 class TInfoForm;
 class TNavigationMenu;
@@ -53,6 +54,7 @@ public:
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TClockControl *Clock;           // "Kommen" / "Gehen"
+    TExchangeCommands *Exchange;    // "Exportieren …", "Importieren …"
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
