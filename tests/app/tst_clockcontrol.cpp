@@ -99,6 +99,7 @@ private slots:
     void surchargeAndCategoryAsTheEditorChooses();
     void secondProgramSeesItAndCannotStartAnother();
     void dayOldEntryAskedAtStart();
+    void clockSetBackKeepsItRunning();
     void failedSaveKeepsItRunning();
 };
 
@@ -111,6 +112,10 @@ void TestClockControl::clockInAndOutAcrossARestart() {
         first.link()->click();
         QCOMPARE(first.link()->text(), u"Gehen"_s);
         QCOMPARE(first.status(), u"Läuft seit 08:12 (0:00)"_s);
+        // What the minute's timer shows.
+        first.now = env.at(0, QTime(8, 17, 2));
+        first.form.Clock->showState();
+        QCOMPARE(first.status(), u"Läuft seit 08:12 (0:05)"_s);
     }
     Program second(env.at(0, QTime(9, 35)));
     QCOMPARE(second.link()->text(), u"Gehen"_s);
@@ -230,6 +235,21 @@ void TestClockControl::dayOldEntryAskedAtStart() {
     QCOMPARE(edited.form.TabSheet2->ComboBox2->currentIndex(), int(TPeriodOverview::Tag));
     QCOMPARE(dateFromValue(edited.dm.Daten.FieldByName(u"Datum"_s)->AsDateTime()),
              env.today.addDays(-40));
+}
+
+void TestClockControl::clockSetBackKeepsItRunning() {
+    Environment env;
+    Program program(env.at(0, QTime(9, 0)));
+    program.link()->click();
+    program.now = env.at(0, QTime(8, 30));
+    {
+        ModalWatcher watcher;
+        program.link()->click();
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY(watcher.texts[0].contains(u"Uhr des Rechners"_s));
+    }
+    QCOMPARE(program.link()->text(), u"Gehen"_s);
+    QCOMPARE(env.entries().size(), 0);
 }
 
 void TestClockControl::failedSaveKeepsItRunning() {
