@@ -88,7 +88,8 @@ bool CsvFormat::parse(const QByteArray &data, std::vector<Record> &records, QStr
             }
             continue;
         }
-        if (c == u'"') {
+        if (c == u'"' && current.isEmpty()) {
+            // Only a quote at the start of a field opens a quoted one; elsewhere it is text.
             quoted = true;
             fieldStarted = true;
             quoteLine = line;

@@ -310,7 +310,8 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
             fields = entryFields(entry.datum, entry.von, entry.bis, aufschlag);
         } catch (const EConvertError &) {
             preview.refused.push_back(
-                {entry.line, u"Der Aufschlag '%1' ist keine Zahl."_s.arg(aufschlag)});
+                {entry.line,
+                 u"Der Aufschlag '%1' ist keine Zahl (erwartet z. B. 10,50)."_s.arg(aufschlag)});
             continue;
         }
         const Key key = keyOf(entry.datum, entry.von, entry.bis, categoryKey);

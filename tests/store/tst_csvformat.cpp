@@ -79,10 +79,11 @@ void TestCsvFormat::recordsAndTheirLines() {
                             "1;\"zwei\r\nZeilen\"\r\n"
                             "\r\n"
                             "3;;\n"
-                            "\"\"\n";
+                            "\"\"\n"
+                            "Notiz \"x\";a\"b\r\n";
     std::vector<CsvFormat::Record> records;
     QVERIFY(CsvFormat::parse(file, records, nullptr));
-    QCOMPARE(records.size(), size_t(4));
+    QCOMPARE(records.size(), size_t(5));
     QCOMPARE(records[0].fields, QStringList({u"A"_s, u"B"_s}));
     QCOMPARE(records[1].line, 2);
     QCOMPARE(records[1].fields, QStringList({u"1"_s, u"zwei\r\nZeilen"_s}));
@@ -90,6 +91,8 @@ void TestCsvFormat::recordsAndTheirLines() {
     QCOMPARE(records[2].fields, QStringList({u"3"_s, QString(), QString()}));
     QCOMPARE(records[3].line, 6);
     QCOMPARE(records[3].fields, QStringList({QString()}));
+    // Quotes inside an unquoted field, as typed by hand, are text.
+    QCOMPARE(records[4].fields, QStringList({u"Notiz \"x\""_s, u"a\"b"_s}));
 }
 
 void TestCsvFormat::openQuoteIsReported() {

@@ -110,7 +110,7 @@ void TestEntryImport::refusedLines_data() {
         << QStringList{u"Zeile 4: Das Datum '31.02.2026' ist ungültig (erwartet TT.MM.JJJJ)."_s,
                        u"Zeile 5: Die Uhrzeit '8 Uhr' bei Von ist ungültig (erwartet HH:MM)."_s,
                        u"Zeile 6: Die Uhrzeit '25:00' bei Bis ist ungültig (erwartet HH:MM)."_s,
-                       u"Zeile 7: Der Aufschlag 'viel' ist keine Zahl."_s,
+                       u"Zeile 7: Der Aufschlag 'viel' ist keine Zahl (erwartet z. B. 10,50)."_s,
                        u"Zeile 8: Die Zeile hat 2 Felder, die Kopfzeile verlangt mindestens 3."_s};
     QTest::newRow("quote left open")
         << QByteArray("Datum;Von;Bis\r\n02.03.2026;08:00;\"09:00\r\n") << 0
