@@ -119,6 +119,9 @@ void TClockControl::showState() {
 }
 
 void TClockControl::KommenGehenClick() {
+    // Also when the start-up stopped before the clock's part of it.
+    TTimeClock::addTableIfMissing(mDM.ADOConnection1);
+    mStarted = true;
     const bool shownRunning = mShown.has_value();
     const std::optional<TTimeClock::Running> entry = mClock.running();
     if (entry && !shownRunning) {

@@ -99,6 +99,7 @@ private slots:
     void surchargeAndCategoryAsTheEditorChooses();
     void secondProgramSeesItAndCannotStartAnother();
     void dayOldEntryAskedAtStart();
+    void olderFileAfterAFailedStart();
     void clockSetBackKeepsItRunning();
     void failedSaveKeepsItRunning();
 };
@@ -235,6 +236,20 @@ void TestClockControl::dayOldEntryAskedAtStart() {
     QCOMPARE(edited.form.TabSheet2->ComboBox2->currentIndex(), int(TPeriodOverview::Tag));
     QCOMPARE(dateFromValue(edited.dm.Daten.FieldByName(u"Datum"_s)->AsDateTime()),
              env.today.addDays(-40));
+}
+
+void TestClockControl::olderFileAfterAFailedStart() {
+    Environment env;
+    QVERIFY(env.db.exec(u"DROP TABLE Stempeluhr"_s));
+    QVERIFY(env.db.exec(u"UPDATE Ansicht SET DeckJahr = 'kein Jahr'"_s));
+    std::unique_ptr<Program> program;
+    {
+        ModalWatcher watcher; // the start-up's conversion message
+        program = std::make_unique<Program>(env.at(0, QTime(8, 0)));
+    }
+    program->link()->click();
+    QCOMPARE(program->link()->text(), u"Gehen"_s);
+    QCOMPARE(env.db.value(u"SELECT count(*) FROM Stempeluhr"_s).toInt(), 1);
 }
 
 void TestClockControl::clockSetBackKeepsItRunning() {
