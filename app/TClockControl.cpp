@@ -184,8 +184,9 @@ void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) 
         id = mClock.finish(mDM.Daten, entry, nowValue());
     } catch (const EDatabaseError &error) {
         showState();
-        mMainForm.TabSheet2->PVOfficeButton13Click();
         showErrorBox(keptRunningText(error.message()));
+        // A save cut short after the write leaves rows in the page that the file lacks.
+        mMainForm.TabSheet2->PVOfficeButton13Click();
         return;
     } catch (const EConvertError &error) {
         showState();
