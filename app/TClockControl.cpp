@@ -12,7 +12,6 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -25,9 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TClockControl::LongRunningChoice askWithBox(const QString &question) {
+TClockControl::LongRunningChoice askWithBox(const QString &question, QWidget *parent) {
     QMessageBox box(QMessageBox::Question, u"Zeiterfassung"_s, question, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    parent);
     QPushButton *end = box.addButton(u"Jetzt beenden"_s, QMessageBox::AcceptRole);
     QPushButton *edit = box.addButton(u"Im Eintragsfenster öffnen"_s, QMessageBox::AcceptRole);
     QPushButton *keep = box.addButton(u"Weiterlaufen lassen"_s, QMessageBox::RejectRole);
@@ -48,8 +47,11 @@ QString keptRunningText(const QString &reason) {
 } // namespace
 
 TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
-    : QObject(&mainForm), askLongRunning(askWithBox), mDM(dm), mMainForm(mainForm),
-      mClock(dm.ADOConnection1), mLink(mainForm.Panel1->Label30) {
+    : QObject(&mainForm), askLongRunning([&mainForm](const QString &question) {
+          // Centred on the main window, also at start-up when no window is active yet.
+          return askWithBox(question, &mainForm);
+      }),
+      mDM(dm), mMainForm(mainForm), mClock(dm.ADOConnection1), mLink(mainForm.Panel1->Label30) {
     mLink->setToolTip(u"Strg+K"_s);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), &mainForm);
     connect(shortcut, &QShortcut::activated, this, guarded([this] { KommenGehenClick(); }));
