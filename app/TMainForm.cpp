@@ -2,6 +2,8 @@
 
 #include "app/CentredBox.h"
 #include "app/THelpWindow.h"
+#include "app/TClockControl.h"
+#include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "app/TLinkLabel.h"
 #include "app/TNavigationMenu.h"
@@ -174,7 +176,7 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label24, &TLinkLabel::clicked, this, &TMainForm::Label24Click);
     connect(menu.Label5, &TLinkLabel::clicked, this, call(&openCategoryList));
     connect(menu.Label25, &TLinkLabel::clicked, this, call(&openSurcharges));
-    connect(menu.Label30, &TLinkLabel::clicked, this, call(&openAccountSettings));
+    connect(menu.Label31, &TLinkLabel::clicked, this, call(&openAccountSettings));
     connect(TabSheet3, &TAccountOverview::printRequested, this, call(&printAccount));
     connect(TabSheet3, &TAccountOverview::daysOffRequested, this, call(&openDaysOff));
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
@@ -187,6 +189,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
 
+    Clock = new TClockControl(dm, *this);
+    Exchange = new TExchangeCommands(dm, *this);
     FormCreate();
 }
 
@@ -324,6 +328,7 @@ void TMainForm::startUp() {
     PVOfficeButton1Click();
     PVOfficeButton87Click();
     mStarted = true;
+    Clock->startUp();
 }
 
 void TMainForm::restoreColumns() {

@@ -10,6 +10,8 @@
 
 class QStackedWidget;
 class TAccountOverview;
+class TClockControl;
+class TExchangeCommands;
 class TDM;
 class THelpWindow;
 class TInfoForm;
@@ -62,6 +64,8 @@ public:
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
+    TClockControl *Clock;           // "Kommen" / "Gehen"
+    TExchangeCommands *Exchange;    // "Exportieren …", "Importieren …"
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;

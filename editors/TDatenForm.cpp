@@ -7,6 +7,7 @@
 #include "editors/TForm8.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
+#include "store/EntryRules.h"
 #include "store/Holidays.h"
 #include "store/SurchargeChoice.h"
 #include "store/TDM.h"
@@ -374,9 +375,7 @@ bool TDatenForm::Neuberechnung() {
         gesamt->setAsDateTime(0);
         return true;
     }
-    double dauer = DauerVonBis(von, bis);
-    if (prozent != 0)
-        dauer = MitAufschlag(dauer, prozent);
+    const double dauer = EntryGesamt(von, bis, prozent);
     gesamt->setAsDateTime(dauer);
     Label8->setText(DauerText(dauer));
     return true;
@@ -428,14 +427,7 @@ void TDatenForm::PVOfficeButton1Click() {
         refuse([] { informationBox(negativeSurchargeText()); });
         return;
     }
-
-    const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
-    const TDatumsteile teile = Datumsteile(datum);
-    daten.FieldByName(u"Tag"_s)->setAsInteger(teile.Tag);
-    daten.FieldByName(u"Monat"_s)->setAsInteger(teile.Monat);
-    daten.FieldByName(u"Jahr"_s)->setAsInteger(teile.Jahr);
-    daten.FieldByName(u"Wochentag"_s)->setAsInteger(teile.Wochentag);
-    daten.FieldByName(u"KW"_s)->setAsInteger(KalenderWoche(datum));
+    applyEntryRules(daten);
     try {
         daten.Post();
     } catch (const EDatabaseError &error) {

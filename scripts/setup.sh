@@ -20,7 +20,7 @@ STUNDIX_TEST_PACKAGES=(
     dbus-daemon at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev
-    nodejs
+    nodejs libreoffice-calc-nogui timewarrior
 )
 # The holiday test installs its reference with npm, which Debian ships apart from nodejs.
 command -v npm >/dev/null 2>&1 || STUNDIX_TEST_PACKAGES+=(npm)

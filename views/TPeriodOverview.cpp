@@ -56,6 +56,11 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     ComboBox4 = makeChooser({u"ALLE"_s}, FilterBar, 440, 150);
     ComboBox5 = QStringList{u"0"_s};
     PVOfficeButton3 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 598);
+    // Narrow, so both fit beside "Drucken" at the window's smallest width.
+    ExportButton =
+        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 598 + 27, 18);
+    ImportButton =
+        makeToolButton(ProgramIcons::importFile(16), u"Importieren …"_s, FilterBar, 598 + 47, 18);
 
     PopupMenu1 = new QMenu(this);
     auto *layouts = new QActionGroup(PopupMenu1);
@@ -120,6 +125,8 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     connect(UpDown2, &TUpDown::clicked, this, refresh);
     connect(ComboBox4, &QComboBox::activated, this, refresh);
     connect(PVOfficeButton3, &TPVOfficeButton::clicked, this, &TPeriodOverview::printRequested);
+    connect(ExportButton, &TPVOfficeButton::clicked, this, &TPeriodOverview::exportRequested);
+    connect(ImportButton, &TPVOfficeButton::clicked, this, &TPeriodOverview::importRequested);
     connect(PVDBGrid1, &QAbstractItemView::doubleClicked, this, &TPeriodOverview::editRequested);
     installDigitsOnlyFilter(Edit1);
     applyModeRule();

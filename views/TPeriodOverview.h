@@ -47,6 +47,8 @@ public:
     QMenu *PopupMenu1;
     QAction *StandardHochformat1;
     QAction *mitBemerkungenQuerformat1;
+    TPVOfficeButton *ExportButton; // "Exportieren …"
+    TPVOfficeButton *ImportButton; // "Importieren …"
     TPVDBGrid *PVDBGrid1;
     QLabel *Label3; // the total text; never shown, owned by the page
     TDBMemo *DBMemo1;
@@ -65,6 +67,8 @@ public:
 signals:
     void printRequested();
     void editRequested();
+    void exportRequested();
+    void importRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -44,6 +44,9 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     labelField(categoryLabel, ComboBox6);
     ComboBox7 = QStringList{u"0"_s};
     PVOfficeButton7 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 628);
+    // Narrow, so it fits beside "Drucken" at the window's smallest width.
+    ExportButton =
+        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 628 + 27, 18);
 
     PVDBGrid2 = makeGrid(dm.AbrechnungDS, this);
     PVDBGrid2->setAccessibleName(u"Abrechnung"_s);
@@ -70,6 +73,7 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     connect(UpDown1, &TUpDown::clicked, this, refresh);
     connect(ComboBox6, &QComboBox::activated, this, refresh);
     connect(PVOfficeButton7, &TPVOfficeButton::clicked, this, &TSettlementOverview::printRequested);
+    connect(ExportButton, &TPVOfficeButton::clicked, this, &TSettlementOverview::exportRequested);
     connect(PVDBGrid2, &QAbstractItemView::doubleClicked, this,
             &TSettlementOverview::editRequested);
     installDigitsOnlyFilter(Edit2);

@@ -33,6 +33,7 @@ public:
     QComboBox *ComboBox6;  // category names, "ALLE" first
     QStringList ComboBox7; // the category IDs at the same positions, "0" first; never shown
     TPVOfficeButton *PVOfficeButton7;
+    TPVOfficeButton *ExportButton; // "Exportieren …"
     TPVDBGrid *PVDBGrid2;
     QLabel *Label7; // the total text; never shown, owned by the page
 
@@ -46,6 +47,7 @@ public:
 signals:
     void printRequested();
     void editRequested();
+    void exportRequested();
 
 private:
     TDM &mDM;

@@ -83,16 +83,17 @@ QLineEdit *makeYearField(QWidget *bar, int x) {
     return edit;
 }
 
-TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x) {
+TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,
+                                int width) {
     auto *button = new TPVOfficeButton(bar);
     applyPVOfficeScheme(*button, PVOfficeScheme::ToolButton);
-    button->setGeometry(x, controlTop - 1, 25, 22);
+    button->setGeometry(x, controlTop - 1, width, 22);
     button->setToolTip(hint);
     button->setKeyboardActivatable(true);
     auto *picture = new QLabel(button);
     picture->setPixmap(icon);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setGeometry(0, 0, 25, 22);
+    picture->setGeometry(0, 0, width, 22);
     picture->setToolTip(hint);
     // Clicks on the picture reach the button beneath it.
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -28,8 +28,9 @@ void labelField(QLabel *label, QWidget *field);
 QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width);
 QDateEdit *makeDatePicker(QWidget *bar, int x, int width);
 QLineEdit *makeYearField(QWidget *bar, int x);
-// Named by its hint; the Tab key reaches it and Space or Return click it.
-TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x);
+// Named by its hint; the Tab key reaches it and Space or Return click it. Width in pixels.
+TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,
+                                int width = 25);
 // Whole-row selection, bold titles, movable and resizable columns, no editing in the grid; the
 // wheel scrolls without moving the current row.
 TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent);

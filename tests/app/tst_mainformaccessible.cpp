@@ -78,10 +78,11 @@ struct Run {
         controls.insert(u"Label1"_s, m.Label1);
         controls.insert(u"Label8"_s, m.Label8);
         controls.insert(u"Label2"_s, m.Label2);
+        controls.insert(u"Label30"_s, m.Label30);
         controls.insert(u"Label24"_s, m.Label24);
         controls.insert(u"Label5"_s, m.Label5);
         controls.insert(u"Label25"_s, m.Label25);
-        controls.insert(u"Label30"_s, m.Label30);
+        controls.insert(u"Label31"_s, m.Label31);
         controls.insert(u"Label27"_s, m.Label27);
         controls.insert(u"Label29"_s, m.Label29);
         controls.insert(u"Label28"_s, m.Label28);
@@ -257,9 +258,10 @@ void TestMainFormAccessible::menuTabOrder() {
     QVERIFY(run.activate());
     run.menu().Label1->setFocus(Qt::TabFocusReason);
     const QStringList expected{u"Label1"_s,           u"Label8"_s,           u"Label2"_s,
-                               u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s, u"PVOfficeButton4"_s,
-                               u"PVOfficeButton34"_s, u"PVOfficeButton87"_s, u"PVOfficeButton88"_s,
-                               u"PVOfficeButton89"_s, u"ComboBox2"_s,        u"PVOfficeButton13"_s};
+                               u"Label30"_s,          u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s,
+                               u"PVOfficeButton4"_s,  u"PVOfficeButton34"_s, u"PVOfficeButton87"_s,
+                               u"PVOfficeButton88"_s, u"PVOfficeButton89"_s, u"ComboBox2"_s,
+                               u"PVOfficeButton13"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }
 
@@ -270,7 +272,7 @@ void TestMainFormAccessible::menuTabOrderFollowsTheGroup() {
     QTest::keyClick(run.menu().PVOfficeButton32, Qt::Key_Space);
     QCOMPARE(run.menu().activeGroup(), TNavigationMenu::Optionen);
     run.menu().Label24->setFocus(Qt::TabFocusReason);
-    const QStringList expected{u"Label24"_s, u"Label5"_s, u"Label25"_s, u"Label30"_s,
+    const QStringList expected{u"Label24"_s, u"Label5"_s, u"Label25"_s, u"Label31"_s,
                                u"PVOfficeButton1"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }

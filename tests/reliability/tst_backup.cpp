@@ -264,9 +264,14 @@ void TestBackup::copyLeavesOutOnlyTheViewIndexes() {
     Fixture f;
     f.db.exec(u"PRAGMA user_version = 7"_s);
     f.db.exec(u"CREATE INDEX Eigener ON Daten (Bemerkungen)"_s); // not one the program makes
+    // Another program's trigger refuses new categories; the copied rows are none.
+    f.db.exec(u"CREATE TRIGGER Ablehnen BEFORE INSERT ON Kategorien "
+              u"BEGIN SELECT RAISE(ABORT, 'nein'); END"_s);
     f.remove(); // the highest ID is gone, its number stays taken
+    QCOMPARE(f.copies().size(), 1);
     const QString copy = f.copies().constFirst();
     QCOMPARE(schemaOf(copy, u"table"_s), schemaOf(f.db.file(), u"table"_s));
+    QCOMPARE(schemaOf(copy, u"trigger"_s), QStringList{u"Ablehnen"_s});
     QStringList kept = schemaOf(f.db.file(), u"index"_s);
     for (const QString &index : Schema::indexNames())
         kept.removeAll(index);
