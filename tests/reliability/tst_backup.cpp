@@ -264,8 +264,8 @@ void TestBackup::copyLeavesOutOnlyTheViewIndexes() {
     Fixture f;
     f.db.exec(u"PRAGMA user_version = 7"_s);
     f.db.exec(u"CREATE INDEX Eigener ON Daten (Bemerkungen)"_s); // not one the program makes
-    // Another program's trigger refuses new categories; the copied rows are none.
-    f.db.exec(u"CREATE TRIGGER Ablehnen BEFORE INSERT ON Kategorien "
+    // Another program's trigger refuses new entries; the copied ones are no new entries.
+    f.db.exec(u"CREATE TRIGGER Ablehnen BEFORE INSERT ON Daten "
               u"BEGIN SELECT RAISE(ABORT, 'nein'); END"_s);
     f.remove(); // the highest ID is gone, its number stays taken
     QCOMPARE(f.copies().size(), 1);
