@@ -108,23 +108,22 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     connect(Browser, &QTextBrowser::backwardAvailable, BackButton, &QPushButton::setEnabled);
     connect(Browser, &QTextBrowser::forwardAvailable, ForwardButton, &QPushButton::setEnabled);
     connect(Browser, &QTextBrowser::sourceChanged, this, &THelpWindow::BrowserSourceChanged);
-    connect(Contents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+    const auto openContentsItem = [this](QTreeWidgetItem *item) {
         if (const QString page = item->data(0, pageRole).toString(); !page.isEmpty())
             showPage(page);
-    });
-    connect(Contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        if (const QString page = item->data(0, pageRole).toString(); !page.isEmpty())
-            showPage(page);
-    });
+    };
+    connect(Contents, &QTreeWidget::itemActivated, this, openContentsItem);
+    connect(Contents, &QTreeWidget::itemClicked, this, openContentsItem);
+    const auto openIndexItem = [this](QListWidgetItem *item) {
+        showPage(item->data(pageRole).toString());
+    };
     connect(IndexEdit, &QLineEdit::textChanged, this, &THelpWindow::IndexEditChanged);
-    connect(IndexEdit, &QLineEdit::returnPressed, this, [this] {
+    connect(IndexEdit, &QLineEdit::returnPressed, this, [this, openIndexItem] {
         if (QListWidgetItem *item = IndexList->currentItem())
-            showPage(item->data(pageRole).toString());
+            openIndexItem(item);
     });
-    connect(IndexList, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { showPage(item->data(pageRole).toString()); });
-    connect(IndexList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { showPage(item->data(pageRole).toString()); });
+    connect(IndexList, &QListWidget::itemActivated, this, openIndexItem);
+    connect(IndexList, &QListWidget::itemClicked, this, openIndexItem);
     connect(Tabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 1)
             IndexEdit->setFocus();

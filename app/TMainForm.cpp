@@ -526,6 +526,11 @@ void TMainForm::Label27Click() {
     showHelp(PageControl1->currentWidget() == TabSheet1 ? u"abrechnung.htm"_s : u"zeitraum.htm"_s);
 }
 
+void TMainForm::helpOnF1(QWidget &window, const QString &page) {
+    connect(new QShortcut(QKeySequence::HelpContents, &window), &QShortcut::activated, this,
+            [this, page] { showHelp(page); });
+}
+
 void TMainForm::showHelp(const QString &page) {
 #ifdef Q_OS_WIN
     Q_UNUSED(page);

@@ -89,6 +89,8 @@ public:
     // The help at page (a file of the help, e.g. "zeitraum.htm"): the own help window, on
     // Windows sdx.chm in the program folder; a message when it cannot be opened.
     void showHelp(const QString &page);
+    // F1 in window (a dialog) opens the help at page.
+    void helpOnF1(QWidget &window, const QString &page);
     THelpWindow *helpWindow() const { return mHelpWindow.get(); } // null until first opened
     void Label29Click();
     void Label28Click();

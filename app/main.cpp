@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[]) {
     // The command line first, without a window: "--help" answers without a display, too.
     {
@@ -71,6 +73,12 @@ int main(int argc, char *argv[]) {
     MainForm.printSettlement = [&PrintCommands] {
         PrintCommands.PVOfficeButton7Click();
     };
+
+    MainForm.helpOnF1(DatenForm, u"eintraege.htm"_s);
+    MainForm.helpOnF1(WTAForm, u"aufschlaege.htm"_s);
+    MainForm.helpOnF1(Form8, u"kategorien.htm"_s);
+    MainForm.helpOnF1(Form9, u"kategorien.htm"_s);
+    MainForm.helpOnF1(InfoForm, u"info.htm"_s);
 
     MainForm.show();
     return TApplication::exec();

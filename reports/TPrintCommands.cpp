@@ -96,6 +96,10 @@ std::vector<PeriodReportData::Row> TPrintCommands::periodRows(const TPeriodRepor
 }
 
 void TPrintCommands::offerPdfFile(QPrinter &printer) const {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    // The system's own dialog takes only its printers (a PDF printer among them).
+    Q_UNUSED(printer);
+#else
     QString folder = mPdfFolder;
     if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -113,6 +117,7 @@ void TPrintCommands::offerPdfFile(QPrinter &printer) const {
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(printerName);
     }
+#endif
 }
 
 void TPrintCommands::runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent) {

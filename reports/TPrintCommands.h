@@ -53,7 +53,8 @@ private:
     PeriodReportData &periodData(const TPeriodReport &report);
     // Before the print dialog: the PDF file it offers, named after the report's title (the
     // printer's document name) in the folder of the last PDF or the user's documents; without
-    // any printer on the machine the PDF file is preselected.
+    // any printer on the machine the PDF file is preselected. Only for Qt's own dialog (not
+    // on Windows and macOS).
     void offerPdfFile(QPrinter &printer) const;
     // Runs print onto printer in the progress window; a PDF file appears whole or not at all.
     // Throws when it failed without being cancelled, naming the file for a PDF.

@@ -507,6 +507,13 @@ void TestMainForm::helpOpensThePageOfTheView() {
     emit run.form.PVOfficeButton88->clicked();
     QTest::keyClick(&run.form, Qt::Key_F1);
     QCOMPARE(run.form.helpWindow()->currentPage(), u"abrechnung.htm"_s);
+
+    QWidget dialog;
+    run.form.helpOnF1(dialog, u"kategorien.htm"_s);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    QCOMPARE(run.form.helpWindow()->currentPage(), u"kategorien.htm"_s);
     QCOMPARE(watcher.texts, QStringList());
 }
 
