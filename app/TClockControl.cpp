@@ -170,7 +170,9 @@ void TClockControl::start() {
     const QString own =
         entry.kategorie ? mDM.Kategorien.lookup(u"ID"_s, entry.kategorie, u"Aufschlag"_s).toString()
                         : QString();
-    entry.aufschlag = chosenSurcharge(mMainForm.WochentagsAufschlag, entry.beginn, own);
+    entry.aufschlag =
+        chosenSurcharge(mDM.Arbeitszeitkonto.surchargeRules(mMainForm.WochentagsAufschlag),
+                        dateFromValue(entry.beginn), own);
     try {
         mClock.start(entry);
     } catch (...) {

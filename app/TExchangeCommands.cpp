@@ -115,14 +115,14 @@ void TExchangeCommands::importEntries() {
     const QByteArray data = file.readAll();
     const bool timewarrior = isTimewarrior(data);
     TConnection &connection = mDM.ADOConnection1;
-    const std::array<QString, 8> &wochentage = mMainForm.WochentagsAufschlag;
+    const SurchargeRules rules = mDM.Arbeitszeitkonto.surchargeRules(mMainForm.WochentagsAufschlag);
     TImportDialog dialog(
         path, timewarrior,
         [&](TEntryImport::TagMapping mapping) {
             return TEntryImport::preview(connection,
                                          timewarrior ? TEntryImport::readTimewarrior(data, mapping)
                                                      : TEntryImport::readCsv(data),
-                                         wochentage);
+                                         rules);
         },
         &mMainForm);
     if (!confirm(dialog) || dialog.preview().rows.empty())

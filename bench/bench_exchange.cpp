@@ -65,7 +65,7 @@ void BM_ImportCsv(benchmark::State &state) {
         connection.Open(Schema::databaseFile(dir.path()));
         state.ResumeTiming();
         const TEntryImport::Preview preview =
-            TEntryImport::preview(connection, TEntryImport::readCsv(csv), wochentage);
+            TEntryImport::preview(connection, TEntryImport::readCsv(csv), {wochentage, {}, {}});
         TEntryImport::write(connection, preview);
         if (preview.rows.size() != size_t(state.range(0)))
             state.SkipWithError("not every line was imported");
@@ -86,7 +86,8 @@ void BM_ImportCsvIntoFull(benchmark::State &state) {
         connection.Open(Schema::databaseFile(dir.path()));
         state.ResumeTiming();
         TEntryImport::write(
-            connection, TEntryImport::preview(connection, TEntryImport::readCsv(csv), wochentage));
+            connection,
+            TEntryImport::preview(connection, TEntryImport::readCsv(csv), {wochentage, {}, {}}));
     }
 }
 

@@ -287,15 +287,9 @@ void TDatenForm::deleteEntry() {
 }
 
 void TDatenForm::readHolidayRules() {
-    mHolidayState.clear();
-    mHolidaySurcharge.clear();
-    // Without the account's tables the editor works as before, without holidays.
-    try {
-        const AccountSettings &account = mDM.Arbeitszeitkonto.settings();
-        mHolidayState = account.state;
-        mHolidaySurcharge = account.holidaySurcharge;
-    } catch (const EDatabaseError &) {
-    }
+    const SurchargeRules rules = mDM.Arbeitszeitkonto.surchargeRules(mWochentagsAufschlag);
+    mHolidayState = rules.state;
+    mHolidaySurcharge = rules.holiday;
 }
 
 SurchargeRules TDatenForm::surchargeRules() const {

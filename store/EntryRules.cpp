@@ -36,13 +36,3 @@ void applyEntryRules(TDataSet &daten) {
     daten.FieldByName(u"Wochentag"_s)->setAsInteger(fields.teile.Wochentag);
     daten.FieldByName(u"KW"_s)->setAsInteger(fields.kw);
 }
-
-QString weekdaySurcharge(const std::array<QString, 8> &wochentagsAufschlag, double datum) {
-    return wochentagsAufschlag[size_t(Datumsteile(datum).Wochentag)];
-}
-
-QString chosenSurcharge(const std::array<QString, 8> &wochentagsAufschlag, double datum,
-                        const QString &categorySurcharge) {
-    return categorySurcharge.isEmpty() ? weekdaySurcharge(wochentagsAufschlag, datum)
-                                       : categorySurcharge;
-}

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <array>
-
 class TDataSet;
 
 // The rules by which an entry is stored, whoever stores it (the entry editor, clocking out,
@@ -32,9 +30,3 @@ TEntryFields entryFields(double datum, double von, double bis, const QString &au
 // which is being edited or inserted. Throws EConvertError, leaving Gesamt and the calendar
 // fields as they were (the surcharge is normalised all the same).
 void applyEntryRules(TDataSet &daten);
-
-// The surcharge a new entry on the date takes: the category's own when it has one, else the
-// weekday's. wochentagsAufschlag: index 1 = Sunday … 7 = Saturday.
-QString weekdaySurcharge(const std::array<QString, 8> &wochentagsAufschlag, double datum);
-QString chosenSurcharge(const std::array<QString, 8> &wochentagsAufschlag, double datum,
-                        const QString &categorySurcharge);

@@ -1,5 +1,6 @@
 #include "store/TArbeitszeitkonto.h"
 
+#include "store/EDatabaseError.h"
 #include "store/TConnection.h"
 
 const AccountSettings &TArbeitszeitkonto::settings() {
@@ -42,6 +43,17 @@ QList<AccountPeriod> TArbeitszeitkonto::periods(AccountMode mode, int year) {
 
 int TArbeitszeitkonto::remainingVacation(int year) {
     return settings().vacationDays - vacationDaysTaken(settings(), year);
+}
+
+SurchargeRules TArbeitszeitkonto::surchargeRules(const std::array<QString, 8> &weekday) {
+    SurchargeRules rules{weekday, {}, {}};
+    try {
+        const AccountSettings &account = settings();
+        rules.state = account.state;
+        rules.holiday = account.holidaySurcharge;
+    } catch (const EDatabaseError &) {
+    }
+    return rules;
 }
 
 void TArbeitszeitkonto::invalidate() {

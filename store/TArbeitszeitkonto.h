@@ -2,6 +2,7 @@
 
 #include "store/AccountBalance.h"
 #include "store/AccountSettings.h"
+#include "store/SurchargeChoice.h"
 #include "store/TWorkedDays.h"
 
 #include <functional>
@@ -32,6 +33,11 @@ public:
     double balance();
     QList<AccountPeriod> periods(AccountMode mode, int year);
     int remainingVacation(int year);
+
+    // How a new entry gets its surcharge, as the entry editor chooses it: weekday (index
+    // 1 = Sunday … 7 = Saturday) and the public holidays of the account's state. Without the
+    // account's tables only the weekday's; never throws.
+    SurchargeRules surchargeRules(const std::array<QString, 8> &weekday);
 
     TWorkedDays &worked() { return mWorked; }
     // Forgets everything read, e.g. when another database is opened.

@@ -257,7 +257,7 @@ TEntryImport::Read TEntryImport::readTimewarrior(const QByteArray &data, TagMapp
 }
 
 TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read &read,
-                                            const std::array<QString, 8> &wochentagsAufschlag) {
+                                            const SurchargeRules &rules) {
     Preview preview;
     preview.refused = read.refused;
     QSqlQuery query(connection.database());
@@ -303,7 +303,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
             }
         }
         const QString aufschlag = entry.aufschlag.isEmpty()
-                                      ? chosenSurcharge(wochentagsAufschlag, entry.datum, own)
+                                      ? chosenSurcharge(rules, dateFromValue(entry.datum), own)
                                       : entry.aufschlag;
         TEntryFields fields;
         try {
@@ -312,6 +312,13 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
             preview.refused.push_back(
                 {entry.line,
                  u"Der Aufschlag '%1' ist keine Zahl (erwartet z. B. 10,50)."_s.arg(aufschlag)});
+            continue;
+        }
+        // The editor saves no entry whose duration contradicts its surcharge.
+        if (fields.negativeSurcharge) {
+            preview.refused.push_back(
+                {entry.line, u"Ein negativer Aufschlag (%1) kann nicht berechnet werden."_s.arg(
+                                 fields.aufschlag)});
             continue;
         }
         const Key key = keyOf(entry.datum, entry.von, entry.bis, categoryKey);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SurchargeChoice.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -64,9 +66,9 @@ public:
         QString text() const; // the German summary the user confirms
     };
 
-    // wochentagsAufschlag: index 1 = Sunday … 7 = Saturday. Throws EDatabaseError.
-    static Preview preview(TConnection &connection, const Read &read,
-                           const std::array<QString, 8> &wochentagsAufschlag);
+    // An entry without a surcharge gets the one the entry editor would choose by rules.
+    // Throws EDatabaseError.
+    static Preview preview(TConnection &connection, const Read &read, const SurchargeRules &rules);
     // After the connection's BeforeWrite (the daily copy), the new categories and the rows in
     // one transaction: all or nothing. Throws EDatabaseError.
     static void write(TConnection &connection, const Preview &preview);

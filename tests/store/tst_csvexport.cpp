@@ -208,7 +208,7 @@ void TestCsvExport::periodExportImportsAsTheSameEntries() {
     std::array<QString, 8> wochentage;
     wochentage.fill(u"50,00"_s); // the file's surcharges win
     const TEntryImport::Preview preview =
-        TEntryImport::preview(connection, TEntryImport::readCsv(file), wochentage);
+        TEntryImport::preview(connection, TEntryImport::readCsv(file), {wochentage, {}, {}});
     QVERIFY2(preview.refused.empty(), qPrintable(preview.text()));
     QCOMPARE(preview.newCategories, QStringList({u"Büro"_s, u"=Nacht"_s, u"Team; \"A\""_s}));
     TEntryImport::write(connection, preview);

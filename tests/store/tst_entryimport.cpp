@@ -19,6 +19,7 @@ struct Fixture {
     TempDatabase db;
     TConnection connection;
     std::array<QString, 8> wochentage;
+    QString holidayState; // none unless a test chooses one
     int announced = 0;
 
     Fixture() {
@@ -33,7 +34,8 @@ struct Fixture {
     }
 
     TEntryImport::Preview preview(const QByteArray &csv) {
-        return TEntryImport::preview(connection, TEntryImport::readCsv(csv), wochentage);
+        return TEntryImport::preview(connection, TEntryImport::readCsv(csv),
+                                     {wochentage, holidayState, u"100,00"_s});
     }
 
     // "dd.MM.yyyy HH:mm-HH:mm Aufschlag Gesamt Kategorie | Bemerkungen" per entry.
@@ -129,7 +131,8 @@ void TestEntryImport::refusedLines() {
 
 void TestEntryImport::rulesOfTheEditor() {
     Fixture f;
-    // 2 March 2026 is a Monday.
+    f.holidayState = u"BY"_s;
+    // 2 March 2026 is a Monday, 6 January a holiday in Bavaria.
     const TEntryImport::Preview preview =
         f.preview("Datum;Von;Bis;Aufschlag;Kategorie;Dauer;Stunden;Bemerkungen\r\n"
                   "02.03.2026;08:00;10:00;;;99:99;x;Wochentag\r\n"
@@ -137,8 +140,11 @@ void TestEntryImport::rulesOfTheEditor() {
                   "02.03.2026;22:00;02:00;;Nacht;;;eigener, über Mitternacht\r\n"
                   "04.03.2026;08:00;10:00;10;Neu;;;angegeben\r\n"
                   "04.03.2026;11:00;12:00;-5;neu;;;negativ\r\n"
-                  "05.03.2026;08:00;09:00;0,00;'=Formel;;;'+49\r\n");
-    QVERIFY2(preview.refused.empty(), qPrintable(preview.text()));
+                  "05.03.2026;08:00;09:00;0,00;'=Formel;;;'+49\r\n"
+                  "06.01.2026;08:00;09:00;;;;;Feiertag\r\n");
+    QCOMPARE(
+        refusalTexts(preview),
+        QStringList{u"Zeile 6: Ein negativer Aufschlag (-5,00) kann nicht berechnet werden."_s});
     QCOMPARE(preview.newCategories, QStringList({u"Neu"_s, u"=Formel"_s}));
     TEntryImport::write(f.connection, preview);
     QCOMPARE(f.entries(),
@@ -146,8 +152,8 @@ void TestEntryImport::rulesOfTheEditor() {
                           u"03.03.2026 08:00-10:00 0,00 02:00 Büro | Kategorie ohne eigenen"_s,
                           u"02.03.2026 22:00-02:00 25,00 05:00 Nacht | eigener, über Mitternacht"_s,
                           u"04.03.2026 08:00-10:00 10,00 02:12 Neu | angegeben"_s,
-                          u"04.03.2026 11:00-12:00 -5,00 00:00 Neu | negativ"_s,
-                          u"05.03.2026 08:00-09:00 0,00 01:00 =Formel | +49"_s}));
+                          u"05.03.2026 08:00-09:00 0,00 01:00 =Formel | +49"_s,
+                          u"06.01.2026 08:00-09:00 100,00 02:00  | Feiertag"_s}));
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Kategorien WHERE Visible = 1"_s).toInt(), 3);
 }
 
@@ -251,7 +257,7 @@ void TestEntryImport::timewarriorExport() {
 
     Fixture f;
     const TEntryImport::Preview preview = TEntryImport::preview(
-        f.connection, TEntryImport::readTimewarrior(exported, mapping), f.wochentage);
+        f.connection, TEntryImport::readTimewarrior(exported, mapping), {f.wochentage, {}, {}});
     QCOMPARE(refusalTexts(preview),
              QStringList({u"Zeile 4: Das Intervall dauert 24 Stunden oder länger; ein Eintrag "
                           u"umfasst höchstens 24 Stunden."_s,
