@@ -56,7 +56,8 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     ComboBox5 = QStringList{u"0"_s};
     PVOfficeButton3 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 598);
 
-    PopupMenu1 = new QMenu(this);
+    // Owned by the print button, so assistive technology finds the menu below it.
+    PopupMenu1 = new QMenu(PVOfficeButton3);
     auto *layouts = new QActionGroup(PopupMenu1);
     StandardHochformat1 = PopupMenu1->addAction(u"Standard (Hochformat)"_s);
     mitBemerkungenQuerformat1 = PopupMenu1->addAction(u"mit Bemerkungen (Querformat)"_s);
