@@ -11,6 +11,7 @@ STUNDIX_PACKAGES=(
     libgl-dev libsqlite3-dev libbenchmark-dev fonts-liberation
     xvfb xauth poppler-utils fp-utils
     dbus-daemon at-spi2-core python3-pyatspi
+    openbox xdotool imagemagick x11-utils python3
     clang libclang-rt-14-dev
 )
 

@@ -10,6 +10,7 @@ first free one is taken.
 import ctypes
 import datetime
 import os
+import select
 import shutil
 import signal
 import sqlite3
@@ -84,30 +85,32 @@ class Desktop:
         for var in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "XAUTHORITY"):
             self.env.pop(var, None)
         log = open(os.path.join(work, "xvfb.log"), "w")
-        display = os.environ.get("STUNDIX_DESKTOP_DISPLAY")
-        args = ["Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"]
-        if display:
-            self.display = display
-            start([args[0], display] + args[1:], self.env, log)
-        else:
-            read, write = os.pipe()
-            process = subprocess.Popen(args + ["-displayfd", str(write)], env=self.env,
-                                       stdin=subprocess.DEVNULL, stdout=log,
-                                       stderr=subprocess.STDOUT, start_new_session=True,
-                                       pass_fds=(write,))
-            started.append(process)
-            os.close(write)
-            number = b""
-            deadline = time.monotonic() + STEP_SECONDS
-            while not number.endswith(b"\n") and time.monotonic() < deadline:
-                chunk = os.read(read, 16)
-                if not chunk:
-                    break
-                number += chunk
-            os.close(read)
-            if not number.strip():
-                raise Failure("Xvfb hat keine Anzeige geöffnet: " + self.log(work, "xvfb.log"))
-            self.display = ":" + number.decode().strip()
+        # Xvfb writes the display number to the pipe once it accepts clients; without a number
+        # given it takes the first free one.
+        read, write = os.pipe()
+        args = ["Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                "-displayfd", str(write)]
+        chosen = os.environ.get("STUNDIX_DESKTOP_DISPLAY")
+        if chosen:
+            args.insert(1, chosen)
+        started.append(subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+                                        stderr=subprocess.STDOUT, start_new_session=True,
+                                        pass_fds=(write,)))
+        os.close(write)
+        number = b""
+        deadline = time.monotonic() + STEP_SECONDS
+        while not number.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([read], [], [], remaining)[0]:
+                break
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            raise Failure("Xvfb hat keine Anzeige geöffnet: " + self.log(work, "xvfb.log"))
+        self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
         try:
             wait_until("Anzeige %s" % self.display, lambda: subprocess.run(
