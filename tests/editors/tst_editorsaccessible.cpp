@@ -355,6 +355,10 @@ void TestEditorsAccessible::categoryChooserNamesOnly() {
     QVERIFY(waitForActiveWindow(&f.form));
     QAccessibleInterface *chooser = QAccessible::queryAccessibleInterface(f.form.DBLookupComboBox1);
     QCOMPARE(chooser->text(QAccessible::Value), value);
+    // Through AT-SPI the value travels as the box's text.
+    QVERIFY(chooser->textInterface());
+    QCOMPARE(chooser->textInterface()->text(0, -1), value);
+    QCOMPARE(chooser->textInterface()->characterCount(), value.size());
     QStringList items;
     for (QAccessibleInterface *node : accessibleTree(f.form.DBLookupComboBox1))
         if (node->role() == QAccessible::ListItem)
