@@ -32,6 +32,8 @@ const QStringList TPeriodOverview::monthNames{
 TPeriodOverview::~TPeriodOverview() = default;
 
 TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
+    // The page holds the grid and the remarks; a screen reader names it after its tab.
+    setAccessibleName(u"Zeitraumübersicht"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -301,6 +301,12 @@ void TestPagesAccessible::fromTheGridToTheRemarks() {
         if (w->isVisible() && w->isEnabled() && w->focusPolicy() & Qt::TabFocus)
             stops << QString::fromLatin1(w->metaObject()->className());
     QCOMPARE(stops, QStringList());
+    // What holds both is named after its tab.
+    QCOMPARE(accessible(p.period->PVDBGrid1)->parent()->text(QAccessible::Name),
+             u"Zeitraumübersicht"_s);
+    QCOMPARE(accessible(p.period->DBMemo1)->parent()->text(QAccessible::Name),
+             u"Zeitraumübersicht"_s);
+    QCOMPARE(accessible(p.settlement)->text(QAccessible::Name), u"Abrechnungsübersicht"_s);
 }
 
 QTEST_MAIN(TestPagesAccessible)
