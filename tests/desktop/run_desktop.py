@@ -223,15 +223,17 @@ class Program:
         subprocess.run([newdb, folder], check=True, stdout=subprocess.DEVNULL,
                        timeout=STEP_SECONDS)
         self.database = os.path.join(folder, "sdx.mdb")
-        with self.db() as db:
-            for day, von, bis in entries:
-                weekday = day.isoweekday() % 7 + 1  # 1 = Sunday
-                db.execute("INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
-                           "Wochentag, Aufschlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0,00')",
-                           (day_value(day), von / 24, bis / 24, (bis - von) / 24,
-                            day.isocalendar()[1], day.day, day.month, day.year, weekday))
-            db.execute("UPDATE Ansicht SET " + ", ".join("%s = ?" % k for k in (view or {})),
-                       tuple((view or {}).values())) if view else None
+        db = sqlite3.connect(self.database)
+        for day, von, bis in entries:
+            weekday = day.isoweekday() % 7 + 1  # 1 = Sunday
+            db.execute("INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
+                       "Wochentag, Aufschlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0,00')",
+                       (day_value(day), von / 24, bis / 24, (bis - von) / 24,
+                        day.isocalendar()[1], day.day, day.month, day.year, weekday))
+        for column, value in (view or {}).items():
+            db.execute("UPDATE Ansicht SET %s = ?" % column, (value,))
+        db.commit()
+        db.close()
         system = os.path.join(work, "etc", "Morvana-Net")
         os.makedirs(system)
         with open(os.path.join(system, "Stundix Light.conf"), "w") as f:
@@ -253,12 +255,12 @@ class Program:
         time.sleep(0.3)
         self.origin = desktop.geometry(self.main)[:2]
 
-    def db(self):
-        return sqlite3.connect(self.database)
-
     def rows(self, sql):
-        with self.db() as db:
+        db = sqlite3.connect(self.database)
+        try:
             return db.execute(sql).fetchall()
+        finally:
+            db.close()
 
     def window(self, title):
         found = self.desktop.windows(title)
