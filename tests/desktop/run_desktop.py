@@ -444,6 +444,40 @@ def case_close_keeps_entry(p):
     expect(got == [("2026-01-04", 510, 0)], "gespeichert: %s" % got)
 
 
+def case_close_keeps_master_data(p):
+    """A close request on the main window while the surcharges or a new category are typed."""
+    p.click(*HEADING_OPTIONS)
+    p.click(*LINK_3)  # "Aufschläge"
+    surcharges = wait_until("Aufschläge", lambda: p.window("Aufschläge"))
+    wait_until("Aufschläge aktiv", lambda: p.active() == surcharges)
+    p.key("ctrl+a")
+    p.type("7,50")  # Monday
+    p.desktop.request_close(p.main)
+    expect(p.running() and p.window("Aufschläge") == surcharges,
+           "Schließanfrage hat die offenen Aufschläge verworfen")
+    p.key("Return")
+    wait_until("Aufschläge gespeichert", lambda: not p.window("Aufschläge"))
+    p.click(*LINK_2)  # "Kategorien"
+    categories = wait_until("Kategorien", lambda: p.window("Kategorien"))
+    wait_until("Kategorien aktiv", lambda: p.active() == categories)
+    in_dialog(p, categories, 376, 42)()  # "Hinzufügen" at 336, 32 (81 × 20)
+    new = wait_until("Neue Kategorie", lambda: p.window("Neue Kategorie"))
+    wait_until("Neue Kategorie aktiv", lambda: p.active() == new)
+    p.type("Messe")
+    p.desktop.request_close(p.main)
+    expect(p.running() and p.window("Neue Kategorie") == new,
+           "Schließanfrage hat die neue Kategorie verworfen")
+    p.key("Return")
+    wait_until("Neue Kategorie gespeichert", lambda: not p.window("Neue Kategorie"))
+    p.key("Escape")
+    wait_until("Kategorien geschlossen", lambda: not p.window("Kategorien"))
+    p.close()
+    monday = p.rows("SELECT WT1 FROM Aufschlaege")[0][0]
+    names = [row[0] for row in p.rows("SELECT Bezeichnung FROM Kategorien")]
+    expect(monday == "7,50" and names == ["Messe"],
+           "gespeichert: Montag %r, Kategorien %s" % (monday, names))
+
+
 # Areas of the main window no secondary window covers: the navigation column, the tab strip
 # with the filter bar, the left titles of the grid.
 UNCOVERED = ((0, 0, 185, 300), (190, 0, 670, 68), (190, 72, 130, 16))
@@ -534,6 +568,7 @@ CASES = [
     ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
     ("close_keeps_entry", case_close_keeps_entry, {"view": YEAR_VIEW}),
+    ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
     ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
     ("offscreen_position", case_offscreen_position,
