@@ -512,14 +512,26 @@ def check_secondary(p, title, open_steps, heading=None):
     time.sleep(0.4)
     after = main_window_looks(p)
     if after != before:
-        shot = os.path.join(os.environ.get("STUNDIX_DESKTOP_SHOTS", p.work), "shot.png")
-        p.desktop.screenshot(shot)
+        shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+        if shots:
+            shot = os.path.join(shots, "%s.png" % title)
+            p.desktop.screenshot(shot)
+        else:
+            shot = "STUNDIX_DESKTOP_SHOTS=Ordner behält ein Bildschirmfoto"
         raise Failure("Hauptfenster sieht unter %r anders aus: %s (%s)" %
                       (title, differences(before, after), shot))
     transient = p.desktop.prop(window, "WM_TRANSIENT_FOR")
     expect(transient.endswith("0x%x" % p.main),
            "%r ist kein Unterfenster des Hauptfensters: %s" % (title, transient))
+    kind = p.desktop.prop(window, "_NET_WM_WINDOW_TYPE")
+    expect("_NET_WM_WINDOW_TYPE_DIALOG" in kind, "%r ist kein Dialog: %s" % (title, kind))
+    state = p.desktop.prop(window, "_NET_WM_STATE")
+    expect("_NET_WM_STATE_MODAL" in state, "%r sperrt das Hauptfenster nicht: %s" % (title, state))
     expect(p.desktop.windows(MAIN_TITLE) == [p.main], "%r: Hauptfenster doppelt" % title)
+    # The task switcher offers the program once: switching keeps the open window in front.
+    p.key("alt+Tab")
+    time.sleep(0.4)
+    expect(p.active() == window, "%r: der Fensterwechsel führt an ihm vorbei" % title)
     return window
 
 
