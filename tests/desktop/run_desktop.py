@@ -215,7 +215,8 @@ class Desktop:
 class Program:
     """One run of the program on a database of its own, with settings of its own."""
 
-    def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None):
+    def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None,
+                 categories=()):
         self.desktop = desktop
         self.work = work
         folder = os.path.join(work, "db")
@@ -230,6 +231,9 @@ class Program:
                        "Wochentag, Aufschlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0,00')",
                        (day_value(day), von / 24, bis / 24, (bis - von) / 24,
                         day.isocalendar()[1], day.day, day.month, day.year, weekday))
+        for category in categories:
+            db.execute("INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) "
+                       "VALUES (?, ?, ?, 1)", category)
         for column, value in (view or {}).items():
             db.execute("UPDATE Ansicht SET %s = ?" % column, (value,))
         db.commit()
@@ -421,6 +425,21 @@ def case_editor_calendar_keys(p):
     expect(got == ["2026-01-05", "2026-01-11"], "Kalender: gespeichert %s" % got)
 
 
+def case_editor_category_keys(p):
+    """The category chosen from the keyboard: Tab to the list, Alt+Down, Down, Return."""
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab", "Tab", "Tab", "Tab", "Tab")  # start, end, surcharge, remarks, category
+    p.key("alt+Down")
+    time.sleep(0.5)
+    p.key("Down", "Return")
+    time.sleep(0.5)
+    p.key("Return")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    got = p.rows("SELECT Kategorie, Aufschlag FROM Daten")
+    expect(got == [(5, "10,00")], "gespeichert: %s" % got)
+
+
 def case_close_keeps_entry(p):
     """A close request on the main window while the editor holds an entry."""
     editor = open_editor(p)
@@ -579,6 +598,8 @@ CASES = [
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(20)]}),
     ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
+    ("editor_category_keys", case_editor_category_keys,
+     {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
     ("close_keeps_entry", case_close_keeps_entry, {"view": YEAR_VIEW}),
     ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
     ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,
