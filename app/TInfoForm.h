@@ -12,6 +12,7 @@ class TInfoForm : public QWidget {
     Q_OBJECT
 
 public:
+    // mainWindow becomes the parent widget; the info window must be destroyed before it.
     explicit TInfoForm(QWidget *mainWindow);
 
     // Shows the window above the main window.

@@ -120,6 +120,9 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
 
     DBEdit2 = new TDBEdit(&dm.DatenDS, u"Gesamt"_s, panel);
     DBEdit2->setReadOnly(true);
+    // Never shown, so neither the keyboard nor assistive technology may land on it.
+    DBEdit2->setFocusPolicy(Qt::NoFocus);
+    DBEdit2->setAccessibleName(u"Gesamt"_s);
     DBEdit2->setGeometry(184, 112, 41, 21);
     DBEdit2->hide();
 

@@ -23,7 +23,8 @@ class TEditorWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // mainWindow is not owned and may be null (then the first showing keeps the position).
+    // mainWindow becomes the parent widget, so the window must be destroyed before it; it may be
+    // null (then the first showing keeps the position).
     // clientSize in pixels; the window cannot be resized.
     TEditorWindow(QWidget *mainWindow, QSize clientSize);
 

@@ -33,6 +33,8 @@ const QStringList TPeriodOverview::monthNames{
 TPeriodOverview::~TPeriodOverview() = default;
 
 TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
+    // The page holds the grid and the remarks; a screen reader names it after its tab.
+    setAccessibleName(u"Zeitraumübersicht"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -62,7 +64,8 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     ImportButton =
         makeToolButton(ProgramIcons::importFile(16), u"Importieren …"_s, FilterBar, 598 + 47, 18);
 
-    PopupMenu1 = new QMenu(this);
+    // Owned by the print button, so assistive technology finds the menu below it.
+    PopupMenu1 = new QMenu(PVOfficeButton3);
     auto *layouts = new QActionGroup(PopupMenu1);
     StandardHochformat1 = PopupMenu1->addAction(u"Standard (Hochformat)"_s);
     mitBemerkungenQuerformat1 = PopupMenu1->addAction(u"mit Bemerkungen (Querformat)"_s);

@@ -21,6 +21,7 @@ using namespace Qt::StringLiterals;
 TSettlementOverview::~TSettlementOverview() = default;
 
 TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
+    setAccessibleName(u"Abrechnungsübersicht"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

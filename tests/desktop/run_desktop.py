@@ -10,6 +10,7 @@ first free one is taken.
 import ctypes
 import datetime
 import os
+import select
 import shutil
 import signal
 import sqlite3
@@ -84,30 +85,32 @@ class Desktop:
         for var in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "XAUTHORITY"):
             self.env.pop(var, None)
         log = open(os.path.join(work, "xvfb.log"), "w")
-        display = os.environ.get("STUNDIX_DESKTOP_DISPLAY")
-        args = ["Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"]
-        if display:
-            self.display = display
-            start([args[0], display] + args[1:], self.env, log)
-        else:
-            read, write = os.pipe()
-            process = subprocess.Popen(args + ["-displayfd", str(write)], env=self.env,
-                                       stdin=subprocess.DEVNULL, stdout=log,
-                                       stderr=subprocess.STDOUT, start_new_session=True,
-                                       pass_fds=(write,))
-            started.append(process)
-            os.close(write)
-            number = b""
-            deadline = time.monotonic() + STEP_SECONDS
-            while not number.endswith(b"\n") and time.monotonic() < deadline:
-                chunk = os.read(read, 16)
-                if not chunk:
-                    break
-                number += chunk
-            os.close(read)
-            if not number.strip():
-                raise Failure("Xvfb hat keine Anzeige geöffnet: " + self.log(work, "xvfb.log"))
-            self.display = ":" + number.decode().strip()
+        # Xvfb writes the display number to the pipe once it accepts clients; without a number
+        # given it takes the first free one.
+        read, write = os.pipe()
+        args = ["Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                "-displayfd", str(write)]
+        chosen = os.environ.get("STUNDIX_DESKTOP_DISPLAY")
+        if chosen:
+            args.insert(1, chosen)
+        started.append(subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+                                        stderr=subprocess.STDOUT, start_new_session=True,
+                                        pass_fds=(write,)))
+        os.close(write)
+        number = b""
+        deadline = time.monotonic() + STEP_SECONDS
+        while not number.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([read], [], [], remaining)[0]:
+                break
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            raise Failure("Xvfb hat keine Anzeige geöffnet: " + self.log(work, "xvfb.log"))
+        self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
         try:
             wait_until("Anzeige %s" % self.display, lambda: subprocess.run(
@@ -212,7 +215,8 @@ class Desktop:
 class Program:
     """One run of the program on a database of its own, with settings of its own."""
 
-    def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None):
+    def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None,
+                 categories=()):
         self.desktop = desktop
         self.work = work
         folder = os.path.join(work, "db")
@@ -220,15 +224,20 @@ class Program:
         subprocess.run([newdb, folder], check=True, stdout=subprocess.DEVNULL,
                        timeout=STEP_SECONDS)
         self.database = os.path.join(folder, "sdx.mdb")
-        with self.db() as db:
-            for day, von, bis in entries:
-                weekday = day.isoweekday() % 7 + 1  # 1 = Sunday
-                db.execute("INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
-                           "Wochentag, Aufschlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0,00')",
-                           (day_value(day), von / 24, bis / 24, (bis - von) / 24,
-                            day.isocalendar()[1], day.day, day.month, day.year, weekday))
-            db.execute("UPDATE Ansicht SET " + ", ".join("%s = ?" % k for k in (view or {})),
-                       tuple((view or {}).values())) if view else None
+        db = sqlite3.connect(self.database)
+        for day, von, bis in entries:
+            weekday = day.isoweekday() % 7 + 1  # 1 = Sunday
+            db.execute("INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
+                       "Wochentag, Aufschlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0,00')",
+                       (day_value(day), von / 24, bis / 24, (bis - von) / 24,
+                        day.isocalendar()[1], day.day, day.month, day.year, weekday))
+        for category in categories:
+            db.execute("INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) "
+                       "VALUES (?, ?, ?, 1)", category)
+        for column, value in (view or {}).items():
+            db.execute("UPDATE Ansicht SET %s = ?" % column, (value,))
+        db.commit()
+        db.close()
         system = os.path.join(work, "etc", "Morvana-Net")
         os.makedirs(system)
         with open(os.path.join(system, "Stundix Light.conf"), "w") as f:
@@ -250,12 +259,12 @@ class Program:
         time.sleep(0.3)
         self.origin = desktop.geometry(self.main)[:2]
 
-    def db(self):
-        return sqlite3.connect(self.database)
-
     def rows(self, sql):
-        with self.db() as db:
+        db = sqlite3.connect(self.database)
+        try:
             return db.execute(sql).fetchall()
+        finally:
+            db.close()
 
     def window(self, title):
         found = self.desktop.windows(title)
@@ -416,6 +425,21 @@ def case_editor_calendar_keys(p):
     expect(got == ["2026-01-05", "2026-01-11"], "Kalender: gespeichert %s" % got)
 
 
+def case_editor_category_keys(p):
+    """The category chosen from the keyboard: Tab to the list, Alt+Down, Down, Return."""
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab", "Tab", "Tab", "Tab", "Tab")  # start, end, surcharge, remarks, category
+    p.key("alt+Down")
+    time.sleep(0.5)
+    p.key("Down", "Return")
+    time.sleep(0.5)
+    p.key("Return")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    got = p.rows("SELECT Kategorie, Aufschlag FROM Daten")
+    expect(got == [(5, "10,00")], "gespeichert: %s" % got)
+
+
 def case_close_keeps_entry(p):
     """A close request on the main window while the editor holds an entry."""
     editor = open_editor(p)
@@ -437,6 +461,40 @@ def case_close_keeps_entry(p):
     p.close()
     got = stored_entries(p)
     expect(got == [("2026-01-04", 510, 0)], "gespeichert: %s" % got)
+
+
+def case_close_keeps_master_data(p):
+    """A close request on the main window while the surcharges or a new category are typed."""
+    p.click(*HEADING_OPTIONS)
+    p.click(*LINK_3)  # "Aufschläge"
+    surcharges = wait_until("Aufschläge", lambda: p.window("Aufschläge"))
+    wait_until("Aufschläge aktiv", lambda: p.active() == surcharges)
+    p.key("ctrl+a")
+    p.type("7,50")  # Monday
+    p.desktop.request_close(p.main)
+    expect(p.running() and p.window("Aufschläge") == surcharges,
+           "Schließanfrage hat die offenen Aufschläge verworfen")
+    p.key("Return")
+    wait_until("Aufschläge gespeichert", lambda: not p.window("Aufschläge"))
+    p.click(*LINK_2)  # "Kategorien"
+    categories = wait_until("Kategorien", lambda: p.window("Kategorien"))
+    wait_until("Kategorien aktiv", lambda: p.active() == categories)
+    in_dialog(p, categories, 376, 42)()  # "Hinzufügen" at 336, 32 (81 × 20)
+    new = wait_until("Neue Kategorie", lambda: p.window("Neue Kategorie"))
+    wait_until("Neue Kategorie aktiv", lambda: p.active() == new)
+    p.type("Messe")
+    p.desktop.request_close(p.main)
+    expect(p.running() and p.window("Neue Kategorie") == new,
+           "Schließanfrage hat die neue Kategorie verworfen")
+    p.key("Return")
+    wait_until("Neue Kategorie gespeichert", lambda: not p.window("Neue Kategorie"))
+    p.key("Escape")
+    wait_until("Kategorien geschlossen", lambda: not p.window("Kategorien"))
+    p.close()
+    monday = p.rows("SELECT WT1 FROM Aufschlaege")[0][0]
+    names = [row[0] for row in p.rows("SELECT Bezeichnung FROM Kategorien")]
+    expect(monday == "7,50" and names == ["Messe"],
+           "gespeichert: Montag %r, Kategorien %s" % (monday, names))
 
 
 # Areas of the main window no secondary window covers: the navigation column, the tab strip
@@ -473,14 +531,26 @@ def check_secondary(p, title, open_steps, heading=None):
     time.sleep(0.4)
     after = main_window_looks(p)
     if after != before:
-        shot = os.path.join(os.environ.get("STUNDIX_DESKTOP_SHOTS", p.work), "shot.png")
-        p.desktop.screenshot(shot)
+        shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+        if shots:
+            shot = os.path.join(shots, "%s.png" % title)
+            p.desktop.screenshot(shot)
+        else:
+            shot = "STUNDIX_DESKTOP_SHOTS=Ordner behält ein Bildschirmfoto"
         raise Failure("Hauptfenster sieht unter %r anders aus: %s (%s)" %
                       (title, differences(before, after), shot))
     transient = p.desktop.prop(window, "WM_TRANSIENT_FOR")
     expect(transient.endswith("0x%x" % p.main),
            "%r ist kein Unterfenster des Hauptfensters: %s" % (title, transient))
+    kind = p.desktop.prop(window, "_NET_WM_WINDOW_TYPE")
+    expect("_NET_WM_WINDOW_TYPE_DIALOG" in kind, "%r ist kein Dialog: %s" % (title, kind))
+    state = p.desktop.prop(window, "_NET_WM_STATE")
+    expect("_NET_WM_STATE_MODAL" in state, "%r sperrt das Hauptfenster nicht: %s" % (title, state))
     expect(p.desktop.windows(MAIN_TITLE) == [p.main], "%r: Hauptfenster doppelt" % title)
+    # The task switcher offers the program once: switching keeps the open window in front.
+    p.key("alt+Tab")
+    time.sleep(0.4)
+    expect(p.active() == window, "%r: der Fensterwechsel führt an ihm vorbei" % title)
     return window
 
 
@@ -528,7 +598,10 @@ CASES = [
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(20)]}),
     ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
+    ("editor_category_keys", case_editor_category_keys,
+     {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
     ("close_keeps_entry", case_close_keeps_entry, {"view": YEAR_VIEW}),
+    ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
     ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
     ("offscreen_position", case_offscreen_position,

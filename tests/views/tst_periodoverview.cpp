@@ -5,6 +5,7 @@
 #include "views/ViewControls.h"
 #include "widgets/PVDBGrid.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -12,8 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +72,8 @@ private slots:
     void focusLossRefreshesOnlyWhenLeaving_data();
     void focusLossRefreshesOnlyWhenLeaving();
     void wheelLeavesTheCurrentEntry();
+    void dayPickerKeys_data();
+    void dayPickerKeys();
     void deletingLeavesTheTotalOfAllEntries();
     void layoutMenuFromTheKeyboard_data();
     void layoutMenuFromTheKeyboard();
@@ -347,6 +350,38 @@ void TestPeriodOverview::wheelLeavesTheCurrentEntry() {
     QCOMPARE(p.dm.Daten.RecNo(), 1);
     // The rows scroll instead.
     QVERIFY(grid->verticalScrollBar()->value() > 0);
+}
+
+void TestPeriodOverview::dayPickerKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("calendar");
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << QString() << true
+                              << QDate(2026, 3, 2);
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << QString() << true
+                        << QDate(2026, 3, 2);
+    QTest::newRow("a date typed the German way")
+        << 0 << 0 << u"04.01.2026"_s << false << QDate(2026, 1, 4);
+}
+
+void TestPeriodOverview::dayPickerKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    Page p;
+    p.select(0, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.applyModeRule();
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.page));
+    QDateEdit *picker = p.page.DateTimePicker3;
+    picker->setFocus(Qt::TabFocusReason);
+    if (key)
+        QTest::keyClick(picker, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClicks(picker, typed);
+    QTEST(picker->calendarWidget()->isVisible(), "calendar");
+    QTEST(picker->date(), "day");
 }
 
 void TestPeriodOverview::deletingLeavesTheTotalOfAllEntries() {
