@@ -16,7 +16,6 @@
 #include "widgets/PVOfficeButton.h"
 
 #include <QCalendarWidget>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -6,6 +6,7 @@
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
+#include "widgets/PVDBGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -153,11 +154,14 @@ private slots:
     void initTestCase();
     void periodTitle_data();
     void periodTitle();
-    void titleFromControlsRowsFromLastRefresh();
+    void titleAndRowsFromTheLastRefresh_data();
+    void titleAndRowsFromTheLastRefresh();
     void settlementTitleAndCategory_data();
     void settlementTitleAndCategory();
     void sumIsTheTotalText_data();
     void sumIsTheTotalText();
+    void sumOfThePrintedRows_data();
+    void sumOfThePrintedRows();
     void layoutMenuDecidesTheOrientation_data();
     void layoutMenuDecidesTheOrientation();
     void dialogChoicesStayWithTheirReport();
@@ -214,19 +218,46 @@ void TestPrintCommands::periodTitle() {
     QCOMPARE(p.dialogPrinter->docName(), title);
 }
 
-// The title reads the controls when printing; the rows are those of the last refresh.
-void TestPrintCommands::titleFromControlsRowsFromLastRefresh() {
+void TestPrintCommands::titleAndRowsFromTheLastRefresh_data() {
+    QTest::addColumn<bool>("settlementPage");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("row"); // the first word of each printed row
+    QTest::addColumn<QString>("line");
+    QTest::newRow("period") << false << u"Jahresübersicht: 2025"_s << u"02.03.2025"_s
+                            << u"02.03.2025"_s;
+    QTest::newRow("settlement") << true << u"Wochenabrechnung für das Jahr 2025"_s
+                                << u"Kalenderwoche:"_s << u"Kalenderwoche: 9 01:00"_s;
+}
+
+// Filters changed without a refresh (a year typed, a category chosen by the program) do not
+// reach the print: title, category line and rows all belong to the last refresh.
+void TestPrintCommands::titleAndRowsFromTheLastRefresh() {
+    QFETCH(bool, settlementPage);
+    QFETCH(QString, title);
+    QFETCH(QString, row);
+    QFETCH(QString, line);
+
     Pages p;
-    p.showPeriod(2, {}, 1, u"2025"_s);
-    QCOMPARE(p.dm.Daten.RecordCount(), 1);
-    p.period.Edit1->setText(u"2026"_s);
-    p.commands.PVOfficeButton3Click();
+    if (settlementPage) {
+        p.showSettlement(0, u"2025"_s);
+        p.settlement.Edit2->setText(u"2026"_s);
+        p.settlement.ComboBox6->setCurrentIndex(1);
+        p.commands.PVOfficeButton7Click();
+    } else {
+        p.showPeriod(2, {}, 1, u"2025"_s);
+        p.period.Edit1->setText(u"2026"_s);
+        p.period.ComboBox2->setCurrentIndex(1);
+        p.commands.PVOfficeButton3Click();
+    }
     QVERIFY2(p.read(), qPrintable(p.error));
     const PdfText::Page &page = p.pages[0];
-    QCOMPARE(lineOf(page, u"Jahresübersicht:"_s), u"Jahresübersicht: 2026"_s);
-    QCOMPARE(countOf(page, u"02.03.2025"_s), 1);
-    QCOMPARE(countOf(page, u"02.03.2026"_s), 0);
+    QCOMPARE(lineOf(page, title.section(u' ', 0, 0)), title);
+    QCOMPARE(p.dialogPrinter->docName(), title);
+    QCOMPARE(countOf(page, row), 1);
+    QVERIFY2(lineOf(page, row).startsWith(line), qPrintable(lineOf(page, row)));
     QCOMPARE(lineOf(page, u"Summe:"_s), u"Summe: 01:00"_s);
+    if (settlementPage)
+        QCOMPARE(lineOf(page, u"Kategorie:"_s), u"Kategorie: ALLE"_s);
 }
 
 void TestPrintCommands::settlementTitleAndCategory_data() {
@@ -312,6 +343,49 @@ void TestPrintCommands::sumIsTheTotalText() {
     QCOMPARE(lineOf(p.pages[0], u"Summe:"_s), u"Summe: "_s + label->text());
     QCOMPARE(countOf(p.pages[0], u"Gesamt"_s), 1);
     QCOMPARE(countOf(p.pages[0], u"Seite:"_s), 1);
+}
+
+void TestPrintCommands::sumOfThePrintedRows_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<int>("rows");
+    // March 2026: 08:00, 02:30 and 17:00.
+    QTest::newRow("entry deleted") << u"delete"_s << u"10:30"_s << 2;
+    QTest::newRow("change cancelled") << u"edit"_s << u"27:30"_s << 3;
+    QTest::newRow("new entry cancelled") << u"append"_s << u"27:30"_s << 3;
+    QTest::newRow("landscape, entry deleted") << u"delete landscape"_s << u"10:30"_s << 2;
+}
+
+// The hidden total text holds the total of every entry after these changes; the sum line and
+// the duration column's title still add up the rows listed.
+void TestPrintCommands::sumOfThePrintedRows() {
+    QFETCH(QString, change);
+    QFETCH(QString, sum);
+    QFETCH(int, rows);
+
+    Pages p;
+    p.add(QDate(2024, 5, 6), 100);
+    if (change.endsWith(u"landscape"_s))
+        p.period.mitBemerkungenQuerformat1->trigger();
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    TQueryDataSet &daten = p.dm.Daten;
+    if (change.startsWith(u"delete"_s)) {
+        daten.setRecNo(3);
+        daten.Delete();
+    } else if (change == u"edit"_s) {
+        daten.Edit();
+        daten.Cancel();
+    } else {
+        daten.Append();
+        daten.Cancel();
+    }
+    QCOMPARE(daten.RecordCount(), rows);
+    QVERIFY(p.period.Label3->text() != sum); // every entry, not the month
+    QCOMPARE(p.period.PVDBGrid1->columnTitle(5), u"Gesamt: "_s + sum);
+
+    p.commands.PVOfficeButton3Click();
+    QVERIFY2(p.read(), qPrintable(p.error));
+    QCOMPARE(lineOf(p.pages[0], u"Summe:"_s), u"Summe: "_s + sum);
 }
 
 void TestPrintCommands::layoutMenuDecidesTheOrientation_data() {
@@ -419,8 +493,8 @@ void TestPrintCommands::cancelledDialogPrintsNothing() {
 // A stored category position that no longer exists: an error, and not even the dialog.
 void TestPrintCommands::noCategorySelectedPrintsNothing() {
     Pages p;
-    p.showSettlement(0, u"2026"_s);
     p.settlement.ComboBox6->setCurrentIndex(-1);
+    p.showSettlement(0, u"2026"_s, -1);
     QString message;
     try {
         p.commands.PVOfficeButton7Click();
