@@ -570,8 +570,16 @@ void TestPrintCommands::separatorsFollowTheRemarksMemo_data() {
     QTest::newRow("five lines") << u"Eins\nZwei\nDrei\nVier\nFünf"_s << false << 5;
     QTest::newRow("empty last line does not count") << u"Eins\nZwei\n"_s << false << 2;
     QTest::newRow("empty middle line counts") << u"Eins\n\nDrei"_s << false << 3;
-    // One printed line, three in the memo: the separators follow the memo.
+    // One printed line, three in the memo: the row is as high as the memo's lines.
     QTest::newRow("wrapped by the memo") << u"Anreise Workshop Abreise"_s << true << 3;
+    // More printed lines than the wide memo shows (0: the print decides the height).
+    QTest::newRow("wrapped by the print")
+        << u"Fehlersuche in der Datenbankanbindung, danach Tests für die Berichte geschrieben "
+           u"und mit dem Team besprochen, was bis Freitag noch fertig werden muss. Rückfragen "
+           u"zur Abrechnung der Überstunden geklärt, die Protokolle der Woche durchgesehen und "
+           u"an die Leitung geschickt; dann die Planung für den nächsten Monat mit allen "
+           u"Beteiligten abgestimmt und die offenen Punkte in die Liste übernommen."_s
+        << false << 0;
 }
 
 void TestPrintCommands::separatorsFollowTheRemarksMemo() {
@@ -618,8 +626,14 @@ void TestPrintCommands::separatorsFollowTheRemarksMemo() {
     QCOMPARE(row.size(), std::size_t(1));
     QCOMPARE(next.size(), std::size_t(1));
     const double height = next[0].top() - row[0].top();
-    QVERIFY2(std::abs(height - memoLines * detailHeight) < tolerance,
-             qPrintable(u"row of %1 mm"_s.arg(height)));
+    if (memoLines > 0) {
+        QVERIFY2(std::abs(height - memoLines * detailHeight) < tolerance,
+                 qPrintable(u"row of %1 mm"_s.arg(height)));
+    } else {
+        p.dm.Daten.setRecNo(3);
+        QVERIFY2(height > memo.lineCount() * detailHeight + 2 * tolerance,
+                 qPrintable(u"row of %1 mm, %2 memo lines"_s.arg(height).arg(memo.lineCount())));
+    }
 
     // The separator reaches the foot of the row.
     QString error;
