@@ -317,7 +317,8 @@ void TestPrintCommands::sumIsTheTotalText_data() {
     QTest::newRow("settlement, nothing found") << true << 1 << u"2030"_s << 0 << 0 << u"00:00"_s;
 }
 
-// The sum line copies the page's total text; a view without rows still prints its page.
+// After a refresh the sum line equals the page's total text; a view without rows still
+// prints its page.
 void TestPrintCommands::sumIsTheTotalText() {
     QFETCH(bool, settlementPage);
     QFETCH(int, mode);
