@@ -20,7 +20,6 @@
 #include "widgets/PVOfficeButton.h"
 
 #include <QCalendarWidget>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>

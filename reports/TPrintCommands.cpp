@@ -10,13 +10,9 @@
 #include "views/TSettlementOverview.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -148,20 +144,20 @@ void TPrintCommands::runPrint(QPrinter &printer, const PrintRun &print, QWidget 
 void TPrintCommands::PVOfficeButton3Click() {
     TPeriodReport &report = periodReport();
     PeriodReportData &data = periodData(report);
-    const QString title =
-        periodReportTitle(mPeriod.ComboBox2->currentIndex(), mPeriod.DateTimePicker3->date(),
-                          mPeriod.ComboBox3->currentText(), mPeriod.Edit1->text());
+    // The title belongs to the rows: it names what their last refresh selected.
+    const TPeriodOverview::Selection &shown = mPeriod.lastRefresh();
+    const QString title = periodReportTitle(shown.mode, shown.day, shown.monthName, shown.yearText);
     // A mode that matches none leaves the report its last title.
     if (!title.isEmpty())
         data.title = title;
     report.printer().setDocName(data.title);
-    data.sum = mPeriod.Label3->text();
 
     QWidget *parent = mPeriod.window();
     offerPdfFile(report.printer());
     if (!printDialog(report.printer(), parent))
         return;
     data.rows = periodRows(report);
+    data.sum = periodReportSum(data.rows);
     data.printedAt = QDateTime::currentDateTime();
     runPrint(
         report.printer(),
@@ -172,24 +168,24 @@ void TPrintCommands::PVOfficeButton3Click() {
 }
 
 void TPrintCommands::PVOfficeButton7Click() {
-    const QComboBox *chooser = mSettlement.ComboBox6;
-    if (chooser->currentIndex() < 0)
-        fail(u"Listenindex überschreitet das Maximum (%1)"_s.arg(chooser->currentIndex()));
+    // Title and category line belong to the rows: they name what the last refresh selected.
+    const TSettlementOverview::Selection &shown = mSettlement.lastRefresh();
+    if (shown.category < 0)
+        fail(u"Listenindex überschreitet das Maximum (%1)"_s.arg(shown.category));
     TSettlementReport &report = mPRNForm.QuickRep2;
     SettlementReportData &data = mQuickRep2Data;
-    data.category = settlementCategoryLine(chooser->currentText());
-    const QString title =
-        settlementReportTitle(mSettlement.ComboBox1->currentIndex(), mSettlement.Edit2->text());
+    data.category = settlementCategoryLine(shown.categoryName);
+    const QString title = settlementReportTitle(shown.mode, shown.yearText);
     if (!title.isEmpty())
         data.title = title;
     report.printer().setDocName(data.title);
-    data.sum = mSettlement.Label7->text();
 
     QWidget *parent = mSettlement.window();
     offerPdfFile(report.printer());
     if (!printDialog(report.printer(), parent))
         return;
     data.rows = settlementReportRows(mDM.Abrechnung);
+    data.sum = settlementReportSum(data.rows);
     data.printedAt = QDateTime::currentDateTime();
     runPrint(
         report.printer(),

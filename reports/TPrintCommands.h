@@ -14,10 +14,10 @@ class TPeriodReport;
 class TPRNForm;
 class TSettlementOverview;
 
-// The print commands of the two overview pages: compose title, category line and sum from the
-// page's controls, ask the print dialog and print the rows the data module's dataset holds, as
-// they stand (the print does not refresh). The pages, the data module and the report holder
-// must outlive this object.
+// The print commands of the two overview pages: compose title and category line from the
+// filters of the page's last refresh, ask the print dialog and print the rows the data module's
+// dataset holds, as they stand (the print does not refresh), with their sum. The pages, the
+// data module and the report holder must outlive this object.
 class TPrintCommands {
 public:
     TPrintCommands(TDM &dm, TPRNForm &prnForm, TPeriodOverview &period,

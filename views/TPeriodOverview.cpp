@@ -118,6 +118,9 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     // The refresh sums Gesamt over every listed row; the rest is read as rows are shown.
     dm.Daten.setPrefetchFields({u"Gesamt"_s});
     connect(&dm, &TDM::allEntriesTotalComputed, Label3, &QLabel::setText);
+    // A deleted entry leaves the list without a refresh; the column title must not count it.
+    connect(&dm.Daten, &TDataSet::rowRemoved, this,
+            [this] { setTotalTitle(*PVDBGrid1, u"GesBez"_s, DauerText(listedTotal())); });
 
     const auto refresh = guarded([this] { PVOfficeButton13Click(); });
     connect(ComboBox2, &QComboBox::activated, this, guarded([this] { ComboBox2Change(); }));
@@ -186,16 +189,24 @@ void TPeriodOverview::PVOfficeButton13Click() {
         daten.setParameter(u"ende"_s, day + 86399.0 / 86400);
     }
     daten.Open();
+    mLastRefresh = {ComboBox2->currentIndex(), DateTimePicker3->date(), ComboBox3->currentText(),
+                    Edit1->text()};
 
-    const TDataSet::SuspendedControls suspended(daten);
-    double sum = 0;
-    const TField *gesamt = daten.FieldByName(u"Gesamt"_s);
-    for (daten.First(); !daten.Eof(); daten.Next())
-        sum += gesamt->AsFloat();
-    daten.First();
-    const QString total = DauerText(sum);
+    const QString total = DauerText(listedTotal());
     Label3->setText(total);
     setTotalTitle(*PVDBGrid1, u"GesBez"_s, total);
+}
+
+double TPeriodOverview::listedTotal() const {
+    // Read without moving the cursor: the memo and the grid stay on their row.
+    const TQueryDataSet &daten = mDM.Daten;
+    if (!daten.Active())
+        return 0;
+    const TField *gesamt = daten.FieldByName(u"Gesamt"_s);
+    double sum = 0;
+    for (int row = 0; row < daten.RecordCount(); ++row)
+        sum += daten.valueAt(row, gesamt).toDouble();
+    return sum;
 }
 
 bool TPeriodOverview::eventFilter(QObject *watched, QEvent *event) {

@@ -128,6 +128,8 @@ void TSettlementOverview::PVOfficeButton11Click() {
     abrechnung.SQL.clear();
     abrechnung.SQL = statement();
     abrechnung.Open();
+    mLastRefresh = {ComboBox1->currentIndex(), Edit2->text(), ComboBox6->currentIndex(),
+                    ComboBox6->currentText()};
 
     double sum = 0;
     {

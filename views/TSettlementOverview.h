@@ -44,6 +44,16 @@ public:
     // The statement lines of the current filters, as the refresh builds them.
     QStringList statement() const;
 
+    // The filters the rows of Abrechnung were last selected with, for what is printed over
+    // them. Mode and category -1 before the first refresh.
+    struct Selection {
+        int mode = -1;
+        QString yearText;
+        int category = -1; // position in ComboBox6
+        QString categoryName;
+    };
+    const Selection &lastRefresh() const { return mLastRefresh; }
+
 signals:
     void printRequested();
     void editRequested();
@@ -52,4 +62,5 @@ signals:
 private:
     TDM &mDM;
     std::unique_ptr<QLabel> mLabel7;
+    Selection mLastRefresh;
 };

@@ -8,6 +8,7 @@
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
+#include "widgets/PVDBGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -161,11 +162,14 @@ private slots:
     void initTestCase();
     void periodTitle_data();
     void periodTitle();
-    void titleFromControlsRowsFromLastRefresh();
+    void titleAndRowsFromTheLastRefresh_data();
+    void titleAndRowsFromTheLastRefresh();
     void settlementTitleAndCategory_data();
     void settlementTitleAndCategory();
     void sumIsTheTotalText_data();
     void sumIsTheTotalText();
+    void sumOfThePrintedRows_data();
+    void sumOfThePrintedRows();
     void layoutMenuDecidesTheOrientation_data();
     void layoutMenuDecidesTheOrientation();
     void dialogChoicesStayWithTheirReport();
@@ -239,19 +243,46 @@ void TestPrintCommands::periodTitle() {
     QCOMPARE(p.dialogPrinter->docName(), title);
 }
 
-// The title reads the controls when printing; the rows are those of the last refresh.
-void TestPrintCommands::titleFromControlsRowsFromLastRefresh() {
+void TestPrintCommands::titleAndRowsFromTheLastRefresh_data() {
+    QTest::addColumn<bool>("settlementPage");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("row"); // the first word of each printed row
+    QTest::addColumn<QString>("line");
+    QTest::newRow("period") << false << u"Jahresübersicht: 2025"_s << u"02.03.2025"_s
+                            << u"02.03.2025"_s;
+    QTest::newRow("settlement") << true << u"Wochenabrechnung für das Jahr 2025"_s
+                                << u"Kalenderwoche:"_s << u"Kalenderwoche: 9 01:00"_s;
+}
+
+// Filters changed without a refresh (a year typed, a category chosen by the program) do not
+// reach the print: title, category line and rows all belong to the last refresh.
+void TestPrintCommands::titleAndRowsFromTheLastRefresh() {
+    QFETCH(bool, settlementPage);
+    QFETCH(QString, title);
+    QFETCH(QString, row);
+    QFETCH(QString, line);
+
     Pages p;
-    p.showPeriod(2, {}, 1, u"2025"_s);
-    QCOMPARE(p.dm.Daten.RecordCount(), 1);
-    p.period.Edit1->setText(u"2026"_s);
-    p.commands.PVOfficeButton3Click();
+    if (settlementPage) {
+        p.showSettlement(0, u"2025"_s);
+        p.settlement.Edit2->setText(u"2026"_s);
+        p.settlement.ComboBox6->setCurrentIndex(1);
+        p.commands.PVOfficeButton7Click();
+    } else {
+        p.showPeriod(2, {}, 1, u"2025"_s);
+        p.period.Edit1->setText(u"2026"_s);
+        p.period.ComboBox2->setCurrentIndex(1);
+        p.commands.PVOfficeButton3Click();
+    }
     QVERIFY2(p.read(), qPrintable(p.error));
     const PdfText::Page &page = p.pages[0];
-    QCOMPARE(lineOf(page, u"Jahresübersicht:"_s), u"Jahresübersicht: 2026"_s);
-    QCOMPARE(countOf(page, u"02.03.2025"_s), 1);
-    QCOMPARE(countOf(page, u"02.03.2026"_s), 0);
+    QCOMPARE(lineOf(page, title.section(u' ', 0, 0)), title);
+    QCOMPARE(p.dialogPrinter->docName(), title);
+    QCOMPARE(countOf(page, row), 1);
+    QVERIFY2(lineOf(page, row).startsWith(line), qPrintable(lineOf(page, row)));
     QCOMPARE(lineOf(page, u"Summe:"_s), u"Summe: 01:00"_s);
+    if (settlementPage)
+        QCOMPARE(lineOf(page, u"Kategorie:"_s), u"Kategorie: ALLE"_s);
 }
 
 void TestPrintCommands::settlementTitleAndCategory_data() {
@@ -311,7 +342,8 @@ void TestPrintCommands::sumIsTheTotalText_data() {
     QTest::newRow("settlement, nothing found") << true << 1 << u"2030"_s << 0 << 0 << u"00:00"_s;
 }
 
-// The sum line copies the page's total text; a view without rows still prints its page.
+// After a refresh the sum line equals the page's total text; a view without rows still
+// prints its page.
 void TestPrintCommands::sumIsTheTotalText() {
     QFETCH(bool, settlementPage);
     QFETCH(int, mode);
@@ -337,6 +369,49 @@ void TestPrintCommands::sumIsTheTotalText() {
     QCOMPARE(lineOf(p.pages[0], u"Summe:"_s), u"Summe: "_s + label->text());
     QCOMPARE(countOf(p.pages[0], u"Gesamt"_s), 1);
     QCOMPARE(countOf(p.pages[0], u"Seite:"_s), 1);
+}
+
+void TestPrintCommands::sumOfThePrintedRows_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<int>("rows");
+    // March 2026: 08:00, 02:30 and 17:00.
+    QTest::newRow("entry deleted") << u"delete"_s << u"10:30"_s << 2;
+    QTest::newRow("change cancelled") << u"edit"_s << u"27:30"_s << 3;
+    QTest::newRow("new entry cancelled") << u"append"_s << u"27:30"_s << 3;
+    QTest::newRow("landscape, entry deleted") << u"delete landscape"_s << u"10:30"_s << 2;
+}
+
+// The hidden total text holds the total of every entry after these changes; the sum line and
+// the duration column's title still add up the rows listed.
+void TestPrintCommands::sumOfThePrintedRows() {
+    QFETCH(QString, change);
+    QFETCH(QString, sum);
+    QFETCH(int, rows);
+
+    Pages p;
+    p.add(QDate(2024, 5, 6), 100);
+    if (change.endsWith(u"landscape"_s))
+        p.period.mitBemerkungenQuerformat1->trigger();
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    TQueryDataSet &daten = p.dm.Daten;
+    if (change.startsWith(u"delete"_s)) {
+        daten.setRecNo(3);
+        daten.Delete();
+    } else if (change == u"edit"_s) {
+        daten.Edit();
+        daten.Cancel();
+    } else {
+        daten.Append();
+        daten.Cancel();
+    }
+    QCOMPARE(daten.RecordCount(), rows);
+    QVERIFY(p.period.Label3->text() != sum); // every entry, not the month
+    QCOMPARE(p.period.PVDBGrid1->columnTitle(5), u"Gesamt: "_s + sum);
+
+    p.commands.PVOfficeButton3Click();
+    QVERIFY2(p.read(), qPrintable(p.error));
+    QCOMPARE(lineOf(p.pages[0], u"Summe:"_s), u"Summe: "_s + sum);
 }
 
 void TestPrintCommands::layoutMenuDecidesTheOrientation_data() {
@@ -444,8 +519,8 @@ void TestPrintCommands::cancelledDialogPrintsNothing() {
 // A stored category position that no longer exists: an error, and not even the dialog.
 void TestPrintCommands::noCategorySelectedPrintsNothing() {
     Pages p;
-    p.showSettlement(0, u"2026"_s);
     p.settlement.ComboBox6->setCurrentIndex(-1);
+    p.showSettlement(0, u"2026"_s, -1);
     QString message;
     try {
         p.commands.PVOfficeButton7Click();
@@ -567,8 +642,16 @@ void TestPrintCommands::separatorsFollowTheRemarksMemo_data() {
     QTest::newRow("five lines") << u"Eins\nZwei\nDrei\nVier\nFünf"_s << false << 5;
     QTest::newRow("empty last line does not count") << u"Eins\nZwei\n"_s << false << 2;
     QTest::newRow("empty middle line counts") << u"Eins\n\nDrei"_s << false << 3;
-    // One printed line, three in the memo: the separators follow the memo.
+    // One printed line, three in the memo: the row is as high as the memo's lines.
     QTest::newRow("wrapped by the memo") << u"Anreise Workshop Abreise"_s << true << 3;
+    // More printed lines than the wide memo shows (0: the print decides the height).
+    QTest::newRow("wrapped by the print")
+        << u"Fehlersuche in der Datenbankanbindung, danach Tests für die Berichte geschrieben "
+           u"und mit dem Team besprochen, was bis Freitag noch fertig werden muss. Rückfragen "
+           u"zur Abrechnung der Überstunden geklärt, die Protokolle der Woche durchgesehen und "
+           u"an die Leitung geschickt; dann die Planung für den nächsten Monat mit allen "
+           u"Beteiligten abgestimmt und die offenen Punkte in die Liste übernommen."_s
+        << false << 0;
 }
 
 void TestPrintCommands::separatorsFollowTheRemarksMemo() {
@@ -615,8 +698,14 @@ void TestPrintCommands::separatorsFollowTheRemarksMemo() {
     QCOMPARE(row.size(), std::size_t(1));
     QCOMPARE(next.size(), std::size_t(1));
     const double height = next[0].top() - row[0].top();
-    QVERIFY2(std::abs(height - memoLines * detailHeight) < tolerance,
-             qPrintable(u"row of %1 mm"_s.arg(height)));
+    if (memoLines > 0) {
+        QVERIFY2(std::abs(height - memoLines * detailHeight) < tolerance,
+                 qPrintable(u"row of %1 mm"_s.arg(height)));
+    } else {
+        p.dm.Daten.setRecNo(3);
+        QVERIFY2(height > memo.lineCount() * detailHeight + 2 * tolerance,
+                 qPrintable(u"row of %1 mm, %2 memo lines"_s.arg(height).arg(memo.lineCount())));
+    }
 
     // The separator reaches the foot of the row.
     QString error;
