@@ -1,6 +1,7 @@
 #include "app/TApplication.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
+#include "editors/TAbwesenheitenForm.h"
 #include "editors/TArbeitszeitForm.h"
 #include "editors/TDatenForm.h"
 #include "editors/TForm8.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[]) {
     TForm8 Form8(DM, &MainForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
     TForm9 Form9(DM, &MainForm, Form8);
     TArbeitszeitForm ArbeitszeitForm(DM, &MainForm);
+    TAbwesenheitenForm AbwesenheitenForm(DM, &MainForm);
     TPrintCommands PrintCommands(DM, PRNForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
 
     MainForm.InfoForm = &InfoForm;
@@ -46,11 +48,18 @@ int main(int argc, char *argv[]) {
     MainForm.openAccountSettings = [&ArbeitszeitForm] {
         ArbeitszeitForm.open();
     };
+    MainForm.openDaysOff = [&AbwesenheitenForm] {
+        AbwesenheitenForm.open();
+    };
+    // The account page shows what the dialogs changed.
+    const auto refreshAccount = guarded([&MainForm] {
+        if (MainForm.TabSheet3->isVisible())
+            MainForm.TabSheet3->refresh();
+    });
     QObject::connect(&ArbeitszeitForm, &TArbeitszeitForm::saved, MainForm.TabSheet3,
-                     guarded([&MainForm] {
-                         if (MainForm.TabSheet3->isVisible())
-                             MainForm.TabSheet3->refresh();
-                     }));
+                     refreshAccount);
+    QObject::connect(&AbwesenheitenForm, &TAbwesenheitenForm::changed, MainForm.TabSheet3,
+                     refreshAccount);
     MainForm.printPeriod = [&PrintCommands] {
         PrintCommands.PVOfficeButton3Click();
     };
