@@ -7,6 +7,7 @@
 #include "editors/TForm8.h"
 #include "editors/TForm9.h"
 #include "editors/TWTAForm.h"
+#include "reports/TAccountPrint.h"
 #include "reports/TPRNForm.h"
 #include "reports/TPrintCommands.h"
 #include "store/TDM.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[]) {
     TArbeitszeitForm ArbeitszeitForm(DM, &MainForm);
     TAbwesenheitenForm AbwesenheitenForm(DM, &MainForm);
     TPrintCommands PrintCommands(DM, PRNForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
+    TAccountPrint AccountPrint(*MainForm.TabSheet3, PrintCommands);
 
     MainForm.InfoForm = &InfoForm;
     DatenForm.Form8 = &Form8;
@@ -60,6 +62,9 @@ int main(int argc, char *argv[]) {
                      refreshAccount);
     QObject::connect(&AbwesenheitenForm, &TAbwesenheitenForm::changed, MainForm.TabSheet3,
                      refreshAccount);
+    MainForm.printAccount = [&AccountPrint] {
+        AccountPrint.print();
+    };
     MainForm.printPeriod = [&PrintCommands] {
         PrintCommands.PVOfficeButton3Click();
     };

@@ -50,10 +50,11 @@ public:
     // The report the period print uses now: QuickRep3 or QuickRep1.
     TPeriodReport &periodReport() const;
 
-private:
-    PeriodReportData &periodData(const TPeriodReport &report);
     // Runs print in the progress window. Throws when it failed without being cancelled.
     void runPrint(const PrintRun &print, QWidget *parent) const;
+
+private:
+    PeriodReportData &periodData(const TPeriodReport &report);
     // The rows of Daten; for the landscape layout with the lines the page's remarks memo
     // shows for each row, read by moving Daten's cursor across the rows and back.
     std::vector<PeriodReportData::Row> periodRows(const TPeriodReport &report) const;
