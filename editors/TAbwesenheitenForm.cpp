@@ -19,15 +19,6 @@ QString dayText(QDate date) {
     return date.toString(u"dd.MM.yyyy"_s);
 }
 
-QDateEdit *datePicker(QWidget *parent, const QRect &geometry) {
-    auto *picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(u"dd.MM.yyyy"_s);
-    picker->setMinimumDate(QDate(1900, 1, 1));
-    picker->setGeometry(geometry);
-    return picker;
-}
-
 } // namespace
 
 TAbwesenheitenForm::TAbwesenheitenForm(TDM &dm, QWidget *mainWindow)
@@ -38,9 +29,9 @@ TAbwesenheitenForm::TAbwesenheitenForm(TDM &dm, QWidget *mainWindow)
     Title = makeTitle(u" Abwesenheiten"_s, QRect(5, 5, 330, 20), true);
 
     labelField(makeLabel(u"Von:"_s, QPoint(8, 40)),
-               FromEdit = datePicker(panel, QRect(48, 32, 100, 21)));
+               FromEdit = makeDateField(QRect(48, 32, 100, 21)));
     labelField(makeLabel(u"Bis:"_s, QPoint(160, 40)),
-               ToEdit = datePicker(panel, QRect(192, 32, 100, 21)));
+               ToEdit = makeDateField(QRect(192, 32, 100, 21)));
     labelField(makeLabel(u"Art:"_s, QPoint(8, 72)), KindBox = new QComboBox(panel));
     KindBox->setGeometry(48, 64, 144, 21);
     for (const DayOffKind kind :
