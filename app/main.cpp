@@ -2,11 +2,13 @@
 #include "app/TCommandLine.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
+#include "editors/TAbwesenheitenForm.h"
 #include "editors/TArbeitszeitForm.h"
 #include "editors/TDatenForm.h"
 #include "editors/TForm8.h"
 #include "editors/TForm9.h"
 #include "editors/TWTAForm.h"
+#include "reports/TAccountPrint.h"
 #include "reports/TPRNForm.h"
 #include "reports/TPrintCommands.h"
 #include "store/TDM.h"
@@ -40,7 +42,9 @@ int main(int argc, char *argv[]) {
     TForm8 Form8(DM, &MainForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
     TForm9 Form9(DM, &MainForm, Form8);
     TArbeitszeitForm ArbeitszeitForm(DM, &MainForm);
+    TAbwesenheitenForm AbwesenheitenForm(DM, &MainForm);
     TPrintCommands PrintCommands(DM, PRNForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
+    TAccountPrint AccountPrint(*MainForm.TabSheet3, PrintCommands);
 
     MainForm.InfoForm = &InfoForm;
     DatenForm.Form8 = &Form8;
@@ -62,11 +66,21 @@ int main(int argc, char *argv[]) {
     MainForm.openAccountSettings = [&ArbeitszeitForm] {
         ArbeitszeitForm.open();
     };
+    MainForm.openDaysOff = [&AbwesenheitenForm] {
+        AbwesenheitenForm.open();
+    };
+    // The account page shows what the dialogs changed.
+    const auto refreshAccount = guarded([&MainForm] {
+        if (MainForm.TabSheet3->isVisible())
+            MainForm.TabSheet3->refresh();
+    });
     QObject::connect(&ArbeitszeitForm, &TArbeitszeitForm::saved, MainForm.TabSheet3,
-                     guarded([&MainForm] {
-                         if (MainForm.TabSheet3->isVisible())
-                             MainForm.TabSheet3->refresh();
-                     }));
+                     refreshAccount);
+    QObject::connect(&AbwesenheitenForm, &TAbwesenheitenForm::changed, MainForm.TabSheet3,
+                     refreshAccount);
+    MainForm.printAccount = [&AccountPrint] {
+        AccountPrint.print();
+    };
     MainForm.printPeriod = [&PrintCommands] {
         PrintCommands.PVOfficeButton3Click();
     };

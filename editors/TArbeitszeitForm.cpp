@@ -23,15 +23,6 @@ namespace {
 const char16_t *const weekdays[] = {u"Montag:",  u"Dienstag:", u"Mittwoch:", u"Donnerstag:",
                                     u"Freitag:", u"Samstag:",  u"Sonntag:"};
 
-QDateEdit *datePicker(QWidget *parent, const QRect &geometry) {
-    auto *picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(u"dd.MM.yyyy"_s);
-    picker->setMinimumDate(QDate(1900, 1, 1));
-    picker->setGeometry(geometry);
-    return picker;
-}
-
 QLineEdit *textField(QWidget *parent, const QRect &geometry) {
     auto *edit = new QLineEdit(parent);
     edit->setGeometry(geometry);
@@ -56,7 +47,7 @@ TArbeitszeitForm::TArbeitszeitForm(TDM &dm, QWidget *mainWindow)
     bold.setBold(true);
     KeptBox->setFont(bold);
     KeptBox->setGeometry(8, 32, 160, 21);
-    FirstDayEdit = datePicker(panel, QRect(180, 32, 110, 21));
+    FirstDayEdit = makeDateField(QRect(180, 32, 110, 21));
     FirstDayEdit->setAccessibleName(u"Erster Tag des Kontos"_s);
     connect(KeptBox, &QCheckBox::toggled, FirstDayEdit, &QWidget::setEnabled);
 
@@ -85,7 +76,7 @@ TArbeitszeitForm::TArbeitszeitForm(TDM &dm, QWidget *mainWindow)
         labelField(label, TargetEdits[size_t(i)]);
     }
     labelField(makeLabel(u"Neue Sollzeiten ab:"_s, QPoint(8, 372)),
-               NewTargetsEdit = datePicker(panel, QRect(150, 364, 100, 21)));
+               NewTargetsEdit = makeDateField(QRect(150, 364, 100, 21)));
     AddTargetsButton =
         makeCommandButton(u"Neu"_s, QRect(256, 365, 34, 20), [this] { AddTargetsButtonClick(); });
     SaveButton =

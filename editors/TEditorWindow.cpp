@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -138,4 +139,13 @@ QLabel *TEditorWindow::makeLabel(const QString &text, QPoint pos) {
     label->adjustSize();
     label->move(pos);
     return label;
+}
+
+QDateEdit *TEditorWindow::makeDateField(const QRect &rect) {
+    auto *field = new QDateEdit(mBackground);
+    field->setCalendarPopup(true);
+    field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    field->setMinimumDate(QDate(1900, 1, 1));
+    field->setGeometry(rect);
+    return field;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QDateEdit;
 class QLabel;
 class TPVOfficeButton;
 
@@ -54,6 +55,8 @@ protected:
     void setDefaultButton(TPVOfficeButton *button) { mDefaultButton = button; }
     // A bold label with its top-left corner at pos.
     QLabel *makeLabel(const QString &text, QPoint pos);
+    // A date field "dd.MM.yyyy" with a calendar, from 1 January 1900 on.
+    QDateEdit *makeDateField(const QRect &rect);
 
 private:
     QWidget *mMainWindow;

@@ -49,8 +49,6 @@ public:
     // The report the period print uses now: QuickRep3 or QuickRep1.
     TPeriodReport &periodReport() const;
 
-private:
-    PeriodReportData &periodData(const TPeriodReport &report);
     // Before the print dialog: the PDF file it offers, named after the report's title (the
     // printer's document name) in the folder of the last PDF or the user's documents; without
     // any printer on the machine the PDF file is preselected. Only for Qt's own dialog (not
@@ -59,6 +57,9 @@ private:
     // Runs print onto printer in the progress window; a PDF file appears whole or not at all.
     // Throws when it failed without being cancelled, naming the file for a PDF.
     void runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent);
+
+private:
+    PeriodReportData &periodData(const TPeriodReport &report);
     // The rows of Daten; for the landscape layout with the lines the page's remarks memo
     // shows for each row, read by moving Daten's cursor across the rows and back.
     std::vector<PeriodReportData::Row> periodRows(const TPeriodReport &report) const;

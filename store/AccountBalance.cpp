@@ -128,18 +128,21 @@ double accountBalance(const AccountSettings &settings, const WorkedDays &worked,
     return settings.openingBalance + all.difference();
 }
 
-int vacationDaysTaken(const AccountSettings &settings, int year) {
+int workingDays(const AccountSettings &settings, QDate first, QDate last) {
     Calendar calendar(settings);
     int days = 0;
-    for (const DayOff &off : settings.daysOff) {
-        if (off.kind != DayOffKind::Urlaub)
-            continue;
-        const QDate from = std::max(off.first, QDate(year, 1, 1));
-        const QDate to = std::min(off.last, QDate(year, 12, 31));
-        for (QDate day = from; day <= to; day = day.addDays(1))
-            if (calendar.target(day) > 0)
-                ++days;
-    }
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        if (calendar.target(day) > 0)
+            ++days;
+    return days;
+}
+
+int vacationDaysTaken(const AccountSettings &settings, int year) {
+    int days = 0;
+    for (const DayOff &off : settings.daysOff)
+        if (off.kind == DayOffKind::Urlaub)
+            days += workingDays(settings, std::max(off.first, QDate(year, 1, 1)),
+                                std::min(off.last, QDate(year, 12, 31)));
     return days;
 }
 

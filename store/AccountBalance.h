@@ -41,7 +41,10 @@ QList<AccountPeriod> accountPeriods(const AccountSettings &settings, const Worke
 // today (none before the first day); 0 without a first day.
 double accountBalance(const AccountSettings &settings, const WorkedDays &worked, QDate today);
 
-// The days of Urlaub in year that would have had a target (not a holiday, not a free weekday).
+// The days from first to last (both counted) that have a target: no holiday, no free weekday.
+int workingDays(const AccountSettings &settings, QDate first, QDate last);
+
+// The days of Urlaub in year that would have had a target.
 int vacationDaysTaken(const AccountSettings &settings, int year);
 
 // "+05:30", "-12:00" or "00:00"; whole minutes, hours not wrapped at 24.

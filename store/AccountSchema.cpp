@@ -58,6 +58,11 @@ const QStringList &AccountSchema::statements() {
     return all;
 }
 
+bool AccountSchema::present(TConnection &connection) {
+    QSqlQuery query(connection.database());
+    return allThere(query);
+}
+
 void AccountSchema::addMissingTables(TConnection &connection) {
     QSqlQuery query(connection.database());
     // A file without the entries is no database of this program; it is left as it is.

@@ -13,6 +13,9 @@ namespace AccountSchema {
 // The statements that create the tables and their start rows; stundix-newdb runs them too.
 const QStringList &statements();
 
+// True when the file has all the account's tables. Throws EDatabaseError.
+bool present(TConnection &connection);
+
 // Adds the tables a database made before them lacks, in one transaction, after
 // connection.BeforeWrite (the daily copy). Nothing happens when they are there or the file
 // has no table Daten. Throws

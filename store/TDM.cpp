@@ -1,5 +1,6 @@
 #include "store/TDM.h"
 
+#include "store/AccountSchema.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "store/TimeArithmetic.h"
@@ -189,7 +190,14 @@ void TDM::accountChanged() {
         if (Arbeitszeitkonto.kept())
             text = u"Saldo: "_s + BalanceText(Arbeitszeitkonto.balance());
     } catch (const EDatabaseError &) {
-        text = u"Saldo: nicht lesbar"_s;
+        // Without the tables (a file the program could not extend) there is no account; the
+        // start said why.
+        try {
+            if (AccountSchema::present(ADOConnection1))
+                text = u"Saldo: nicht lesbar"_s;
+        } catch (const EDatabaseError &) {
+            text = u"Saldo: nicht lesbar"_s;
+        }
     }
     emit accountBalanceComputed(text);
 }

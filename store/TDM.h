@@ -74,7 +74,7 @@ signals:
     // The duration text of the total of all entries, after every change of Daten.
     void allEntriesTotalComputed(const QString &text);
     // "Saldo: +05:30" after every change of Daten or of the account; empty while no account
-    // is kept or it cannot be read.
+    // is kept or the file has no account tables, "Saldo: nicht lesbar" when they fail.
     void accountBalanceComputed(const QString &text);
     // "deaktivieren" or "aktivieren" for the category on which Kategorien stands.
     void categoryToggleCaptionChanged(const QString &caption);

@@ -43,16 +43,27 @@ const WorkedDays &TWorkedDays::days() {
     return mDays;
 }
 
+// Another connection's commit moves the data version; an insert of our own that was not
+// reported shows as a new highest ID.
 bool TWorkedDays::isCurrent() const {
+    return mLoaded && mConnection->dataVersion() == mDataVersion && maxId() == mMaxId;
+}
+
+qint64 TWorkedDays::maxId() const {
     sqlite3 *db = mConnection->handle();
-    return mLoaded && db && mConnection->dataVersion() == mDataVersion &&
-           sqlite3_total_changes64(db) == mChanges;
+    sqlite3_stmt *stmt = nullptr;
+    qint64 id = -1;
+    if (db &&
+        sqlite3_prepare_v2(db, "SELECT max(ID) FROM Daten", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        id = sqlite3_column_type(stmt, 0) == SQLITE_NULL ? 0 : sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return id;
 }
 
 void TWorkedDays::remember() {
-    sqlite3 *db = mConnection->handle();
     mDataVersion = mConnection->dataVersion();
-    mChanges = sqlite3_total_changes64(db);
+    mMaxId = maxId();
 }
 
 void TWorkedDays::reload() {
@@ -101,5 +112,5 @@ void TWorkedDays::changed(double datum) {
     mDays.erase(qint64(day));
     if (!fresh.empty())
         mDays[qint64(day)] = fresh.begin()->second;
-    mChanges = sqlite3_total_changes64(db);
+    mMaxId = maxId();
 }

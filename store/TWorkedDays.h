@@ -6,8 +6,8 @@ class TConnection;
 
 // The worked time of every day with entries (DauerVonBis, an entry counted on its start day),
 // for the working-time account. Read once and then kept: the data module tells it the days its
-// own changes touch, and any other change of the file (another program, another write of this
-// connection it was not told of) makes it read everything again.
+// own changes touch; a change by another program (SQLite's data_version) or an entry of this
+// connection it was not told of (a new highest ID) makes it read everything again.
 class TWorkedDays {
 public:
     explicit TWorkedDays(TConnection *connection) : mConnection(connection) {}
@@ -20,11 +20,12 @@ public:
 private:
     void reload();
     bool isCurrent() const;
+    qint64 maxId() const;
     void remember();
 
     TConnection *mConnection;
     bool mLoaded = false;
     qint64 mDataVersion = -1;
-    qint64 mChanges = -1;
+    qint64 mMaxId = -1;
     WorkedDays mDays;
 };

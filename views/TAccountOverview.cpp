@@ -122,13 +122,17 @@ void TAccountOverview::refresh() {
     const int year = mode == Jaehrlich ? 0 : wholeNumber(YearEdit->text());
     TArbeitszeitkonto &konto = mDM.Arbeitszeitkonto;
     std::vector<QVariantList> rows;
+    double differences = 0;
     for (const AccountPeriod &period : konto.periods(mode == Woechentlich ? AccountMode::Weeks
                                                      : mode == Monatlich  ? AccountMode::Months
                                                                           : AccountMode::Years,
-                                                     year))
+                                                     year)) {
+        differences += period.difference();
         rows.push_back({periodText(mode, period), DauerText(period.target),
                         DauerText(period.worked), DauerText(period.credit),
                         BalanceText(period.difference()), BalanceText(period.balance)});
+    }
+    DifferenceTotal = BalanceText(differences);
     Konto.Close();
     Konto.setRows(std::move(rows));
     Konto.Open();

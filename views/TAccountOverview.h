@@ -33,6 +33,7 @@ public:
     QLabel *VacationLabel;          // "Resturlaub 2025: 12 Tage"
     TPVDBGrid *Grid;
     QLabel *BalanceLabel;
+    QString DifferenceTotal; // the differences of the rows shown, together
 
     // The rows shown: Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo as texts.
     TMemoryDataSet Konto;

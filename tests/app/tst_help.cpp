@@ -237,7 +237,7 @@ void TestHelp::searchFindsUmlautsAndOpensThePage() {
         QCOMPARE(window.Browser->textCursor().selectedText().toCaseFolded(), word.toCaseFolded());
     }
 
-    window.SearchEdit->setText(u"Urlaubsanspruch"_s);
+    window.SearchEdit->setText(u"Zeitmaschinenbau"_s);
     QTest::mouseClick(window.SearchButton, Qt::LeftButton);
     QCOMPARE(texts(*window.SearchList),
              QStringList{u"Keine Seite enthält alle gesuchten Wörter."_s});

@@ -11,6 +11,7 @@
 #include "store/TBackup.h"
 #include "app/WindowPosition.h"
 #include "store/TDM.h"
+#include "views/TAccountOverview.h"
 #include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStackedWidget>
@@ -103,6 +105,7 @@ private slots:
     void failedStartWritesOnlyTheWindowValues();
     void quitEntryStoresLikeClosing();
     void groupsAndTabs();
+    void accountTabAndOlderDatabase();
     void databaseFolderCommand_data();
     void databaseFolderCommand();
     void infoWindowHoldsTheMainWindow();
@@ -429,6 +432,45 @@ void TestMainForm::groupsAndTabs() {
     emit run.form.PVOfficeButton87->clicked();
     QCOMPARE(run.form.PageControl1->currentIndex(), 0);
     QVERIFY(run.form.PVOfficeButton87->Active());
+}
+
+// A database made before the account gets its tables at the start, after the daily copy, and
+// the account page and the balance on the sum bars work on it.
+void TestMainForm::accountTabAndOlderDatabase() {
+    Environment env;
+    QFile::remove(env.db.file());
+    QVERIFY(QFile::copy(QStringLiteral(OLD_DATABASE), env.db.file()));
+    QFile::setPermissions(env.db.file(), QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(!env.db.value(u"SELECT 1 FROM Sollzeiten"_s).isValid());
+    Run run;
+    run.start();
+    QCOMPARE(env.db.value(u"SELECT count(*) FROM Sollzeiten"_s).toInt(), 1);
+    QCOMPARE(env.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 2);
+    QCOMPARE(TBackup::copiesIn(TBackup::folderOf(env.db.file())).size(), 1);
+
+    emit run.form.PVOfficeButton89->clicked();
+    QCOMPARE(run.form.PageControl1->currentIndex(), 2);
+    QVERIFY(run.form.PVOfficeButton89->Active());
+    QVERIFY(!run.form.PVOfficeButton87->Active());
+    QVERIFY(!run.form.PVOfficeButton88->Active());
+    QVERIFY(run.form.TabSheet3->BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
+
+    AccountSettings settings = run.dm.Arbeitszeitkonto.settings();
+    settings.firstDay = QDate(2024, 3, 4);
+    run.dm.Arbeitszeitkonto.today = [] {
+        return QDate(2024, 3, 5);
+    };
+    run.dm.Arbeitszeitkonto.store(settings);
+    emit run.form.PVOfficeButton87->clicked();
+    QVERIFY(!run.form.PVOfficeButton89->Active());
+    // 8:30 on Monday and 4:00 across midnight on Tuesday against 16 hours.
+    const QList<QLabel *> labels = run.form.TabSheet2->findChildren<QLabel *>();
+    const auto balance = std::find_if(labels.cbegin(), labels.cend(), [](const QLabel *label) {
+        return label->accessibleName() == u"Saldo des Arbeitszeitkontos"_s;
+    });
+    QVERIFY(balance != labels.cend());
+    // Summed once the window has painted its rows.
+    QTRY_COMPARE((*balance)->text(), u"Saldo: -03:30"_s);
 }
 
 void TestMainForm::databaseFolderCommand_data() {

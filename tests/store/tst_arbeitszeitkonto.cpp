@@ -1,8 +1,10 @@
 #include "../TempDatabase.h"
+#include "store/EDatabaseError.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +56,7 @@ private slots:
     void anotherProgramsChangeIsNoticed();
     void balanceTextAfterEveryChange();
     void daysOffAreStoredAndRemoved();
+    void withoutTheTablesNoBalance();
 };
 
 void TestArbeitszeitkonto::newDatabaseKeepsNoAccount() {
@@ -132,6 +135,12 @@ void TestArbeitszeitkonto::anotherProgramsChangeIsNoticed() {
     QCOMPARE(qRound(workedOn(f.dm, monday) / hour), 4);
     QVERIFY(f.db.exec(u"UPDATE Daten SET Bis = ?"_s, {16 * hour}));
     QCOMPARE(qRound(workedOn(f.dm, monday) / hour), 8);
+
+    // An entry of this connection that the data module did not report.
+    QSqlQuery own(f.dm.ADOConnection1.database());
+    QVERIFY(own.exec(u"INSERT INTO Daten (Datum, Von, Bis) VALUES (%1, 0.25, 0.5)"_s.arg(
+        valueFromDate(monday.addDays(1)))));
+    QCOMPARE(qRound(workedOn(f.dm, monday.addDays(1)) / hour), 6);
 }
 
 void TestArbeitszeitkonto::balanceTextAfterEveryChange() {
@@ -162,6 +171,18 @@ void TestArbeitszeitkonto::daysOffAreStoredAndRemoved() {
     QCOMPARE(f.dm.Arbeitszeitkonto.settings().daysOff[0].kind, DayOffKind::Krank);
     QCOMPARE(qRound(f.dm.Arbeitszeitkonto.balance() / hour), -16);
     QCOMPARE(f.dm.Arbeitszeitkonto.remainingVacation(2025), 30);
+}
+
+void TestArbeitszeitkonto::withoutTheTablesNoBalance() {
+    Fixture f;
+    QVERIFY(
+        f.db.exec(u"UPDATE Arbeitszeitkonto SET Beginn = ?"_s, {valueFromDate(QDate(2025, 3, 3))}));
+    f.dm.accountChanged();
+    QCOMPARE(f.balance, u"Saldo: -24:00"_s);
+    QVERIFY(f.db.exec(u"DROP TABLE Sollzeiten"_s));
+    f.dm.accountChanged();
+    QCOMPARE(f.balance, QString());
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.dm.Arbeitszeitkonto.settings());
 }
 
 QTEST_GUILESS_MAIN(TestArbeitszeitkonto)
