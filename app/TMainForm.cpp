@@ -230,6 +230,14 @@ void TMainForm::FormCreate() {
 
     ProgramFolder = withSeparator(QCoreApplication::applicationDirPath());
 
+    // Without a machine-wide folder, a program started from the desktop's menu (working folder
+    // the home folder) finds the database that a user who may not set one keeps in their own
+    // data folder.
+    if (DatabaseFolder.isEmpty() && !QFileInfo::exists(Schema::databaseFile(DatabaseFolder))) {
+        const QString own = withSeparator(TSettings::userDataFolder());
+        if (QFileInfo::exists(Schema::databaseFile(own)))
+            DatabaseFolder = own;
+    }
     if (!QFileInfo::exists(Schema::databaseFile(DatabaseFolder)))
         chooseFolderAtStart();
     FirstShowPending = true;

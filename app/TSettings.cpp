@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QMap>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <memory>
@@ -167,6 +168,11 @@ QString readText(const QString &name, const QString &fallback) {
 }
 
 } // namespace
+
+QString TSettings::userDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           u"/Stundix Light"_s;
+}
 
 QString TSettings::dbPath() {
     const QVariant value = read(*machine(), u"DBPath"_s);

@@ -98,6 +98,8 @@ private slots:
     void storedWindowSettings();
     void databaseMissingAndDialogCancelled();
     void databaseChosenButSettingRefused();
+    void userDataFolderWithoutAMachineWideFolder_data();
+    void userDataFolderWithoutAMachineWideFolder();
     void layoutsAndViewStateSurviveARestart();
     void storedViewStateOutsideTheLists();
     void unreadableViewStateTakesDefaults_data();
@@ -254,6 +256,37 @@ void TestMainForm::databaseChosenButSettingRefused() {
     run.start();
     QVERIFY(run.dm.Daten.Active());
     QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');
+}
+
+void TestMainForm::userDataFolderWithoutAMachineWideFolder_data() {
+    QTest::addColumn<bool>("machineWide");
+    QTest::addColumn<bool>("inDataFolder");
+    QTest::addColumn<int>("dialogs");
+    QTest::newRow("only in the data folder") << false << true << 0;
+    QTest::newRow("the machine-wide folder wins") << true << true << 0;
+    QTest::newRow("nowhere") << false << false << 1;
+}
+
+// The working folder of the test holds no sdx.mdb.
+void TestMainForm::userDataFolderWithoutAMachineWideFolder() {
+    QFETCH(bool, machineWide);
+    QFETCH(bool, inDataFolder);
+    QFETCH(int, dialogs);
+    Environment env;
+    TSettings::setDbPath(machineWide ? env.db.folder() : QString());
+    QTemporaryDir data;
+    const QString own = data.filePath(u"Stundix Light"_s);
+    if (inDataFolder)
+        Schema::createDatabase(own, 2026);
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&before] { qputenv("XDG_DATA_HOME", before); });
+    QCOMPARE(TSettings::userDataFolder(), own);
+    ModalWatcher boxes;
+    Run run;
+    QCOMPARE(env.dialogs, dialogs);
+    if (dialogs == 0)
+        QCOMPARE(run.form.DatabaseFolder, (machineWide ? env.db.folder() : own) + u'/');
 }
 
 void TestMainForm::layoutsAndViewStateSurviveARestart() {
