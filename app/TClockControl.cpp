@@ -57,9 +57,9 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
     connect(shortcut, &QShortcut::activated, this, guarded([this] { KommenGehenClick(); }));
     connect(mLink, &TLinkLabel::clicked, this, guarded([this] { KommenGehenClick(); }));
 
-    // Right of the two view tabs.
+    // Right of the last view tab.
     Status = new QLabel(mainForm.PVOfficeButton86);
-    Status->setGeometry(4 + 129 + 2 + 161 + 16, 5, 300, 20);
+    Status->setGeometry(mainForm.PVOfficeButton89->geometry().right() + 12, 5, 220, 20);
     Status->setAccessibleName(u"Zeiterfassung"_s);
     QFont bold = Status->font();
     bold.setBold(true);

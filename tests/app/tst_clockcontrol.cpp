@@ -8,6 +8,7 @@
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
+#include "widgets/PVOfficeButton.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -113,6 +114,12 @@ void TestClockControl::clockInAndOutAcrossARestart() {
         first.link()->click();
         QCOMPARE(first.link()->text(), u"Gehen"_s);
         QCOMPARE(first.status(), u"Läuft seit 08:12 (0:00)"_s);
+        // Beside the view tabs, not over one of them.
+        QLabel *status = first.form.Clock->Status;
+        for (const TPVOfficeButton *tab : {first.form.PVOfficeButton87, first.form.PVOfficeButton88,
+                                           first.form.PVOfficeButton89})
+            QVERIFY(!status->geometry().intersects(tab->geometry()));
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
         // What the minute's timer shows.
         first.now = env.at(0, QTime(8, 17, 2));
         first.form.Clock->showState();
