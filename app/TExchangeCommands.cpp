@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -43,11 +42,9 @@ QString askOpenFileName(QWidget *parent) {
         u"CSV-Dateien und Timewarrior-Exporte (*.csv *.json);;Alle Dateien (*)"_s);
 }
 
-// A report title as a file name: characters file systems refuse become "-".
+// Named as the printout's PDF file would be.
 QString fileNameOf(const QString &title, const QString &fallback) {
-    static const QRegularExpression refused(uR"([\\/:*?"<>|\r\n]+)"_s);
-    QString name = title.simplified().replace(refused, u"-"_s);
-    return (name.isEmpty() ? fallback : name) + u".csv"_s;
+    return reportFileName(title, fallback, u"csv"_s);
 }
 
 bool isTimewarrior(const QByteArray &data) {
@@ -88,17 +85,15 @@ void TExchangeCommands::writeFile(const QByteArray &contents, const QString &sug
 }
 
 void TExchangeCommands::exportPeriod() {
-    const TPeriodOverview &period = *mMainForm.TabSheet2;
-    const QString title =
-        periodReportTitle(period.ComboBox2->currentIndex(), period.DateTimePicker3->date(),
-                          period.ComboBox3->currentText(), period.Edit1->text());
+    // Named after what the rows were selected by, as the printout is.
+    const TPeriodOverview::Selection &shown = mMainForm.TabSheet2->lastRefresh();
+    const QString title = periodReportTitle(shown.mode, shown.day, shown.monthName, shown.yearText);
     writeFile(CsvExport::period(mDM.Daten), fileNameOf(title, u"Zeitraumübersicht"_s));
 }
 
 void TExchangeCommands::exportSettlement() {
-    const TSettlementOverview &settlement = *mMainForm.TabSheet1;
-    const QString title =
-        settlementReportTitle(settlement.ComboBox1->currentIndex(), settlement.Edit2->text());
+    const TSettlementOverview::Selection &shown = mMainForm.TabSheet1->lastRefresh();
+    const QString title = settlementReportTitle(shown.mode, shown.yearText);
     writeFile(CsvExport::settlement(mDM.Abrechnung), fileNameOf(title, u"Abrechnung"_s));
 }
 

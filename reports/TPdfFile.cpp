@@ -1,5 +1,7 @@
 #include "reports/TPdfFile.h"
 
+#include "reports/ReportTitles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,14 +81,5 @@ QString TPdfFile::errorMessage() const {
 }
 
 QString TPdfFile::fileNameFor(const QString &title) {
-    QString name = title;
-    for (QChar &c : name) {
-        if (c.category() == QChar::Other_Control || u"\\/:*?\"<>|"_s.contains(c))
-            c = u' ';
-    }
-    name = name.simplified();
-    // Windows drops dots and blanks at the end of a name.
-    while (name.endsWith(u'.') || name.endsWith(u' '))
-        name.chop(1);
-    return (name.isEmpty() ? u"Bericht"_s : name) + u".pdf"_s;
+    return reportFileName(title, u"Bericht"_s, u"pdf"_s);
 }

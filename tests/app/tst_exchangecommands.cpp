@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -111,6 +112,11 @@ void TestExchangeCommands::periodExportWritesWhatThePageShows() {
     QCOMPARE(file, CsvExport::period(p.dm->Daten));
     QVERIFY(file.contains("\"'=\"\"x\"\";y\""));
     QCOMPARE(file.count("\r\n"), 3);
+    QVERIFY2(p.suggested.endsWith(u"%1.csv"_s.arg(p.today.year())), qPrintable(p.suggested));
+
+    // A year typed but not refreshed names no file of rows it does not hold.
+    p.form->TabSheet2->Edit1->setText(u"1999"_s);
+    QTest::mouseClick(p.form->TabSheet2->ExportButton, Qt::LeftButton);
     QVERIFY2(p.suggested.endsWith(u"%1.csv"_s.arg(p.today.year())), qPrintable(p.suggested));
 }
 
