@@ -7,6 +7,7 @@
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
+#include "views/TAccountOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
@@ -70,6 +71,8 @@ TExchangeCommands::TExchangeCommands(TDM &dm, TMainForm &mainForm)
             guarded([this] { importEntries(); }));
     connect(mainForm.TabSheet1, &TSettlementOverview::exportRequested, this,
             guarded([this] { exportSettlement(); }));
+    connect(mainForm.TabSheet3, &TAccountOverview::exportRequested, this,
+            guarded([this] { exportAccount(); }));
 }
 
 void TExchangeCommands::writeFile(const QByteArray &contents, const QString &suggested) {
@@ -95,6 +98,12 @@ void TExchangeCommands::exportSettlement() {
     const TSettlementOverview::Selection &shown = mMainForm.TabSheet1->lastRefresh();
     const QString title = settlementReportTitle(shown.mode, shown.yearText);
     writeFile(CsvExport::settlement(mDM.Abrechnung), fileNameOf(title, u"Abrechnung"_s));
+}
+
+void TExchangeCommands::exportAccount() {
+    const TAccountOverview &account = *mMainForm.TabSheet3;
+    writeFile(CsvExport::account(account.Konto),
+              fileNameOf(account.title(), u"Arbeitszeitkonto"_s));
 }
 
 void TExchangeCommands::importEntries() {

@@ -9,9 +9,9 @@ class TDM;
 class TImportDialog;
 class TMainForm;
 
-// "Exportieren …" on the two overview pages writes what the page shows as a CSV file;
-// "Importieren …" on the period page reads entries from a CSV file or a Timewarrior export,
-// shows the preview and stores the entries after confirmation. The main window must outlive
+// "Exportieren …" on the overview pages and the account page writes what the page shows as a
+// CSV file; "Importieren …" on the period page reads entries from a CSV file or a Timewarrior
+// export, shows the preview and stores the entries after confirmation. The main window must outlive
 // this object.
 class TExchangeCommands : public QObject {
     Q_OBJECT
@@ -27,6 +27,7 @@ public:
 
     void exportPeriod();
     void exportSettlement();
+    void exportAccount();
     void importEntries();
 
 private:

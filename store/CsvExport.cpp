@@ -1,5 +1,6 @@
 #include "store/CsvExport.h"
 
+#include "store/AccountBalance.h"
 #include "store/CsvFormat.h"
 #include "store/TDataSet.h"
 #include "store/TimeArithmetic.h"
@@ -28,6 +29,30 @@ QStringList CsvExport::periodHeader() {
 
 QStringList CsvExport::settlementHeader() {
     return {u"Zeitraum"_s, u"Dauer"_s, u"Stunden"_s};
+}
+
+QStringList CsvExport::accountHeader() {
+    QStringList header{u"Zeitraum"_s};
+    for (const QString &column : {u"Soll"_s, u"Ist"_s, u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s})
+        header << column << column + u" Stunden"_s;
+    return header;
+}
+
+QByteArray CsvExport::account(const TDataSet &konto) {
+    std::vector<QStringList> rows;
+    const int count = konto.Active() ? konto.RecordCount() : 0;
+    rows.reserve(size_t(count));
+    for (int row = 0; row < count; ++row) {
+        QStringList cells{CsvFormat::field(valueOf(konto, row, u"Zeitraum"_s).toString())};
+        for (const QString &column :
+             {u"Soll"_s, u"Ist"_s, u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s}) {
+            const QString text = valueOf(konto, row, column).toString();
+            cells << CsvFormat::field(text)
+                  << CsvFormat::field(hoursText(DauerAusText(text).value_or(0)));
+        }
+        rows.push_back(cells);
+    }
+    return CsvFormat::document(accountHeader(), rows);
 }
 
 QString CsvExport::hoursText(double dauer) {

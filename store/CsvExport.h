@@ -20,6 +20,12 @@ QByteArray period(const TDataSet &daten);
 QStringList settlementHeader();
 QByteArray settlement(const TDataSet &abrechnung);
 
+// Zeitraum;Soll;Soll Stunden;Ist;Ist Stunden;Gutschrift;Gutschrift Stunden;Differenz;
+// Differenz Stunden;Saldo;Saldo Stunden, from the texts of the account page's rows (h:mm, the
+// last two with their sign).
+QStringList accountHeader();
+QByteArray account(const TDataSet &konto);
+
 // A duration as hours with two decimals and the comma, of the whole minutes DauerText shows.
 QString hoursText(double dauer);
 

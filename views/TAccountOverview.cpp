@@ -69,13 +69,15 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     YearUpDown->setPosition(QDate::currentDate().year());
     YearUpDown->setAccessibleName(YearEdit->accessibleName());
     PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 364);
+    ExportButton =
+        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 364 + 27, 18);
     DaysOffButton = new TPVOfficeButton(FilterBar);
     applyPVOfficeScheme(*DaysOffButton, PVOfficeScheme::CommandButton);
     DaysOffButton->setCaption(u"Abwesenheiten"_s);
-    DaysOffButton->setGeometry(398, 11, 100, 20);
+    DaysOffButton->setGeometry(ExportButton->geometry().right() + 4, 11, 100, 20);
     DaysOffButton->setKeyboardActivatable(true);
     DaysOffButton->setAccessibleName(u"Abwesenheiten"_s);
-    VacationLabel = makeLabel(QString(), FilterBar, 510);
+    VacationLabel = makeLabel(QString(), FilterBar, DaysOffButton->geometry().right() + 10);
     VacationLabel->setFixedWidth(200);
 
     Grid = makeGrid(KontoDS, this);
@@ -100,6 +102,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
     connect(YearUpDown, &TUpDown::clicked, this, refreshed);
     connect(PrintButton, &TPVOfficeButton::clicked, this, &TAccountOverview::printRequested);
+    connect(ExportButton, &TPVOfficeButton::clicked, this, &TAccountOverview::exportRequested);
     connect(DaysOffButton, &TPVOfficeButton::clicked, this, &TAccountOverview::daysOffRequested);
     installDigitsOnlyFilter(YearEdit);
     applyModeRule();
@@ -107,14 +110,6 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
 
 void TAccountOverview::applyModeRule() {
     YearEdit->setEnabled(ModeBox->currentIndex() != Jaehrlich);
-}
-
-QString TAccountOverview::title() const {
-    static const char16_t *const modes[] = {u"wöchentlich", u"monatlich", u"jährlich"};
-    const int mode = std::clamp(ModeBox->currentIndex(), 0, 2);
-    return mode == Jaehrlich ? u"Arbeitszeitkonto (jährlich)"_s
-                             : u"Arbeitszeitkonto %1 (%2)"_s.arg(YearEdit->text(),
-                                                                 QString::fromUtf16(modes[mode]));
 }
 
 void TAccountOverview::refresh() {
@@ -133,6 +128,10 @@ void TAccountOverview::refresh() {
                         BalanceText(period.difference()), BalanceText(period.balance)});
     }
     DifferenceTotal = BalanceText(differences);
+    static const char16_t *const modes[] = {u"wöchentlich", u"monatlich", u"jährlich"};
+    mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto (jährlich)"_s
+                               : u"Arbeitszeitkonto %1 (%2)"_s.arg(QString::number(year),
+                                                                   QString::fromUtf16(modes[mode]));
     Konto.Close();
     Konto.setRows(std::move(rows));
     Konto.Open();

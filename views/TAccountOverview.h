@@ -29,6 +29,7 @@ public:
     QLineEdit *YearEdit;
     TUpDown *YearUpDown;
     TPVOfficeButton *PrintButton;
+    TPVOfficeButton *ExportButton;  // "Exportieren …"
     TPVOfficeButton *DaysOffButton; // "Abwesenheiten"
     QLabel *VacationLabel;          // "Resturlaub 2025: 12 Tage"
     TPVDBGrid *Grid;
@@ -42,15 +43,18 @@ public:
     // Computes the rows of the chosen mode and year. Throws on a year that is no whole number
     // and on database errors.
     void refresh();
-    // "Arbeitszeitkonto 2025 (wöchentlich)", the title of the page's printout.
-    QString title() const;
+    // "Arbeitszeitkonto 2025 (wöchentlich)", the title of the page's printout: of the mode and
+    // year the rows shown were computed for, whatever the controls hold now.
+    QString title() const { return mTitle; }
 
 signals:
     void printRequested();
+    void exportRequested();
     void daysOffRequested();
 
 private:
     void applyModeRule();
 
     TDM &mDM;
+    QString mTitle;
 };

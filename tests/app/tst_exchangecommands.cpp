@@ -7,6 +7,7 @@
 #include "store/CsvExport.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
+#include "views/TAccountOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "widgets/PVOfficeButton.h"
@@ -97,6 +98,7 @@ class TestExchangeCommands : public QObject {
 private slots:
     void periodExportWritesWhatThePageShows();
     void settlementExportWritesWhatThePageShows();
+    void accountExportWritesWhatThePageShows();
     void unwritableFileIsReported();
     void importAfterThePreview();
     void cancelledPreviewWritesNothing();
@@ -127,6 +129,35 @@ void TestExchangeCommands::settlementExportWritesWhatThePageShows() {
     QTest::mouseClick(p.form->TabSheet1->ExportButton, Qt::LeftButton);
     QCOMPARE(p.saved(), CsvExport::settlement(p.dm->Abrechnung));
     QVERIFY(p.saved().contains(";12:00;12,00\r\n"));
+}
+
+// 3 March 2025 is a Monday: two days of eight hours against one entry of 9:30.
+void TestExchangeCommands::accountExportWritesWhatThePageShows() {
+    Program p;
+    QVERIFY(p.db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
+                      u"Wochentag, Aufschlag) VALUES (?, ?, ?, ?, 10, 3, 3, 2025, 2, '0,00')"_s,
+                      {valueFromDate(QDate(2025, 3, 3)), 8.0 / 24, 17.5 / 24, 9.5 / 24}));
+    p.dm->Arbeitszeitkonto.invalidate();
+    AccountSettings settings = p.dm->Arbeitszeitkonto.settings();
+    settings.firstDay = QDate(2025, 3, 3);
+    p.dm->Arbeitszeitkonto.store(settings);
+    p.dm->Arbeitszeitkonto.today = [] {
+        return QDate(2025, 3, 4);
+    };
+    TAccountOverview &page = *p.form->TabSheet3;
+    page.ModeBox->setCurrentIndex(TAccountOverview::Woechentlich);
+    page.YearEdit->setText(u"2025"_s);
+    page.refresh();
+    page.YearEdit->setText(u"1999"_s); // typed, not refreshed
+    p.savePath = p.files.filePath(u"konto.csv"_s);
+    QTest::mouseClick(page.ExportButton, Qt::LeftButton);
+    const QByteArray file = p.saved();
+    QVERIFY2(file.startsWith("\xEF\xBB\xBFZeitraum;Soll;Soll Stunden;Ist;Ist Stunden;"),
+             file.constData());
+    QVERIFY2(file.contains(";16:00;16,00;09:30;9,50;00:00;0,00;-06:30;-6,50;-06:30;-6,50\r\n"),
+             file.constData());
+    QVERIFY2(p.suggested.endsWith(u"Arbeitszeitkonto 2025 (wöchentlich).csv"_s),
+             qPrintable(p.suggested));
 }
 
 void TestExchangeCommands::unwritableFileIsReported() {
