@@ -215,19 +215,21 @@ void TMainForm::chooseFolderAtStart() {
         MessageDlgCtr(noRightsText());
 }
 
-void TMainForm::paintEvent(QPaintEvent *event) {
-    QWidget::paintEvent(event);
-    if (!TotalPending)
-        return;
-    TotalPending = false;
-    // Once this paint is on the screen.
-    QTimer::singleShot(0, this, [this] {
-        try {
-            mDM.releaseTotal();
-        } catch (...) {
-            showErrorBox(std::current_exception());
-        }
-    });
+bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+    // The grid of the page shown paints its rows; once they are on the screen, the total.
+    if (TotalPending && event->type() == QEvent::Paint) {
+        TotalPending = false;
+        TabSheet2->PVDBGrid1->viewport()->removeEventFilter(this);
+        TabSheet1->PVDBGrid2->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            try {
+                mDM.releaseTotal();
+            } catch (...) {
+                showErrorBox(std::current_exception());
+            }
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::showEvent(QShowEvent *event) {
@@ -282,6 +284,8 @@ void TMainForm::startUp() {
     const TDataSet::SuspendedControls untilRefreshed(mDM.Daten);
     mDM.holdTotal();
     TotalPending = true;
+    TabSheet2->PVDBGrid1->viewport()->installEventFilter(this);
+    TabSheet1->PVDBGrid2->viewport()->installEventFilter(this);
     mDM.Daten.Open();
     restoreColumns();
     restoreViewState();

@@ -41,7 +41,7 @@ public:
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
     bool FirstShowPending = false;
-    bool TotalPending = false; // the total of all entries, held until the first paint
+    bool TotalPending = false; // the total of all entries, held until the window is painted
     std::array<QString, 8> WochentagsAufschlag; // index 1 = Sunday … 7 = Saturday
 
     TNavigationMenu *Panel1;
@@ -75,7 +75,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
