@@ -216,7 +216,8 @@ void TMainForm::chooseFolderAtStart() {
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
-    // The grid of the page shown paints its rows; once they are on the screen, the total.
+    // The grid of the page shown paints its rows; once they are on the screen, the values of
+    // the total of all entries are read.
     if (TotalPending && event->type() == QEvent::Paint) {
         TotalPending = false;
         TabSheet2->PVDBGrid1->viewport()->removeEventFilter(this);

@@ -41,7 +41,7 @@ public:
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
     bool FirstShowPending = false;
-    bool TotalPending = false; // the total of all entries, held until the window is painted
+    bool TotalPending = false; // the total of all entries, held until the rows are painted
     std::array<QString, 8> WochentagsAufschlag; // index 1 = Sunday … 7 = Saturday
 
     TNavigationMenu *Panel1;

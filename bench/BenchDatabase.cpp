@@ -142,11 +142,21 @@ QString BenchDatabase::contentOf(const QString &folder) {
         ok = ok && each("SELECT * FROM \"" + table + "\" ORDER BY rowid", [&](sqlite3_stmt *stmt) {
                  ++rows;
                  for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                     // Numbers as their bytes: made into text they would cost more than the
+                     // reading.
                      const char type = char(sqlite3_column_type(stmt, c));
                      hash.addData(QByteArrayView(&type, 1));
-                     hash.addData(
-                         QByteArrayView(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                        sqlite3_column_bytes(stmt, c)));
+                     if (type == SQLITE_INTEGER) {
+                         const qint64 value = sqlite3_column_int64(stmt, c);
+                         hash.addData(QByteArrayView(reinterpret_cast<const char *>(&value), 8));
+                     } else if (type == SQLITE_FLOAT) {
+                         const double value = sqlite3_column_double(stmt, c);
+                         hash.addData(QByteArrayView(reinterpret_cast<const char *>(&value), 8));
+                     } else {
+                         hash.addData(
+                             QByteArrayView(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                            sqlite3_column_bytes(stmt, c)));
+                     }
                  }
              });
         if (table == "Daten")

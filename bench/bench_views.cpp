@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QHeaderView>
 
@@ -82,21 +83,30 @@ Pages &settlementPages(const benchmark::State &state) {
     return p;
 }
 
+// The refresh and then the paint, whose share is counted on its own ("paint_ms").
+template<typename Refresh>
+void refreshAndPaint(benchmark::State &state, QAbstractItemView *grid, Refresh refresh) {
+    QElapsedTimer clock;
+    qint64 paintNs = 0;
+    for (auto _ : state) {
+        refresh();
+        clock.start();
+        untilPainted(grid);
+        paintNs += clock.nsecsElapsed();
+    }
+    state.counters["paint_ms"] =
+        double(paintNs) / 1e6 / double(std::max<int64_t>(1, state.iterations()));
+}
+
 void BM_PeriodRefresh(benchmark::State &state) {
     Pages &p = periodPages(state);
-    for (auto _ : state) {
-        p.period.PVOfficeButton13Click();
-        untilPainted(p.period.PVDBGrid1);
-    }
+    refreshAndPaint(state, p.period.PVDBGrid1, [&p] { p.period.PVOfficeButton13Click(); });
     state.counters["rows"] = p.dm.Daten.RecordCount();
 }
 
 void BM_SettlementRefresh(benchmark::State &state) {
     Pages &p = settlementPages(state);
-    for (auto _ : state) {
-        p.settlement.PVOfficeButton11Click();
-        untilPainted(p.settlement.PVDBGrid2);
-    }
+    refreshAndPaint(state, p.settlement.PVDBGrid2, [&p] { p.settlement.PVOfficeButton11Click(); });
     state.counters["rows"] = p.dm.Abrechnung.RecordCount();
 }
 
@@ -155,8 +165,8 @@ void BM_BareSettlement(benchmark::State &state) {
         benchmark::DoNotOptimize(bareRead(p.dm.ADOConnection1.handle(), sql));
 }
 
-// The first refresh after start-up, on a data module of its own: the period view's rows and
-// then the total of all entries, which reads every entry once.
+// The first refresh after start-up, on a data module of its own: the period view's rows
+// painted, then the values of the total of all entries read, which reads every entry once.
 void BM_FirstRefresh(benchmark::State &state) {
     Pages &p = pages(int(state.range(0)));
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up on the real platform (xcb under Xvfb): from the exec until the grid has painted its
-# rows and until the total of all entries is shown, and the peak memory; five runs per size.
+# rows and until the program is idle with the total of all entries read, and the peak memory;
+# six runs per size.
 # STUNDIX_BENCH_DISPLAY picks the display number (":181"); without it Xvfb takes a free one.
 set -euo pipefail
 build="$(cd "$(dirname "$0")/.." && pwd)/build"

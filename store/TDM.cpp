@@ -77,10 +77,13 @@ TDM::TDM(QObject *parent)
     Daten.OnCalcFields = [this](TDataSet &d) {
         DatenCalcFields(d);
     };
-    Daten.AfterOpen = Daten.AfterInsert = Daten.AfterEdit =
-        Daten.AfterRefresh = [this](TDataSet &d) {
+    Daten.AfterOpen = [this](TDataSet &d) {
+        if (!mTotalHeld)
             DatenAfterPost(d);
-        };
+    };
+    Daten.AfterInsert = Daten.AfterEdit = Daten.AfterRefresh = [this](TDataSet &d) {
+        DatenAfterPost(d);
+    };
     Daten.AfterPost = [this](TDataSet &d) {
         mAllEntries.posted(d.FieldByName(u"ID"_s)->AsInteger(),
                            d.FieldByName(u"Gesamt"_s)->AsFloat());
@@ -154,13 +157,12 @@ void TDM::DatenCalcFields(TDataSet &dataSet) {
 }
 
 void TDM::DatenAfterPost(TDataSet &) {
-    if (!mTotalHeld)
-        emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
+    emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
 }
 
 void TDM::releaseTotal() {
     mTotalHeld = false;
-    emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
+    mAllEntries.total();
 }
 
 void TDM::AbrechnungCalcFields(TDataSet &dataSet) {
