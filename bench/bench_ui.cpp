@@ -179,17 +179,14 @@ void BM_GridRepaint(benchmark::State &state) {
     }
 }
 
-// Reading the year's rows with their remarks and painting them to PDF.
+// Reading the year's rows with their remarks and painting them to PDF; one pass before the
+// counted ones warms up.
 void BM_YearReportLandscape(benchmark::State &state) {
     Windows &w = windows(int(state.range(0)), TPeriodOverview::Jahr);
     const TPeriodReport report(TPeriodReport::Layout::WithRemarks);
     QTemporaryDir dir;
     size_t pages = 0;
-    for (auto _ : state) {
-        // Read afresh as the print does: the remarks have not been read for rows not shown.
-        state.PauseTiming();
-        w.period.PVOfficeButton13Click();
-        state.ResumeTiming();
+    const auto print = [&] {
         PeriodReportData data;
         data.title = u"Jahresübersicht: 2016"_s;
         data.sum = w.period.Label3->text();
@@ -198,6 +195,14 @@ void BM_YearReportLandscape(benchmark::State &state) {
         QPdfWriter pdf(dir.filePath(u"jahr.pdf"_s));
         pages = report.pages(pdf, data).size();
         report.paint(pdf, data);
+    };
+    print();
+    for (auto _ : state) {
+        // Read afresh as the print does: the remarks have not been read for rows not shown.
+        state.PauseTiming();
+        w.period.PVOfficeButton13Click();
+        state.ResumeTiming();
+        print();
     }
     state.counters["pages"] = double(pages);
     state.counters["pages_per_s"] =
@@ -218,7 +223,11 @@ BENCHMARK(BM_FirstSaveOfTheDay)->Apply(eachSizeCold)->Iterations(5);
 BENCHMARK(BM_DailyCopy)->Apply(eachSizeCold)->Iterations(3);
 BENCHMARK(BM_DeleteEntry)->Apply(eachSize);
 BENCHMARK(BM_GridRepaint)->Apply(eachSize);
-BENCHMARK(BM_YearReportLandscape)->Arg(10'000)->Arg(1'000'000)->Apply(warmedUp)->MinTime(2);
+BENCHMARK(BM_YearReportLandscape)
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
