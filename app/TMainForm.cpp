@@ -296,6 +296,9 @@ void TMainForm::startUp() {
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
     PVOfficeButton87Click();
+    // The file has passed every check. Switched now, before the total's values are read, the
+    // first change of the day need not read them again.
+    mDM.ADOConnection1.useWriteAheadLog();
 }
 
 void TMainForm::restoreColumns() {

@@ -4,18 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-qint64 bareRead(sqlite3 *db, const QByteArray &sql, const QVariantList &values) {
+qint64 bareRead(sqlite3 *db, const QByteArray &sql) {
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
         return -1;
-    for (int i = 0; i < values.size(); ++i) {
-        if (values[i].typeId() == QMetaType::QString) {
-            const QByteArray text = values[i].toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_double(stmt, i + 1, values[i].toDouble());
-        }
-    }
     qint64 rows = 0;
     const int columns = sqlite3_column_count(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW) {

@@ -54,6 +54,7 @@ struct Windows {
 
     Windows(int entries, int mode) {
         dm.connectTo(workingCopy(entries));
+        dm.ADOConnection1.useWriteAheadLog(); // as start-up does once the file is checked
         dm.Kategorien.Open();
         surcharges.fill(u"0,00"_s);
         period.resize(900, 700);

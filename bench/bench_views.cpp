@@ -130,6 +130,8 @@ void BM_BarePeriod(benchmark::State &state) {
     const bool byDay = p.period.ComboBox2->currentIndex() == TPeriodOverview::Tag;
     const int visible = rowsOnScreen(p.period.PVDBGrid1);
     sqlite3 *db = p.dm.ADOConnection1.handle();
+    sqlite3_stmt *row = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Daten WHERE ID = ?1", -1, &row, nullptr);
     qint64 rows = 0;
     for (auto _ : state) {
         sqlite3_stmt *stmt = nullptr;
@@ -152,9 +154,17 @@ void BM_BarePeriod(benchmark::State &state) {
         }
         sqlite3_finalize(stmt);
         benchmark::DoNotOptimize(sum);
-        for (const qint64 id : std::as_const(shown))
-            bareRead(db, "SELECT * FROM Daten WHERE ID = ?1", {double(id)});
+        for (const qint64 id : std::as_const(shown)) {
+            sqlite3_bind_int64(row, 1, id);
+            if (sqlite3_step(row) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(row); ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_type(row, c) == SQLITE_TEXT
+                                                 ? double(sqlite3_column_bytes(row, c))
+                                                 : sqlite3_column_double(row, c));
+            sqlite3_reset(row);
+        }
     }
+    sqlite3_finalize(row);
     state.counters["rows"] = double(rows);
 }
 
