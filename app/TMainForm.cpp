@@ -253,19 +253,22 @@ void TMainForm::chooseFolderAtStart() {
         MessageDlgCtr(noRightsText());
 }
 
-void TMainForm::paintEvent(QPaintEvent *event) {
-    QWidget::paintEvent(event);
-    if (!TotalPending)
-        return;
-    TotalPending = false;
-    // Once this paint is on the screen.
-    QTimer::singleShot(0, this, [this] {
-        try {
-            mDM.releaseTotal();
-        } catch (...) {
-            showErrorBox(std::current_exception());
-        }
-    });
+bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+    // The grid of the page shown paints its rows; once they are on the screen, the values of
+    // the total of all entries are read.
+    if (TotalPending && event->type() == QEvent::Paint) {
+        TotalPending = false;
+        TabSheet2->PVDBGrid1->viewport()->removeEventFilter(this);
+        TabSheet1->PVDBGrid2->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            try {
+                mDM.releaseTotal();
+            } catch (...) {
+                showErrorBox(std::current_exception());
+            }
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::showEvent(QShowEvent *event) {
@@ -326,6 +329,8 @@ void TMainForm::startUp() {
     const TDataSet::SuspendedControls untilRefreshed(mDM.Daten);
     mDM.holdTotal();
     TotalPending = true;
+    TabSheet2->PVDBGrid1->viewport()->installEventFilter(this);
+    TabSheet1->PVDBGrid2->viewport()->installEventFilter(this);
     mDM.Daten.Open();
     restoreColumns();
     restoreViewState();
@@ -335,6 +340,9 @@ void TMainForm::startUp() {
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
     PVOfficeButton87Click();
+    // The file has passed every check. Switched now, before the total's values are read, the
+    // first change of the day need not read them again.
+    mDM.ADOConnection1.useWriteAheadLog();
     mStarted = true;
     Clock->startUp();
 }

@@ -51,7 +51,7 @@ public:
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
     bool FirstShowPending = false;
-    bool TotalPending = false; // the total of all entries, held until the first paint
+    bool TotalPending = false; // the total of all entries, held until the rows are painted
     std::array<QString, 8> WochentagsAufschlag; // index 1 = Sunday … 7 = Saturday
 
     TNavigationMenu *Panel1;
@@ -98,7 +98,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();

@@ -4,6 +4,7 @@
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -104,15 +108,82 @@ bool hasCurrentLayout(const QString &folder) {
     return layoutOf(folder) == layoutOf(empty.path());
 }
 
+QString noteFile(const QString &folder) {
+    return QDir(folder).filePath(u"inhalt.txt"_s);
+}
+
+QString noted(const QString &folder) {
+    QFile note(noteFile(folder));
+    return note.open(QIODevice::ReadOnly) ? QString::fromUtf8(note.readAll()).trimmed() : QString();
+}
+
 } // namespace
 
-QString BenchDatabase::folderWith(int entries) {
+QString BenchDatabase::contentOf(const QString &folder) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(Schema::databaseFile(folder)).constData(), &db,
+                    SQLITE_OPEN_READONLY, nullptr);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 entries = -1;
+    const auto each = [db](const QByteArray &sql, const std::function<void(sqlite3_stmt *)> &row) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            row(stmt);
+        return sqlite3_finalize(stmt) == SQLITE_OK;
+    };
+    QList<QByteArray> tables;
+    bool ok = each("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name",
+                   [&](sqlite3_stmt *stmt) {
+                       tables << reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+                   });
+    for (const QByteArray &table : std::as_const(tables)) {
+        qint64 rows = 0;
+        ok = ok && each("SELECT * FROM \"" + table + "\" ORDER BY rowid", [&](sqlite3_stmt *stmt) {
+                 ++rows;
+                 for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                     // Numbers as their bytes: made into text they would cost more than the
+                     // reading.
+                     const char type = char(sqlite3_column_type(stmt, c));
+                     hash.addData(QByteArrayView(&type, 1));
+                     if (type == SQLITE_INTEGER) {
+                         const qint64 value = sqlite3_column_int64(stmt, c);
+                         hash.addData(QByteArrayView(reinterpret_cast<const char *>(&value), 8));
+                     } else if (type == SQLITE_FLOAT) {
+                         const double value = sqlite3_column_double(stmt, c);
+                         hash.addData(QByteArrayView(reinterpret_cast<const char *>(&value), 8));
+                     } else {
+                         hash.addData(
+                             QByteArrayView(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                            sqlite3_column_bytes(stmt, c)));
+                     }
+                 }
+             });
+        if (table == "Daten")
+            entries = rows;
+    }
+    sqlite3_close(db);
+    return ok ? u"%1 %2"_s.arg(entries).arg(QString::fromLatin1(hash.result().toHex())) : QString();
+}
+
+QString BenchDatabase::copyInto(int entries, const QString &folder) {
+    QFile::copy(Schema::databaseFile(folderWith(entries)), Schema::databaseFile(folder));
+    return folder;
+}
+
+QString BenchDatabase::keptFolder(int entries) {
     const QString root = qEnvironmentVariable("STUNDIX_BENCH_DATA", u"bench-data"_s);
-    const QString folder = QDir(root).absoluteFilePath(QString::number(entries));
+    return QDir(root).absoluteFilePath(QString::number(entries));
+}
+
+QString BenchDatabase::folderWith(int entries) {
+    const QString folder = keptFolder(entries);
     if (QFile::exists(Schema::databaseFile(folder))) {
-        if (hasCurrentLayout(folder))
+        const QString content = contentOf(folder);
+        if (hasCurrentLayout(folder) && !content.isEmpty() && content == noted(folder) &&
+            content.startsWith(QString::number(entries) + u' '))
             return folder;
-        std::fprintf(stderr, "the database layout has changed\n");
+        std::fprintf(stderr, "the kept database differs from the one generated\n");
         QDir(folder).removeRecursively();
     }
     std::fprintf(stderr, "generating %d entries in %s\n", entries, qPrintable(folder));
@@ -120,6 +191,10 @@ QString BenchDatabase::folderWith(int entries) {
     QDir(building).removeRecursively();
     Schema::createDatabase(building, 2025);
     fill(building, entries);
+    QFile note(noteFile(building));
+    if (!note.open(QIODevice::WriteOnly) || note.write(contentOf(building).toUtf8()) < 0)
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(noteFile(building)));
+    note.close();
     QDir().rename(building, folder);
     return folder;
 }

@@ -1,5 +1,6 @@
 // Store benchmarks: the data module's own code paths beside the bare SQLite query.
 
+#include "BareQuery.h"
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
 
@@ -8,9 +9,10 @@
 #include "store/TimeArithmetic.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
 
 #include <map>
 #include <memory>
@@ -21,9 +23,11 @@ namespace {
 
 const QStringList monthStatement{u"Select * from Daten"_s, u"Where"_s, u"Monat=6 and Jahr=2016"_s};
 
-// One open data module per size, shared by the benchmarks of that size.
+// One open data module per size, shared by the benchmarks of that size; they go before the
+// application does.
+std::map<int, std::unique_ptr<TDM>> modules;
+
 TDM &dataModule(int entries) {
-    static std::map<int, std::unique_ptr<TDM>> modules;
     auto &dm = modules[entries];
     if (!dm) {
         dm = std::make_unique<TDM>();
@@ -55,13 +59,20 @@ void BM_TotalReload(benchmark::State &state) {
     }
 }
 
+// The same values read and added up in the same order, straight from SQLite.
 void BM_BareTotal(benchmark::State &state) {
     TDM &dm = dataModule(int(state.range(0)));
-    QSqlQuery query(dm.ADOConnection1.database());
+    sqlite3 *db = dm.ADOConnection1.handle();
     for (auto _ : state) {
-        query.exec(u"Select Total(Gesamt) From Daten"_s);
-        query.next();
-        benchmark::DoNotOptimize(query.value(0).toDouble());
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT ID, Gesamt FROM Daten ORDER BY ID", -1, &stmt, nullptr);
+        double sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
+            sum += sqlite3_column_double(stmt, 1);
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(sum);
     }
 }
 
@@ -96,20 +107,13 @@ void BM_OpenDatenBase(benchmark::State &state) {
     };
 }
 
+// The rows and columns the opening reads, in its order: key, date, start and Gesamt.
 void BM_BareMonth(benchmark::State &state) {
     TDM &dm = dataModule(int(state.range(0)));
-    QSqlQuery query(dm.ADOConnection1.database());
-    query.setForwardOnly(true);
-    for (auto _ : state) {
-        query.exec(monthStatement.join(u'\n'));
-        int rows = 0;
-        while (query.next()) {
-            for (int c = 0; c < 13; ++c)
-                benchmark::DoNotOptimize(query.value(c));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareRead(dm.ADOConnection1.handle(),
+                                          "SELECT ID, Datum, Von, Gesamt FROM Daten WHERE Monat=6 "
+                                          "and Jahr=2016 ORDER BY Datum, Von, ID"));
 }
 
 } // namespace
@@ -126,5 +130,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    modules.clear();
     return 0;
 }

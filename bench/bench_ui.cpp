@@ -3,10 +3,12 @@
 
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
+#include "UntilPainted.h"
 
 #include "editors/TDatenForm.h"
 #include "reports/ReportRows.h"
 #include "reports/TPeriodReport.h"
+#include "store/TBackup.h"
 #include "store/TDM.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/PVDBGrid.h"
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
@@ -30,6 +34,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The benchmarks change data, so they work on a copy of the kept database, one per size.
+std::map<int, std::unique_ptr<QTemporaryDir>> copies;
+
+QString workingCopy(int entries) {
+    auto &dir = copies[entries];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        BenchDatabase::copyInto(entries, dir->path());
+    }
+    return dir->path();
+}
+
 struct Windows {
     TDM dm;
     TPeriodOverview period{dm};
@@ -37,7 +53,8 @@ struct Windows {
     TDatenForm editor{dm, &period, period, surcharges};
 
     Windows(int entries, int mode) {
-        dm.connectTo(BenchDatabase::folderWith(entries));
+        dm.connectTo(workingCopy(entries));
+        dm.ADOConnection1.useWriteAheadLog(); // as start-up does once the file is checked
         dm.Kategorien.Open();
         surcharges.fill(u"0,00"_s);
         period.resize(900, 700);
@@ -74,18 +91,68 @@ void moveToNewest(TDataSet &daten) {
     daten.setRecNo(at);
 }
 
-// "Speichern" of a new entry in the month shown: post, total of all entries, refresh.
+void saveNewEntry(Windows &w) {
+    w.editor.addEntry();
+    w.editor.DateTimePicker1->setDate(QDate(2016, 6, 20));
+    w.editor.PVOfficeButton1Click();
+    untilPainted(w.period.PVDBGrid1);
+}
+
+// "Speichern" of a new entry in the month or year shown (range(1)): post, total of all
+// entries, refresh, the grid painted.
 void BM_SaveEntry(benchmark::State &state) {
-    Windows &w = windows(int(state.range(0)), TPeriodOverview::Monat);
+    Windows &w = windows(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
-        w.editor.addEntry();
-        w.editor.DateTimePicker1->setDate(QDate(2016, 6, 20));
-        w.editor.PVOfficeButton1Click();
+        saveNewEntry(w);
         state.PauseTiming();
         moveToNewest(w.dm.Daten);
         w.dm.Daten.Delete();
         state.ResumeTiming();
     }
+}
+
+// The same save as the first change of a day: it starts the daily copy, which is written
+// meanwhile (waited for, outside the time, before the next day's save).
+void BM_FirstSaveOfTheDay(benchmark::State &state) {
+    Windows &w = windows(int(state.range(0)), TPeriodOverview::Monat);
+    QDateTime now(QDate(2030, 1, 1), QTime(8, 0));
+    QStringList failures;
+    const std::shared_ptr<TBackup> backup = TBackup::install(
+        w.dm.ADOConnection1, [&failures](const QString &text) { failures << text; },
+        [&now] { return now; });
+    for (auto _ : state) {
+        saveNewEntry(w);
+        state.PauseTiming();
+        backup->wait();
+        for (const QString &copy :
+             TBackup::copiesIn(TBackup::folderOf(w.dm.ADOConnection1.fileName())))
+            QFile::remove(copy);
+        moveToNewest(w.dm.Daten);
+        w.dm.Daten.Delete();
+        now = now.addDays(1);
+        state.ResumeTiming();
+    }
+    w.dm.ADOConnection1.BeforeWrite = nullptr;
+    if (!failures.isEmpty())
+        state.SkipWithError(qPrintable(failures.constFirst()));
+}
+
+// How long the daily copy takes in the background, and its size.
+void BM_DailyCopy(benchmark::State &state) {
+    Windows &w = windows(int(state.range(0)), TPeriodOverview::Monat);
+    TBackup backup(w.dm.ADOConnection1, {});
+    QDateTime now(QDate(2031, 1, 1), QTime(8, 0));
+    qint64 size = 0;
+    for (auto _ : state) {
+        const QString copy = backup.makeCopy(now);
+        state.PauseTiming();
+        size = QFileInfo(copy).size();
+        QFile::remove(copy);
+        now = now.addDays(1);
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(size) / 1e6;
+    state.counters["file_MB"] = double(QFileInfo(w.dm.ADOConnection1.fileName()).size()) / 1e6;
 }
 
 void BM_DeleteEntry(benchmark::State &state) {
@@ -113,36 +180,55 @@ void BM_GridRepaint(benchmark::State &state) {
     }
 }
 
+// Reading the year's rows with their remarks and painting them to PDF; one pass before the
+// counted ones warms up.
 void BM_YearReportLandscape(benchmark::State &state) {
     Windows &w = windows(int(state.range(0)), TPeriodOverview::Jahr);
     const TPeriodReport report(TPeriodReport::Layout::WithRemarks);
-    PeriodReportData data;
-    data.title = u"Jahresübersicht: 2016"_s;
-    data.sum = w.period.Label3->text();
-    data.rows = periodReportRows(w.dm.Daten);
-    data.printedAt = QDateTime(QDate(2026, 12, 20), QTime(12, 0));
     QTemporaryDir dir;
     size_t pages = 0;
-    for (auto _ : state) {
+    const auto print = [&] {
+        PeriodReportData data;
+        data.title = u"Jahresübersicht: 2016"_s;
+        data.sum = w.period.Label3->text();
+        data.rows = periodReportRows(w.dm.Daten);
+        data.printedAt = QDateTime(QDate(2026, 12, 20), QTime(12, 0));
         QPdfWriter pdf(dir.filePath(u"jahr.pdf"_s));
         pages = report.pages(pdf, data).size();
         report.paint(pdf, data);
+    };
+    print();
+    for (auto _ : state) {
+        // Read afresh as the print does: the remarks have not been read for rows not shown.
+        state.PauseTiming();
+        w.period.PVOfficeButton13Click();
+        state.ResumeTiming();
+        print();
     }
     state.counters["pages"] = double(pages);
     state.counters["pages_per_s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void monthAndYear(benchmark::internal::Benchmark *b) {
+    for (const int entries : benchSizes)
+        for (const int mode : {int(TPeriodOverview::Monat), int(TPeriodOverview::Jahr)})
+            b->Args({entries, mode});
+    warmedUp(b);
+}
+
 } // namespace
 
-BENCHMARK(BM_SaveEntry)->Apply(eachSize);
+BENCHMARK(BM_SaveEntry)->Apply(monthAndYear);
+BENCHMARK(BM_FirstSaveOfTheDay)->Apply(eachSizeCold)->Iterations(5);
+BENCHMARK(BM_DailyCopy)->Apply(eachSizeCold)->Iterations(3);
 BENCHMARK(BM_DeleteEntry)->Apply(eachSize);
 BENCHMARK(BM_GridRepaint)->Apply(eachSize);
 BENCHMARK(BM_YearReportLandscape)
     ->Arg(10'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -151,5 +237,6 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     all.clear();
+    copies.clear();
     return 0;
 }

@@ -1,21 +1,30 @@
-// Overview refreshes through the real pages (offscreen), beside the bare SQLite query.
+// Overview refreshes through the real pages (offscreen), until the grid is painted, beside
+// the least SQLite must do for the same rows.
 
+#include "BareQuery.h"
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
+#include "UntilPainted.h"
 
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
+#include "widgets/PVDBGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QSqlQuery>
+#include <QHeaderView>
 
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 #include <map>
 #include <memory>
@@ -74,45 +83,119 @@ Pages &settlementPages(const benchmark::State &state) {
     return p;
 }
 
+// The refresh and then the paint, whose share is counted on its own ("paint_ms").
+template<typename Refresh>
+void refreshAndPaint(benchmark::State &state, QAbstractItemView *grid, Refresh refresh) {
+    QElapsedTimer clock;
+    qint64 paintNs = 0;
+    for (auto _ : state) {
+        refresh();
+        clock.start();
+        untilPainted(grid);
+        paintNs += clock.nsecsElapsed();
+    }
+    state.counters["paint_ms"] =
+        double(paintNs) / 1e6 / double(std::max<int64_t>(1, state.iterations()));
+}
+
 void BM_PeriodRefresh(benchmark::State &state) {
     Pages &p = periodPages(state);
-    for (auto _ : state)
-        p.period.PVOfficeButton13Click();
+    refreshAndPaint(state, p.period.PVDBGrid1, [&p] { p.period.PVOfficeButton13Click(); });
     state.counters["rows"] = p.dm.Daten.RecordCount();
 }
 
 void BM_SettlementRefresh(benchmark::State &state) {
     Pages &p = settlementPages(state);
-    for (auto _ : state)
-        p.settlement.PVOfficeButton11Click();
+    refreshAndPaint(state, p.settlement.PVDBGrid2, [&p] { p.settlement.PVOfficeButton11Click(); });
     state.counters["rows"] = p.dm.Abrechnung.RecordCount();
 }
 
-// The same statements bare, every row read through Qt Sql and one column summed.
-void runBare(benchmark::State &state, Pages &p, const QString &sql, int sumColumn) {
-    QSqlQuery query(p.dm.ADOConnection1.database());
-    query.setForwardOnly(true);
+// The rows the grid shows at once.
+int rowsOnScreen(const QTableView *grid) {
+    return grid->viewport()->height() / std::max(1, grid->verticalHeader()->defaultSectionSize()) +
+           1;
+}
+
+// What a refresh needs at first, straight from SQLite on the same connection: key, date, start
+// and Gesamt of every row in the order shown, Gesamt summed, then every field of the rows on
+// screen.
+void BM_BarePeriod(benchmark::State &state) {
+    Pages &p = periodPages(state);
+    QString sql = p.period.statement().join(u'\n');
+    sql.replace(u"Select * from"_s, u"Select ID, Datum, Von, Gesamt from"_s)
+        .replace(u"start"_s, u"?1"_s)
+        .replace(u"ende"_s, u"?2"_s);
+    const QByteArray ordered = (sql + u"\nOrder by Datum, Von, ID"_s).toUtf8();
+    const double day = valueFromDate(QDate(2016, 6, 15));
+    const bool byDay = p.period.ComboBox2->currentIndex() == TPeriodOverview::Tag;
+    const int visible = rowsOnScreen(p.period.PVDBGrid1);
+    sqlite3 *db = p.dm.ADOConnection1.handle();
+    sqlite3_stmt *row = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Daten WHERE ID = ?1", -1, &row, nullptr);
+    qint64 rows = 0;
     for (auto _ : state) {
-        query.exec(sql);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, ordered.constData(), int(ordered.size()), &stmt, nullptr);
+        if (byDay) {
+            sqlite3_bind_double(stmt, 1, day);
+            sqlite3_bind_double(stmt, 2, day + 86399.0 / 86400);
+        }
+        QList<qint64> shown;
         double sum = 0;
-        while (query.next())
-            sum += query.value(sumColumn).toDouble();
+        rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            const qint64 id = sqlite3_column_int64(stmt, 0);
+            if (shown.size() < visible)
+                shown << id;
+            benchmark::DoNotOptimize(sqlite3_column_double(stmt, 1));
+            benchmark::DoNotOptimize(sqlite3_column_double(stmt, 2));
+            sum += sqlite3_column_double(stmt, 3);
+        }
+        sqlite3_finalize(stmt);
         benchmark::DoNotOptimize(sum);
+        for (const qint64 id : std::as_const(shown)) {
+            sqlite3_bind_int64(row, 1, id);
+            if (sqlite3_step(row) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(row); ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_type(row, c) == SQLITE_TEXT
+                                                 ? double(sqlite3_column_bytes(row, c))
+                                                 : sqlite3_column_double(row, c));
+            sqlite3_reset(row);
+        }
     }
+    sqlite3_finalize(row);
+    state.counters["rows"] = double(rows);
 }
 
 void BM_BareSettlement(benchmark::State &state) {
     Pages &p = settlementPages(state);
-    runBare(state, p, p.settlement.statement().join(u'\n'), 1);
+    const QByteArray sql = p.settlement.statement().join(u'\n').toUtf8();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareRead(p.dm.ADOConnection1.handle(), sql));
 }
 
-void BM_BarePeriod(benchmark::State &state) {
-    Pages &p = periodPages(state);
-    QString sql = p.period.statement().join(u'\n');
-    const double day = valueFromDate(QDate(2016, 6, 15));
-    sql.replace(u"start"_s, QString::number(day))
-        .replace(u"ende"_s, QString::number(day + 0.99999));
-    runBare(state, p, sql, 4); // Gesamt
+// The first refresh after start-up, on a data module of its own: the period view's rows
+// painted, then the values of the total of all entries read, which reads every entry once.
+void BM_FirstRefresh(benchmark::State &state) {
+    Pages &p = pages(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TDM dm;
+        dm.connectTo(BenchDatabase::folderWith(int(state.range(0))));
+        TPeriodOverview period(dm);
+        period.Edit1->setText(u"2016"_s);
+        period.ComboBox2->setCurrentIndex(TPeriodOverview::Monat);
+        period.ComboBox3->setCurrentIndex(5);
+        period.resize(p.period.size());
+        period.show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        dm.holdTotal();
+        period.PVOfficeButton13Click();
+        untilPainted(period.PVDBGrid1);
+        dm.releaseTotal();
+    }
 }
 
 void modes(benchmark::internal::Benchmark *b) {
@@ -120,7 +203,7 @@ void modes(benchmark::internal::Benchmark *b) {
         for (int mode = 0; mode < 3; ++mode)
             for (int category = 0; category < 2; ++category)
                 b->Args({entries, mode, category});
-    b->Unit(benchmark::kMillisecond);
+    warmedUp(b);
 }
 
 } // namespace
@@ -129,6 +212,7 @@ BENCHMARK(BM_PeriodRefresh)->Apply(modes);
 BENCHMARK(BM_BarePeriod)->Apply(modes);
 BENCHMARK(BM_SettlementRefresh)->Apply(modes);
 BENCHMARK(BM_BareSettlement)->Apply(modes);
+BENCHMARK(BM_FirstRefresh)->Apply(eachSizeCold)->Iterations(5);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,8 +1,33 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of the main window on the generated databases.
+# Start-up on the real platform (xcb under Xvfb): from the exec until the grid has painted its
+# rows and until the program is idle with the total of all entries read, and the peak memory;
+# six runs per size.
+# STUNDIX_BENCH_DISPLAY picks the display number (":181"); without it Xvfb takes a free one.
 set -euo pipefail
 build="$(cd "$(dirname "$0")/.." && pwd)/build"
-export QT_QPA_PLATFORM=offscreen
+bench="$build/bench/bench_startup"
 for n in 10000 100000 1000000; do
-    /usr/bin/time -f "entries $n: %e s in all, peak memory %M KB" "$build/bench/bench_startup" "$n"
+    QT_QPA_PLATFORM=offscreen "$bench" prepare "$n"
+done
+
+if [[ -n "${STUNDIX_BENCH_DISPLAY:-}" ]]; then
+    Xvfb "$STUNDIX_BENCH_DISPLAY" -screen 0 1600x1000x24 -nolisten tcp 2>/dev/null &
+    xvfb=$!
+    display="$STUNDIX_BENCH_DISPLAY"
+    sleep 1
+else
+    displayfile="$(mktemp)"
+    Xvfb -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp 4>"$displayfile" 2>/dev/null &
+    xvfb=$!
+    while [[ ! -s "$displayfile" ]]; do sleep 0.1; done
+    display=":$(cat "$displayfile")"
+    rm -f "$displayfile"
+fi
+trap 'kill "$xvfb"' EXIT
+
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+for n in 10000 100000 1000000; do
+    for run in 1 2 3 4 5 6; do
+        /usr/bin/time -f "    peak memory %M KB" "$bench" "$n" "$(date +%s%N)"
+    done
 done

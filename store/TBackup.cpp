@@ -240,7 +240,7 @@ void TBackup::start(const QDateTime &moment) {
     }
     // With a write-ahead log the copy's reading keeps its view of the file while changes go
     // on beside it; without one (a file that refuses it) the change waits for the copy.
-    sqlite3_exec(mConnection.handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    mConnection.useWriteAheadLog();
     sqlite3_busy_timeout(job->db, TConnection::busyTimeoutMs);
     QUrl source = QUrl::fromLocalFile(QFileInfo(mConnection.fileName()).absoluteFilePath());
     source.setQuery(u"mode=ro"_s);

@@ -128,6 +128,11 @@ bool TConnection::Connected() const {
     return QSqlDatabase::contains(mConnectionName) && database().isOpen();
 }
 
+void TConnection::useWriteAheadLog() {
+    if (sqlite3 *raw = handle())
+        sqlite3_exec(raw, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+}
+
 QSqlDatabase TConnection::database() const {
     return QSqlDatabase::database(mConnectionName, false);
 }

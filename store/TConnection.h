@@ -34,6 +34,12 @@ public:
     // German message why the program cannot work with the database.
     static QString sqliteLibraryMismatch(const QString &driverSourceId);
 
+    // Lets readers on other connections keep their view of the file while this one writes
+    // (the daily copy is such a reader). It writes the file's header, so it is for a file
+    // known to be sound; a file that refuses it (read-only, a statement of this connection
+    // still reading) keeps its journal. Closing the last connection takes it back.
+    void useWriteAheadLog();
+
     // The German text for a failure of the database, with the driver's own text after it.
     static QString errorText(const QSqlError &error);
 

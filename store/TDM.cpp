@@ -81,7 +81,11 @@ TDM::TDM(QObject *parent)
     Daten.OnCalcFields = [this](TDataSet &d) {
         DatenCalcFields(d);
     };
-    Daten.AfterOpen = Daten.AfterRefresh = [this](TDataSet &d) {
+    Daten.AfterOpen = [this](TDataSet &d) {
+        if (!mTotalHeld)
+            DatenAfterPost(d);
+    };
+    Daten.AfterRefresh = [this](TDataSet &d) {
         DatenAfterPost(d);
     };
     Daten.AfterInsert = [this](TDataSet &d) {
@@ -171,15 +175,14 @@ void TDM::DatenCalcFields(TDataSet &dataSet) {
 }
 
 void TDM::DatenAfterPost(TDataSet &) {
-    if (mTotalHeld)
-        return;
     emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
     accountChanged();
 }
 
 void TDM::releaseTotal() {
     mTotalHeld = false;
-    emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
+    mAllEntries.total();
+    // The start-up refresh left the balance out too.
     accountChanged();
 }
 

@@ -52,9 +52,11 @@ public:
     void DatenCalcFields(TDataSet &dataSet);
     void DatenAfterPost(TDataSet &dataSet);
 
-    // The total of all entries reads every entry. Start-up shows its rows first: from
-    // holdTotal() until releaseTotal() no total is computed or told; releaseTotal() then tells
-    // it (throws EDatabaseError).
+    // The total of all entries reads every entry once. Start-up shows its rows first: from
+    // holdTotal() until releaseTotal() an opening of Daten tells no total (the refresh that
+    // opens it puts its own sum in its place at once); every change still does.
+    // releaseTotal() reads the values then, so that the first change need not, and tells only
+    // the account's balance, which the opening left out too. Throws EDatabaseError.
     void holdTotal() { mTotalHeld = true; }
     void releaseTotal();
     void AbrechnungCalcFields(TDataSet &dataSet);

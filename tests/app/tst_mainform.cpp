@@ -106,6 +106,7 @@ private slots:
     void unreadableViewStateTakesDefaults();
     void failedStartWritesOnlyTheWindowValues();
     void quitEntryStoresLikeClosing();
+    void soundFileRunsWithALogBeside();
     void groupsAndTabs();
     void accountTabAndOlderDatabase();
     void databaseFolderCommand_data();
@@ -439,6 +440,26 @@ void TestMainForm::quitEntryStoresLikeClosing() {
     QVERIFY(!run.form.Panel1->PVOfficeButton34->Active());
     QCOMPARE(env.db.value(u"SELECT DeckMonat FROM Ansicht"_s).toInt(), 6);
     QCOMPARE(env.user()->value(u"WIDTH"_s).toInt(), 882);
+}
+
+// A sound file gets its write-ahead log at the start (the daily copy reads beside the
+// changes) and stands alone again after the close.
+void TestMainForm::soundFileRunsWithALogBeside() {
+    Environment env;
+    // Byte 18 of the header: 1 for the journal, 2 for the write-ahead log.
+    const auto journal = [&env] {
+        QFile file(env.db.file());
+        return file.open(QIODevice::ReadOnly) ? int(file.read(20).at(18)) : 0;
+    };
+    QCOMPARE(journal(), 1);
+    {
+        Run run;
+        run.start();
+        QCOMPARE(journal(), 2);
+        run.form.close();
+    }
+    QCOMPARE(journal(), 1);
+    QVERIFY(!QFile::exists(env.db.file() + u"-wal"_s));
 }
 
 void TestMainForm::groupsAndTabs() {

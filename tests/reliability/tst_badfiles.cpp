@@ -71,7 +71,7 @@ void spoil(TempDatabase &db, const QString &kind) {
 } // namespace
 
 // Bad database and settings files at the start of the program: each one gives a German
-// message, nothing is written to the file by the start, and nothing crashes.
+// message, nothing is written to the file by a start that fails, and nothing crashes.
 class TestBadFiles : public QObject {
     Q_OBJECT
 
@@ -124,7 +124,10 @@ void TestBadFiles::badDatabaseAtStart() {
     QCOMPARE(texts.size(), 1);
     QVERIFY2(texts[0].contains(message.chopped(message.endsWith(u'.') ? 1 : 0)),
              qPrintable(texts[0]));
-    QCOMPARE(checksum(db.file()), before);
+    // A start that goes on with defaults is a sound start: it switches the file to its
+    // write-ahead log, as every sound start does.
+    if (!closeWrites)
+        QCOMPARE(checksum(db.file()), before);
     QVERIFY(run.form->isVisible()); // the program goes on
 
     run.close();

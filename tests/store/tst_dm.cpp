@@ -53,7 +53,7 @@ private slots:
     void totalCoversAllEntriesAfterEveryChange();
     void totalEqualsTheWalkOverAllRows();
     void totalIsTheWalkToTheLastBit();
-    void heldTotalIsToldOnRelease();
+    void heldTotalSkipsOnlyTheOpening();
     void durationTexts_data();
     void durationTexts();
     void categoryNameLookup();
@@ -185,7 +185,8 @@ void TestDM::totalIsTheWalkToTheLastBit() {
     QCOMPARE(std::bit_cast<quint64>(total.total()), walk());
 }
 
-void TestDM::heldTotalIsToldOnRelease() {
+// While start-up holds it, opening tells no total; changes do, and so does an opening after.
+void TestDM::heldTotalSkipsOnlyTheOpening() {
     Fixture f;
     f.dm.Daten.Open();
     addEntry(f.dm, valueFromDate(QDate(2026, 1, 5)), 8 * hour);
@@ -193,13 +194,16 @@ void TestDM::heldTotalIsToldOnRelease() {
     f.dm.holdTotal();
     f.dm.Daten.Close();
     f.dm.Daten.Open();
-    addEntry(f.dm, valueFromDate(QDate(2026, 1, 6)), 2 * hour);
     QCOMPARE(told.size(), 0);
-    f.dm.releaseTotal();
-    QCOMPARE(told.size(), 1);
+    addEntry(f.dm, valueFromDate(QDate(2026, 1, 6)), 2 * hour);
+    QVERIFY(told.size() > 0);
     QCOMPARE(f.total, u"10:00"_s);
-    addEntry(f.dm, valueFromDate(QDate(2026, 1, 7)), 1 * hour);
-    QCOMPARE(f.total, u"11:00"_s);
+    f.dm.releaseTotal();
+    const qsizetype before = told.size();
+    f.dm.Daten.Close();
+    f.dm.Daten.Open();
+    QCOMPARE(told.size(), before + 1);
+    QCOMPARE(f.total, u"10:00"_s);
 }
 
 void TestDM::durationTexts_data() {
