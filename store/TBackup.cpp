@@ -107,9 +107,10 @@ QString copyInto(sqlite3 *db) {
     return error.isEmpty() ? run(db, "COMMIT") : error;
 }
 
-void prune(const QString &folder) {
+// Keeps the newest keep copies.
+void prune(const QString &folder, int keep) {
     QStringList copies = TBackup::copiesIn(folder);
-    while (copies.size() > TBackup::kept)
+    while (copies.size() > keep)
         QFile::remove(copies.takeFirst());
     // Leftovers of copies cut short by a crash.
     const QDir dir(folder);
@@ -141,10 +142,11 @@ struct TBackup::Job {
         sqlite3_close(db);
         db = nullptr;
         if (error.isEmpty()) {
+            // Room first: a kill between the two steps leaves one copy too few, never one too
+            // many, and takes only the oldest, which the new one replaces.
+            prune(folder, TBackup::kept - 1);
             QFile::remove(target);
-            if (QFile::rename(partial, target))
-                prune(folder);
-            else
+            if (!QFile::rename(partial, target))
                 error = u"Die Sicherung '%1' kann nicht angelegt werden."_s.arg(target);
         }
         if (!error.isEmpty())
