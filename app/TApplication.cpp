@@ -1,5 +1,6 @@
 #include "app/TApplication.h"
 
+#include "views/ProgramIcons.h"
 #include "widgets/ErrorBox.h"
 
 #include <QFont>
@@ -10,19 +11,35 @@
 using namespace Qt::StringLiterals;
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
-    setApplicationName(u"Stundix Light"_s);
+    setUp(*this);
     setApplicationDisplayName(u"Stundix Light"_s);
-    setOrganizationName(u"Morvana-Net"_s);
+    // Wayland's application id and the name of the menu entry.
+    setDesktopFileName(u"de.morvana_net.StundixLight"_s);
+    setWindowIcon(ProgramIcons::programIcon());
+#ifndef Q_OS_WIN
+    // The desktop's own file dialogs would speak the desktop's language; Qt's speak German.
+    setAttribute(Qt::AA_DontUseNativeDialogs);
+#endif
     // The program ends when its main window closes, not when some dialog is the last one.
     setQuitOnLastWindowClosed(false);
-
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // The windows are laid out in pixels for this font.
     setFont(QFont(u"Arial"_s, 8));
-    auto *translator = new QTranslator(this);
-    if (translator->load(QLocale(QLocale::German), u"qtbase"_s, u"_"_s,
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(translator);
+}
+
+void TApplication::setUp(QCoreApplication &app) {
+    QCoreApplication::setApplicationName(u"Stundix Light"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(STUNDIX_VERSION));
+    QCoreApplication::setOrganizationName(u"Morvana-Net"_s);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Qt's translations of the system, or those deployed beside the program (Windows).
+    auto *translator = new QTranslator(&app);
+    for (const QString &folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                  QCoreApplication::applicationDirPath() + u"/translations"_s}) {
+        if (translator->load(QLocale(QLocale::German), u"qtbase"_s, u"_"_s, folder)) {
+            QCoreApplication::installTranslator(translator);
+            break;
+        }
+    }
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {

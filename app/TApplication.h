@@ -11,5 +11,9 @@ class TApplication : public QApplication {
 public:
     TApplication(int &argc, char **argv);
 
+    // Names, version and Qt's own texts in German (dialogs, buttons, the command line help),
+    // whatever the desktop's language; for the application object app.
+    static void setUp(QCoreApplication &app);
+
     bool notify(QObject *receiver, QEvent *event) override;
 };

@@ -6,6 +6,7 @@
 #include "views/ProgramIcons.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"
+#include "widgets/SecondaryWindow.h"
 #include "widgets/WindowDrag.h"
 
 #include <QDesktopServices>
@@ -39,8 +40,9 @@ TLinkLabel *addressLink(const QString &text, QWidget *parent, int top) {
 } // namespace
 
 TInfoForm::TInfoForm(QWidget *mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(mainWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       mMainWindow(mainWindow) {
+    makeSecondaryWindow(this);
     setWindowTitle(u"Info"_s);
     setFixedSize(406, 195);
 
@@ -88,9 +90,7 @@ void TInfoForm::showOver() {
         move(std::max(at.x(), 0), std::max(at.y(), 0));
         mPlaced = true;
     }
-    show();
-    raise();
-    mMainWindow->setEnabled(false);
+    showSecondaryWindow(this);
 }
 
 void TInfoForm::keyPressEvent(QKeyEvent *event) {
@@ -105,7 +105,6 @@ void TInfoForm::keyPressEvent(QKeyEvent *event) {
 
 void TInfoForm::PVOfficeButton3Click() {
     hide();
-    mMainWindow->setEnabled(true);
     mMainWindow->show();
     mMainWindow->raise();
     mMainWindow->activateWindow();

@@ -7,14 +7,15 @@ class TLinkLabel;
 class TPVOfficeButton;
 
 // The info window: borderless, on top, centred on the main window the first time it is shown
-// and where it was left afterwards. The main window stays disabled until "X" closes it.
+// and where it was left afterwards. The main window refuses input until "X" closes it.
 class TInfoForm : public QWidget {
     Q_OBJECT
 
 public:
+    // mainWindow becomes the parent widget; the info window must be destroyed before it.
     explicit TInfoForm(QWidget *mainWindow);
 
-    // Shows the window and disables the main window.
+    // Shows the window above the main window.
     void showOver();
 
     TPVOfficeButton *PVOfficeButton1; // background

@@ -1,13 +1,20 @@
 #include "app/TMainForm.h"
 
 #include "app/CentredBox.h"
+#include "app/THelpWindow.h"
+#include "app/TClockControl.h"
+#include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "app/TLinkLabel.h"
 #include "app/TNavigationMenu.h"
 #include "app/TSettings.h"
+#include "store/EConvertError.h"
+#include "app/WindowPosition.h"
+#include "store/AccountSchema.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
+#include "views/TAccountOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/TUpDown.h"
@@ -27,10 +34,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -122,6 +133,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
         viewTab(PVOfficeScheme::ViewTabFirst, u"Zeitraumübersicht"_s, 129, PVOfficeButton86, 4);
     PVOfficeButton88 = viewTab(PVOfficeScheme::ViewTabSecond, u"Abrechnungsübersicht"_s, 161,
                                PVOfficeButton86, 4 + 129 + 2);
+    PVOfficeButton89 = viewTab(PVOfficeScheme::ViewTabSecond, u"Arbeitszeitkonto"_s, 129,
+                               PVOfficeButton86, 4 + 129 + 2 + 161 + 2);
     PVOfficeButton87->setActive(true);
 
     PageControl1 = new QStackedWidget(PVOfficeButton16);
@@ -129,6 +142,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     TabSheet1 = new TSettlementOverview(dm, PageControl1);
     PageControl1->addWidget(TabSheet2);
     PageControl1->addWidget(TabSheet1);
+    TabSheet3 = new TAccountOverview(dm, PageControl1);
+    PageControl1->addWidget(TabSheet3);
     right->addWidget(PageControl1, 1);
     TabSheet2->refreshBlocked = [this] {
         return FirstShowPending;
@@ -147,6 +162,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
             guarded([this] { PVOfficeButton87Click(); }));
     connect(PVOfficeButton88, &TPVOfficeButton::clicked, this,
             guarded([this] { PVOfficeButton88Click(); }));
+    connect(PVOfficeButton89, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton89Click(); }));
     const auto call = [this](const std::function<void()> *command) {
         return guarded([command] {
             if (*command)
@@ -159,7 +176,12 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label24, &TLinkLabel::clicked, this, &TMainForm::Label24Click);
     connect(menu.Label5, &TLinkLabel::clicked, this, call(&openCategoryList));
     connect(menu.Label25, &TLinkLabel::clicked, this, call(&openSurcharges));
+    connect(menu.Label31, &TLinkLabel::clicked, this, call(&openAccountSettings));
+    connect(TabSheet3, &TAccountOverview::printRequested, this, call(&printAccount));
+    connect(TabSheet3, &TAccountOverview::daysOffRequested, this, call(&openDaysOff));
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &TMainForm::Label27Click);
     connect(menu.Label29, &TLinkLabel::clicked, this, &TMainForm::Label29Click);
     connect(menu.Label28, &TLinkLabel::clicked, this, &TMainForm::Label28Click);
     connect(TabSheet2, &TPeriodOverview::editRequested, this, call(&changeEntry));
@@ -167,6 +189,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
 
+    Clock = new TClockControl(dm, *this);
+    Exchange = new TExchangeCommands(dm, *this);
     FormCreate();
 }
 
@@ -186,7 +210,12 @@ void TMainForm::FormCreate() {
     DatabaseFolder = withSeparator(TSettings::dbPath());
 
     const TSettings::Window stored = TSettings::window();
-    move(stored.left, stored.top);
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    move(visibleWindowPosition({stored.left, stored.top}, stored.width,
+                               style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                               {TSettings::Window().left, TSettings::Window().top}, screens));
     resize(stored.width, stored.height);
     (stored.printing == 1 ? TabSheet2->StandardHochformat1 : TabSheet2->mitBemerkungenQuerformat1)
         ->setChecked(true);
@@ -197,9 +226,18 @@ void TMainForm::FormCreate() {
     TabSheet2->ComboBox3->setCurrentIndex(today.month() - 1);
     TabSheet2->Edit1->setText(QString::number(today.year()));
     TabSheet1->Edit2->setText(QString::number(today.year()));
+    TabSheet3->YearEdit->setText(QString::number(today.year()));
 
     ProgramFolder = withSeparator(QCoreApplication::applicationDirPath());
 
+    // Without a machine-wide folder, a program started from the desktop's menu (working folder
+    // the home folder) finds the database that a user who may not set one keeps in their own
+    // data folder.
+    if (DatabaseFolder.isEmpty() && !QFileInfo::exists(Schema::databaseFile(DatabaseFolder))) {
+        const QString own = withSeparator(TSettings::userDataFolder());
+        if (QFileInfo::exists(Schema::databaseFile(own)))
+            DatabaseFolder = own;
+    }
     if (!QFileInfo::exists(Schema::databaseFile(DatabaseFolder)))
         chooseFolderAtStart();
     FirstShowPending = true;
@@ -261,6 +299,12 @@ void TMainForm::startUp() {
         // Shown after the change that asked for the copy, never in its way.
         QTimer::singleShot(0, this, [text] { showErrorBox(text); });
     });
+    try {
+        AccountSchema::addMissingTables(mDM.ADOConnection1);
+    } catch (...) {
+        // Everything but the working-time account works without the new tables.
+        QTimer::singleShot(0, this, [error = std::current_exception()] { showErrorBox(error); });
+    }
 
     TDataSet &aufschlaege = mDM.Aufschlaege;
     aufschlaege.Open();
@@ -299,6 +343,8 @@ void TMainForm::startUp() {
     // The file has passed every check. Switched now, before the total's values are read, the
     // first change of the day need not read them again.
     mDM.ADOConnection1.useWriteAheadLog();
+    mStarted = true;
+    Clock->startUp();
 }
 
 void TMainForm::restoreColumns() {
@@ -336,21 +382,43 @@ void TMainForm::restoreViewState() {
     TDataSet &ansicht = mDM.Ansicht;
     ansicht.Open();
     ansicht.First();
-    const auto value = [&ansicht](const QString &name) {
-        return ansicht.FieldByName(name);
+    // What cannot be read is reported once and keeps its default (the first entry of a chooser,
+    // the current year the creation put into the year fields), so that closing stores sound
+    // values and the next start is clean.
+    const bool stored = ansicht.RecordCount() > 0;
+    QString problem = stored ? QString() : missingViewStateText();
+    const auto position = [&ansicht, stored](const QString &name) {
+        return stored ? ansicht.FieldByName(name)->AsInteger() : 0;
+    };
+    const auto restoreYear = [&](const QString &name, QLineEdit &field, TUpDown &spinner) {
+        if (stored) {
+            const QString text = ansicht.FieldByName(name)->AsString();
+            try {
+                wholeNumber(text);
+                field.setText(text);
+            } catch (const EConvertError &error) {
+                if (problem.isEmpty())
+                    problem = error.message();
+            }
+        }
+        spinner.setPosition(wholeNumber(field.text()));
     };
     TPeriodOverview &period = *TabSheet2;
     TSettlementOverview &settlement = *TabSheet1;
-    period.ComboBox2->setCurrentIndex(value(u"DeckAnzeige"_s)->AsInteger());
-    period.ComboBox3->setCurrentIndex(value(u"DeckMonat"_s)->AsInteger());
-    period.Edit1->setText(value(u"DeckJahr"_s)->AsString());
-    period.UpDown2->setPosition(wholeNumber(period.Edit1->text()));
-    period.ComboBox4->setCurrentIndex(value(u"DeckKat"_s)->AsInteger());
-    settlement.ComboBox1->setCurrentIndex(value(u"AbrechAnzeige"_s)->AsInteger());
-    settlement.Edit2->setText(value(u"AbrechJahr"_s)->AsString());
-    settlement.UpDown1->setPosition(wholeNumber(settlement.Edit2->text()));
-    settlement.ComboBox6->setCurrentIndex(value(u"AbrechKat"_s)->AsInteger());
+    period.ComboBox2->setCurrentIndex(position(u"DeckAnzeige"_s));
+    period.ComboBox3->setCurrentIndex(position(u"DeckMonat"_s));
+    restoreYear(u"DeckJahr"_s, *period.Edit1, *period.UpDown2);
+    period.ComboBox4->setCurrentIndex(position(u"DeckKat"_s));
+    settlement.ComboBox1->setCurrentIndex(position(u"AbrechAnzeige"_s));
+    restoreYear(u"AbrechJahr"_s, *settlement.Edit2, *settlement.UpDown1);
+    settlement.ComboBox6->setCurrentIndex(position(u"AbrechKat"_s));
     ansicht.Close();
+    if (!problem.isEmpty())
+        showErrorBox(problem);
+}
+
+QString TMainForm::missingViewStateText() {
+    return u"Die gespeicherte Ansicht fehlt in der Datenbank; es gilt die Grundeinstellung."_s;
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
@@ -366,7 +434,9 @@ void TMainForm::FormCloseQuery() {
         TSettings::storeNormal(pos().x(), pos().y(), width(), height(),
                                TabSheet2->StandardHochformat1->isChecked() ? 1 : 2);
     }
-    if (!mDM.ADOConnection1.Connected())
+    // A start that failed leaves the file as it found it: storing would overwrite the user's
+    // layout with the design defaults (and copy the file first).
+    if (!mStarted || !mDM.ADOConnection1.Connected())
         return;
     // Each store on its own: a table that cannot be written does not keep the others back,
     // and the program still ends.
@@ -435,6 +505,7 @@ void TMainForm::PVOfficeButton87Click() {
     PageControl1->setCurrentIndex(0);
     PVOfficeButton87->setActive(true);
     PVOfficeButton88->setActive(false);
+    PVOfficeButton89->setActive(false);
     TabSheet2->PVOfficeButton13Click();
 }
 
@@ -442,7 +513,16 @@ void TMainForm::PVOfficeButton88Click() {
     PageControl1->setCurrentIndex(1);
     PVOfficeButton88->setActive(true);
     PVOfficeButton87->setActive(false);
+    PVOfficeButton89->setActive(false);
     TabSheet1->PVOfficeButton11Click();
+}
+
+void TMainForm::PVOfficeButton89Click() {
+    PageControl1->setCurrentIndex(2);
+    PVOfficeButton89->setActive(true);
+    PVOfficeButton87->setActive(false);
+    PVOfficeButton88->setActive(false);
+    TabSheet3->refresh();
 }
 
 void TMainForm::Label24Click() {
@@ -459,7 +539,34 @@ void TMainForm::Label24Click() {
 }
 
 void TMainForm::Label27Click() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder + u"sdx.chm"_s));
+    showHelp(PageControl1->currentWidget() == TabSheet1 ? u"abrechnung.htm"_s : u"zeitraum.htm"_s);
+}
+
+void TMainForm::helpOnF1(QWidget &window, const QString &page) {
+    connect(new QShortcut(QKeySequence::HelpContents, &window), &QShortcut::activated, this,
+            [this, page] { showHelp(page); });
+}
+
+void TMainForm::showHelp(const QString &page) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(page);
+    const QString file = ProgramFolder + u"sdx.chm"_s;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        MessageDlgCtr(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
+                      "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
+#else
+    if (!mHelpWindow) {
+        auto window = std::make_unique<THelpWindow>();
+        QString error;
+        if (!window->load(THelpWindow::helpFolder(QCoreApplication::applicationDirPath()),
+                          &error)) {
+            MessageDlgCtr(error);
+            return;
+        }
+        mHelpWindow = std::move(window);
+    }
+    mHelpWindow->showPage(page);
+#endif
 }
 
 void TMainForm::Label29Click() {

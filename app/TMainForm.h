@@ -6,9 +6,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QStackedWidget;
+class TAccountOverview;
+class TClockControl;
+class TExchangeCommands;
 class TDM;
+class THelpWindow;
 class TInfoForm;
 class TNavigationMenu;
 class TPeriodOverview;
@@ -38,6 +43,11 @@ public:
     std::function<void()> printPeriod;      // the period print
     std::function<void()> printSettlement;  // the settlement print
 
+    // The working-time account: its settings, its days off, its print.
+    std::function<void()> openAccountSettings;
+    std::function<void()> openDaysOff;
+    std::function<void()> printAccount;
+
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
     bool FirstShowPending = false;
@@ -49,9 +59,13 @@ public:
     TPVOfficeButton *PVOfficeButton86; // the tab strip
     TPVOfficeButton *PVOfficeButton87; // "Zeitraumübersicht"
     TPVOfficeButton *PVOfficeButton88; // "Abrechnungsübersicht"
+    TPVOfficeButton *PVOfficeButton89; // "Arbeitszeitkonto"
     QStackedWidget *PageControl1;
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
+    TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
+    TClockControl *Clock;           // "Kommen" / "Gehen"
+    TExchangeCommands *Exchange;    // "Exportieren …", "Importieren …"
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
@@ -60,6 +74,8 @@ public:
 
     // An information box centred on the active window.
     static void MessageDlgCtr(const QString &text);
+    // Shown at start-up when table Ansicht holds no row.
+    static QString missingViewStateText();
 
     void PVOfficeButton1Click();
     void PVOfficeButton32Click();
@@ -67,8 +83,15 @@ public:
     void PVOfficeButton34Click();
     void PVOfficeButton87Click();
     void PVOfficeButton88Click();
+    void PVOfficeButton89Click();
     void Label24Click();
     void Label27Click();
+    // The help at page (a file of the help, e.g. "zeitraum.htm"): the own help window, on
+    // Windows sdx.chm in the program folder; a message when it cannot be opened.
+    void showHelp(const QString &page);
+    // F1 in window (a dialog) opens the help at page.
+    void helpOnF1(QWidget &window, const QString &page);
+    THelpWindow *helpWindow() const { return mHelpWindow.get(); } // null until first opened
     void Label29Click();
     void Label28Click();
 
@@ -89,4 +112,6 @@ private:
     void chooseFolderAtStart();
 
     TDM &mDM;
+    bool mStarted = false; // the first showing's start-up work ran to its end
+    std::unique_ptr<THelpWindow> mHelpWindow;
 };

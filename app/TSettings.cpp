@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QMap>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <memory>
@@ -20,6 +21,59 @@ std::unique_ptr<QSettings> open(QSettings::Scope scope) {
 #else
 // Settings files are read and written as plain text: Qt's own file format rebuilds any
 // "@Variant(…)" value, so a damaged file could make it ask for gigabytes.
+
+// A value is written in double quotes, with backslash escapes for the quote, the backslash,
+// control characters and lone surrogates, so that any text comes back exactly as it was given:
+// blanks at either end, "=", "#", ";" and line breaks included.
+QString quoted(const QString &value) {
+    QString text = u"\""_s;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const bool pair =
+            c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate();
+        if (c == u'"' || c == u'\\') {
+            text += u'\\';
+            text += c;
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            text += u"\\x%1"_s.arg(int(c.unicode()), 2, 16, QChar(u'0'));
+        } else if (c.isSurrogate() && !pair) {
+            text += u"\\u%1"_s.arg(int(c.unicode()), 4, 16, QChar(u'0'));
+        } else {
+            text += c;
+            if (pair)
+                text += value.at(++i);
+        }
+    }
+    return text + u'"';
+}
+
+// A quoted value as quoted() writes it; any other value (a file written by hand or by an
+// older version) is taken as it stands.
+QString unquoted(QStringView value) {
+    if (value.size() < 2 || !value.startsWith(u'"') || !value.endsWith(u'"'))
+        return value.toString();
+    value = value.mid(1, value.size() - 2);
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != u'\\' || i + 1 == value.size()) {
+            text += c;
+            continue;
+        }
+        const QChar kind = value.at(++i);
+        const qsizetype digits = kind == u'x' ? 2 : kind == u'u' ? 4 : 0;
+        bool ok = false;
+        const ushort code = digits ? value.mid(i + 1, digits).toUShort(&ok, 16) : 0;
+        if (ok && value.mid(i + 1, digits).size() == digits) {
+            text += QChar(code);
+            i += digits;
+        } else {
+            text += kind;
+        }
+    }
+    return text;
+}
+
 bool readPlain(QIODevice &device, QSettings::SettingsMap &map) {
     const QString text = QString::fromUtf8(device.readAll());
     QString section;
@@ -37,7 +91,7 @@ bool readPlain(QIODevice &device, QSettings::SettingsMap &map) {
         QString key = line.left(equals).trimmed().toString();
         if (!section.isEmpty() && section.compare(u"General"_s, Qt::CaseInsensitive) != 0)
             key = section + u'/' + key;
-        map.insert(key, line.mid(equals + 1).trimmed().toString());
+        map.insert(key, unquoted(line.mid(equals + 1).trimmed()));
     }
     return true;
 }
@@ -46,9 +100,8 @@ bool writePlain(QIODevice &device, const QSettings::SettingsMap &map) {
     QMap<QString, QStringList> sections; // "" holds the keys outside any group
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const qsizetype slash = it.key().lastIndexOf(u'/');
-        const QString value = it.value().toString().simplified();
         sections[slash < 0 ? QString() : it.key().left(slash)]
-            << it.key().mid(slash + 1) + u'=' + value;
+            << it.key().mid(slash + 1) + u'=' + quoted(it.value().toString());
     }
     QString text;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it)
@@ -115,6 +168,11 @@ QString readText(const QString &name, const QString &fallback) {
 }
 
 } // namespace
+
+QString TSettings::userDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           u"/Stundix Light"_s;
+}
 
 QString TSettings::dbPath() {
     const QVariant value = read(*machine(), u"DBPath"_s);

@@ -21,6 +21,9 @@ public:
     static QString dbPath();
     // False when the machine-wide settings cannot be written (no rights).
     static bool setDbPath(const QString &folder);
+    // The user's own data folder ("Stundix Light" in the desktop's data folder, e.g.
+    // ~/.local/share/Stundix Light), without a trailing separator.
+    static QString userDataFolder();
 
     static QString homePage();
     static QString contactMail();

@@ -6,9 +6,32 @@
 #include "widgets/ErrorBox.h"
 
 #include <QSignalBlocker>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 
 #include <utility>
+
+namespace {
+
+// The list dataset as the box shows it: its rows in their order, only the listed field. The
+// other fields (keys, surcharges, flags) would otherwise reach assistive technology as items.
+class ListedField : public QSortFilterProxyModel {
+public:
+    ListedField(QAbstractItemModel *source, int column, QObject *parent)
+        : QSortFilterProxyModel(parent), mColumn(column) {
+        setSourceModel(source);
+    }
+
+protected:
+    bool filterAcceptsColumn(int column, const QModelIndex &) const override {
+        return column == mColumn;
+    }
+
+private:
+    int mColumn;
+};
+
+} // namespace
 
 TDBLookupComboBox::TDBLookupComboBox(TDataSetModel *dataSource, const QString &dataField,
                                      TDataSetModel *listSource, const QString &keyField,
@@ -16,8 +39,10 @@ TDBLookupComboBox::TDBLookupComboBox(TDataSetModel *dataSource, const QString &d
     : QComboBox(parent), mDataSource(dataSource), mDataField(dataField), mListSource(listSource),
       mKeyField(keyField) {
     installChooserAccessibleFactory();
-    setModel(listSource);
-    setModelColumn(listSource->columnOf(listField));
+    // Rows map one to one (nothing is sorted or filtered out), so a row of the box is the
+    // list dataset's view row.
+    setModel(new ListedField(listSource, listSource->columnOf(listField), this));
+    setModelColumn(0);
 
     // Connected after the box's own model connections, so the shown row is set last.
     for (TDataSetModel *source : {dataSource, listSource}) {

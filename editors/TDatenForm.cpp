@@ -1,21 +1,25 @@
 #include "editors/TDatenForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "editors/SurchargeField.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TForm8.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
+#include "store/EntryRules.h"
+#include "store/Holidays.h"
+#include "store/SurchargeChoice.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
 #include "views/ViewControls.h"
+#include "widgets/DateTimeKeys.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 
 #include <QCalendarWidget>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -51,6 +55,12 @@ QString saveFailedText(const QString &databaseMessage) {
            u"abbrechen."_s;
 }
 
+QString savedButTotalFailedText(const QString &databaseMessage) {
+    return databaseMessage +
+           u"\n\nDer Eintrag wurde gespeichert. Danach konnte die Summe aller Einträge nicht "
+           u"berechnet werden."_s;
+}
+
 } // namespace
 
 TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
@@ -68,6 +78,14 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DateTimePicker1->setDisplayFormat(u"dd.MM.yyyy"_s);
     DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
     DateTimePicker1->setGeometry(88, 32, 89, 21);
+    installDateTimeKeys(DateTimePicker1);
+    // The name of a public holiday, beside the date.
+    HolidayLabel = new QLabel(panel);
+    QFont small = HolidayLabel->font();
+    small.setPointSize(7);
+    HolidayLabel->setFont(small);
+    HolidayLabel->setGeometry(180, 32, 50, 21);
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { showHoliday(); });
 
     const auto timePicker = [panel](int top) {
         auto *picker = new QDateTimeEdit(panel);
@@ -75,6 +93,7 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
         picker->setWrapping(true);
         picker->setDateTime(dateTimeFromValue(0));
         picker->setGeometry(88, top, 89, 21);
+        installDateTimeKeys(picker);
         return picker;
     };
     labelField(dateLabel, DateTimePicker1);
@@ -100,6 +119,9 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
 
     DBEdit2 = new TDBEdit(&dm.DatenDS, u"Gesamt"_s, panel);
     DBEdit2->setReadOnly(true);
+    // Never shown, so neither the keyboard nor assistive technology may land on it.
+    DBEdit2->setFocusPolicy(Qt::NoFocus);
+    DBEdit2->setAccessibleName(u"Gesamt"_s);
     DBEdit2->setGeometry(184, 112, 41, 21);
     DBEdit2->hide();
 
@@ -183,8 +205,9 @@ void TDatenForm::switchCategoryFilter(const QString &filter) {
 
 void TDatenForm::addEntry() {
     TDataSet &daten = mDM.Daten;
-    // The main window is disabled first: a grid losing the focus then finds no new row to drop.
     openOver(mMainWindow);
+    // Read once per opening: the leave steps must not wait on a file another program locks.
+    readHolidayRules();
     try {
         daten.Append();
         const QDateTime moment = now();
@@ -202,7 +225,7 @@ void TDatenForm::addEntry() {
         throw;
     }
     mAusgangsdatum = 0;
-    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+    focusDate();
 }
 
 void TDatenForm::changeEntry() {
@@ -212,6 +235,7 @@ void TDatenForm::changeEntry() {
     }
     TDataSet &daten = mDM.Daten;
     openOver(mMainWindow);
+    readHolidayRules();
     double datum = 0;
     try {
         daten.Edit();
@@ -229,14 +253,21 @@ void TDatenForm::changeEntry() {
         throw;
     }
     mAusgangsdatum = datum;
-    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+    focusDate();
     // A stored surcharge that is no number is reported here; the editor stays open on the row
     // so it can be corrected.
     Neuberechnung();
 }
 
+void TDatenForm::focusDate() {
+    DateTimePicker1->setFocus(Qt::OtherFocusReason);
+    // The picker keeps the cursor of its last use when its window comes back; every opening
+    // starts on the day, so a typed date lands in place.
+    DateTimePicker1->setSelectedSection(QDateTimeEdit::DaySection);
+}
+
 void TDatenForm::abandonOpening() {
-    // Whatever failed, the main window must not stay disabled under a half-opened editor.
+    // Whatever failed, the main window must not stay blocked under a half-opened editor.
     try {
         if (mDM.Daten.Active())
             mDM.Daten.Cancel();
@@ -257,9 +288,26 @@ void TDatenForm::deleteEntry() {
     mDM.Daten.Delete();
 }
 
+void TDatenForm::readHolidayRules() {
+    const SurchargeRules rules = mDM.Arbeitszeitkonto.surchargeRules(mWochentagsAufschlag);
+    mHolidayState = rules.state;
+    mHolidaySurcharge = rules.holiday;
+}
+
+SurchargeRules TDatenForm::surchargeRules() const {
+    return {mWochentagsAufschlag, mHolidayState, mHolidaySurcharge};
+}
+
 QString TDatenForm::weekdaySurcharge() const {
-    const int wochentag = Datumsteile(valueFromDate(DateTimePicker1->date())).Wochentag;
-    return mWochentagsAufschlag[size_t(wochentag)];
+    return daySurcharge(surchargeRules(), DateTimePicker1->date());
+}
+
+void TDatenForm::showHoliday() {
+    const QString name = Holidays::nameOf(DateTimePicker1->date(), surchargeRules().state);
+    HolidayLabel->setText(
+        HolidayLabel->fontMetrics().elidedText(name, Qt::ElideRight, HolidayLabel->width()));
+    HolidayLabel->setToolTip(name);
+    HolidayLabel->setAccessibleName(name);
 }
 
 void TDatenForm::DateTimePicker1Exit() {
@@ -281,8 +329,7 @@ void TDatenForm::DateTimePicker2Exit() {
 }
 
 void TDatenForm::DBEdit1KeyPress(QChar &key) {
-    if (key == u'.')
-        key = u',';
+    commaForPoint(key);
 }
 
 void TDatenForm::DBLookupComboBox1CloseUp(bool chosen) {
@@ -290,7 +337,8 @@ void TDatenForm::DBLookupComboBox1CloseUp(bool chosen) {
     if (!chosen)
         return;
     const QString own = mDM.Kategorien.FieldByName(u"Aufschlag"_s)->AsString();
-    mDM.Daten.FieldByName(u"Aufschlag"_s)->setAsString(own.isEmpty() ? weekdaySurcharge() : own);
+    mDM.Daten.FieldByName(u"Aufschlag"_s)
+        ->setAsString(chosenSurcharge(surchargeRules(), DateTimePicker1->date(), own));
     Neuberechnung();
 }
 
@@ -312,19 +360,18 @@ bool TDatenForm::Neuberechnung() {
     try {
         prozent = AufschlagWert(aufschlag->AsString());
     } catch (const EConvertError &error) {
-        ++mConversionFailures;
+        ++mSurchargeRefusals;
         showErrorBox(error.message());
         return false;
     }
     TField *gesamt = daten.FieldByName(u"Gesamt"_s);
     if (prozent < 0) {
+        ++mSurchargeRefusals;
         informationBox(negativeSurchargeText());
         gesamt->setAsDateTime(0);
         return true;
     }
-    double dauer = DauerVonBis(von, bis);
-    if (prozent != 0)
-        dauer = MitAufschlag(dauer, prozent);
+    const double dauer = EntryGesamt(von, bis, prozent);
     gesamt->setAsDateTime(dauer);
     Label8->setText(DauerText(dauer));
     return true;
@@ -351,36 +398,42 @@ void TDatenForm::PVOfficeButton1Click() {
         const QScopedValueRollback quiet(mSaving, true);
         DBMemo1->setFocus(Qt::OtherFocusReason);
     }
-    const int failuresBefore = mConversionFailures;
+    const int refusalsBefore = mSurchargeRefusals;
     runLeaveStep(field);
 
     TDataSet &daten = mDM.Daten;
-    // A surcharge that is no number would store a duration that contradicts it.
-    try {
-        AufschlagWert(daten.FieldByName(u"Aufschlag"_s)->AsString());
-    } catch (const EConvertError &error) {
-        if (mConversionFailures == failuresBefore) {
-            ++mConversionFailures;
-            showErrorBox(error.message());
+    // A surcharge that is no number, or a negative one, would store a duration that
+    // contradicts it. The leave step may have said so already.
+    const auto refuse = [this, refusalsBefore](const std::function<void()> &tell) {
+        if (mSurchargeRefusals == refusalsBefore) {
+            ++mSurchargeRefusals;
+            tell();
         }
         DBEdit1->setFocus(Qt::OtherFocusReason);
         DBEdit1->selectAll();
+    };
+    double prozent = 0;
+    try {
+        prozent = AufschlagWert(daten.FieldByName(u"Aufschlag"_s)->AsString());
+    } catch (const EConvertError &error) {
+        refuse([&error] { showErrorBox(error.message()); });
         return;
     }
-
-    const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
-    const TDatumsteile teile = Datumsteile(datum);
-    daten.FieldByName(u"Tag"_s)->setAsInteger(teile.Tag);
-    daten.FieldByName(u"Monat"_s)->setAsInteger(teile.Monat);
-    daten.FieldByName(u"Jahr"_s)->setAsInteger(teile.Jahr);
-    daten.FieldByName(u"Wochentag"_s)->setAsInteger(teile.Wochentag);
-    daten.FieldByName(u"KW"_s)->setAsInteger(KalenderWoche(datum));
+    if (prozent < 0) {
+        refuse([] { informationBox(negativeSurchargeText()); });
+        return;
+    }
+    applyEntryRules(daten);
     try {
         daten.Post();
     } catch (const EDatabaseError &error) {
-        // The row stays in the editor, unsaved, for another try or a cancel.
-        showErrorBox(saveFailedText(error.message()));
-        return;
+        if (daten.state() != TDataSet::State::Browse) {
+            // The row stays in the editor, unsaved, for another try or a cancel.
+            showErrorBox(saveFailedText(error.message()));
+            return;
+        }
+        // The row was written; only the total of all entries after it failed.
+        showErrorBox(savedButTotalFailedText(error.message()));
     }
     mDM.Kategorien.setFiltered(false);
     closeBack();
@@ -402,10 +455,7 @@ bool TDatenForm::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::FocusOut: {
         // Only a move within the editor leaves a field; another window or a popup does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Nor does the focus that the disabling under the new-category dialog takes away.
-        if (!mSaving && isVisible() && isEnabled() && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::PopupFocusReason)
+        if (!mSaving && isVisible() && isLeavingFocus(static_cast<QFocusEvent *>(event)->reason()))
             guarded([this, watched] { runLeaveStep(watched); })();
         break;
     }
@@ -417,22 +467,9 @@ bool TDatenForm::eventFilter(QObject *watched, QEvent *event) {
             focusNextPrevChild(key == Qt::Key_Tab);
             return true;
         }
-        if (watched == DBEdit1) {
-            auto *press = static_cast<QKeyEvent *>(event);
-            if (press->text().size() == 1) {
-                const QChar typed = press->text().at(0);
-                QChar key = typed;
-                DBEdit1KeyPress(key);
-                if (key != typed) {
-                    QKeyEvent replaced(QEvent::KeyPress,
-                                       key == u',' ? int(Qt::Key_Comma) : press->key(),
-                                       press->modifiers(), QString(key), press->isAutoRepeat(),
-                                       ushort(press->count()));
-                    QCoreApplication::sendEvent(DBEdit1, &replaced);
-                    return true;
-                }
-            }
-        }
+        if (watched == DBEdit1 && retypeKey(DBEdit1, *static_cast<QKeyEvent *>(event),
+                                            [this](QChar &key) { DBEdit1KeyPress(key); }))
+            return true;
         break;
     case QEvent::Hide:
         if (watched == DateTimePicker1->calendarWidget())

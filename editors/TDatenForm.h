@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
+#include "store/SurchargeChoice.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,7 +24,7 @@ class TPVOfficeButton;
 // The entry editor: one time entry of Daten, new or stored, edited in place on the data
 // module's current row. Leaving a field derives the worked duration Gesamt from start, end and
 // surcharge; saving stores the calendar fields of the date and refreshes the period overview.
-// While the editor is open the main window is disabled and the category list offers only what
+// While the editor is open the main window refuses input and the category list offers only what
 // the category filter admits.
 class TDatenForm : public TEditorWindow {
     Q_OBJECT
@@ -44,6 +45,7 @@ public:
 
     TPVOfficeButton *PVOfficeButton86; // title
     QDateEdit *DateTimePicker1;
+    QLabel *HolidayLabel;           // the public holiday on the date, if any
     QDateTimeEdit *DateTimePicker2; // start; a whole date-time value shown as HH:mm
     QDateTimeEdit *DateTimePicker3; // end
     TDBEdit *DBEdit1;               // Aufschlag
@@ -84,16 +86,22 @@ protected:
 
 private:
     void abandonOpening();
+    void focusDate();
     void switchCategoryFilter(const QString &filter);
     void runLeaveStep(QObject *field);
+    void readHolidayRules();
+    SurchargeRules surchargeRules() const;
     QString weekdaySurcharge() const;
+    void showHoliday();
     bool hasEntry() const;
 
     TDM &mDM;
     QWidget *mMainWindow;
     TPeriodOverview &mPeriod;
     const std::array<QString, 8> &mWochentagsAufschlag;
+    QString mHolidayState; // the account's state and holiday surcharge, read on opening
+    QString mHolidaySurcharge;
     double mAusgangsdatum = 0;
-    bool mSaving = false;        // the save moves the focus and runs the leave step itself
-    int mConversionFailures = 0; // how often Neuberechnung met a surcharge that is no number
+    bool mSaving = false;       // the save moves the focus and runs the leave step itself
+    int mSurchargeRefusals = 0; // how often a surcharge that is no number or negative was told
 };

@@ -3,11 +3,13 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"
+#include "widgets/SecondaryWindow.h"
 #include "widgets/WindowDrag.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -35,9 +37,10 @@ QPoint firstDialogPosition(const QRect &mainWindow, QSize dialog) {
 }
 
 TEditorWindow::TEditorWindow(QWidget *mainWindow, QSize clientSize)
-    // No parent: a disabled main window would otherwise disable its dialogs along with it.
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // The main window as parent makes it the window system's transient parent.
+    : QWidget(mainWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       mMainWindow(mainWindow) {
+    makeSecondaryWindow(this);
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&dialogFactory);
         return true;
@@ -54,21 +57,16 @@ TEditorWindow::TEditorWindow(QWidget *mainWindow, QSize clientSize)
 
 void TEditorWindow::openOver(QWidget *opener) {
     mOpener = opener;
-    if (opener)
-        opener->setEnabled(false);
     if (!mShownBefore && mMainWindow)
         move(firstDialogPosition(mMainWindow->frameGeometry(), frameGeometry().size()));
     mShownBefore = true;
-    show();
-    raise();
-    activateWindow();
+    showSecondaryWindow(this);
 }
 
 void TEditorWindow::closeBack() {
     QWidget *opener = std::exchange(mOpener, nullptr);
     hide();
     if (opener) {
-        opener->setEnabled(true);
         opener->show();
         opener->raise();
         opener->activateWindow();
@@ -141,4 +139,13 @@ QLabel *TEditorWindow::makeLabel(const QString &text, QPoint pos) {
     label->adjustSize();
     label->move(pos);
     return label;
+}
+
+QDateEdit *TEditorWindow::makeDateField(const QRect &rect) {
+    auto *field = new QDateEdit(mBackground);
+    field->setCalendarPopup(true);
+    field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    field->setMinimumDate(QDate(1900, 1, 1));
+    field->setGeometry(rect);
+    return field;
 }

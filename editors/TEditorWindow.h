@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QDateEdit;
 class QLabel;
 class TPVOfficeButton;
 
@@ -14,26 +15,27 @@ class TPVOfficeButton;
 // halves truncated toward zero, the left and top edges clamped at 0.
 QPoint firstDialogPosition(const QRect &mainWindow, QSize dialog);
 
-// The borderless, on-top window every editor and master-data dialog is. It is shown modeless but
-// disables the window that opened it until it closes again. The first showing centres it on the
-// main window; afterwards it reappears where it was left. The title panel drags the window.
-// Escape clicks the cancel button, Return or Enter the default button unless a multi-line field
-// has the focus; keys a field handles itself stay with it.
+// The borderless, on-top window every editor and master-data dialog is. While it is open the
+// window that opened it (and every other window) refuses input but looks as before. The first
+// showing centres it on the main window; afterwards it reappears where it was left. The title panel
+// drags the window. Escape clicks the cancel button, Return or Enter the default button unless a
+// multi-line field has the focus; keys a field handles itself stay with it.
 class TEditorWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // mainWindow is not owned and may be null (then the first showing keeps the position).
+    // mainWindow becomes the parent widget, so the window must be destroyed before it; it may be
+    // null (then the first showing keeps the position).
     // clientSize in pixels; the window cannot be resized.
     TEditorWindow(QWidget *mainWindow, QSize clientSize);
 
-    // The window that opened this one and is disabled while it is open; null while hidden.
+    // The window that opened this one; null while hidden.
     QWidget *opener() const { return mOpener; }
 
 protected:
-    // Disables opener, then shows, raises and activates this window.
+    // Shows, raises and activates this window above opener.
     void openOver(QWidget *opener);
-    // Hides this window, then enables and shows its opener again.
+    // Hides this window, then shows and activates its opener again.
     void closeBack();
 
     // Closing by the window system counts as the dialog's own cancel.
@@ -53,6 +55,8 @@ protected:
     void setDefaultButton(TPVOfficeButton *button) { mDefaultButton = button; }
     // A bold label with its top-left corner at pos.
     QLabel *makeLabel(const QString &text, QPoint pos);
+    // A date field "dd.MM.yyyy" with a calendar, from 1 January 1900 on.
+    QDateEdit *makeDateField(const QRect &rect);
 
 private:
     QWidget *mMainWindow;

@@ -1,5 +1,6 @@
 #include "editors/TForm8.h"
 
+#include "editors/SurchargeField.h"
 #include "editors/TDBEdit.h"
 #include "store/TDM.h"
 #include "views/TPeriodOverview.h"
@@ -26,6 +27,7 @@ TForm8::TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DBEdit2 = new TDBEdit(&dm.KategorienDS, u"Aufschlag"_s, panel);
     DBEdit2->setGeometry(120, 56, 89, 22);
     labelField(Label1, DBEdit2);
+    typeCommaForPoint(DBEdit2);
     PVOfficeButton1 =
         makeCommandButton(u"Speichern"_s, QRect(8, 88, 89, 20), [this] { PVOfficeButton1Click(); });
     PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(120, 88, 89, 20),
@@ -36,7 +38,7 @@ TForm8::TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
 }
 
 void TForm8::open(QWidget *opener) {
-    // The opener is disabled first: its grid losing the focus then finds no new row to drop.
+    // Shown first: its opener's grid losing the focus then finds no new row to drop.
     openOver(opener);
     try {
         mDM.Kategorien.Append();
@@ -48,10 +50,15 @@ void TForm8::open(QWidget *opener) {
 }
 
 void TForm8::PVOfficeButton1Click() {
+    // A surcharge that an entry cannot read would break every later entry of the category.
+    if (!acceptSurcharge(DBEdit2))
+        return;
     TDataSet &kategorien = mDM.Kategorien;
     kategorien.FieldByName(u"Visible"_s)->setAsBoolean(true);
     // A failing save leaves the dialog open on its row.
     kategorien.Post();
+    // The toggle button of the category list follows the saved row, as it does a scroll.
+    mDM.KategorienAfterScroll(kategorien);
     closeBack();
     const QString name = kategorien.FieldByName(u"Bezeichnung"_s)->AsString();
     const QString id = kategorien.FieldByName(u"ID"_s)->AsString();

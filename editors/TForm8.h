@@ -26,7 +26,7 @@ public:
     TPVOfficeButton *PVOfficeButton1;  // "Speichern"
     TPVOfficeButton *PVOfficeButton88; // "Abbrechen"
 
-    // Appends a new row to Kategorien, disables opener and shows the dialog.
+    // Appends a new row to Kategorien and shows the dialog above opener, which refuses input.
     void open(QWidget *opener);
 
     void PVOfficeButton1Click();  // "Speichern"

@@ -1,5 +1,6 @@
 #include "editors/TWTAForm.h"
 
+#include "editors/SurchargeField.h"
 #include "editors/TDBEdit.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
@@ -27,6 +28,7 @@ TWTAForm::TWTAForm(TDM &dm, QWidget *mainWindow)
         auto *edit = new TDBEdit(&dm.AufschlaegeDS, u"WT%1"_s.arg(rows[i].column), panel);
         edit->setGeometry(112, 32 + 24 * i, 57, 21);
         labelField(label, edit);
+        typeCommaForPoint(edit);
         DBEdits[size_t(i)] = edit;
         if (i > 0)
             setTabOrder(DBEdits[size_t(i - 1)], edit);
@@ -54,6 +56,10 @@ void TWTAForm::open() {
 }
 
 void TWTAForm::PVOfficeButton1Click() {
+    // A surcharge that an entry cannot read would break every later entry of its weekday.
+    for (TDBEdit *edit : DBEdits)
+        if (!acceptSurcharge(edit))
+            return;
     TDataSet &aufschlaege = mDM.Aufschlaege;
     // A failing save leaves the dialog open with what was typed.
     aufschlaege.Post();

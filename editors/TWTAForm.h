@@ -24,7 +24,7 @@ public:
     TPVOfficeButton *PVOfficeButton1;  // "Speichern"
     TPVOfficeButton *PVOfficeButton88; // "Abbrechen"
 
-    // Opens Aufschlaege on its first row in edit state, disables the main window, shows.
+    // Opens Aufschlaege on its first row in edit state and shows above the main window.
     void open();
 
     void PVOfficeButton1Click();  // "Speichern"

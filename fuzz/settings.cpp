@@ -1,5 +1,6 @@
-// The stored settings read from a damaged file: every value falls back to its default, and
-// nothing crashes. The input is written as the user's and the machine's settings file.
+// The stored settings read from a damaged file: every value falls back to its default, nothing
+// crashes, and the database folder read from it comes back exactly once written and read again.
+// The input is written as the user's and the machine's settings file.
 
 #include "app/TSettings.h"
 
@@ -46,9 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, base + u"/system"_s);
 
     const TSettings::Window window = TSettings::window();
-    (void)TSettings::dbPath();
+    const QString folder = TSettings::dbPath();
     if (TSettings::homePage().isEmpty() || TSettings::contactMail().isEmpty())
         std::abort();
     (void)window;
+
+    // Read back from a copy at a path of its own, past the settings cache.
+    if (!TSettings::setDbPath(folder))
+        return 0;
+    const QString again = base + u"/again/Morvana-Net"_s;
+    QDir().mkpath(again);
+    QFile::copy(base + u"/system/Morvana-Net/Stundix Light.conf"_s,
+                again + u"/Stundix Light.conf"_s);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, base + u"/again"_s);
+    if (TSettings::dbPath() != folder)
+        std::abort();
     return 0;
 }

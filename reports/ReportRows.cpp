@@ -1,6 +1,7 @@
 #include "reports/ReportRows.h"
 
 #include "store/TDataSet.h"
+#include "store/TimeArithmetic.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +28,7 @@ std::vector<PeriodReportData::Row> periodReportRows(const TDataSet &daten) {
         printed.bemerkungen = displayText(daten, row, u"Bemerkungen"_s);
         // Gesamt's own format is a time of day and would print 25 hours as 01:00.
         printed.gesamt = displayText(daten, row, u"GesBez"_s);
+        printed.gesamtValue = daten.valueAt(row, daten.FieldByName(u"Gesamt"_s)).toDouble();
         rows.push_back(printed);
     }
     return rows;
@@ -38,6 +40,21 @@ std::vector<SettlementReportData::Row> settlementReportRows(const TDataSet &abre
     rows.reserve(count);
     for (int row = 0; row < count; ++row)
         rows.push_back({displayText(abrechnung, row, u"Anzeigezeitraum"_s),
-                        displayText(abrechnung, row, u"AnzeigeGesamt"_s)});
+                        displayText(abrechnung, row, u"AnzeigeGesamt"_s),
+                        abrechnung.valueAt(row, abrechnung.FieldByName(u"ASum"_s)).toDouble()});
     return rows;
+}
+
+QString periodReportSum(const std::vector<PeriodReportData::Row> &rows) {
+    double sum = 0;
+    for (const PeriodReportData::Row &row : rows)
+        sum += row.gesamtValue;
+    return DauerText(sum);
+}
+
+QString settlementReportSum(const std::vector<SettlementReportData::Row> &rows) {
+    double sum = 0;
+    for (const SettlementReportData::Row &row : rows)
+        sum += row.aSum;
+    return DauerText(sum);
 }

@@ -17,3 +17,8 @@ std::vector<PeriodReportData::Row> periodReportRows(const TDataSet &daten);
 
 // Abrechnung: Anzeigezeitraum and AnzeigeGesamt.
 std::vector<SettlementReportData::Row> settlementReportRows(const TDataSet &abrechnung);
+
+// The sum line of the rows a report prints: DauerText of their durations added in row order,
+// as the page's refresh adds them.
+QString periodReportSum(const std::vector<PeriodReportData::Row> &rows);
+QString settlementReportSum(const std::vector<SettlementReportData::Row> &rows);

@@ -31,3 +31,16 @@ QString settlementReportTitle(int mode, const QString &yearText) {
 QString settlementCategoryLine(const QString &category) {
     return u"Kategorie: "_s + category;
 }
+
+QString reportFileName(const QString &title, const QString &fallback, const QString &suffix) {
+    QString name = title;
+    for (QChar &c : name) {
+        if (c.category() == QChar::Other_Control || u"\\/:*?\"<>|"_s.contains(c))
+            c = u' ';
+    }
+    name = name.simplified();
+    // Windows drops dots and blanks at the end of a name.
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    return (name.isEmpty() ? fallback : name) + u'.' + suffix;
+}

@@ -12,5 +12,10 @@ QString periodReportTitle(int mode, QDate day, const QString &monthName, const Q
 // mode: 0 "Wöchentlich", 1 "Monatlich", 2 "Jährlich". Empty for any other mode.
 QString settlementReportTitle(int mode, const QString &yearText);
 
+// The name of a file that holds the report titled title, e.g. "Monatsübersicht März 2025.pdf":
+// every character that some file system does not allow in a name becomes a blank; fallback
+// when nothing is left. suffix without its dot.
+QString reportFileName(const QString &title, const QString &fallback, const QString &suffix);
+
 // "Kategorie: " and the chosen category name ("ALLE" for all).
 QString settlementCategoryLine(const QString &category);

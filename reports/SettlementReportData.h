@@ -10,11 +10,12 @@ struct SettlementReportData {
     struct Row {
         QString anzeigezeitraum; // "Kalenderwoche: 3", "März ", "Jahr: 2026"
         QString anzeigeGesamt;   // duration text
+        double aSum = 0;         // the summed duration in days; the sum line adds it
     };
 
     QString title;
     QString category; // the whole line, "Kategorie: ALLE"
-    QString sum;
+    QString sum;      // the duration text of the rows' summed aSum
     std::vector<Row> rows;
     QDateTime printedAt;
 };

@@ -61,13 +61,10 @@ double TPeriodReport::DetailBand1BeforePrint(int memoLines) {
     return std::max(memoLines, 1) * 22 * screenPixel;
 }
 
-TPeriodReport::DetailGeometry TPeriodReport::detailGeometry(int remarkLines, int memoLines,
-                                                            double lineSpacing) {
-    const double separatorHeight = DetailBand1BeforePrint(memoLines);
+double TPeriodReport::detailBandHeight(int remarkLines, int memoLines, double lineSpacing) {
     // The first line fits the band's base height; each further line adds one line spacing.
     const double textHeight = detailHeight + std::max(remarkLines - 1, 0) * lineSpacing;
-    // The band also holds its separators, so that they never reach into the next row.
-    return {std::max(textHeight, separatorHeight), separatorHeight};
+    return std::max(textHeight, DetailBand1BeforePrint(memoLines));
 }
 
 QStringList TPeriodReport::remarkLines(const QString &remarks, const QPaintDevice &device) {
@@ -115,29 +112,29 @@ TQuickRep::Content TPeriodReport::content(const QPagedPaintDevice &device,
     content.pageNumberLeft = columns.pageNumber;
 
     std::vector<QStringList> remarks;
-    std::vector<double> separatorHeights;
     const double lineSpacing =
         QFontMetricsF(TReportCanvas::font(10), &device).lineSpacing() * 25.4 / device.logicalDpiY();
     for (const PeriodReportData::Row &row : data.rows) {
         if (!withRemarks) {
             content.detailHeights.push_back(detailHeight);
-            separatorHeights.push_back(detailHeight);
             continue;
         }
         remarks.push_back(remarkLines(row.bemerkungen, device));
         const int lines = int(remarks.back().size());
-        const DetailGeometry geometry =
-            detailGeometry(lines, row.memoLineCount >= 0 ? row.memoLineCount : lines, lineSpacing);
-        content.detailHeights.push_back(geometry.height);
-        separatorHeights.push_back(geometry.separatorHeight);
+        content.detailHeights.push_back(detailBandHeight(
+            lines, row.memoLineCount >= 0 ? row.memoLineCount : lines, lineSpacing));
+        // A row taller than a page is parted between two lines of its remarks.
+        std::vector<double> breaks;
+        for (int line = 1; line < lines; ++line)
+            breaks.push_back(valueTop + line * lineSpacing);
+        content.detailBreaks.push_back(std::move(breaks));
     }
 
     content.paintTitle = [&data, &columns](TReportCanvas &canvas) {
         canvas.centredText(titleLeft, columns.titleRight, titleTop, data.title,
                            TReportCanvas::font(20, true));
     };
-    content.paintDetail = [&data, &columns, remarks = std::move(remarks),
-                           separatorHeights = std::move(separatorHeights), lineSpacing,
+    content.paintDetail = [&data, &columns, remarks = std::move(remarks), lineSpacing,
                            withRemarks](TReportCanvas &canvas, int index) {
         const PeriodReportData::Row &row = data.rows[index];
         const QFont font = TReportCanvas::font(10);
@@ -156,9 +153,8 @@ TQuickRep::Content TPeriodReport::content(const QPagedPaintDevice &device,
         }
         canvas.rightText(columns.gesamtRight, valueTop, columns.gesamtRight - sep.back() - gap,
                          row.gesamt, font);
-        const double lineHeight = std::min(separatorHeights[index], canvas.bandHeight());
         for (const double x : sep)
-            canvas.verticalLine(x, lineHeight);
+            canvas.verticalLine(x, canvas.bandHeight());
     };
     return content;
 }

@@ -29,18 +29,14 @@ public:
     static constexpr double titleHeight = 10.58;
     static constexpr double detailHeight = 22 * 25.4 / 96; // 22 screen pixels, 5.82 mm
 
-    // Height in millimetres of the detail separators of the landscape layout for a row whose
-    // remarks memo shows memoLines lines: 22 screen pixels (at 96 per inch) per line, one
-    // line at the least.
+    // The least height in millimetres of a landscape detail row whose remarks memo shows
+    // memoLines lines: 22 screen pixels (at 96 per inch) per line, one line at the least.
     static double DetailBand1BeforePrint(int memoLines);
 
-    struct DetailGeometry {
-        double height;          // the band, grown to the wrapped remarks and the separators
-        double separatorHeight; // from DetailBand1BeforePrint
-    };
-    // remarkLines: lines of the remarks as wrapped at their width; memoLines: as the memo
-    // shows them; lineSpacing in millimetres.
-    static DetailGeometry detailGeometry(int remarkLines, int memoLines, double lineSpacing);
+    // Height in millimetres of a landscape detail row, which its separators run through: the
+    // remarks as printed (remarkLines lines lineSpacing millimetres apart), and at the least
+    // the height DetailBand1BeforePrint gives for memoLines.
+    static double detailBandHeight(int remarkLines, int memoLines, double lineSpacing);
 
     // The remarks as wrapped in the landscape detail band, one text per printed line; an
     // empty last line is dropped.

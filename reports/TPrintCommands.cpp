@@ -2,6 +2,7 @@
 
 #include "reports/ReportRows.h"
 #include "reports/ReportTitles.h"
+#include "reports/TPdfFile.h"
 #include "reports/TPRNForm.h"
 #include "store/TDM.h"
 #include "views/TDBMemo.h"
@@ -9,14 +10,14 @@
 #include "views/TSettlementOverview.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -38,7 +39,7 @@ TPrintCommands::TPrintCommands(TDM &dm, TPRNForm &prnForm, TPeriodOverview &peri
 
 bool TPrintCommands::showPrintDialog(QPrinter &printer, QWidget *parent) {
     QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -90,7 +91,35 @@ std::vector<PeriodReportData::Row> TPrintCommands::periodRows(const TPeriodRepor
     return rows;
 }
 
-void TPrintCommands::runPrint(const PrintRun &print, QWidget *parent) const {
+void TPrintCommands::offerPdfFile(QPrinter &printer) const {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    // The system's own dialog takes only its printers (a PDF printer among them).
+    Q_UNUSED(printer);
+#else
+    QString folder = mPdfFolder;
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+    }
+    const QString file = QDir(folder).filePath(TPdfFile::fileNameFor(printer.docName()));
+    // A name ending in ".pdf" switches the printer to PDF; a machine without a printer keeps
+    // that, one with printers keeps what was chosen last.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat ||
+                        QPrinterInfo::availablePrinters().isEmpty();
+    const QString printerName = printer.printerName();
+    printer.setOutputFileName(file);
+    if (!toFile) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(printerName);
+    }
+#endif
+}
+
+void TPrintCommands::runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent) {
+    TPdfFile pdf(printer);
+    if (!pdf.isReady())
+        fail(pdf.errorMessage());
     bool cancelled = false;
     const bool printed = progressWindow(
         [&print, &cancelled](const TQuickRep::PageProgress &progress) {
@@ -100,28 +129,38 @@ void TPrintCommands::runPrint(const PrintRun &print, QWidget *parent) const {
             });
         },
         parent);
-    if (!printed && !cancelled)
+    if (cancelled)
+        return;
+    if (pdf.isFile()) {
+        if (!printed || !pdf.commit())
+            fail(pdf.errorMessage());
+        mPdfFolder = QFileInfo(pdf.fileName()).absolutePath();
+        return;
+    }
+    if (!printed)
         fail(u"Der Bericht konnte nicht gedruckt werden."_s);
 }
 
 void TPrintCommands::PVOfficeButton3Click() {
     TPeriodReport &report = periodReport();
     PeriodReportData &data = periodData(report);
-    const QString title =
-        periodReportTitle(mPeriod.ComboBox2->currentIndex(), mPeriod.DateTimePicker3->date(),
-                          mPeriod.ComboBox3->currentText(), mPeriod.Edit1->text());
+    // The title belongs to the rows: it names what their last refresh selected.
+    const TPeriodOverview::Selection &shown = mPeriod.lastRefresh();
+    const QString title = periodReportTitle(shown.mode, shown.day, shown.monthName, shown.yearText);
     // A mode that matches none leaves the report its last title.
     if (!title.isEmpty())
         data.title = title;
     report.printer().setDocName(data.title);
-    data.sum = mPeriod.Label3->text();
 
     QWidget *parent = mPeriod.window();
+    offerPdfFile(report.printer());
     if (!printDialog(report.printer(), parent))
         return;
     data.rows = periodRows(report);
+    data.sum = periodReportSum(data.rows);
     data.printedAt = QDateTime::currentDateTime();
     runPrint(
+        report.printer(),
         [&report, &data](const TQuickRep::PageProgress &progress) {
             return report.print(report.printer(), data, progress);
         },
@@ -129,25 +168,27 @@ void TPrintCommands::PVOfficeButton3Click() {
 }
 
 void TPrintCommands::PVOfficeButton7Click() {
-    const QComboBox *chooser = mSettlement.ComboBox6;
-    if (chooser->currentIndex() < 0)
-        fail(u"Listenindex überschreitet das Maximum (%1)"_s.arg(chooser->currentIndex()));
+    // Title and category line belong to the rows: they name what the last refresh selected.
+    const TSettlementOverview::Selection &shown = mSettlement.lastRefresh();
+    if (shown.category < 0)
+        fail(u"Listenindex überschreitet das Maximum (%1)"_s.arg(shown.category));
     TSettlementReport &report = mPRNForm.QuickRep2;
     SettlementReportData &data = mQuickRep2Data;
-    data.category = settlementCategoryLine(chooser->currentText());
-    const QString title =
-        settlementReportTitle(mSettlement.ComboBox1->currentIndex(), mSettlement.Edit2->text());
+    data.category = settlementCategoryLine(shown.categoryName);
+    const QString title = settlementReportTitle(shown.mode, shown.yearText);
     if (!title.isEmpty())
         data.title = title;
     report.printer().setDocName(data.title);
-    data.sum = mSettlement.Label7->text();
 
     QWidget *parent = mSettlement.window();
+    offerPdfFile(report.printer());
     if (!printDialog(report.printer(), parent))
         return;
     data.rows = settlementReportRows(mDM.Abrechnung);
+    data.sum = settlementReportSum(data.rows);
     data.printedAt = QDateTime::currentDateTime();
     runPrint(
+        report.printer(),
         [&report, &data](const TQuickRep::PageProgress &progress) {
             return report.print(report.printer(), data, progress);
         },

@@ -14,10 +14,10 @@ class TPeriodReport;
 class TPRNForm;
 class TSettlementOverview;
 
-// The print commands of the two overview pages: compose title, category line and sum from the
-// page's controls, ask the print dialog and print the rows the data module's dataset holds, as
-// they stand (the print does not refresh). The pages, the data module and the report holder
-// must outlive this object.
+// The print commands of the two overview pages: compose title and category line from the
+// filters of the page's last refresh, ask the print dialog and print the rows the data module's
+// dataset holds, as they stand (the print does not refresh), with their sum. The pages, the
+// data module and the report holder must outlive this object.
 class TPrintCommands {
 public:
     TPrintCommands(TDM &dm, TPRNForm &prnForm, TPeriodOverview &period,
@@ -34,8 +34,7 @@ public:
     // cancelled. Defaults to printWithProgressWindow.
     std::function<bool(const PrintRun &run, QWidget *parent)> progressWindow;
 
-    // The system's print dialog: printer, copies and page range, no selection, no print to
-    // file (a PDF printer of the system is a printer like any other).
+    // The system's print dialog: printer or a PDF file, copies and page range, no selection.
     static bool showPrintDialog(QPrinter &printer, QWidget *parent);
     // A modal window "Drucken" whose button "Abbrechen" stops the run before the next sheet.
     static bool printWithProgressWindow(const PrintRun &run, QWidget *parent);
@@ -50,10 +49,17 @@ public:
     // The report the period print uses now: QuickRep3 or QuickRep1.
     TPeriodReport &periodReport() const;
 
+    // Before the print dialog: the PDF file it offers, named after the report's title (the
+    // printer's document name) in the folder of the last PDF or the user's documents; without
+    // any printer on the machine the PDF file is preselected. Only for Qt's own dialog (not
+    // on Windows and macOS).
+    void offerPdfFile(QPrinter &printer) const;
+    // Runs print onto printer in the progress window; a PDF file appears whole or not at all.
+    // Throws when it failed without being cancelled, naming the file for a PDF.
+    void runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent);
+
 private:
     PeriodReportData &periodData(const TPeriodReport &report);
-    // Runs print in the progress window. Throws when it failed without being cancelled.
-    void runPrint(const PrintRun &print, QWidget *parent) const;
     // The rows of Daten; for the landscape layout with the lines the page's remarks memo
     // shows for each row, read by moving Daten's cursor across the rows and back.
     std::vector<PeriodReportData::Row> periodRows(const TPeriodReport &report) const;
@@ -66,4 +72,5 @@ private:
     PeriodReportData mQuickRep3Data;
     PeriodReportData mQuickRep1Data;
     SettlementReportData mQuickRep2Data;
+    QString mPdfFolder; // of the last PDF file written, for the next one
 };

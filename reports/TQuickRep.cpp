@@ -97,7 +97,7 @@ QSizeF TQuickRep::pageSize(const QPagedPaintDevice &device) {
 std::vector<TReportPagination::Page> TQuickRep::paginate(const QPagedPaintDevice &device,
                                                          const Content &content) {
     return TReportPagination::paginate(pageSize(device).height(), content.titleHeight,
-                                       content.detailHeights);
+                                       content.detailHeights, content.detailBreaks);
 }
 
 bool TQuickRep::paintContent(QPagedPaintDevice &device, const Content &content) const {
@@ -172,13 +172,22 @@ void TQuickRep::paintPage(TReportCanvas &canvas, const Content &content,
                 canvas.verticalLine(x, band.height);
             break;
         case Kind::Detail: {
-            // A row cut at the page foot must not run into the footer.
-            const bool cut = band.height < content.detailHeights[band.row];
-            if (cut)
+            // A part of a row taller than a page shows its slice of the whole row, framed as a
+            // band of its own.
+            const double rowHeight = content.detailHeights[size_t(band.row)];
+            const bool part = band.offset > 0 || band.height < rowHeight;
+            if (part) {
                 painter.setClipRect(canvas.dots(QRectF(-1, 0, width + 2, band.height)));
+                const double lead = band.offset > 0 ? TReportPagination::continuedTop : 0;
+                canvas.setBand(band.top + lead - band.offset, width, rowHeight);
+                canvas.setSlice(band.offset, band.offset + band.height - lead);
+            }
             content.paintDetail(canvas, band.row);
-            if (cut)
+            if (part) {
                 painter.setClipping(false);
+                canvas.setBand(band.top, width, band.height);
+                canvas.outline();
+            }
             break;
         }
         case Kind::Summary:

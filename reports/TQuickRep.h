@@ -52,7 +52,10 @@ protected:
     struct Content {
         double titleHeight = 0;
         std::vector<double> detailHeights; // one per row
-        std::vector<double> separators;    // x of the lines of column header and detail
+        // Per row, where it may be parted across pages (TReportPagination::paginate); empty
+        // for reports whose rows always fit a page.
+        std::vector<std::vector<double>> detailBreaks;
+        std::vector<double> separators; // x of the lines of column header and detail
         struct Caption {
             QString text;
             double left;

@@ -12,6 +12,8 @@ namespace {
 
 // A thin line that still shows on paper at any printer resolution.
 constexpr double lineWidth = 0.2;
+// Room for rounding in positions; far below anything visible.
+constexpr double slack = 1e-6;
 
 // The longest beginning of text that fits width, so that no hidden rest reaches the file.
 QString fitted(const QString &text, const QFontMetricsF &metrics, double width) {
@@ -34,6 +36,12 @@ void TReportCanvas::setBand(double top, double width, double height) {
     mBandTop = top;
     mBandWidth = width;
     mBandHeight = height;
+    setSlice(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+}
+
+void TReportCanvas::setSlice(double from, double to) {
+    mSliceFrom = from;
+    mSliceTo = to;
 }
 
 QRectF TReportCanvas::dots(const QRectF &mm) const {
@@ -52,6 +60,9 @@ QFont TReportCanvas::font(double pointSize, bool bold) {
 
 void TReportCanvas::text(const QRectF &mm, Qt::Alignment alignment, const QString &text,
                          const QFont &font) {
+    // A text at a part's lower edge belongs to the part below it.
+    if (mm.top() < mSliceFrom - slack || mm.top() >= mSliceTo - slack)
+        return;
     const QRectF box = dots(mm);
     mPainter.setFont(font);
     mPainter.setPen(Qt::black);
@@ -84,9 +95,12 @@ void TReportCanvas::verticalLine(double x, double height) {
 }
 
 void TReportCanvas::frame(const QColor &fill) {
-    const QRectF band = dots(QRectF(0, 0, mBandWidth, mBandHeight));
-    mPainter.fillRect(band, fill);
+    mPainter.fillRect(dots(QRectF(0, 0, mBandWidth, mBandHeight)), fill);
+    outline();
+}
+
+void TReportCanvas::outline() {
     mPainter.setPen(QPen(Qt::black, lineWidth * mDotsPerMm));
     mPainter.setBrush(Qt::NoBrush);
-    mPainter.drawRect(band);
+    mPainter.drawRect(dots(QRectF(0, 0, mBandWidth, mBandHeight)));
 }

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <limits>
+
 class QColor;
 class QPainter;
 class QPaintDevice;
@@ -15,8 +17,12 @@ public:
     TReportCanvas(QPainter &painter, const QPaintDevice &device);
 
     double dotsPerMm() const { return mDotsPerMm; }
+    // Also ends any slice.
     void setBand(double top, double width, double height);
     double bandHeight() const { return mBandHeight; }
+    // Of a band printed in parts, the part from..to (band millimetres) is being printed: texts
+    // whose top lies outside it are left out, so each text is printed in one part only.
+    void setSlice(double from, double to);
 
     // One line of text whose top is at y; x is the left edge, the right edge or the box,
     // by alignment. What does not fit the box is left out.
@@ -26,6 +32,7 @@ public:
 
     void verticalLine(double x, double height);
     void frame(const QColor &fill); // the whole band, lines on all four sides
+    void outline();                 // the lines of frame() alone
 
     QPainter &painter() { return mPainter; }
     QRectF dots(const QRectF &mm) const; // band-relative millimetres to painter coordinates
@@ -40,4 +47,6 @@ private:
     double mBandTop = 0;
     double mBandWidth = 0;
     double mBandHeight = 0;
+    double mSliceFrom = -std::numeric_limits<double>::infinity();
+    double mSliceTo = std::numeric_limits<double>::infinity();
 };

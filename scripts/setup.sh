@@ -5,18 +5,31 @@ set -euo pipefail
 STUNDIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 STUNDIX_BUILD="$STUNDIX_ROOT/build"
 
+# What ./run needs to build and start the program.
 STUNDIX_PACKAGES=(
     g++ cmake make
     qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
-    libgl-dev libsqlite3-dev libbenchmark-dev fonts-liberation
-    xvfb xauth poppler-utils fp-utils
-    dbus-daemon at-spi2-core python3-pyatspi
-    clang libclang-rt-14-dev
+    libgl-dev libsqlite3-dev fonts-liberation
+    xvfb xauth
 )
 
+# TEST PACKAGES: what only ./test needs on top (tests, benchmarks, fuzzing, accessibility, the
+# help compiler, the install and package checks). Packages for tests go here, not above.
+STUNDIX_TEST_PACKAGES=(
+    libbenchmark-dev poppler-utils fp-utils
+    dbus-daemon at-spi2-core python3-pyatspi
+    clang libclang-rt-14-dev
+    desktop-file-utils appstream dpkg-dev
+    nodejs libreoffice-calc-nogui timewarrior
+    openbox xdotool imagemagick x11-utils python3
+)
+# The holiday test installs its reference with npm, which Debian ships apart from nodejs.
+command -v npm >/dev/null 2>&1 || STUNDIX_TEST_PACKAGES+=(npm)
+
+# stundix_install_packages [EXTRA…]: installs what is missing of STUNDIX_PACKAGES and EXTRA.
 stundix_install_packages() {
     local missing=() pkg
-    for pkg in "${STUNDIX_PACKAGES[@]}"; do
+    for pkg in "${STUNDIX_PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0

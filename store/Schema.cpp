@@ -1,7 +1,9 @@
 #include "store/Schema.h"
 
+#include "store/AccountSchema.h"
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
+#include "store/TTimeClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +85,9 @@ void fill(const QString &path, int year) {
             execOrThrow(query, QString::fromUtf16(sql));
         for (const char16_t *sql : indexes)
             execOrThrow(query, QString::fromUtf16(sql));
+        for (const QString &sql : AccountSchema::statements())
+            execOrThrow(query, sql);
+        execOrThrow(query, TTimeClock::createStatement());
         const QString yearText = QString::number(year);
         execOrThrow(query, u"INSERT INTO Ansicht VALUES (1, 0, ?, 0, 0, ?, 0)"_s,
                     {yearText, yearText});

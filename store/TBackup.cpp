@@ -52,7 +52,8 @@ QByteArray quoted(const QByteArray &name) {
 QString copyInto(sqlite3 *db) {
     const QStringList rebuilt = Schema::indexNames();
     QList<QByteArray> tables;
-    QList<QByteArray> layout;
+    QList<QByteArray> layout; // the tables' statements
+    QList<QByteArray> after;  // indexes, triggers and views: made once the rows are in
     {
         sqlite3_stmt *raw = nullptr;
         if (sqlite3_prepare_v2(db,
@@ -71,9 +72,12 @@ QString copyInto(sqlite3 *db) {
             const QByteArray name = text(1);
             if (name.startsWith("sqlite_") || rebuilt.contains(QString::fromUtf8(name)))
                 continue;
-            layout << text(2);
-            if (text(0) == "table")
+            if (text(0) == "table") {
+                layout << text(2);
                 tables << name;
+            } else {
+                after << text(2);
+            }
         }
         if (rc != SQLITE_DONE)
             return sqliteText(db, sqlite3_errcode(db));
@@ -85,6 +89,10 @@ QString copyInto(sqlite3 *db) {
         if (QString error = run(db, "INSERT INTO main." + quoted(table) + " SELECT * FROM source." +
                                         quoted(table));
             !error.isEmpty())
+            return error;
+    // A trigger of the file must not act on the rows copied.
+    for (const QByteArray &sql : std::as_const(after))
+        if (QString error = run(db, sql); !error.isEmpty())
             return error;
     // The numbers the next entries get, and the layout's version, exactly as in the file.
     QString error = run(db, "DELETE FROM main.sqlite_sequence; INSERT INTO main.sqlite_sequence "

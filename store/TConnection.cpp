@@ -92,6 +92,18 @@ void TConnection::Open(const QString &fileName) {
         db.close();
         throw EDatabaseError(failure + text);
     }
+    // The backup and the totals call SQLite directly on the driver's handle: only sound while
+    // both are one library (a driver with its own copy of SQLite would be corrupted by it).
+    QString mismatch;
+    if (!check.exec(u"SELECT sqlite_source_id()"_s) || !check.next())
+        mismatch = sqliteLibraryMismatch(QString());
+    else
+        mismatch = sqliteLibraryMismatch(check.value(0).toString());
+    if (!mismatch.isEmpty()) {
+        check = QSqlQuery();
+        db.close();
+        throw EDatabaseError(failure + mismatch);
+    }
     check.exec(u"PRAGMA synchronous = FULL"_s);
     mFileName = fileName;
 }
@@ -130,6 +142,28 @@ sqlite3 *TConnection::handle() const {
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+QString TConnection::sqliteLibraryMismatch(const QString &driverSourceId) {
+    const QString linked = QString::fromLatin1(sqlite3_sourceid());
+    if (driverSourceId == linked)
+        return QString();
+    return u"Der SQLite-Treiber von Qt verwendet eine andere SQLite-Bibliothek (%1) als das "
+           "Programm (%2 %3). So kann das Programm nicht sicher mit der Datenbank arbeiten; bitte "
+           "Qt und das Programm mit derselben SQLite-Bibliothek installieren."_s.arg(
+               driverSourceId.isEmpty() ? u"unbekannt"_s : driverSourceId,
+               QString::fromLatin1(sqlite3_libversion()), linked);
+}
+
+qint64 TConnection::dataVersion() const {
+    sqlite3 *db = handle();
+    sqlite3_stmt *stmt = nullptr;
+    qint64 version = -1;
+    if (db && sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return version;
 }
 
 QString TConnection::errorText(const QSqlError &error) {

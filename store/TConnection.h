@@ -10,7 +10,8 @@ struct sqlite3;
 
 // The one connection to the database file. Opening never creates a missing file and checks
 // at once that the file is a database. Other processes may use the file at the same time;
-// a lock held by them is waited for a few seconds before an operation fails.
+// a lock held by them is waited for a few seconds before an operation fails. Opening also
+// checks that Qt's driver runs the SQLite library the program itself links.
 class TConnection {
 public:
     TConnection();
@@ -24,6 +25,14 @@ public:
     const QString &fileName() const { return mFileName; }
     QSqlDatabase database() const;
     sqlite3 *handle() const;
+    // SQLite's data version: it moves when another connection has changed the file; -1 when
+    // it cannot be read.
+    qint64 dataVersion() const;
+
+    // Empty when driverSourceId (sqlite_source_id() as Qt's SQLite driver answers it) names
+    // the SQLite library this program calls directly on the driver's handle; otherwise the
+    // German message why the program cannot work with the database.
+    static QString sqliteLibraryMismatch(const QString &driverSourceId);
 
     // Lets readers on other connections keep their view of the file while this one writes
     // (the daily copy is such a reader). It writes the file's header, so it is for a file

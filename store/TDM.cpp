@@ -1,7 +1,11 @@
 #include "store/TDM.h"
 
+#include "store/AccountSchema.h"
+#include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "store/TimeArithmetic.h"
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -55,7 +59,7 @@ TDM::TDM(QObject *parent)
       AbrechTabelle(u"AbrechTabelle"_s, u"AbrechnTabelle"_s, &ADOConnection1),
       Ansicht(u"Ansicht"_s, u"Ansicht"_s, &ADOConnection1), DatenDS(&Daten),
       AbrechnungDS(&Abrechnung), AufschlaegeDS(&Aufschlaege), KategorienDS(&Kategorien),
-      mAllEntries(&ADOConnection1) {
+      Arbeitszeitkonto(&ADOConnection1), mAllEntries(&ADOConnection1) {
     using enum TFieldType;
 
     Daten.SQL = {u"Select * From Daten"_s};
@@ -81,19 +85,32 @@ TDM::TDM(QObject *parent)
         if (!mTotalHeld)
             DatenAfterPost(d);
     };
-    Daten.AfterInsert = Daten.AfterEdit = Daten.AfterRefresh = [this](TDataSet &d) {
+    Daten.AfterRefresh = [this](TDataSet &d) {
+        DatenAfterPost(d);
+    };
+    Daten.AfterInsert = [this](TDataSet &d) {
+        mEditedDatum.reset();
+        DatenAfterPost(d);
+    };
+    Daten.AfterEdit = [this](TDataSet &d) {
+        mEditedDatum = d.FieldByName(u"Datum"_s)->AsFloat();
         DatenAfterPost(d);
     };
     Daten.AfterPost = [this](TDataSet &d) {
         mAllEntries.posted(d.FieldByName(u"ID"_s)->AsInteger(),
                            d.FieldByName(u"Gesamt"_s)->AsFloat());
+        Arbeitszeitkonto.worked().changed(d.FieldByName(u"Datum"_s)->AsFloat());
+        if (mEditedDatum)
+            Arbeitszeitkonto.worked().changed(*std::exchange(mEditedDatum, std::nullopt));
         DatenAfterPost(d);
     };
     Daten.BeforeDelete = [this](TDataSet &d) {
         mDeletingId = d.FieldByName(u"ID"_s)->AsInteger();
+        mDeletingDatum = d.FieldByName(u"Datum"_s)->AsFloat();
     };
     Daten.AfterDelete = [this](TDataSet &d) {
         mAllEntries.deleted(mDeletingId);
+        Arbeitszeitkonto.worked().changed(mDeletingDatum);
         DatenAfterPost(d);
     };
 
@@ -145,6 +162,7 @@ TDM::~TDM() {
 }
 
 void TDM::connectTo(const QString &folder) {
+    Arbeitszeitkonto.invalidate();
     ADOConnection1.Open(Schema::databaseFile(folder));
     // A restored daily copy comes without the views' indexes.
     Schema::createMissingIndexes(ADOConnection1.database());
@@ -158,11 +176,33 @@ void TDM::DatenCalcFields(TDataSet &dataSet) {
 
 void TDM::DatenAfterPost(TDataSet &) {
     emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
+    accountChanged();
 }
 
 void TDM::releaseTotal() {
     mTotalHeld = false;
     mAllEntries.total();
+    // The start-up refresh left the balance out too.
+    accountChanged();
+}
+
+void TDM::accountChanged() {
+    QString text;
+    // The balance is an addition; a failure to read it must not stop the change of an entry.
+    try {
+        if (Arbeitszeitkonto.kept())
+            text = u"Saldo: "_s + BalanceText(Arbeitszeitkonto.balance());
+    } catch (const EDatabaseError &) {
+        // Without the tables (a file the program could not extend) there is no account; the
+        // start said why.
+        try {
+            if (AccountSchema::present(ADOConnection1))
+                text = u"Saldo: nicht lesbar"_s;
+        } catch (const EDatabaseError &) {
+            text = u"Saldo: nicht lesbar"_s;
+        }
+    }
+    emit accountBalanceComputed(text);
 }
 
 void TDM::AbrechnungCalcFields(TDataSet &dataSet) {

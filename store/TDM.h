@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/TArbeitszeitkonto.h"
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
 #include "store/TEntryTotal.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 // The data module: the one connection and every dataset of the program, with the hooks that
 // fill calculated fields and keep the total of all entries. It shows nothing itself; windows
@@ -38,6 +40,11 @@ public:
     TDataSetModel AufschlaegeDS;
     TDataSetModel KategorienDS;
 
+    // The working-time account; the hooks of Daten tell it which days changed.
+    TArbeitszeitkonto Arbeitszeitkonto;
+    // Tells the pages the balance again, e.g. after its settings changed.
+    void accountChanged();
+
     // The selected position of the settlement mode chooser: 0 weekly, 1 monthly, 2 yearly,
     // -1 none. Unset, no position is selected.
     std::function<int()> settlementMode;
@@ -48,8 +55,8 @@ public:
     // The total of all entries reads every entry once. Start-up shows its rows first: from
     // holdTotal() until releaseTotal() an opening of Daten tells no total (the refresh that
     // opens it puts its own sum in its place at once); every change still does.
-    // releaseTotal() reads the values then, so that the first change need not, and tells
-    // nothing. Throws EDatabaseError.
+    // releaseTotal() reads the values then, so that the first change need not, and tells only
+    // the account's balance, which the opening left out too. Throws EDatabaseError.
     void holdTotal() { mTotalHeld = true; }
     void releaseTotal();
     void AbrechnungCalcFields(TDataSet &dataSet);
@@ -62,10 +69,15 @@ private:
     TEntryTotal mAllEntries;
     qint64 mDeletingId = 0;
     bool mTotalHeld = false;
+    double mDeletingDatum = 0;
+    std::optional<double> mEditedDatum; // the date an edited entry had before
 
 signals:
     // The duration text of the total of all entries, after every change of Daten.
     void allEntriesTotalComputed(const QString &text);
+    // "Saldo: +05:30" after every change of Daten or of the account; empty while no account
+    // is kept or the file has no account tables, "Saldo: nicht lesbar" when they fail.
+    void accountBalanceComputed(const QString &text);
     // "deaktivieren" or "aktivieren" for the category on which Kategorien stands.
     void categoryToggleCaptionChanged(const QString &caption);
 };

@@ -128,6 +128,11 @@ double AufschlagWert(const QString &aufschlag) {
     return value;
 }
 
+void AufschlagPruefen(const QString &aufschlag) {
+    if (!aufschlag.isEmpty())
+        AufschlagWert(AufschlagNormieren(aufschlag));
+}
+
 double MitAufschlag(double dauer, double prozent) {
     if (prozent == 0)
         return dauer;

@@ -7,10 +7,44 @@
 
 namespace {
 
-class ChooserAccessible : public QAccessibleWidget {
+// The current entry is also offered as read-only text: through AT-SPI a drop-down list has no
+// other way to tell its value.
+class ChooserAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ChooserAccessible(QComboBox *chooser)
         : QAccessibleWidget(chooser, QAccessible::ComboBox) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void selection(int, int *startOffset, int *endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString current = chooser()->currentText();
+        if (endOffset < 0 || endOffset > current.size())
+            endOffset = int(current.size());
+        return startOffset < 0 || startOffset >= endOffset
+                   ? QString()
+                   : current.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(chooser()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override {
+        *startOffset = *endOffset = 0;
+        return {};
+    }
 
     // The list of the drop-down, as in Qt's own interface.
     int childCount() const override { return 1; }

@@ -106,6 +106,37 @@ QPixmap ProgramIcons::printer(int size) {
     });
 }
 
+namespace {
+
+// A sheet with table lines and a green arrow, pointing right (out of it) or left (into it).
+QPixmap sheetWithArrow(int size, bool out) {
+    return drawn(size, [out](QPainter &p) {
+        p.setPen(QPen(QColor(70, 70, 70), 0.8));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(0.5, 1.5, 9, 13));
+        p.setPen(QPen(QColor(110, 160, 110), 0.7));
+        for (double y : {4.5, 7.5, 10.5})
+            p.drawLine(QPointF(2, y), QPointF(8, y));
+        p.drawLine(QPointF(5, 3), QPointF(5, 13));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 140, 40));
+        const double tip = out ? 15.5 : 6.5;
+        const double base = out ? 11.5 : 10.5;
+        p.drawRect(QRectF(out ? 7.5 : 10.5, 7, 4, 3));
+        p.drawPolygon(QPolygonF({QPointF(base, 4.5), QPointF(tip, 8.5), QPointF(base, 12.5)}));
+    });
+}
+
+} // namespace
+
+QPixmap ProgramIcons::exportFile(int size) {
+    return sheetWithArrow(size, true);
+}
+
+QPixmap ProgramIcons::importFile(int size) {
+    return sheetWithArrow(size, false);
+}
+
 QPixmap ProgramIcons::logo(int size) {
     return drawn(size, [](QPainter &p) {
         clockFace(p, {8, 8}, 7, QColor(0, 0, 132));
@@ -116,4 +147,11 @@ QPixmap ProgramIcons::logo(int size) {
                        QPointF(8 + 6.3 * std::sin(a), 8 - 6.3 * std::cos(a)));
         }
     });
+}
+
+QIcon ProgramIcons::programIcon() {
+    QIcon icon;
+    for (const int size : programIconSizes)
+        icon.addPixmap(logo(size));
+    return icon;
 }

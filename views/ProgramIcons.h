@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 // The program's own pictures, drawn at the size asked for (pixels, square).
@@ -12,5 +13,14 @@ QPixmap quit(int size);    // "Programm beenden"
 QPixmap refresh(int size); // "Aktualisieren"
 QPixmap printer(int size); // "Drucken"
 QPixmap logo(int size);    // the info window's logo: a clock face
+
+// "Exportieren …" and "Importieren …": a table sheet with an arrow out of it or into it.
+QPixmap exportFile(int size);
+QPixmap importFile(int size);
+
+// The sizes (pixels, square) of the program's icon in the desktop's icon themes.
+inline constexpr int programIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The program's icon, the logo, at those sizes: every window's icon.
+QIcon programIcon();
 
 } // namespace ProgramIcons

@@ -3,6 +3,7 @@
 #include "store/EConvertError.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
+#include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TDBMemo.h"
 #include "views/TUpDown.h"
@@ -32,6 +33,8 @@ const QStringList TPeriodOverview::monthNames{
 TPeriodOverview::~TPeriodOverview() = default;
 
 TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
+    // The page holds the grid and the remarks; a screen reader names it after its tab.
+    setAccessibleName(u"Zeitraumübersicht"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -55,8 +58,14 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     ComboBox4 = makeChooser({u"ALLE"_s}, FilterBar, 440, 150);
     ComboBox5 = QStringList{u"0"_s};
     PVOfficeButton3 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 598);
+    // Narrow, so both fit beside "Drucken" at the window's smallest width.
+    ExportButton =
+        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 598 + 27, 18);
+    ImportButton =
+        makeToolButton(ProgramIcons::importFile(16), u"Importieren …"_s, FilterBar, 598 + 47, 18);
 
-    PopupMenu1 = new QMenu(this);
+    // Owned by the print button, so assistive technology finds the menu below it.
+    PopupMenu1 = new QMenu(PVOfficeButton3);
     auto *layouts = new QActionGroup(PopupMenu1);
     StandardHochformat1 = PopupMenu1->addAction(u"Standard (Hochformat)"_s);
     mitBemerkungenQuerformat1 = PopupMenu1->addAction(u"mit Bemerkungen (Querformat)"_s);
@@ -90,6 +99,7 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
 
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
+    addBalanceLabel(*sumBar, dm);
     // Without a parent and never shown, so assistive technology does not list it; the duration
     // column's title carries the same total.
     mLabel3 = std::make_unique<QLabel>(u"0,00"_s);
@@ -108,6 +118,9 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     // The refresh sums Gesamt over every listed row; the rest is read as rows are shown.
     dm.Daten.setPrefetchFields({u"Gesamt"_s});
     connect(&dm, &TDM::allEntriesTotalComputed, Label3, &QLabel::setText);
+    // A deleted entry leaves the list without a refresh; the column title must not count it.
+    connect(&dm.Daten, &TDataSet::rowRemoved, this,
+            [this] { setTotalTitle(*PVDBGrid1, u"GesBez"_s, DauerText(listedTotal())); });
 
     const auto refresh = guarded([this] { PVOfficeButton13Click(); });
     connect(ComboBox2, &QComboBox::activated, this, guarded([this] { ComboBox2Change(); }));
@@ -118,6 +131,8 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     connect(UpDown2, &TUpDown::clicked, this, refresh);
     connect(ComboBox4, &QComboBox::activated, this, refresh);
     connect(PVOfficeButton3, &TPVOfficeButton::clicked, this, &TPeriodOverview::printRequested);
+    connect(ExportButton, &TPVOfficeButton::clicked, this, &TPeriodOverview::exportRequested);
+    connect(ImportButton, &TPVOfficeButton::clicked, this, &TPeriodOverview::importRequested);
     connect(PVDBGrid1, &QAbstractItemView::doubleClicked, this, &TPeriodOverview::editRequested);
     installDigitsOnlyFilter(Edit1);
     applyModeRule();
@@ -174,16 +189,24 @@ void TPeriodOverview::PVOfficeButton13Click() {
         daten.setParameter(u"ende"_s, day + 86399.0 / 86400);
     }
     daten.Open();
+    mLastRefresh = {ComboBox2->currentIndex(), DateTimePicker3->date(), ComboBox3->currentText(),
+                    Edit1->text()};
 
-    const TDataSet::SuspendedControls suspended(daten);
-    double sum = 0;
-    const TField *gesamt = daten.FieldByName(u"Gesamt"_s);
-    for (daten.First(); !daten.Eof(); daten.Next())
-        sum += gesamt->AsFloat();
-    daten.First();
-    const QString total = DauerText(sum);
+    const QString total = DauerText(listedTotal());
     Label3->setText(total);
     setTotalTitle(*PVDBGrid1, u"GesBez"_s, total);
+}
+
+double TPeriodOverview::listedTotal() const {
+    // Read without moving the cursor: the memo and the grid stay on their row.
+    const TQueryDataSet &daten = mDM.Daten;
+    if (!daten.Active())
+        return 0;
+    const TField *gesamt = daten.FieldByName(u"Gesamt"_s);
+    double sum = 0;
+    for (int row = 0; row < daten.RecordCount(); ++row)
+        sum += daten.valueAt(row, gesamt).toDouble();
+    return sum;
 }
 
 bool TPeriodOverview::eventFilter(QObject *watched, QEvent *event) {

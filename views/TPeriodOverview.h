@@ -47,6 +47,8 @@ public:
     QMenu *PopupMenu1;
     QAction *StandardHochformat1;
     QAction *mitBemerkungenQuerformat1;
+    TPVOfficeButton *ExportButton; // "Exportieren …"
+    TPVOfficeButton *ImportButton; // "Importieren …"
     TPVDBGrid *PVDBGrid1;
     QLabel *Label3; // the total text; never shown, owned by the page
     TDBMemo *DBMemo1;
@@ -60,16 +62,32 @@ public:
     // The statement lines of the current filters, as the refresh builds them.
     QStringList statement() const;
 
+    // The filters the rows of Daten were last selected with, for what is printed over them.
+    // Mode -1 before the first refresh.
+    struct Selection {
+        int mode = -1;
+        QDate day;
+        QString monthName;
+        QString yearText;
+    };
+    const Selection &lastRefresh() const { return mLastRefresh; }
+
     static const QStringList monthNames;
 
 signals:
     void printRequested();
     void editRequested();
+    void exportRequested();
+    void importRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Gesamt summed over the listed rows, a duration in days.
+    double listedTotal() const;
+
     TDM &mDM;
     std::unique_ptr<QLabel> mLabel3;
+    Selection mLastRefresh;
 };

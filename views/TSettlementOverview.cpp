@@ -2,6 +2,7 @@
 
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
+#include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"
@@ -20,6 +21,7 @@ using namespace Qt::StringLiterals;
 TSettlementOverview::~TSettlementOverview() = default;
 
 TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
+    setAccessibleName(u"Abrechnungsübersicht"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -43,6 +45,9 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     labelField(categoryLabel, ComboBox6);
     ComboBox7 = QStringList{u"0"_s};
     PVOfficeButton7 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 628);
+    // Narrow, so it fits beside "Drucken" at the window's smallest width.
+    ExportButton =
+        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 628 + 27, 18);
 
     PVDBGrid2 = makeGrid(dm.AbrechnungDS, this);
     PVDBGrid2->setAccessibleName(u"Abrechnung"_s);
@@ -53,6 +58,7 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     layout->addWidget(PVDBGrid2, 1);
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
+    addBalanceLabel(*sumBar, dm);
     // Without a parent and never shown, so assistive technology does not list it; the sum
     // column's title carries the same total.
     mLabel7 = std::make_unique<QLabel>(u"0,00"_s);
@@ -68,6 +74,7 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     connect(UpDown1, &TUpDown::clicked, this, refresh);
     connect(ComboBox6, &QComboBox::activated, this, refresh);
     connect(PVOfficeButton7, &TPVOfficeButton::clicked, this, &TSettlementOverview::printRequested);
+    connect(ExportButton, &TPVOfficeButton::clicked, this, &TSettlementOverview::exportRequested);
     connect(PVDBGrid2, &QAbstractItemView::doubleClicked, this,
             &TSettlementOverview::editRequested);
     installDigitsOnlyFilter(Edit2);
@@ -121,6 +128,8 @@ void TSettlementOverview::PVOfficeButton11Click() {
     abrechnung.SQL.clear();
     abrechnung.SQL = statement();
     abrechnung.Open();
+    mLastRefresh = {ComboBox1->currentIndex(), Edit2->text(), ComboBox6->currentIndex(),
+                    ComboBox6->currentText()};
 
     double sum = 0;
     {

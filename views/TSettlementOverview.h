@@ -33,6 +33,7 @@ public:
     QComboBox *ComboBox6;  // category names, "ALLE" first
     QStringList ComboBox7; // the category IDs at the same positions, "0" first; never shown
     TPVOfficeButton *PVOfficeButton7;
+    TPVOfficeButton *ExportButton; // "Exportieren …"
     TPVDBGrid *PVDBGrid2;
     QLabel *Label7; // the total text; never shown, owned by the page
 
@@ -43,11 +44,23 @@ public:
     // The statement lines of the current filters, as the refresh builds them.
     QStringList statement() const;
 
+    // The filters the rows of Abrechnung were last selected with, for what is printed over
+    // them. Mode and category -1 before the first refresh.
+    struct Selection {
+        int mode = -1;
+        QString yearText;
+        int category = -1; // position in ComboBox6
+        QString categoryName;
+    };
+    const Selection &lastRefresh() const { return mLastRefresh; }
+
 signals:
     void printRequested();
     void editRequested();
+    void exportRequested();
 
 private:
     TDM &mDM;
     std::unique_ptr<QLabel> mLabel7;
+    Selection mLastRefresh;
 };

@@ -9,6 +9,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace {
 
 class TUpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -73,17 +75,24 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Backspace)
-            return true;
-        const QString text = key->text();
-        if (text.isEmpty() || key->matches(QKeySequence::Copy) ||
-            key->matches(QKeySequence::SelectAll))
-            return false;
-        return !(text.size() == 1 && text[0] >= u'0' && text[0] <= u'9');
+        return isRefusedYearKey(key->key(), key->modifiers(), key->text());
     }
 };
 
 } // namespace
+
+bool isRefusedYearKey(int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+    if (key == Qt::Key_Backspace)
+        return true;
+    // On X11 Tab, Delete, Return and Escape carry control characters as their text, and a
+    // shortcut may carry its letter; neither types anything.
+    const bool shortcut = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool typesCharacter = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
+                                                               [](QChar c) { return c.isPrint(); });
+    if (shortcut || !typesCharacter)
+        return false;
+    return !(text.size() == 1 && text[0] >= u'0' && text[0] <= u'9');
+}
 
 void installDigitsOnlyFilter(QLineEdit *edit) {
     edit->installEventFilter(new DigitsOnly(edit));

@@ -38,6 +38,10 @@ private:
     int mPosition = 2000;
 };
 
-// Lets only the digits 0 … 9 be typed into a field; every other typed character, backspace
-// included, is discarded. Keys that type nothing (Delete, arrows) work as usual.
+// Whether a year field discards this key press: backspace and every typed character but the
+// digits 0 … 9. Keys that type no character (Tab, Delete, arrows, Home, Return, Escape, shortcuts
+// with Ctrl, Alt or Meta) keep their normal effect, whatever control text the platform gives them.
+bool isRefusedYearKey(int key, Qt::KeyboardModifiers modifiers, const QString &text);
+
+// Discards in a field the key presses isRefusedYearKey refuses.
 void installDigitsOnlyFilter(QLineEdit *edit);

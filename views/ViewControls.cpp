@@ -2,6 +2,7 @@
 
 #include "views/ChooserAccessible.h"
 #include "store/EConvertError.h"
+#include "widgets/DateTimeKeys.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -9,7 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +72,7 @@ QDateEdit *makeDatePicker(QWidget *bar, int x, int width) {
     picker->setDisplayFormat(u"dd.MM.yyyy"_s);
     picker->setGeometry(x, controlTop, width, controlHeight);
     plain(picker);
+    installDateTimeKeys(picker);
     return picker;
 }
 
@@ -81,16 +83,17 @@ QLineEdit *makeYearField(QWidget *bar, int x) {
     return edit;
 }
 
-TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x) {
+TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,
+                                int width) {
     auto *button = new TPVOfficeButton(bar);
     applyPVOfficeScheme(*button, PVOfficeScheme::ToolButton);
-    button->setGeometry(x, controlTop - 1, 25, 22);
+    button->setGeometry(x, controlTop - 1, width, 22);
     button->setToolTip(hint);
     button->setKeyboardActivatable(true);
     auto *picture = new QLabel(button);
     picture->setPixmap(icon);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setGeometry(0, 0, 25, 22);
+    picture->setGeometry(0, 0, width, 22);
     picture->setToolTip(hint);
     // Clicks on the picture reach the button beneath it.
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -101,6 +104,9 @@ TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent) {
     auto *grid = new TPVDBGrid(parent);
     applyPVDBGridScheme(*grid);
     grid->setDataSource(&dataSource);
+    // The wheel scrolls the rows and leaves the current entry where the user put it.
+    grid->setWheelLinesMode(false);
+    grid->setWheelLinesMany(0);
     grid->setOptions(dgTitles | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect |
                      dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit);
     return grid;
@@ -115,7 +121,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::FocusOut)
+        if (event->type() == QEvent::FocusOut &&
+            isLeavingFocus(static_cast<QFocusEvent *>(event)->reason()))
             mHandler();
         return QObject::eventFilter(watched, event);
     }
@@ -125,6 +132,10 @@ private:
 };
 
 } // namespace
+
+bool isLeavingFocus(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 void whenLeft(QWidget *control, std::function<void()> handler) {
     control->installEventFilter(new FocusLeft(control, std::move(handler)));

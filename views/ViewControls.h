@@ -28,12 +28,18 @@ void labelField(QLabel *label, QWidget *field);
 QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width);
 QDateEdit *makeDatePicker(QWidget *bar, int x, int width);
 QLineEdit *makeYearField(QWidget *bar, int x);
-// Named by its hint; the Tab key reaches it and Space or Return click it.
-TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x);
-// Whole-row selection, bold titles, movable and resizable columns, no editing in the grid.
+// Named by its hint; the Tab key reaches it and Space or Return click it. Width in pixels.
+TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,
+                                int width = 25);
+// Whole-row selection, bold titles, movable and resizable columns, no editing in the grid; the
+// wheel scrolls without moving the current row.
 TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent);
 
-// Runs handler whenever the control loses the keyboard focus, changed or not.
+// Whether a focus loss for this reason leaves a control for another one of the same window; a
+// popup (a context menu, a list), another window or a message box taking the focus does not.
+bool isLeavingFocus(Qt::FocusReason reason);
+
+// Runs handler whenever the user leaves the control (isLeavingFocus), changed or not.
 void whenLeft(QWidget *control, std::function<void()> handler);
 
 // Gives the first column showing fieldName the title "Gesamt: " and the total text.

@@ -650,11 +650,16 @@ void TPVDBGrid::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void TPVDBGrid::wheelEvent(QWheelEvent *event) {
-    // The wheel moves the record, not the rows; the rows follow the record.
-    event->accept();
     const int move = wheelRecordMove(event->angleDelta().y(), mWheelLinesMode,
                                      QApplication::wheelScrollLines(), mWheelLinesMany);
-    if (move != 0 && hasOpenDataSet() && dataSet()->RecordCount() > 0) {
+    if (move == 0) {
+        // No record move: the wheel scrolls the rows as in any list.
+        QTableView::wheelEvent(event);
+        return;
+    }
+    // The wheel moves the record, not the rows; the rows follow the record.
+    event->accept();
+    if (hasOpenDataSet() && dataSet()->RecordCount() > 0) {
         const int current = std::max(0, dataSet()->currentRow());
         const int target = std::clamp(current + move, 0, dataSet()->RecordCount() - 1);
         if (target != dataSet()->currentRow())

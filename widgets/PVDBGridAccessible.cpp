@@ -63,6 +63,9 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid())
             return {};
+        // A check box cell shows no text; it is named after its column, its state says the rest.
+        if (index().data(Qt::CheckStateRole).isValid())
+            return mGrid->columnTitle(mGrid->horizontalHeader()->visualIndex(mLogical));
         return index().data(Qt::DisplayRole).toString();
     }
     void setText(QAccessible::Text, const QString &) override {}

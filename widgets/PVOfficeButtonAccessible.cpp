@@ -2,6 +2,7 @@
 
 #include "widgets/PVOfficeButton.h"
 
+#include <QMenu>
 #include <QMetaObject>
 
 using namespace Qt::StringLiterals;
@@ -84,4 +85,30 @@ QStringList TPVOfficeButtonAccessible::keyBindingsForAction(const QString &actio
     if (actionName == pressAction() && pressable() && panel()->keyboardActivatable())
         return {u"Space"_s};
     return QAccessibleWidget::keyBindingsForAction(actionName);
+}
+
+QList<QMenu *> TPVOfficeButtonAccessible::menus() const {
+    return panel()->findChildren<QMenu *>(Qt::FindDirectChildrenOnly);
+}
+
+int TPVOfficeButtonAccessible::childCount() const {
+    return QAccessibleWidget::childCount() + int(menus().size());
+}
+
+QAccessibleInterface *TPVOfficeButtonAccessible::child(int index) const {
+    const int widgets = QAccessibleWidget::childCount();
+    if (index < widgets)
+        return QAccessibleWidget::child(index);
+    const QList<QMenu *> owned = menus();
+    return index - widgets < owned.size()
+               ? QAccessible::queryAccessibleInterface(owned.at(index - widgets))
+               : nullptr;
+}
+
+int TPVOfficeButtonAccessible::indexOfChild(const QAccessibleInterface *child) const {
+    if (const int index = QAccessibleWidget::indexOfChild(child); index >= 0)
+        return index;
+    const auto *menu = child ? qobject_cast<QMenu *>(child->object()) : nullptr;
+    const int at = menu ? int(menus().indexOf(menu)) : -1;
+    return at < 0 ? -1 : QAccessibleWidget::childCount() + at;
 }

@@ -7,6 +7,7 @@
 
 #include <QAccessibleWidget>
 
+class QMenu;
 class TPVOfficeButton;
 
 class TPVOfficeButtonAccessible : public QAccessibleWidget {
@@ -23,7 +24,14 @@ public:
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &actionName) const override;
 
+    // The panel's child widgets, then the menus it owns (a button's popup menu), which Qt leaves
+    // out of the tree.
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+
 private:
     TPVOfficeButton *panel() const;
     bool pressable() const;
+    QList<QMenu *> menus() const;
 };

@@ -121,7 +121,7 @@ void TestPVDBGridAccessible::headersFollowMovedColumns() {
         cells << name(g.table()->cellAt(0, pos));
     }
     QCOMPARE(headers, (QStringList{u"Aufschlag"_s, u"Bezeichnung"_s, u"Aktiv"_s}));
-    QCOMPARE(cells, (QStringList{u"1,00"_s, u"K1"_s, QString()}));
+    QCOMPARE(cells, (QStringList{u"1,00"_s, u"K1"_s, u"Aktiv"_s}));
 }
 
 void TestPVDBGridAccessible::cells_data() {
@@ -133,8 +133,9 @@ void TestPVDBGridAccessible::cells_data() {
 
     QTest::newRow("text cell") << 0 << 0 << u"K1"_s << false << false;
     QTest::newRow("surcharge cell") << 2 << 2 << u"3,00"_s << false << false;
-    QTest::newRow("ticked check box") << 0 << 1 << QString() << true << true;
-    QTest::newRow("empty check box") << 1 << 1 << QString() << true << false;
+    // A check box cell is named after its column; its state tells ticked or not.
+    QTest::newRow("ticked check box") << 0 << 1 << u"Aktiv"_s << true << true;
+    QTest::newRow("empty check box") << 1 << 1 << u"Aktiv"_s << true << false;
     QTest::newRow("last row") << 4 << 0 << u"K5"_s << false << false;
 }
 

@@ -1,23 +1,33 @@
+#include "../ActiveWindow.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/CentredBox.h"
+#include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
 #include "app/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "app/TSettings.h"
+#include "store/TBackup.h"
+#include "app/WindowPosition.h"
 #include "store/TDM.h"
+#include "views/TAccountOverview.h"
 #include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
+#include "views/TUpDown.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStackedWidget>
@@ -82,20 +92,29 @@ class TestMainForm : public QObject {
 
 private slots:
     void firstStartWithEmptySettings();
+    void visiblePosition_data();
+    void visiblePosition();
     void storedWindowSettings_data();
     void storedWindowSettings();
     void databaseMissingAndDialogCancelled();
     void databaseChosenButSettingRefused();
+    void userDataFolderWithoutAMachineWideFolder_data();
+    void userDataFolderWithoutAMachineWideFolder();
     void layoutsAndViewStateSurviveARestart();
     void storedViewStateOutsideTheLists();
-    void yearThatIsNoNumberStopsTheStart();
+    void unreadableViewStateTakesDefaults_data();
+    void unreadableViewStateTakesDefaults();
+    void failedStartWritesOnlyTheWindowValues();
     void quitEntryStoresLikeClosing();
     void soundFileRunsWithALogBeside();
     void groupsAndTabs();
+    void accountTabAndOlderDatabase();
     void databaseFolderCommand_data();
     void databaseFolderCommand();
     void infoWindowHoldsTheMainWindow();
     void centredBoxPosition();
+    void helpOpensThePageOfTheView();
+    void helpWithoutItsPagesSaysSo();
 };
 
 void TestMainForm::firstStartWithEmptySettings() {
@@ -111,6 +130,38 @@ void TestMainForm::firstStartWithEmptySettings() {
     QCOMPARE(run.form.WochentagsAufschlag[1], u"0,00"_s);
     QCOMPARE(run.form.TabSheet2->ComboBox4->count(), 1);
     QVERIFY(!run.dm.Abrechnung.Active()); // the settlement waits for its page
+}
+
+void TestMainForm::visiblePosition_data() {
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QPoint>("expected");
+
+    const QList<QRect> one{QRect(0, 0, 1280, 1024)};
+    const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    const QPoint fallback(20, 20);
+    QTest::newRow("on the screen") << QPoint(100, 100) << one << QPoint(100, 100);
+    QTest::newRow("the defaults") << QPoint(20, 20) << one << QPoint(20, 20);
+    QTest::newRow("top at the integer limit") << QPoint(20, INT_MAX) << one << fallback;
+    QTest::newRow("both at the lower limit") << QPoint(INT_MIN, INT_MIN) << one << fallback;
+    QTest::newRow("far left") << QPoint(-5000, 20) << one << fallback;
+    QTest::newRow("mostly left, title bar reachable")
+        << QPoint(-800, 20) << one << QPoint(-800, 20);
+    QTest::newRow("a sliver left") << QPoint(-840, 20) << one << fallback;
+    QTest::newRow("a sliver right") << QPoint(1270, 20) << one << fallback;
+    QTest::newRow("title bar half above") << QPoint(20, -5) << one << QPoint(20, -5);
+    QTest::newRow("title bar above") << QPoint(20, -15) << one << fallback;
+    QTest::newRow("below the bottom") << QPoint(20, 1020) << one << fallback;
+    QTest::newRow("on the second screen") << QPoint(2000, 100) << two << QPoint(2000, 100);
+    QTest::newRow("where the second screen was") << QPoint(2000, 100) << one << fallback;
+    QTest::newRow("no screen") << QPoint(100, 100) << QList<QRect>() << fallback;
+}
+
+void TestMainForm::visiblePosition() {
+    QFETCH(QPoint, stored);
+    QFETCH(QList<QRect>, screens);
+    // Width 848, title bar 20 pixels high.
+    QTEST(visibleWindowPosition(stored, 848, 20, QPoint(20, 20), screens), "expected");
 }
 
 void TestMainForm::storedWindowSettings_data() {
@@ -208,6 +259,37 @@ void TestMainForm::databaseChosenButSettingRefused() {
     QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');
 }
 
+void TestMainForm::userDataFolderWithoutAMachineWideFolder_data() {
+    QTest::addColumn<bool>("machineWide");
+    QTest::addColumn<bool>("inDataFolder");
+    QTest::addColumn<int>("dialogs");
+    QTest::newRow("only in the data folder") << false << true << 0;
+    QTest::newRow("the machine-wide folder wins") << true << true << 0;
+    QTest::newRow("nowhere") << false << false << 1;
+}
+
+// The working folder of the test holds no sdx.mdb.
+void TestMainForm::userDataFolderWithoutAMachineWideFolder() {
+    QFETCH(bool, machineWide);
+    QFETCH(bool, inDataFolder);
+    QFETCH(int, dialogs);
+    Environment env;
+    TSettings::setDbPath(machineWide ? env.db.folder() : QString());
+    QTemporaryDir data;
+    const QString own = data.filePath(u"Stundix Light"_s);
+    if (inDataFolder)
+        Schema::createDatabase(own, 2026);
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&before] { qputenv("XDG_DATA_HOME", before); });
+    QCOMPARE(TSettings::userDataFolder(), own);
+    ModalWatcher boxes;
+    Run run;
+    QCOMPARE(env.dialogs, dialogs);
+    if (dialogs == 0)
+        QCOMPARE(run.form.DatabaseFolder, (machineWide ? env.db.folder() : own) + u'/');
+}
+
 void TestMainForm::layoutsAndViewStateSurviveARestart() {
     Environment env;
     env.db.exec(u"INSERT INTO Kategorien (Bezeichnung, Visible) VALUES ('A', 1), ('B', 0)"_s);
@@ -267,15 +349,85 @@ void TestMainForm::storedViewStateOutsideTheLists() {
     QVERIFY(!run.form.TabSheet1->Edit2->isEnabled());
 }
 
-void TestMainForm::yearThatIsNoNumberStopsTheStart() {
+void TestMainForm::unreadableViewStateTakesDefaults_data() {
+    QTest::addColumn<QString>("spoil");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("periodMode");
+
+    QTest::newRow("period year no number")
+        << u"UPDATE Ansicht SET DeckJahr = 'zwei', DeckAnzeige = 2"_s
+        << u"'zwei' ist kein gültiger Integerwert"_s << 2;
+    QTest::newRow("settlement year no number")
+        << u"UPDATE Ansicht SET AbrechJahr = '', DeckAnzeige = 1"_s
+        << u"'' ist kein gültiger Integerwert"_s << 1;
+    QTest::newRow("both years, one message")
+        << u"UPDATE Ansicht SET DeckJahr = 'zwei', AbrechJahr = 'drei'"_s
+        << u"'zwei' ist kein gültiger Integerwert"_s << 1;
+    QTest::newRow("no row") << u"DELETE FROM Ansicht"_s << TMainForm::missingViewStateText() << 0;
+}
+
+// One message; the start goes on with the defaults for what could not be read, and the close
+// stores sound values, so the next start is clean.
+void TestMainForm::unreadableViewStateTakesDefaults() {
+    QFETCH(QString, spoil);
+    QFETCH(QString, message);
+    QFETCH(int, periodMode);
     Environment env;
-    env.db.exec(u"UPDATE Ansicht SET DeckJahr = 'zwei'"_s);
+    QVERIFY(env.db.exec(spoil));
+    QString createdYear;
+    {
+        ModalWatcher boxes;
+        Run run;
+        createdYear = run.form.TabSheet2->Edit1->text();
+        run.start();
+        QCOMPARE(boxes.texts, QStringList{message});
+        QCOMPARE(run.form.TabSheet2->ComboBox2->currentIndex(), periodMode);
+        QCOMPARE(run.form.TabSheet2->Edit1->text(), createdYear);
+        QCOMPARE(run.form.TabSheet1->Edit2->text(), createdYear);
+        QCOMPARE(run.form.TabSheet2->UpDown2->Position(), createdYear.toInt());
+        // The refresh ran: the duration column carries the total.
+        QCOMPARE(run.form.TabSheet2->PVDBGrid1->columnTitle(5), u"Gesamt: 00:00"_s);
+        run.form.close();
+    }
+    QCOMPARE(env.db.value(u"SELECT COUNT(*) FROM Ansicht"_s).toInt(), 1);
+    QCOMPARE(env.db.value(u"SELECT DeckJahr FROM Ansicht"_s).toString(), createdYear);
+    QCOMPARE(env.db.value(u"SELECT AbrechJahr FROM Ansicht"_s).toString(), createdYear);
+    QCOMPARE(env.db.value(u"SELECT DeckAnzeige FROM Ansicht"_s).toInt(), periodMode);
+
     ModalWatcher boxes;
-    Run run;
-    run.start();
-    QCOMPARE(boxes.texts, QStringList{u"'zwei' ist kein gültiger Integerwert"_s});
-    QVERIFY(run.form.isVisible());
-    QVERIFY(run.dm.ADOConnection1.Connected());
+    Run again;
+    again.start();
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(again.form.TabSheet2->ComboBox2->currentIndex(), periodMode);
+}
+
+// A start that failed on the file: closing stores the window values and leaves the file alone,
+// without a safety copy.
+void TestMainForm::failedStartWritesOnlyTheWindowValues() {
+    Environment env;
+    QVERIFY(env.db.exec(u"UPDATE Datentabelle SET Width1 = 222"_s));
+    QVERIFY(env.db.exec(u"UPDATE Ansicht SET DeckJahr = '2024'"_s));
+    QVERIFY(env.db.exec(u"DROP TABLE Kategorien"_s));
+    env.db.database().close();
+    QFile file(env.db.file());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        ModalWatcher boxes;
+        Run run;
+        run.start();
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(run.dm.ADOConnection1.Connected());
+        run.form.move(70, 80);
+        run.form.close();
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QVERIFY(!QFileInfo::exists(TBackup::folderOf(env.db.file())));
+    const auto user = env.user();
+    QCOMPARE(user->value(u"LEFT"_s).toInt(), 70);
+    QCOMPARE(user->value(u"MAX"_s).toInt(), 0);
 }
 
 void TestMainForm::quitEntryStoresLikeClosing() {
@@ -336,6 +488,45 @@ void TestMainForm::groupsAndTabs() {
     QVERIFY(run.form.PVOfficeButton87->Active());
 }
 
+// A database made before the account gets its tables at the start, after the daily copy, and
+// the account page and the balance on the sum bars work on it.
+void TestMainForm::accountTabAndOlderDatabase() {
+    Environment env;
+    QFile::remove(env.db.file());
+    QVERIFY(QFile::copy(QStringLiteral(OLD_DATABASE), env.db.file()));
+    QFile::setPermissions(env.db.file(), QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(!env.db.value(u"SELECT 1 FROM Sollzeiten"_s).isValid());
+    Run run;
+    run.start();
+    QCOMPARE(env.db.value(u"SELECT count(*) FROM Sollzeiten"_s).toInt(), 1);
+    QCOMPARE(env.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 2);
+    QCOMPARE(TBackup::copiesIn(TBackup::folderOf(env.db.file())).size(), 1);
+
+    emit run.form.PVOfficeButton89->clicked();
+    QCOMPARE(run.form.PageControl1->currentIndex(), 2);
+    QVERIFY(run.form.PVOfficeButton89->Active());
+    QVERIFY(!run.form.PVOfficeButton87->Active());
+    QVERIFY(!run.form.PVOfficeButton88->Active());
+    QVERIFY(run.form.TabSheet3->BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
+
+    AccountSettings settings = run.dm.Arbeitszeitkonto.settings();
+    settings.firstDay = QDate(2024, 3, 4);
+    run.dm.Arbeitszeitkonto.today = [] {
+        return QDate(2024, 3, 5);
+    };
+    run.dm.Arbeitszeitkonto.store(settings);
+    emit run.form.PVOfficeButton87->clicked();
+    QVERIFY(!run.form.PVOfficeButton89->Active());
+    // 8:30 on Monday and 4:00 across midnight on Tuesday against 16 hours.
+    const QList<QLabel *> labels = run.form.TabSheet2->findChildren<QLabel *>();
+    const auto balance = std::find_if(labels.cbegin(), labels.cend(), [](const QLabel *label) {
+        return label->accessibleName() == u"Saldo des Arbeitszeitkontos"_s;
+    });
+    QVERIFY(balance != labels.cend());
+    // Summed once the window has painted its rows.
+    QTRY_COMPARE((*balance)->text(), u"Saldo: -03:30"_s);
+}
+
 void TestMainForm::databaseFolderCommand_data() {
     QTest::addColumn<bool>("choose");
     QTest::addColumn<bool>("refuse");
@@ -378,17 +569,63 @@ void TestMainForm::infoWindowHoldsTheMainWindow() {
     run.start();
     emit run.form.Panel1->Label28->clicked();
     QVERIFY(run.info.isVisible());
-    QVERIFY(!run.form.isEnabled());
+    QVERIFY(blockedBy(&run.form, &run.info));
     QCOMPARE(run.info.size(), QSize(406, 195));
     QCOMPARE(run.info.pos(), centredPosition(run.form.frameGeometry(), run.info.size()));
     emit run.info.PVOfficeButton3->clicked();
     QVERIFY(!run.info.isVisible());
-    QVERIFY(run.form.isEnabled());
+    QVERIFY(unblocked(&run.form));
 }
 
 void TestMainForm::centredBoxPosition() {
     QCOMPARE(centredPosition(QRect(100, 100, 882, 633), QSize(300, 120)), QPoint(391, 356));
     QCOMPARE(centredPosition(QRect(0, 0, 101, 51), QSize(30, 21)), QPoint(35, 15));
+}
+
+// The pages lie where an installation has them, relative to this test program.
+void TestMainForm::helpOpensThePageOfTheView() {
+    const QString folder =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/"_s STUNDIX_HELP_RELATIVE_DIR);
+    QDir().mkpath(QFileInfo(folder).path());
+    QFile::remove(folder);
+    QVERIFY(QFile::link(QStringLiteral(STUNDIX_HELP_BUILD_DIR), folder));
+    const auto unlink = qScopeGuard([&] { QFile::remove(folder); });
+
+    Environment env;
+    Run run;
+    run.start();
+    ModalWatcher watcher;
+    emit run.form.Panel1->Label27->clicked();
+    QVERIFY(run.form.helpWindow());
+    QVERIFY(run.form.helpWindow()->isVisible());
+    QCOMPARE(run.form.helpWindow()->currentPage(), u"zeitraum.htm"_s);
+
+    emit run.form.PVOfficeButton88->clicked();
+    QTest::keyClick(&run.form, Qt::Key_F1);
+    QCOMPARE(run.form.helpWindow()->currentPage(), u"abrechnung.htm"_s);
+
+    QWidget dialog;
+    run.form.helpOnF1(dialog, u"kategorien.htm"_s);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    QCOMPARE(run.form.helpWindow()->currentPage(), u"kategorien.htm"_s);
+    QCOMPARE(watcher.texts, QStringList());
+}
+
+void TestMainForm::helpWithoutItsPagesSaysSo() {
+    const QString folder =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/"_s STUNDIX_HELP_RELATIVE_DIR);
+    QVERIFY(!QFileInfo::exists(folder));
+    Environment env;
+    Run run;
+    run.start();
+    ModalWatcher watcher;
+    emit run.form.Panel1->Label27->clicked();
+    QCOMPARE(watcher.texts,
+             QStringList{u"Die Hilfe konnte nicht geöffnet werden: Ihre Seiten wurden nicht "
+                         "gefunden. Bitte das Programm neu installieren."_s});
+    QCOMPARE(run.form.helpWindow(), nullptr);
 }
 
 QTEST_MAIN(TestMainForm)

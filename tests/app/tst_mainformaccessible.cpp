@@ -1,4 +1,5 @@
 #include "../AccessibleTree.h"
+#include "../ActiveWindow.h"
 #include "../TempDatabase.h"
 #include "app/TInfoForm.h"
 #include "app/TLinkLabel.h"
@@ -66,7 +67,7 @@ struct Run {
 
     bool activate() {
         form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get());
+        return waitForActiveWindow(form.get());
     }
 
     TNavigationMenu &menu() const { return *form->Panel1; }
@@ -77,9 +78,11 @@ struct Run {
         controls.insert(u"Label1"_s, m.Label1);
         controls.insert(u"Label8"_s, m.Label8);
         controls.insert(u"Label2"_s, m.Label2);
+        controls.insert(u"Label30"_s, m.Label30);
         controls.insert(u"Label24"_s, m.Label24);
         controls.insert(u"Label5"_s, m.Label5);
         controls.insert(u"Label25"_s, m.Label25);
+        controls.insert(u"Label31"_s, m.Label31);
         controls.insert(u"Label27"_s, m.Label27);
         controls.insert(u"Label29"_s, m.Label29);
         controls.insert(u"Label28"_s, m.Label28);
@@ -89,6 +92,7 @@ struct Run {
         controls.insert(u"PVOfficeButton34"_s, m.PVOfficeButton34);
         controls.insert(u"PVOfficeButton87"_s, form->PVOfficeButton87);
         controls.insert(u"PVOfficeButton88"_s, form->PVOfficeButton88);
+        controls.insert(u"PVOfficeButton89"_s, form->PVOfficeButton89);
         controls.insert(u"PVOfficeButton13"_s, form->TabSheet2->PVOfficeButton13);
         controls.insert(u"ComboBox2"_s, form->TabSheet2->ComboBox2);
         controls.insert(u"PVDBGrid1"_s, form->TabSheet2->PVDBGrid1);
@@ -254,9 +258,10 @@ void TestMainFormAccessible::menuTabOrder() {
     QVERIFY(run.activate());
     run.menu().Label1->setFocus(Qt::TabFocusReason);
     const QStringList expected{u"Label1"_s,           u"Label8"_s,           u"Label2"_s,
-                               u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s, u"PVOfficeButton4"_s,
-                               u"PVOfficeButton34"_s, u"PVOfficeButton87"_s, u"PVOfficeButton88"_s,
-                               u"ComboBox2"_s,        u"PVOfficeButton13"_s};
+                               u"Label30"_s,          u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s,
+                               u"PVOfficeButton4"_s,  u"PVOfficeButton34"_s, u"PVOfficeButton87"_s,
+                               u"PVOfficeButton88"_s, u"PVOfficeButton89"_s, u"ComboBox2"_s,
+                               u"PVOfficeButton13"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }
 
@@ -267,7 +272,8 @@ void TestMainFormAccessible::menuTabOrderFollowsTheGroup() {
     QTest::keyClick(run.menu().PVOfficeButton32, Qt::Key_Space);
     QCOMPARE(run.menu().activeGroup(), TNavigationMenu::Optionen);
     run.menu().Label24->setFocus(Qt::TabFocusReason);
-    const QStringList expected{u"Label24"_s, u"Label5"_s, u"Label25"_s, u"PVOfficeButton1"_s};
+    const QStringList expected{u"Label24"_s, u"Label5"_s, u"Label25"_s, u"Label31"_s,
+                               u"PVOfficeButton1"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }
 
@@ -353,15 +359,15 @@ void TestMainFormAccessible::infoWindowClosesWithEscape() {
     run.menu().Label28->setFocus(Qt::TabFocusReason);
     QTest::keyClick(run.menu().Label28, Qt::Key_Return);
     QVERIFY(run.info->isVisible());
-    QVERIFY(!run.form->isEnabled());
+    QVERIFY(blockedBy(run.form.get(), run.info.get()));
     run.info->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(run.info.get()));
+    QVERIFY(waitForActiveWindow(run.info.get()));
     run.info->Label2->setFocus(Qt::TabFocusReason);
     const QStringList expected{u"Info.Label2"_s, u"Info.Label3"_s, u"Info.PVOfficeButton3"_s};
     QCOMPARE(tabChain(run, 3, expected), expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!run.info->isVisible());
-    QVERIFY(run.form->isEnabled());
+    QVERIFY(unblocked(run.form.get()));
 }
 
 QTEST_MAIN(TestMainFormAccessible)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../ActiveWindow.h"
 #include "../TempDatabase.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDatenForm.h"
@@ -55,7 +56,7 @@ struct EditorFixture {
         mainWindow.show();
         mainWindow.activateWindow();
         // Each window the tests open is waited for in its own right.
-        (void)QTest::qWaitForWindowActive(&mainWindow);
+        (void)waitForActiveWindow(&mainWindow);
         refresh();
     }
 

@@ -3,11 +3,13 @@
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TEditorWindow.h"
+#include "store/EDatabaseError.h"
 #include "views/TDBMemo.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
 
@@ -30,11 +32,13 @@ private slots:
     void surchargeKeys_data();
     void surchargeKeys();
     void negativeSurcharge();
-    void surchargeThatIsNoNumberIsNotSaved_data();
-    void surchargeThatIsNoNumberIsNotSaved();
+    void surchargeThatCannotBeUsedIsNotSaved_data();
+    void surchargeThatCannotBeUsedIsNotSaved();
     void categorySurchargeThatIsNoNumber();
     void newEntryTakesTheWeekdaySurcharge_data();
     void newEntryTakesTheWeekdaySurcharge();
+    void holidayTakesTheHolidaySurcharge_data();
+    void holidayTakesTheHolidaySurcharge();
     void changingAnEntry_data();
     void changingAnEntry();
     void choosingCategories();
@@ -49,10 +53,16 @@ private slots:
     void noEntrySelected_data();
     void noEntrySelected();
     void databaseErrorWhileSaving();
+    void failureAfterTheWriteSaysTheEntryWasSaved();
     void settlementDoubleClickEditsThePeriodEntry();
     void firstShowingIsCentred_data();
     void firstShowingIsCentred();
     void keyboardOrder();
+    void typedDateAndTime_data();
+    void typedDateAndTime();
+    void calendarFromTheKeyboard_data();
+    void calendarFromTheKeyboard();
+    void secondaryWindowOfTheMainWindow();
 };
 
 void TestDatenForm::durationOnLeavingTheSurcharge_data() {
@@ -90,7 +100,7 @@ void TestDatenForm::durationOnLeavingTheSurcharge() {
     EditorFixture f;
     ModalWatcher watcher;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(from, to);
     f.typeSurcharge(typed);
     QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
@@ -105,7 +115,7 @@ void TestDatenForm::durationOnLeavingTheSurcharge() {
 void TestDatenForm::leavingATimePickerRecomputes() {
     EditorFixture f;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.form.DateTimePicker2->setTime(QTime(22, 0));
     f.leave(f.form.DateTimePicker2);
     QCOMPARE(f.form.Label8->text(), u"02:00"_s); // until midnight: the end is still 00:00
@@ -124,7 +134,7 @@ void TestDatenForm::timePickerKeepsItsDatePart() {
     f.db.exec(u"UPDATE Daten SET Von = 2 + 8.0 / 24"_s);
     f.refresh();
     f.form.changeEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.form.DateTimePicker2->setTime(QTime(9, 0));
     f.leave(f.form.DateTimePicker2);
     QVERIFY(qAbs(f.number(u"Von"_s) - (2 + 9 * hour)) < 1e-9);
@@ -143,7 +153,7 @@ void TestDatenForm::surchargeKeys() {
     QFETCH(QString, shown);
     EditorFixture f;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.typeSurcharge(typed);
     QCOMPARE(f.form.DBEdit1->text(), shown);
     QCOMPARE(f.field(u"Aufschlag"_s), shown);
@@ -153,7 +163,7 @@ void TestDatenForm::negativeSurcharge() {
     EditorFixture f;
     ModalWatcher watcher;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(8, 0), QTime(16, 0));
     f.typeSurcharge(u"0"_s);
     QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
@@ -166,47 +176,53 @@ void TestDatenForm::negativeSurcharge() {
     QCOMPARE(f.field(u"Aufschlag"_s), u"-5,00"_s);
     QCOMPARE(f.number(u"Gesamt"_s), 0.0);
     QCOMPARE(f.form.Label8->text(), u"08:00"_s);
-
-    // Such an entry can still be saved, with no duration.
-    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
-    QVERIFY(!f.form.isVisible());
-    QCOMPARE(f.db.value(u"SELECT Gesamt FROM Daten"_s).toDouble(), 0.0);
-    QCOMPARE(f.db.value(u"SELECT Aufschlag FROM Daten"_s).toString(), u"-5,00"_s);
 }
 
-void TestDatenForm::surchargeThatIsNoNumberIsNotSaved_data() {
+void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("gesamtWhenLeft");
     QTest::addColumn<bool>("leftBeforeSaving");
     QTest::addColumn<int>("messages");
-    QTest::newRow("field left, then saved") << true << 2;
-    QTest::newRow("saved from the field") << false << 1;
+    const QString noNumber = u"'abc,00' ist kein gültiger Gleitkommawert"_s;
+    const QString negative = TDatenForm::negativeSurchargeText();
+    QTest::newRow("no number, field left, then saved")
+        << u"abc"_s << noNumber << 8 * hour << true << 2;
+    QTest::newRow("no number, saved from the field")
+        << u"abc"_s << noNumber << 8 * hour << false << 1;
+    // A negative surcharge would store a duration of 0 beside times of eight hours.
+    QTest::newRow("negative, field left, then saved") << u"-5"_s << negative << 0.0 << true << 2;
+    QTest::newRow("negative, saved from the field") << u"-5"_s << negative << 0.0 << false << 1;
 }
 
-void TestDatenForm::surchargeThatIsNoNumberIsNotSaved() {
+void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(double, gesamtWhenLeft);
     QFETCH(bool, leftBeforeSaving);
     QFETCH(int, messages);
-    const QString message = u"'abc,00' ist kein gültiger Gleitkommawert"_s;
 
     EditorFixture f;
     ModalWatcher watcher;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(8, 0), QTime(16, 0));
     f.leave(f.form.DateTimePicker3);
     QCOMPARE(f.form.Label8->text(), u"08:00"_s);
 
-    f.typeSurcharge(u"abc"_s);
+    f.typeSurcharge(typed);
     if (leftBeforeSaving) {
         QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
         QCOMPARE(watcher.texts, QStringList{message});
         QCOMPARE(f.form.Label8->text(), u"08:00"_s);
-        QCOMPARE(f.number(u"Gesamt"_s), 8 * hour);
+        QCOMPARE(f.number(u"Gesamt"_s), gesamtWhenLeft);
     }
     QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
 
     QCOMPARE(watcher.texts, QStringList(messages, message));
     QCOMPARE(f.storedEntries(), 0);
     QVERIFY(f.form.isVisible());
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(blockedBy(&f.mainWindow, &f.form));
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Insert);
     QCOMPARE(f.form.focusWidget(), f.form.DBEdit1);
 
@@ -226,7 +242,7 @@ void TestDatenForm::categorySurchargeThatIsNoNumber() {
     f.setCategorySurcharge(5, u"12.5"_s);
     ModalWatcher watcher;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.form.DBLookupComboBox1->showPopup();
     QAbstractItemView *list = f.form.DBLookupComboBox1->view();
     list->setCurrentIndex(list->model()->index(1, f.form.DBLookupComboBox1->modelColumn()));
@@ -256,13 +272,52 @@ void TestDatenForm::newEntryTakesTheWeekdaySurcharge() {
     f.wochentagsAufschlag[7] = u"7,5"_s;
     f.setCategorySurcharge(3, firstCategorySurcharge);
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     QVERIFY(f.form.DateTimePicker1->hasFocus());
     QCOMPARE(f.form.DateTimePicker1->date(), QDate(2026, 3, 2));
     f.form.DateTimePicker1->setDate(date);
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
     QCOMPARE(f.number(u"Datum"_s), valueFromDate(date));
+}
+
+void TestDatenForm::holidayTakesTheHolidaySurcharge_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("firstCategorySurcharge");
+    QTest::addColumn<QString>("surcharge");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Christmas in Bavaria")
+        << u"BY"_s << QDate(2025, 12, 25) << QString() << u"100,00"_s << u"1. Weihnachtstag"_s;
+    QTest::newRow("holiday on a Sunday")
+        << u"BY"_s << QDate(2022, 12, 25) << QString() << u"100,00"_s << u"1. Weihnachtstag"_s;
+    QTest::newRow("the category's own surcharge wins")
+        << u"BY"_s << QDate(2025, 12, 25) << u"10,00"_s << u"0,00"_s << u"1. Weihnachtstag"_s;
+    QTest::newRow("Reformation Day is none in Bavaria")
+        << u"BY"_s << QDate(2025, 10, 31) << QString() << u"0,00"_s << QString();
+    QTest::newRow("no state chosen")
+        << QString() << QDate(2025, 12, 25) << QString() << u"0,00"_s << QString();
+}
+
+// The first category ("Büro") is the one a new entry starts with.
+void TestDatenForm::holidayTakesTheHolidaySurcharge() {
+    QFETCH(QString, state);
+    QFETCH(QDate, date);
+    QFETCH(QString, firstCategorySurcharge);
+    QFETCH(QString, surcharge);
+    QFETCH(QString, name);
+    EditorFixture f;
+    f.wochentagsAufschlag[1] = u"25,00"_s;
+    QVERIFY(f.db.exec(u"UPDATE Arbeitszeitkonto SET Bundesland = ?, FeiertagAufschlag = ?"_s,
+                      {state, u"100,00"_s}));
+    f.setCategorySurcharge(3, firstCategorySurcharge);
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.form.DateTimePicker1->setDate(date);
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
+    QCOMPARE(f.form.HolidayLabel->toolTip(), name);
+    QVERIFY(f.form.HolidayLabel->isVisible());
 }
 
 void TestDatenForm::changingAnEntry_data() {
@@ -293,7 +348,7 @@ void TestDatenForm::changingAnEntry() {
     f.refresh();
 
     f.form.changeEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Edit);
     QCOMPARE(f.form.Ausgangsdatum(), valueFromDate(QDate(2026, 3, 2)) + timeOfDay);
     QCOMPARE(f.form.DateTimePicker2->time(), QTime(8, 0));
@@ -311,7 +366,7 @@ void TestDatenForm::choosingCategories() {
     EditorFixture f;
     f.wochentagsAufschlag[2] = u"5,00"_s;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(8, 0), QTime(16, 0));
     TDBLookupComboBox *box = f.form.DBLookupComboBox1;
     QCOMPARE(box->count(), 2); // the active ones: Büro, Nacht
@@ -326,7 +381,7 @@ void TestDatenForm::choosingCategories() {
         QTest::keyClick(list, Qt::Key_Return);
         // The closed list hands the activation back to the editor.
         f.form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QVERIFY(waitForActiveWindow(&f.form));
     };
 
     choose(1);
@@ -353,7 +408,7 @@ void TestDatenForm::closingTheListWithoutAChoice() {
     f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"3,00"_s, 3);
     f.refresh();
     f.form.changeEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     TDBLookupComboBox *box = f.form.DBLookupComboBox1;
     QCOMPARE(box->currentText(), u"Büro"_s);
     box->showPopup();
@@ -372,7 +427,7 @@ void TestDatenForm::deactivatedCategoryStaysOnItsEntry() {
     f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"0,00"_s, 8);
     f.refresh();
     f.form.changeEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     QCOMPARE(f.dm.Kategorien.Filter(), u"Visible=1 or ID=8"_s);
     QCOMPARE(f.form.DBLookupComboBox1->count(), 3);
     QCOMPARE(f.form.DBLookupComboBox1->currentText(), u"Baustelle"_s);
@@ -414,8 +469,8 @@ void TestDatenForm::savingStoresTheCalendarFields() {
     f.refresh();
 
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(waitForActiveWindow(&f.form));
+    QVERIFY(blockedBy(&f.mainWindow, &f.form));
     f.form.DateTimePicker1->setDate(date);
     f.setTimes(QTime(8, 0), QTime(16, 0));
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
@@ -434,7 +489,7 @@ void TestDatenForm::savingStoresTheCalendarFields() {
     QCOMPARE(query.value(6).toDouble(), 8 * hour);
 
     QVERIFY(!f.form.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
     QVERIFY(!f.dm.Kategorien.Filtered());
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
     QCOMPARE(f.dm.Daten.RecordCount(), 1);
@@ -456,14 +511,14 @@ void TestDatenForm::cancelling() {
         f.form.addEntry();
     else
         f.form.changeEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(10, 0), QTime(11, 0));
     f.typeSurcharge(u"20"_s);
     QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
     QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
 
     QVERIFY(!f.form.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
     QVERIFY(!f.dm.Kategorien.Filtered());
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
     QCOMPARE(f.dm.Daten.RecordCount(), 1);
@@ -515,7 +570,7 @@ void TestDatenForm::noEntrySelected() {
     QCOMPARE(watcher.texts, QStringList{TDatenForm::noEntryText()});
     QCOMPARE(watcher.titles, QStringList{u"Information"_s});
     QVERIFY(!f.form.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
     QCOMPARE(f.dm.Daten.RecordCount(), 0);
     QVERIFY(!f.dm.Kategorien.Filtered());
@@ -525,7 +580,7 @@ void TestDatenForm::databaseErrorWhileSaving() {
     EditorFixture f;
     ModalWatcher watcher;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.setTimes(QTime(8, 0), QTime(12, 0));
     f.leave(f.form.DateTimePicker3);
     QSqlQuery(f.dm.ADOConnection1.database()).exec(u"PRAGMA query_only = ON"_s);
@@ -535,7 +590,7 @@ void TestDatenForm::databaseErrorWhileSaving() {
     QVERIFY2(watcher.texts[0].contains(u"schreibgeschützt"_s), qPrintable(watcher.texts[0]));
     QVERIFY(watcher.texts[0].contains(u"nicht gespeichert"_s));
     QVERIFY(f.form.isVisible());
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(blockedBy(&f.mainWindow, &f.form));
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Insert);
     QCOMPARE(f.number(u"Gesamt"_s), 4 * hour);
     QCOMPARE(f.storedEntries(), 0);
@@ -547,6 +602,34 @@ void TestDatenForm::databaseErrorWhileSaving() {
     QVERIFY(!f.form.isVisible());
     QCOMPARE(f.storedEntries(), 1);
     QCOMPARE(f.db.value(u"SELECT Gesamt FROM Daten"_s).toDouble(), 4 * hour);
+}
+
+// Only a failure of the write itself is reported as an entry not saved.
+void TestDatenForm::failureAfterTheWriteSaysTheEntryWasSaved() {
+    EditorFixture f;
+    ModalWatcher watcher;
+    const TDataSet::Event posted = f.dm.Daten.AfterPost;
+    const QString failure = u"Daten: Die Datenbank ist gesperrt."_s;
+    f.dm.Daten.AfterPost = [posted, failure](TDataSet &daten) {
+        posted(daten);
+        throw EDatabaseError(failure);
+    };
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.setTimes(QTime(8, 0), QTime(12, 0));
+    f.leave(f.form.DateTimePicker3);
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+
+    QCOMPARE(watcher.texts.size(), 1);
+    QVERIFY2(watcher.texts[0].startsWith(failure), qPrintable(watcher.texts[0]));
+    QVERIFY2(watcher.texts[0].contains(u"Der Eintrag wurde gespeichert."_s),
+             qPrintable(watcher.texts[0]));
+    QVERIFY(!watcher.texts[0].contains(u"nicht gespeichert"_s));
+    QCOMPARE(f.storedEntries(), 1);
+    QVERIFY(!f.form.isVisible());
+    QVERIFY(f.mainWindow.isEnabled());
+    QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
+    QCOMPARE(f.dm.Daten.RecordCount(), 1);
 }
 
 void TestDatenForm::settlementDoubleClickEditsThePeriodEntry() {
@@ -612,7 +695,7 @@ void TestDatenForm::firstShowingIsCentred() {
 void TestDatenForm::keyboardOrder() {
     EditorFixture f;
     f.form.addEntry();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     QCOMPARE(QApplication::focusWidget(), f.form.DateTimePicker1);
     const QList<QWidget *> order{f.form.DateTimePicker2, f.form.DateTimePicker3, f.form.DBEdit1,
                                  f.form.DBMemo1, f.form.DBLookupComboBox1};
@@ -622,6 +705,94 @@ void TestDatenForm::keyboardOrder() {
         visited << QApplication::focusWidget();
     }
     QCOMPARE(visited, order);
+}
+
+void TestDatenForm::typedDateAndTime_data() {
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QDate>("expectedDate");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QTime>("expectedTime");
+    QTest::newRow("first opening")
+        << 1 << u"04.01.2026"_s << QDate(2026, 1, 4) << u"08:30"_s << QTime(8, 30);
+    QTest::newRow("second opening")
+        << 2 << u"04.01.2026"_s << QDate(2026, 1, 4) << u"08:30"_s << QTime(8, 30);
+    QTest::newRow("third opening")
+        << 3 << u"15.11.2025"_s << QDate(2025, 11, 15) << u"23:05"_s << QTime(23, 5);
+    QTest::newRow("short sections")
+        << 2 << u"4.1.2026"_s << QDate(2026, 1, 4) << u"8:30"_s << QTime(8, 30);
+}
+
+void TestDatenForm::typedDateAndTime() {
+    QFETCH(int, opening);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    EditorFixture f;
+    ModalWatcher watcher;
+    for (int before = 1; before < opening; ++before) {
+        f.form.addEntry();
+        QVERIFY(waitForActiveWindow(&f.form));
+        // The user left the picker in its year.
+        f.form.DateTimePicker1->setCurrentSection(QDateTimeEdit::YearSection);
+        QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
+        QVERIFY(waitForActiveWindow(&f.mainWindow));
+    }
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QCOMPARE(QApplication::focusWidget(), f.form.DateTimePicker1);
+    QCOMPARE(f.form.DateTimePicker1->currentSection(), QDateTimeEdit::DaySection);
+    QTest::keyClicks(f.form.DateTimePicker1, date);
+    QTEST(f.form.DateTimePicker1->date(), "expectedDate");
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.form.DateTimePicker2);
+    QTest::keyClicks(f.form.DateTimePicker2, time);
+    QTEST(f.form.DateTimePicker2->time(), "expectedTime");
+    QCOMPARE(watcher.texts, QStringList());
+}
+
+void TestDatenForm::calendarFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << true;
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << true;
+    QTest::newRow("Down steps the day") << int(Qt::Key_Down) << int(Qt::NoModifier) << false;
+}
+
+void TestDatenForm::calendarFromTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+    EditorFixture f;
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.form.DateTimePicker1->calendarWidget()->isVisible(), opens);
+    QCOMPARE(f.form.DateTimePicker1->date(), opens ? QDate(2026, 3, 2) : QDate(2026, 3, 1));
+    if (opens) {
+        // The calendar's own keys choose the day.
+        QWidget *calendar = f.form.DateTimePicker1->calendarWidget();
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(f.form.DateTimePicker1->date(), QDate(2026, 3, 3));
+    }
+}
+
+// The editor is a dialog of the main window, so the window system keeps it above the main
+// window and gives it no taskbar entry; while it is open the main window refuses input.
+void TestDatenForm::secondaryWindowOfTheMainWindow() {
+    EditorFixture f;
+    QCOMPARE(f.form.windowType(), Qt::Dialog);
+    QCOMPARE(f.form.parentWidget(), &f.mainWindow);
+    QCOMPARE(f.form.windowModality(), Qt::ApplicationModal);
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QCOMPARE(f.form.windowHandle()->transientParent(), f.mainWindow.windowHandle());
+    QVERIFY(blockedBy(&f.mainWindow, &f.form));
+    QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
+    QVERIFY(unblocked(&f.mainWindow));
 }
 
 QTEST_MAIN(TestDatenForm)

@@ -89,6 +89,11 @@ private slots:
     void enterSaves_data();
     void enterSaves();
     void keyboardOpensNewCategory();
+    void nothingHiddenIsReachable_data();
+    void nothingHiddenIsReachable();
+    void categoryChooserNamesOnly_data();
+    void categoryChooserNamesOnly();
+    void activeCellsAreNamed();
 };
 
 void TestEditorsAccessible::dialogRoles_data() {
@@ -192,7 +197,7 @@ void TestEditorsAccessible::tabOrder() {
     QFETCH(QStringList, order);
     EditorFixture f;
     TEditorWindow *w = open(f, Dialog(dialog));
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitForActiveWindow(w));
     ::control(f, order.first())->setFocus(Qt::TabFocusReason);
     QStringList chain;
     for (qsizetype i = 0; i < order.size(); ++i) {
@@ -224,14 +229,14 @@ void TestEditorsAccessible::escapeCancels() {
     QFETCH(QString, field);
     EditorFixture f;
     TEditorWindow *w = open(f, Dialog(dialog));
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitForActiveWindow(w));
     QWidget *widget = ::control(f, field);
     widget->setFocus(Qt::TabFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         QTest::keyClicks(edit, u"12"_s);
     QTest::keyClick(widget, Qt::Key_Escape);
     QVERIFY(!w->isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
     QCOMPARE(f.storedEntries(), 0);
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien"_s).toInt(), 3);
     QCOMPARE(f.db.value(u"SELECT WT0 FROM Aufschlaege"_s).toString(), u"0,00"_s);
@@ -265,7 +270,7 @@ void TestEditorsAccessible::enterSaves() {
     QFETCH(bool, saved);
     EditorFixture f;
     TEditorWindow *w = open(f, Dialog(dialog));
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitForActiveWindow(w));
     QWidget *widget = ::control(f, field);
     widget->setFocus(Qt::TabFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
@@ -292,11 +297,90 @@ void TestEditorsAccessible::enterSaves() {
 void TestEditorsAccessible::keyboardOpensNewCategory() {
     EditorFixture f;
     open(f, Entry);
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     f.form.SpeedButton6->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.form.SpeedButton6, Qt::Key_Space);
     QVERIFY(f.form8.isVisible());
     QCOMPARE(f.form8.opener(), &f.form);
+}
+
+void TestEditorsAccessible::nothingHiddenIsReachable_data() {
+    dialogRoles_data();
+}
+
+// What the keyboard or a screen reader can land on is shown and named.
+void TestEditorsAccessible::nothingHiddenIsReachable() {
+    QFETCH(int, dialog);
+    EditorFixture f;
+    TEditorWindow *w = open(f, Dialog(dialog));
+    QVERIFY(waitForActiveWindow(w));
+    QStringList faults;
+    for (QAccessibleInterface *node : accessibleTree(w)) {
+        const QAccessible::State state = node->state();
+        // The lists of drop-downs are hidden until opened, and their items with them.
+        if (!state.focusable || node->role() == QAccessible::List ||
+            node->role() == QAccessible::ListItem)
+            continue;
+        const QString what = QString::fromLatin1(
+            node->object() ? node->object()->metaObject()->className() : "cell");
+        if (state.invisible)
+            faults << what + u" hidden"_s;
+        // An empty cell is named by its empty value.
+        if (node->text(QAccessible::Name).isEmpty() && node->role() != QAccessible::Cell)
+            faults << what + u" unnamed"_s;
+    }
+    QCOMPARE(faults, QStringList());
+    QVERIFY(!(f.form.DBEdit2->focusPolicy() & Qt::TabFocus));
+}
+
+void TestEditorsAccessible::categoryChooserNamesOnly_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("none chosen") << 0 << QString();
+    QTest::newRow("Büro") << 3 << u"Büro"_s;
+    QTest::newRow("Nacht") << 5 << u"Nacht"_s;
+}
+
+void TestEditorsAccessible::categoryChooserNamesOnly() {
+    QFETCH(int, category);
+    QFETCH(QString, value);
+    EditorFixture f;
+    if (category) {
+        f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(9, 0), u"0,00"_s, category);
+        f.refresh();
+        f.form.changeEntry();
+    } else {
+        f.form.addEntry();
+    }
+    QVERIFY(waitForActiveWindow(&f.form));
+    QAccessibleInterface *chooser = QAccessible::queryAccessibleInterface(f.form.DBLookupComboBox1);
+    QCOMPARE(chooser->text(QAccessible::Value), value);
+    // Through AT-SPI the value travels as the box's text.
+    QVERIFY(chooser->textInterface());
+    QCOMPARE(chooser->textInterface()->text(0, -1), value);
+    QCOMPARE(chooser->textInterface()->characterCount(), value.size());
+    QStringList items;
+    for (QAccessibleInterface *node : accessibleTree(f.form.DBLookupComboBox1))
+        if (node->role() == QAccessible::ListItem)
+            items << node->text(QAccessible::Name);
+    // The two active categories, not their IDs, surcharges or flags.
+    QCOMPARE(items, (QStringList{u"Büro"_s, u"Nacht"_s}));
+}
+
+void TestEditorsAccessible::activeCellsAreNamed() {
+    EditorFixture f;
+    f.form9.open();
+    QVERIFY(waitForActiveWindow(&f.form9));
+    QAccessibleTableInterface *table =
+        QAccessible::queryAccessibleInterface(f.form9.PVDBGrid1)->tableInterface();
+    QVERIFY(table);
+    const QList<bool> ticks{true, true, false}; // Büro, Nacht active; Baustelle not
+    for (int row = 0; row < 3; ++row) {
+        QAccessibleInterface *cell = table->cellAt(row, 1);
+        QCOMPARE(cell->text(QAccessible::Name), u"Aktiv"_s);
+        QVERIFY(cell->state().checkable);
+        QCOMPARE(bool(cell->state().checked), ticks[row]);
+    }
 }
 
 QTEST_MAIN(TestEditorsAccessible)

@@ -1,3 +1,4 @@
+#include "../ActiveWindow.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/TMainForm.h"
@@ -45,10 +46,10 @@ struct Run {
     // A new entry for today, its date left once: the surcharge it receives.
     QString newEntrySurcharge() {
         // The window that a dialog handed the activation back to has it before the next command.
-        if (!QTest::qWaitForWindowActive(&mainForm))
+        if (!waitForActiveWindow(&mainForm))
             return u"(Hauptfenster nicht aktiv)"_s;
         mainForm.addEntry();
-        if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }))
+        if (!waitForActiveWindow(&datenForm) || QApplication::focusWidget() == nullptr)
             return u"(Editor ohne Fokus)"_s;
         QTest::keyClick(datenForm.DateTimePicker1, Qt::Key_Tab);
         const QString surcharge = dm.Daten.FieldByName(u"Aufschlag"_s)->AsString();

@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
+#include "editors/TEditorWindow.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -22,6 +23,9 @@ private slots:
     void toggleFollowsTheCurrentCategory();
     void checkBoxSavesWithoutTheCaption();
     void toggleWithoutCategories();
+    void newCategoryShowsItselfActive();
+    void surchargeFieldsTakeOnlyNumbers_data();
+    void surchargeFieldsTakeOnlyNumbers();
     void weekdaySurcharges();
     void cancellingWeekdaySurcharges();
 };
@@ -58,17 +62,16 @@ void TestMasterData::newCategory() {
     openNewCategory(f, Opener(opener));
     QWidget *back = openerOf(f, Opener(opener));
     QVERIFY(f.form8.isVisible());
-    QVERIFY(!back->isEnabled());
-    QVERIFY(!f.mainWindow.isEnabled());
-    QVERIFY(QTest::qWaitForWindowActive(&f.form8));
+    QVERIFY(blockedBy(back, &f.form8));
+    QVERIFY(blockedBy(&f.mainWindow, &f.form8));
+    QVERIFY(waitForActiveWindow(&f.form8));
     QTest::keyClicks(f.form8.DBEdit1, u"Messe"_s);
     QTest::keyClicks(f.form8.DBEdit2, u"10,00"_s);
     QTest::mouseClick(f.form8.PVOfficeButton1, Qt::LeftButton);
 
     QVERIFY(!f.form8.isVisible());
     QVERIFY(back->isVisible());
-    QVERIFY(back->isEnabled());
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(blockedBy(&f.mainWindow, back));
     QSqlQuery query(f.db.database());
     QVERIFY(query.exec(u"SELECT ID, Aufschlag, Visible FROM Kategorien "
                        u"WHERE Bezeichnung = 'Messe'"_s) &&
@@ -108,7 +111,7 @@ void TestMasterData::cancellingTheNewCategoryLeavesNoRow() {
     QVERIFY(!f.form8.isVisible());
     QWidget *back = openerOf(f, Opener(opener));
     QVERIFY(back->isVisible());
-    QVERIFY(back->isEnabled());
+    QCOMPARE(QApplication::activeModalWidget(), back);
     QCOMPARE(f.dm.Kategorien.state(), TDataSet::State::Browse);
     QCOMPARE(f.dm.Kategorien.RecordCount(), shown);
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien"_s).toInt(), 3);
@@ -124,13 +127,13 @@ void TestMasterData::categoryListShowsAllCategories() {
     QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
 
     f.form9.open();
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(blockedBy(&f.mainWindow, &f.form9));
     QCOMPARE(f.form9.PVDBGrid1->model()->rowCount(), 3);
     QCOMPARE(f.form9.PVDBGrid1->columnTitle(1), u"Aktiv"_s);
     QCOMPARE(f.form9.size(), QSize(423, 157));
     QTest::mouseClick(f.form9.PVOfficeButton88, Qt::LeftButton);
     QVERIFY(!f.form9.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
 }
 
 void TestMasterData::toggleFollowsTheCurrentCategory() {
@@ -188,34 +191,113 @@ void TestMasterData::toggleWithoutCategories() {
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien"_s).toInt(), 0);
 }
 
+// The toggle button follows the saved category, which is active.
+void TestMasterData::newCategoryShowsItselfActive() {
+    EditorFixture f;
+    openNewCategory(f, CategoryList);
+    QVERIFY(waitForActiveWindow(&f.form8));
+    QTest::keyClicks(f.form8.DBEdit1, u"Messe"_s);
+    QTest::mouseClick(f.form8.PVOfficeButton1, Qt::LeftButton);
+    QVERIFY(!f.form8.isVisible());
+    TPVOfficeButton *toggle = f.form9.PVOfficeButton3;
+    QCOMPARE(toggle->Caption(), u"deaktivieren"_s);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(f.db.value(u"SELECT Visible FROM Kategorien WHERE Bezeichnung = 'Messe'"_s).toInt(),
+             0);
+    QCOMPARE(toggle->Caption(), u"aktivieren"_s);
+}
+
+void TestMasterData::surchargeFieldsTakeOnlyNumbers_data() {
+    QTest::addColumn<bool>("weekday");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message"); // empty: saved without one
+
+    for (const bool weekday : {false, true}) {
+        const char *dialog = weekday ? "weekday" : "category";
+        QTest::addRow("%s, point typed", dialog)
+            << weekday << u"25.00"_s << u"25,00"_s << QString();
+        QTest::addRow("%s, comma", dialog) << weekday << u"7,5"_s << u"7,5"_s << QString();
+        QTest::addRow("%s, no number", dialog)
+            << weekday << u"abc"_s << QString() << u"'abc,00' ist kein gültiger Gleitkommawert"_s;
+        QTest::addRow("%s, two commas", dialog)
+            << weekday << u"1.2.3"_s << QString() << u"'1,2,3' ist kein gültiger Gleitkommawert"_s;
+    }
+    QTest::addRow("category, empty") << false << QString() << QString() << QString();
+}
+
+// The point types a comma, as in the entry editor; a surcharge that an entry could not read
+// is refused with the conversion message before anything is stored.
+void TestMasterData::surchargeFieldsTakeOnlyNumbers() {
+    QFETCH(bool, weekday);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+
+    EditorFixture f;
+    ModalWatcher watcher;
+    TEditorWindow *dialog = weekday ? static_cast<TEditorWindow *>(&f.wtaForm) : &f.form8;
+    TDBEdit *field = nullptr;
+    if (weekday) {
+        f.wtaForm.open();
+        field = f.wtaForm.DBEdits[0];
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+    } else {
+        openNewCategory(f, CategoryList);
+        QTest::keyClicks(f.form8.DBEdit1, u"Messe"_s);
+        field = f.form8.DBEdit2;
+    }
+    QVERIFY(waitForActiveWindow(dialog));
+    QTest::keyClicks(field, typed);
+    QTest::mouseClick(weekday ? f.wtaForm.PVOfficeButton1 : f.form8.PVOfficeButton1,
+                      Qt::LeftButton);
+
+    const QString query = weekday
+                              ? u"SELECT WT1 FROM Aufschlaege"_s
+                              : u"SELECT Aufschlag FROM Kategorien WHERE Bezeichnung = 'Messe'"_s;
+    if (message.isEmpty()) {
+        QCOMPARE(watcher.texts, QStringList());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(f.db.value(query).toString(), stored);
+        return;
+    }
+    QCOMPARE(watcher.texts, QStringList{message});
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->focusWidget(), field);
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien"_s).toInt(), 3);
+    QCOMPARE(f.db.value(u"SELECT WT1 FROM Aufschlaege"_s).toString(), u"0,00"_s);
+}
+
 void TestMasterData::weekdaySurcharges() {
     EditorFixture f;
-    f.db.exec(u"UPDATE Aufschlaege SET WT0 = 'So', WT1 = 'Mo', WT2 = 'Di', WT3 = 'Mi', "
-              u"WT4 = 'Do', WT5 = 'Fr', WT6 = 'Sa'"_s);
+    f.db.exec(u"UPDATE Aufschlaege SET WT0 = '7,00', WT1 = '1,00', WT2 = '2,00', WT3 = '3,00', "
+              u"WT4 = '4,00', WT5 = '5,00', WT6 = '6,00'"_s);
     f.wochentagsAufschlag[1] = u"25,00"_s;
     f.wtaForm.open();
     QVERIFY(f.dm.Aufschlaege.Active());
     QCOMPARE(f.dm.Aufschlaege.state(), TDataSet::State::Edit);
-    QVERIFY(!f.mainWindow.isEnabled());
+    QVERIFY(blockedBy(&f.mainWindow, &f.wtaForm));
     QStringList shown;
     for (TDBEdit *edit : f.wtaForm.DBEdits)
         shown << edit->text();
-    QCOMPARE(shown, (QStringList{u"Mo"_s, u"Di"_s, u"Mi"_s, u"Do"_s, u"Fr"_s, u"Sa"_s, u"So"_s}));
+    QCOMPARE(shown, (QStringList{u"1,00"_s, u"2,00"_s, u"3,00"_s, u"4,00"_s, u"5,00"_s, u"6,00"_s,
+                                 u"7,00"_s}));
 
     TDBEdit *sunday = f.wtaForm.DBEdits[6];
     sunday->selectAll();
     QTest::keyClicks(sunday, u"15,00"_s);
     QTest::mouseClick(f.wtaForm.PVOfficeButton1, Qt::LeftButton);
     QCOMPARE(f.db.value(u"SELECT WT0 FROM Aufschlaege"_s).toString(), u"15,00"_s);
-    QCOMPARE(f.db.value(u"SELECT WT1 FROM Aufschlaege"_s).toString(), u"Mo"_s);
+    QCOMPARE(f.db.value(u"SELECT WT1 FROM Aufschlaege"_s).toString(), u"1,00"_s);
     QVERIFY(!f.dm.Aufschlaege.Active());
     QVERIFY(!f.wtaForm.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
 
     // The editor keeps the surcharges of the start until the next one.
     f.form.addEntry();
     f.form.DateTimePicker1->setDate(QDate(2026, 3, 1));
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QVERIFY(waitForActiveWindow(&f.form));
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.dm.Daten.FieldByName(u"Aufschlag"_s)->AsString(), u"25,00"_s);
 }
@@ -231,7 +313,7 @@ void TestMasterData::cancellingWeekdaySurcharges() {
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Aufschlaege"_s).toInt(), 1);
     QVERIFY(!f.dm.Aufschlaege.Active());
     QVERIFY(!f.wtaForm.isVisible());
-    QVERIFY(f.mainWindow.isEnabled());
+    QVERIFY(unblocked(&f.mainWindow));
 }
 
 QTEST_MAIN(TestMasterData)

@@ -2,6 +2,7 @@
 #include "EntryLog.h"
 #include "ScopedMount.h"
 #include "store/EDatabaseError.h"
+#include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
 
@@ -263,10 +264,19 @@ void TestBackup::copyLeavesOutOnlyTheViewIndexes() {
     Fixture f;
     f.db.exec(u"PRAGMA user_version = 7"_s);
     f.db.exec(u"CREATE INDEX Eigener ON Daten (Bemerkungen)"_s); // not one the program makes
+    // Another program's trigger refuses new entries; the copied ones are no new entries.
+    f.db.exec(u"CREATE TRIGGER Ablehnen BEFORE INSERT ON Daten "
+              u"BEGIN SELECT RAISE(ABORT, 'nein'); END"_s);
     f.remove(); // the highest ID is gone, its number stays taken
+    QCOMPARE(f.copies().size(), 1);
     const QString copy = f.copies().constFirst();
     QCOMPARE(schemaOf(copy, u"table"_s), schemaOf(f.db.file(), u"table"_s));
-    QCOMPARE(schemaOf(copy, u"index"_s), QStringList{u"Eigener"_s});
+    QCOMPARE(schemaOf(copy, u"trigger"_s), QStringList{u"Ablehnen"_s});
+    QStringList kept = schemaOf(f.db.file(), u"index"_s);
+    for (const QString &index : Schema::indexNames())
+        kept.removeAll(index);
+    QVERIFY(kept.contains(u"Eigener"_s));
+    QCOMPARE(schemaOf(copy, u"index"_s), kept);
     QSqlDatabase source = f.db.database();
     for (const QString &sql :
          {u"SELECT group_concat(name || '=' || seq) FROM sqlite_sequence"_s,

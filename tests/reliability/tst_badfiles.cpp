@@ -1,6 +1,7 @@
 #include "../TempDatabase.h"
 #include "ProgramRun.h"
 #include "app/TSettings.h"
+#include "store/TBackup.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -70,7 +71,7 @@ void spoil(TempDatabase &db, const QString &kind) {
 } // namespace
 
 // Bad database and settings files at the start of the program: each one gives a German
-// message, nothing is written to the file by the start, and nothing crashes.
+// message, nothing is written to the file by a start that fails, and nothing crashes.
 class TestBadFiles : public QObject {
     Q_OBJECT
 
@@ -87,7 +88,8 @@ private:
 void TestBadFiles::badDatabaseAtStart_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("closeWrites"); // the close stores the view state as it does always
+    // Only a start that went on stores the view state at the close.
+    QTest::addColumn<bool>("closeWrites");
 
     QTest::newRow("zero bytes") << u"zero"_s
                                 << u"Die Tabelle 'Aufschlaege' fehlt in der Datenbank."_s << false;
@@ -96,13 +98,14 @@ void TestBadFiles::badDatabaseAtStart_data() {
                                << false;
     QTest::newRow("Access/Jet file") << u"jet"_s << u"Die Datei ist keine Datenbank."_s << false;
     QTest::newRow("table missing")
-        << u"no table"_s << u"Die Tabelle 'Kategorien' fehlt in der Datenbank."_s << true;
+        << u"no table"_s << u"Die Tabelle 'Kategorien' fehlt in der Datenbank."_s << false;
     QTest::newRow("column of another type")
-        << u"type"_s << u"Daten: Typ für Feld 'Von' stimmt nicht überein."_s << true;
+        << u"type"_s << u"Daten: Typ für Feld 'Von' stimmt nicht überein."_s << false;
     QTest::newRow("text of another size")
-        << u"size"_s << u"Kategorien: Größe für Feld 'Bezeichnung' stimmt nicht überein."_s << true;
+        << u"size"_s << u"Kategorien: Größe für Feld 'Bezeichnung' stimmt nicht überein."_s
+        << false;
     QTest::newRow("single-row tables empty")
-        << u"empty rows"_s << u"'' ist kein gültiger Integerwert"_s << true;
+        << u"empty rows"_s << u"'' ist kein gültiger Integerwert"_s << false;
     QTest::newRow("year text no number")
         << u"year"_s << u"'zwanzig' ist kein gültiger Integerwert"_s << true;
 }
@@ -121,12 +124,17 @@ void TestBadFiles::badDatabaseAtStart() {
     QCOMPARE(texts.size(), 1);
     QVERIFY2(texts[0].contains(message.chopped(message.endsWith(u'.') ? 1 : 0)),
              qPrintable(texts[0]));
-    QCOMPARE(checksum(db.file()), before);
+    // A start that goes on with defaults is a sound start: it switches the file to its
+    // write-ahead log, as every sound start does.
+    if (!closeWrites)
+        QCOMPARE(checksum(db.file()), before);
     QVERIFY(run.form->isVisible()); // the program goes on
 
     run.close();
-    if (!closeWrites)
+    if (!closeWrites) {
         QCOMPARE(checksum(db.file()), before);
+        QVERIFY(!QFileInfo::exists(TBackup::folderOf(db.file())));
+    }
     if (mFilesTried == 9)
         qInfo("Schlechte Datenbankdateien versucht: %d", mFilesTried);
 }

@@ -39,10 +39,19 @@ PeriodReportData month() {
         row.aufschlag = kind == 4 ? u"25,00"_s : u"0,00"_s;
         row.katBez = categories[day % categories.size()];
         row.bemerkungen = remarks[kind];
-        row.gesamt = DauerText(kind == 4 ? dauer * 1.25 : dauer);
-        total += kind == 4 ? dauer * 1.25 : dauer;
+        row.gesamtValue = kind == 4 ? dauer * 1.25 : dauer;
+        row.gesamt = DauerText(row.gesamtValue);
+        total += row.gesamtValue;
         data.rows.push_back(row);
     }
+    // A day whose remarks are longer than a page: they go on over the next pages.
+    PeriodReportData::Row log = data.rows.back();
+    QStringList lines;
+    for (int line = 1; line <= 60; ++line)
+        lines.append(u"%1. Eintrag im Einsatzprotokoll"_s.arg(line));
+    log.bemerkungen = lines.join(u'\n');
+    data.rows.insert(data.rows.begin() + 20, log);
+    total += log.gesamtValue;
     data.sum = DauerText(total);
     return data;
 }

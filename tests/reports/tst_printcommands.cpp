@@ -1,23 +1,30 @@
+#include "../reliability/ScopedMount.h"
 #include "../views/EntryFixture.h"
 #include "PdfText.h"
 #include "reports/TPRNForm.h"
+#include "reports/TPdfFile.h"
 #include "reports/TPrintCommands.h"
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
+#include "widgets/PVDBGrid.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +54,7 @@ struct Pages : EntryFixture {
     QPrinter *dialogPrinter = nullptr;
     QPageLayout::Orientation openedWith = QPageLayout::Portrait;
     int openedCopies = 0;
+    QString offeredFile;
     // What the dialog stand-in sets, like a user would: -1 leaves it.
     int chooseOrientation = -1;
     int chooseCopies = -1;
@@ -70,6 +78,7 @@ struct Pages : EntryFixture {
             dialogPrinter = &printer;
             openedWith = printer.pageLayout().orientation();
             openedCopies = printer.copyCount();
+            offeredFile = printer.outputFileName();
             if (!confirm)
                 return false;
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -153,26 +162,46 @@ private slots:
     void initTestCase();
     void periodTitle_data();
     void periodTitle();
-    void titleFromControlsRowsFromLastRefresh();
+    void titleAndRowsFromTheLastRefresh_data();
+    void titleAndRowsFromTheLastRefresh();
     void settlementTitleAndCategory_data();
     void settlementTitleAndCategory();
     void sumIsTheTotalText_data();
     void sumIsTheTotalText();
+    void sumOfThePrintedRows_data();
+    void sumOfThePrintedRows();
     void layoutMenuDecidesTheOrientation_data();
     void layoutMenuDecidesTheOrientation();
     void dialogChoicesStayWithTheirReport();
     void cancelledDialogPrintsNothing_data();
     void cancelledDialogPrintsNothing();
     void noCategorySelectedPrintsNothing();
-    void failingPrinterIsReported();
+    void unwritablePdfFileIsReported_data();
+    void unwritablePdfFileIsReported();
     void progressWindowCancelsAfterTheCurrentPage();
     void separatorsFollowTheRemarksMemo_data();
     void separatorsFollowTheRemarksMemo();
-    void printDialogOffersNoFileAndNoSelection();
+    void printDialogOffersFileButNoSelection();
+    void pdfFileName_data();
+    void pdfFileName();
+    void pdfThroughThePrintDialog_data();
+    void pdfThroughThePrintDialog();
+    void nextPdfGoesToTheFolderOfTheLast();
+
+private:
+    QTemporaryDir mHome;
+    QString mDocuments;
 };
 
 void TestPrintCommands::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // A home of its own, so the documents folder the PDF goes to is known and empty.
+    QVERIFY(mHome.isValid());
+    qputenv("HOME", QFile::encodeName(mHome.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(mHome.filePath(u".config"_s)));
+    mDocuments = mHome.filePath(u"Documents"_s);
+    QVERIFY(QDir().mkpath(mDocuments));
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), mDocuments);
 }
 
 void TestPrintCommands::periodTitle_data() {
@@ -214,19 +243,46 @@ void TestPrintCommands::periodTitle() {
     QCOMPARE(p.dialogPrinter->docName(), title);
 }
 
-// The title reads the controls when printing; the rows are those of the last refresh.
-void TestPrintCommands::titleFromControlsRowsFromLastRefresh() {
+void TestPrintCommands::titleAndRowsFromTheLastRefresh_data() {
+    QTest::addColumn<bool>("settlementPage");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("row"); // the first word of each printed row
+    QTest::addColumn<QString>("line");
+    QTest::newRow("period") << false << u"Jahresübersicht: 2025"_s << u"02.03.2025"_s
+                            << u"02.03.2025"_s;
+    QTest::newRow("settlement") << true << u"Wochenabrechnung für das Jahr 2025"_s
+                                << u"Kalenderwoche:"_s << u"Kalenderwoche: 9 01:00"_s;
+}
+
+// Filters changed without a refresh (a year typed, a category chosen by the program) do not
+// reach the print: title, category line and rows all belong to the last refresh.
+void TestPrintCommands::titleAndRowsFromTheLastRefresh() {
+    QFETCH(bool, settlementPage);
+    QFETCH(QString, title);
+    QFETCH(QString, row);
+    QFETCH(QString, line);
+
     Pages p;
-    p.showPeriod(2, {}, 1, u"2025"_s);
-    QCOMPARE(p.dm.Daten.RecordCount(), 1);
-    p.period.Edit1->setText(u"2026"_s);
-    p.commands.PVOfficeButton3Click();
+    if (settlementPage) {
+        p.showSettlement(0, u"2025"_s);
+        p.settlement.Edit2->setText(u"2026"_s);
+        p.settlement.ComboBox6->setCurrentIndex(1);
+        p.commands.PVOfficeButton7Click();
+    } else {
+        p.showPeriod(2, {}, 1, u"2025"_s);
+        p.period.Edit1->setText(u"2026"_s);
+        p.period.ComboBox2->setCurrentIndex(1);
+        p.commands.PVOfficeButton3Click();
+    }
     QVERIFY2(p.read(), qPrintable(p.error));
     const PdfText::Page &page = p.pages[0];
-    QCOMPARE(lineOf(page, u"Jahresübersicht:"_s), u"Jahresübersicht: 2026"_s);
-    QCOMPARE(countOf(page, u"02.03.2025"_s), 1);
-    QCOMPARE(countOf(page, u"02.03.2026"_s), 0);
+    QCOMPARE(lineOf(page, title.section(u' ', 0, 0)), title);
+    QCOMPARE(p.dialogPrinter->docName(), title);
+    QCOMPARE(countOf(page, row), 1);
+    QVERIFY2(lineOf(page, row).startsWith(line), qPrintable(lineOf(page, row)));
     QCOMPARE(lineOf(page, u"Summe:"_s), u"Summe: 01:00"_s);
+    if (settlementPage)
+        QCOMPARE(lineOf(page, u"Kategorie:"_s), u"Kategorie: ALLE"_s);
 }
 
 void TestPrintCommands::settlementTitleAndCategory_data() {
@@ -286,7 +342,8 @@ void TestPrintCommands::sumIsTheTotalText_data() {
     QTest::newRow("settlement, nothing found") << true << 1 << u"2030"_s << 0 << 0 << u"00:00"_s;
 }
 
-// The sum line copies the page's total text; a view without rows still prints its page.
+// After a refresh the sum line equals the page's total text; a view without rows still
+// prints its page.
 void TestPrintCommands::sumIsTheTotalText() {
     QFETCH(bool, settlementPage);
     QFETCH(int, mode);
@@ -312,6 +369,49 @@ void TestPrintCommands::sumIsTheTotalText() {
     QCOMPARE(lineOf(p.pages[0], u"Summe:"_s), u"Summe: "_s + label->text());
     QCOMPARE(countOf(p.pages[0], u"Gesamt"_s), 1);
     QCOMPARE(countOf(p.pages[0], u"Seite:"_s), 1);
+}
+
+void TestPrintCommands::sumOfThePrintedRows_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<int>("rows");
+    // March 2026: 08:00, 02:30 and 17:00.
+    QTest::newRow("entry deleted") << u"delete"_s << u"10:30"_s << 2;
+    QTest::newRow("change cancelled") << u"edit"_s << u"27:30"_s << 3;
+    QTest::newRow("new entry cancelled") << u"append"_s << u"27:30"_s << 3;
+    QTest::newRow("landscape, entry deleted") << u"delete landscape"_s << u"10:30"_s << 2;
+}
+
+// The hidden total text holds the total of every entry after these changes; the sum line and
+// the duration column's title still add up the rows listed.
+void TestPrintCommands::sumOfThePrintedRows() {
+    QFETCH(QString, change);
+    QFETCH(QString, sum);
+    QFETCH(int, rows);
+
+    Pages p;
+    p.add(QDate(2024, 5, 6), 100);
+    if (change.endsWith(u"landscape"_s))
+        p.period.mitBemerkungenQuerformat1->trigger();
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    TQueryDataSet &daten = p.dm.Daten;
+    if (change.startsWith(u"delete"_s)) {
+        daten.setRecNo(3);
+        daten.Delete();
+    } else if (change == u"edit"_s) {
+        daten.Edit();
+        daten.Cancel();
+    } else {
+        daten.Append();
+        daten.Cancel();
+    }
+    QCOMPARE(daten.RecordCount(), rows);
+    QVERIFY(p.period.Label3->text() != sum); // every entry, not the month
+    QCOMPARE(p.period.PVDBGrid1->columnTitle(5), u"Gesamt: "_s + sum);
+
+    p.commands.PVOfficeButton3Click();
+    QVERIFY2(p.read(), qPrintable(p.error));
+    QCOMPARE(lineOf(p.pages[0], u"Summe:"_s), u"Summe: "_s + sum);
 }
 
 void TestPrintCommands::layoutMenuDecidesTheOrientation_data() {
@@ -419,8 +519,8 @@ void TestPrintCommands::cancelledDialogPrintsNothing() {
 // A stored category position that no longer exists: an error, and not even the dialog.
 void TestPrintCommands::noCategorySelectedPrintsNothing() {
     Pages p;
-    p.showSettlement(0, u"2026"_s);
     p.settlement.ComboBox6->setCurrentIndex(-1);
+    p.showSettlement(0, u"2026"_s, -1);
     QString message;
     try {
         p.commands.PVOfficeButton7Click();
@@ -432,17 +532,63 @@ void TestPrintCommands::noCategorySelectedPrintsNothing() {
     QCOMPARE(QFile::exists(p.file), false);
 }
 
-void TestPrintCommands::failingPrinterIsReported() {
+void TestPrintCommands::unwritablePdfFileIsReported_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("keepsOldFile");
+    QTest::newRow("missing folder") << u"missing/folder"_s << false;
+    QTest::newRow("read-only folder") << u"read-only"_s << true;
+    QTest::newRow("disk full") << u"full"_s << true;
+    QTest::newRow("the name is a folder") << u"folder"_s << false;
+}
+
+// A PDF that cannot be written whole: the message names the file, no part of it is left and
+// a file of that name from before stays as it was.
+void TestPrintCommands::unwritablePdfFileIsReported() {
+    QFETCH(QString, folder);
+    QFETCH(bool, keepsOldFile);
+
     Pages p;
-    p.showPeriod(1, {}, 3, u"2026"_s);
-    p.file = p.dir.filePath(u"missing/folder/print.pdf"_s);
+    for (int day = 0; day < 200; ++day)
+        p.add(QDate(2027, 1, 1).addDays(day % 365), 1);
+    p.showPeriod(2, {}, 1, u"2027"_s);
+    const QString target = p.dir.filePath(folder);
+    p.file = target + u"/Jahresübersicht 2027.pdf"_s;
+    if (keepsOldFile) {
+        QVERIFY(QDir().mkpath(target));
+        QFile old(p.file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    } else if (folder == u"folder"_s) {
+        QVERIFY(QDir().mkpath(p.file));
+    }
+    ScopedMount mount;
+    if (folder == u"read-only"_s && !mount.bindReadOnly(target, target))
+        QSKIP(qPrintable(mount.error()));
+    if (folder == u"full"_s) {
+        // A disk with room for the old file and the start of the new one.
+        const QString disk = p.dir.filePath(u"disk"_s);
+        if (!mount.tmpfs(disk, 16))
+            QSKIP(qPrintable(mount.error()));
+        QVERIFY(QFile::copy(p.file, disk + u"/Jahresübersicht 2027.pdf"_s));
+        p.file = disk + u"/Jahresübersicht 2027.pdf"_s;
+    }
+    const QDir written = QFileInfo(p.file).dir();
+    const auto entries = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList before = written.entryList(entries);
     QString message;
     try {
         p.commands.PVOfficeButton3Click();
     } catch (const std::exception &e) {
         message = QString::fromUtf8(e.what());
     }
-    QCOMPARE(message, u"Der Bericht konnte nicht gedruckt werden."_s);
+    QCOMPARE(message, u"Die PDF-Datei „%1“ konnte nicht geschrieben werden. Bitte einen anderen "
+                      "Ordner oder Dateinamen wählen."_s.arg(p.file));
+    QCOMPARE(written.entryList(entries), before);
+    if (keepsOldFile) {
+        QFile old(p.file);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("alt"));
+    }
 }
 
 // The real progress window: "Abbrechen" clicked while the second sheet is due stops the run
@@ -480,9 +626,9 @@ void TestPrintCommands::progressWindowCancelsAfterTheCurrentPage() {
     QCOMPARE(maximum, 3);
     QCOMPARE(cancelledAt, 1);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    // The PDF printer cannot take back what it got: the one sheet printed before the cancel.
-    QVERIFY2(p.read(), qPrintable(p.error));
-    QCOMPARE(p.pages.size(), std::size_t(1));
+    // A cancelled PDF leaves nothing behind, not even the sheet printed before the cancel.
+    QCOMPARE(QDir(p.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestPrintCommands::separatorsFollowTheRemarksMemo_data() {
@@ -496,8 +642,16 @@ void TestPrintCommands::separatorsFollowTheRemarksMemo_data() {
     QTest::newRow("five lines") << u"Eins\nZwei\nDrei\nVier\nFünf"_s << false << 5;
     QTest::newRow("empty last line does not count") << u"Eins\nZwei\n"_s << false << 2;
     QTest::newRow("empty middle line counts") << u"Eins\n\nDrei"_s << false << 3;
-    // One printed line, three in the memo: the separators follow the memo.
+    // One printed line, three in the memo: the row is as high as the memo's lines.
     QTest::newRow("wrapped by the memo") << u"Anreise Workshop Abreise"_s << true << 3;
+    // More printed lines than the wide memo shows (0: the print decides the height).
+    QTest::newRow("wrapped by the print")
+        << u"Fehlersuche in der Datenbankanbindung, danach Tests für die Berichte geschrieben "
+           u"und mit dem Team besprochen, was bis Freitag noch fertig werden muss. Rückfragen "
+           u"zur Abrechnung der Überstunden geklärt, die Protokolle der Woche durchgesehen und "
+           u"an die Leitung geschickt; dann die Planung für den nächsten Monat mit allen "
+           u"Beteiligten abgestimmt und die offenen Punkte in die Liste übernommen."_s
+        << false << 0;
 }
 
 void TestPrintCommands::separatorsFollowTheRemarksMemo() {
@@ -544,8 +698,14 @@ void TestPrintCommands::separatorsFollowTheRemarksMemo() {
     QCOMPARE(row.size(), std::size_t(1));
     QCOMPARE(next.size(), std::size_t(1));
     const double height = next[0].top() - row[0].top();
-    QVERIFY2(std::abs(height - memoLines * detailHeight) < tolerance,
-             qPrintable(u"row of %1 mm"_s.arg(height)));
+    if (memoLines > 0) {
+        QVERIFY2(std::abs(height - memoLines * detailHeight) < tolerance,
+                 qPrintable(u"row of %1 mm"_s.arg(height)));
+    } else {
+        p.dm.Daten.setRecNo(3);
+        QVERIFY2(height > memo.lineCount() * detailHeight + 2 * tolerance,
+                 qPrintable(u"row of %1 mm, %2 memo lines"_s.arg(height).arg(memo.lineCount())));
+    }
 
     // The separator reaches the foot of the row.
     QString error;
@@ -563,8 +723,9 @@ void TestPrintCommands::separatorsFollowTheRemarksMemo() {
     QVERIFY(darkest(foot - 0.6) < 100);
 }
 
-// The real dialog, answered with cancel: no file, no selection; the printer stays as it was.
-void TestPrintCommands::printDialogOffersNoFileAndNoSelection() {
+// The real dialog, answered with cancel: print to file offered, no selection; the printer
+// stays as it was.
+void TestPrintCommands::printDialogOffersFileButNoSelection() {
     QPrinter printer;
     printer.setCopyCount(3);
     QPrintDialog::PrintDialogOptions options;
@@ -580,11 +741,157 @@ void TestPrintCommands::printDialogOffersNoFileAndNoSelection() {
     watcher.start(10);
     QCOMPARE(TPrintCommands::showPrintDialog(printer, nullptr), false);
     QVERIFY(seen);
-    QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintToFile), false);
+    QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintToFile), true);
     QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintSelection), false);
     QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintCurrentPage), false);
     QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintPageRange), true);
     QCOMPARE(printer.copyCount(), 3);
+}
+
+void TestPrintCommands::pdfFileName_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("month") << u"Monatsübersicht: März 2025"_s << u"Monatsübersicht März 2025.pdf"_s;
+    QTest::newRow("day keeps its dots")
+        << u"Tagesübersicht: 02.03.2026"_s << u"Tagesübersicht 02.03.2026.pdf"_s;
+    QTest::newRow("settlement") << u"Wochenabrechnung für das Jahr 2026"_s
+                                << u"Wochenabrechnung für das Jahr 2026.pdf"_s;
+    QTest::newRow("every forbidden character")
+        << u"a\\b/c:d*e?f\"g<h>i|j\tk"_s << u"a b c d e f g h i j k.pdf"_s;
+    QTest::newRow("dots and blanks at the end") << u"Bericht: 2026. . "_s << u"Bericht 2026.pdf"_s;
+    QTest::newRow("nothing left") << u" :/ "_s << u"Bericht.pdf"_s;
+}
+
+void TestPrintCommands::pdfFileName() {
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    QCOMPARE(TPdfFile::fileNameFor(title), fileName);
+}
+
+void TestPrintCommands::pdfThroughThePrintDialog_data() {
+    QTest::addColumn<int>("report"); // 3 and 1 period, 2 settlement
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("titleRight"); // right edge of the title box, millimetres
+    QTest::addColumn<double>("height");     // of the printable area
+    QTest::addColumn<double>("pageLabel");  // left edge of "Seite:"
+
+    QTest::newRow("QuickRep3") << 3 << u"Monatsübersicht März 2026.pdf"_s
+                               << u"Monatsübersicht: März 2026"_s << 188.7 << 277.0 << 171.5;
+    QTest::newRow("QuickRep1") << 1 << u"Tagesübersicht 02.03.2026.pdf"_s
+                               << u"Tagesübersicht: 02.03.2026"_s << 275.4 << 190.0 << 249.8;
+    QTest::newRow("QuickRep2") << 2 << u"Monatsabrechnung für das Jahr 2026.pdf"_s
+                               << u"Monatsabrechnung für das Jahr 2026"_s << 188.7 << 277.0
+                               << 171.5;
+}
+
+// The real print dialog on a machine without a printer: the PDF file is preselected under the
+// report's name in the documents folder, and "Drucken" writes it there.
+void TestPrintCommands::pdfThroughThePrintDialog() {
+    QFETCH(int, report);
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QFETCH(double, titleRight);
+    QFETCH(double, height);
+    QFETCH(double, pageLabel);
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("This machine has a printer; the dialog would offer it first.");
+
+    Pages p;
+    p.commands.printDialog = &TPrintCommands::showPrintDialog;
+    if (report == 1) {
+        p.period.mitBemerkungenQuerformat1->trigger();
+        p.showPeriod(0, QDate(2026, 3, 2), 3, u"2026"_s);
+    } else if (report == 3) {
+        p.showPeriod(1, {}, 3, u"2026"_s);
+    } else {
+        p.showSettlement(1, u"2026"_s);
+    }
+    const QString expected = QDir(mDocuments).filePath(fileName);
+    QFile::remove(expected);
+
+    QString chosen;
+    QString offered;
+    int printers = -1;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog || printers >= 0)
+            return;
+        auto *combo = dialog->findChild<QComboBox *>(u"printers"_s);
+        auto *file = dialog->findChild<QLineEdit *>(u"filename"_s);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!combo || !file || !buttons)
+            return dialog->reject();
+        printers = combo->count();
+        chosen = combo->currentText();
+        offered = file->text();
+        for (QAbstractButton *button : buttons->buttons()) {
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->click();
+        }
+    });
+    watcher.start(10);
+    if (report == 2)
+        p.commands.PVOfficeButton7Click();
+    else
+        p.commands.PVOfficeButton3Click();
+    watcher.stop();
+
+    QCOMPARE(printers, 1);
+    QVERIFY2(chosen.contains(u"PDF"_s), qPrintable(chosen));
+    QCOMPARE(offered, expected);
+    QVERIFY(PdfText::read(expected, &p.pages, &p.error));
+    QCOMPARE(p.pages.size(), std::size_t(1));
+    QCOMPARE(lineOf(p.pages[0], title.section(u' ', 0, 0)), title);
+    QCOMPARE(pageSize(expected).width() > pageSize(expected).height(), report == 1);
+    // The layout's figures on the paper, 10 mm margins: the title centred in its box at the
+    // top, "Seite:" on the footer at the foot of the page.
+    const std::vector<QRectF> heading = p.pages[0].find(title);
+    QCOMPARE(heading.size(), std::size_t(1));
+    const double titleCentre = 10 + (2.1 + titleRight) / 2;
+    QVERIFY2(std::abs(heading[0].center().x() - titleCentre) < 0.5,
+             qPrintable(QString::number(heading[0].center().x())));
+    QVERIFY2(std::abs(heading[0].top() - (10 + 10.58 + 0.8)) < 0.5,
+             qPrintable(QString::number(heading[0].top())));
+    const std::vector<QRectF> label = p.pages[0].find(u"Seite:"_s);
+    QCOMPARE(label.size(), std::size_t(1));
+    QVERIFY2(std::abs(label[0].left() - (10 + pageLabel)) < 0.5,
+             qPrintable(QString::number(label[0].left())));
+    QVERIFY2(std::abs(label[0].top() - (10 + height - 10.58 + 4.2)) < 0.5,
+             qPrintable(QString::number(label[0].top())));
+    // Searchable text in fonts that travel with the file.
+    QProcess fonts;
+    fonts.start(u"pdffonts"_s, {expected});
+    QVERIFY(fonts.waitForFinished(30000) && fonts.exitCode() == 0);
+    const QStringList fontLines =
+        QString::fromUtf8(fonts.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(fontLines.size() > 2, qPrintable(fontLines.join(u'\n')));
+    for (const QString &line : fontLines.mid(2)) {
+        const QStringList columns = line.simplified().split(u' ');
+        // name, type words, encoding, then "emb sub uni object ID"
+        QVERIFY2(columns.size() >= 7 && columns[columns.size() - 5] == u"yes"_s, qPrintable(line));
+    }
+    // Only the file itself, made like any new file: no temporary file beside it.
+    QCOMPARE(QDir(mDocuments).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
+    QFile plain(p.dir.filePath(u"plain"_s));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    QCOMPARE(QFile::permissions(expected), plain.permissions());
+    QFile::remove(expected);
+}
+
+// The dialog offers the next report's name in the folder where the last PDF went.
+void TestPrintCommands::nextPdfGoesToTheFolderOfTheLast() {
+    Pages p;
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    p.commands.PVOfficeButton3Click();
+    QCOMPARE(p.offeredFile, QDir(mDocuments).filePath(u"Monatsübersicht März 2026.pdf"_s));
+    QVERIFY(QFile::exists(p.file));
+
+    p.showSettlement(2, u"2026"_s);
+    p.commands.PVOfficeButton7Click();
+    QCOMPARE(p.offeredFile, p.dir.filePath(u"Jahresabrechnungen.pdf"_s));
 }
 
 QTEST_MAIN(TestPrintCommands)

@@ -47,7 +47,8 @@ private slots:
     void pagesHoldEveryBandInOrder();
     void bandPositions_data();
     void bandPositions();
-    void rowTallerThanAPageIsCut();
+    void rowTallerThanAPageContinues_data();
+    void rowTallerThanAPageContinues();
     void landscapeSeparators_data();
     void landscapeSeparators();
     void pageSequence_data();
@@ -164,43 +165,86 @@ void TestReportPagination::bandPositions() {
     QVERIFY2(near(actual.height, height), qPrintable(describe(actual)));
 }
 
-void TestReportPagination::rowTallerThanAPageIsCut() {
+void TestReportPagination::rowTallerThanAPageContinues_data() {
+    QTest::addColumn<double>("height");
+    QTest::addColumn<std::vector<double>>("breaks");
+    // How much of the row each part shows, page by page; a part after the first stands 0.8 mm
+    // lower in its band.
+    QTest::addColumn<std::vector<double>>("parts");
+
+    // The room for a row: 190 - 10.58 below the headers of 17.72 mm.
+    const double room = landscapeHeight - 10.58 - 17.72;
+    QTest::newRow("no breaks: parted where the room ends")
+        << 400.0 << std::vector<double>()
+        << std::vector{room, room - 0.8, 400.0 - room - (room - 0.8)};
+    std::vector<double> lines; // breaks every 4 mm, from 4.8 mm on
+    for (double at = 4.8; at < 400.0; at += 4.0)
+        lines.push_back(at);
+    // The last break within each page's room of 161.7 mm (160.9 below a part's lead): 160.8,
+    // then 160.8 + 160.0.
+    QTest::newRow("parted between lines")
+        << 400.0 << lines << std::vector{160.8, 160.0, 400.0 - 320.8};
+    QTest::newRow("exactly one page of room") << room << lines << std::vector{room};
+    QTest::newRow("breaks beyond the room only")
+        << 200.0 << std::vector{190.0} << std::vector{room, 200.0 - room};
+}
+
+// A row taller than a page starts on a page of its own and goes on, part by part, on the
+// pages after it, each part below the column header; the rows after it follow.
+void TestReportPagination::rowTallerThanAPageContinues() {
+    QFETCH(double, height);
+    QFETCH(std::vector<double>, breaks);
+    QFETCH(std::vector<double>, parts);
+
     const Pages pages = TReportPagination::paginate(landscapeHeight, TPeriodReport::titleHeight,
-                                                    {detail, 400.0, detail});
-    QCOMPARE(pages.size(), std::size_t(3));
-    const TReportPagination::Band &tall = pages[1].bands[2];
-    QCOMPARE(tall.row, 1);
-    QVERIFY2(near(tall.top + tall.height, landscapeHeight - 10.58), qPrintable(describe(tall)));
-    QCOMPARE(pages[2].bands[2].row, 2);
+                                                    {detail, height, detail}, {{}, breaks, {}});
+    QCOMPARE(pages[0].bands[3].row, 0);
+    double offset = 0;
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        const auto &bands = pages[1 + part].bands;
+        QCOMPARE(bands[1].kind, Kind::ColumnHeader);
+        const TReportPagination::Band &band = bands[2];
+        QCOMPARE(band.kind, Kind::Detail);
+        QCOMPARE(band.row, 1);
+        QVERIFY2(near(band.top, 17.72), qPrintable(describe(band)));
+        const double lead = part > 0 ? 0.8 : 0.0;
+        QVERIFY2(near(band.height, lead + parts[part]), qPrintable(describe(band)));
+        QVERIFY2(near(band.offset, offset), qPrintable(describe(band)));
+        QVERIFY2(band.top + band.height <= landscapeHeight - 10.58 + tolerance,
+                 qPrintable(describe(band)));
+        offset += parts[part];
+    }
+    QVERIFY(near(offset, height));
+    const std::size_t last = parts.size();
+    const auto &after = pages[last].bands;
+    const bool nextOnSamePage = 17.72 + after[2].height + detail <= landscapeHeight - 10.58;
+    const TReportPagination::Band &next = nextOnSamePage ? after[3] : pages[last + 1].bands[2];
+    QCOMPARE(next.row, 2);
+    QCOMPARE(next.offset, 0.0);
 }
 
 void TestReportPagination::landscapeSeparators_data() {
     QTest::addColumn<int>("remarkLines");
     QTest::addColumn<int>("memoLines");
-    QTest::addColumn<double>("separatorHeight");
     QTest::addColumn<double>("bandHeight");
 
-    // Line spacing of the remarks: 4 mm.
-    QTest::newRow("no remarks") << 0 << 0 << 5.82 << 5.82;
-    QTest::newRow("one line") << 1 << 1 << 5.82 << 5.82;
-    QTest::newRow("two lines") << 2 << 2 << 11.64 << 11.64;
-    QTest::newRow("five memo lines") << 5 << 5 << 29.10 << 29.10;
-    QTest::newRow("memo wider than the print") << 8 << 2 << 11.64 << 5.82 + 7 * 4.0;
-    QTest::newRow("memo narrower than the print") << 1 << 5 << 29.10 << 29.10;
-    QTest::newRow("negative memo count") << 0 << -1 << 5.82 << 5.82;
+    // Line spacing of the remarks: 4 mm. The separators run through the whole band.
+    QTest::newRow("no remarks") << 0 << 0 << 5.82;
+    QTest::newRow("one line") << 1 << 1 << 5.82;
+    QTest::newRow("two lines") << 2 << 2 << 11.64;
+    QTest::newRow("five memo lines") << 5 << 5 << 29.10;
+    QTest::newRow("memo wider than the print") << 8 << 2 << 5.82 + 7 * 4.0;
+    QTest::newRow("memo narrower than the print") << 1 << 5 << 29.10;
+    QTest::newRow("negative memo count") << 0 << -1 << 5.82;
 }
 
 void TestReportPagination::landscapeSeparators() {
     QFETCH(int, remarkLines);
     QFETCH(int, memoLines);
-    QFETCH(double, separatorHeight);
     QFETCH(double, bandHeight);
 
-    const TPeriodReport::DetailGeometry geometry =
-        TPeriodReport::detailGeometry(remarkLines, memoLines, 4.0);
-    QVERIFY2(near(geometry.separatorHeight, separatorHeight),
-             qPrintable(QString::number(geometry.separatorHeight)));
-    QVERIFY2(near(geometry.height, bandHeight), qPrintable(QString::number(geometry.height)));
+    const double height = TPeriodReport::detailBandHeight(remarkLines, memoLines, 4.0);
+    QVERIFY2(near(height, bandHeight), qPrintable(QString::number(height)));
 }
 
 void TestReportPagination::pageSequence_data() {

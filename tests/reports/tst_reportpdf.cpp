@@ -116,6 +116,7 @@ private slots:
     void emptyViewPrintsOnePage_data();
     void emptyViewPrintsOnePage();
     void remarksWrapAndGrowTheRow();
+    void rowTallerThanAPageContinues();
     void linesAndFill_data();
     void linesAndFill();
     void printsThePageRangeWithProgress();
@@ -413,6 +414,67 @@ void TestReportPdf::remarksWrapAndGrowTheRow() {
     const double thirdRowTop = page.find(u"03.01.2026"_s).front().top();
     QVERIFY2(std::abs(thirdRowTop - secondTop - 3 * 5.82) <= tolerance,
              qPrintable(QString::number(thirdRowTop - secondTop)));
+}
+
+// Remarks beyond the foot of a page go on at the top of the next, below its column header:
+// every line printed once and in order, none in the footer, the separators through each part.
+void TestReportPdf::rowTallerThanAPageContinues() {
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i)
+        lines.append(u"Zeile%1"_s.arg(i));
+    PeriodReportData data = period(0);
+    data.rows = {entry(u"01.01.2026"_s, lines.join(u'\n')), entry(u"02.01.2026"_s, u"Danach"_s)};
+    data.rows[0].memoLineCount = 3; // the memo shows the first lines only
+    Printed pdf(form().QuickRep1);
+    QVERIFY(pdf.print(form().QuickRep1, data));
+    QVERIFY2(pdf.read(), qPrintable(pdf.error));
+    QCOMPARE(pdf.pages.size(), std::size_t(3));
+
+    const double footerTop = margin + 190.0 - 10.58;
+    QStringList printed;
+    for (std::size_t p = 0; p < pdf.pages.size(); ++p) {
+        const double rowsTop = margin + (p == 0 ? 28.30 : 17.72);
+        double firstTop = -1;
+        for (const PdfText::Word &word : pdf.pages[p].words) {
+            if (!word.text.startsWith(u"Zeile"_s))
+                continue;
+            printed.append(word.text);
+            QVERIFY2(word.box.top() >= rowsTop && word.box.bottom() <= footerTop,
+                     qPrintable(word.text + u": "_s + describe(word.box)));
+            if (firstTop < 0)
+                firstTop = word.box.top();
+        }
+        // Each part begins right below the column header, as a row does.
+        QVERIFY2(firstTop >= rowsTop + 0.4 && firstTop < rowsTop + 1.5,
+                 qPrintable(u"page %1: %2"_s.arg(p + 1).arg(firstTop)));
+    }
+    QCOMPARE(printed, lines);
+    QCOMPARE(pdf.pages[0].find(u"01.01.2026"_s).size(), std::size_t(1));
+    QCOMPARE(pdf.pages[2].find(u"02.01.2026"_s).size(), std::size_t(1));
+    QCOMPARE(pdf.pages[2].find(u"Summe:"_s).size(), std::size_t(1));
+
+    // On the middle page the row fills the page: separators and frame from header to foot.
+    QString error;
+    const QImage image = PdfText::image(pdf.file, 2, &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    const double lastTop = pdf.pages[1].words.empty() ? 0 : [&] {
+        double top = 0;
+        for (const PdfText::Word &word : pdf.pages[1].words)
+            if (word.text.startsWith(u"Zeile"_s))
+                top = std::max(top, word.box.bottom());
+        return top;
+    }();
+    auto darkest = [&](double x, double y) { // within 0.3 mm across
+        int grey = 255;
+        for (int dx = -3; dx <= 3; ++dx)
+            grey = std::min(
+                grey, qGray(image.pixel(int(std::lround(x * 10)) + dx, int(std::lround(y * 10)))));
+        return grey;
+    };
+    for (const double x : {0.0, 29.8, 161.0, 252.0, 277.0}) {
+        QVERIFY2(darkest(margin + x, margin + 30.0) < 100, qPrintable(QString::number(x)));
+        QVERIFY2(darkest(margin + x, lastTop - 0.5) < 100, qPrintable(QString::number(x)));
+    }
 }
 
 void TestReportPdf::linesAndFill_data() {

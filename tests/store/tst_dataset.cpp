@@ -6,8 +6,12 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +51,7 @@ class TestDataSet : public QObject {
     Q_OBJECT
 
 private slots:
+    void driverUsesTheLinkedSqlite();
     void connectionRefusesBadFiles_data();
     void connectionRefusesBadFiles();
     void damagedFileIsReportedAndLeftAlone();
@@ -79,6 +84,27 @@ private slots:
     void suspendedControlsHoldBackSignals();
     void modelShowsRowsWithoutCopying();
 };
+
+// Qt's driver and the program's direct calls reach one SQLite library, and a different one
+// would be refused with its versions named.
+void TestDataSet::driverUsesTheLinkedSqlite() {
+    TempDatabase db;
+    TConnection connection;
+    connection.Open(db.file());
+    QVERIFY(connection.Connected());
+    QSqlQuery query(connection.database());
+    QVERIFY(query.exec(u"SELECT sqlite_version(), sqlite_source_id()"_s) && query.next());
+    QCOMPARE(query.value(0).toString(), QString::fromLatin1(sqlite3_libversion()));
+    QCOMPARE(TConnection::sqliteLibraryMismatch(query.value(1).toString()), QString());
+    QCOMPARE(QString::fromUtf8(sqlite3_db_filename(connection.handle(), "main")),
+             QFileInfo(db.file()).absoluteFilePath());
+
+    const QString other = TConnection::sqliteLibraryMismatch(u"2020-01-01 00:00:00 abc"_s);
+    QVERIFY2(other.startsWith(u"Der SQLite-Treiber von Qt verwendet eine andere "
+                              "SQLite-Bibliothek (2020-01-01 00:00:00 abc) als das Programm ("_s +
+                              QString::fromLatin1(sqlite3_libversion())),
+             qPrintable(other));
+}
 
 void TestDataSet::connectionRefusesBadFiles_data() {
     QTest::addColumn<QByteArray>("content");

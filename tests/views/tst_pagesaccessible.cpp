@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -89,6 +90,9 @@ private slots:
     void toolButtonsTakeTheKeyboard_data();
     void toolButtonsTakeTheKeyboard();
     void readOnlyMemoPassesTab();
+    void layoutMenuInTheTree();
+    void fromTheGridToTheRemarks_data();
+    void fromTheGridToTheRemarks();
 };
 
 void TestPagesAccessible::controls_data() {
@@ -259,6 +263,50 @@ void TestPagesAccessible::readOnlyMemoPassesTab() {
     QTest::keyClick(p.period->DBMemo1, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != p.period->DBMemo1);
     QVERIFY(!p.period->DBMemo1->toPlainText().contains(u'\t'));
+}
+
+void TestPagesAccessible::layoutMenuInTheTree() {
+    Pages p;
+    QVERIFY(inAccessibleTree(p.period->PVOfficeButton3, p.period->PopupMenu1));
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(p.period->PopupMenu1);
+    QCOMPARE(menu->role(), QAccessible::PopupMenu);
+    QStringList items;
+    for (int i = 0; i < menu->childCount(); ++i)
+        items << menu->child(i)->text(QAccessible::Name);
+    QCOMPARE(items, (QStringList{u"Standard (Hochformat)"_s, u"mit Bemerkungen (Querformat)"_s}));
+    QVERIFY(menu->child(0)->state().checked);
+}
+
+void TestPagesAccessible::fromTheGridToTheRemarks_data() {
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("Shift+Tab from the remarks") << false;
+    QTest::newRow("the chain from the grid") << true;
+}
+
+// Between the grid and the remarks there is nothing for the keyboard to stop at.
+void TestPagesAccessible::fromTheGridToTheRemarks() {
+    QFETCH(bool, forward);
+    Pages p;
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    if (!forward) {
+        p.period->DBMemo1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(p.period->DBMemo1, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), p.period->PVDBGrid1);
+        return;
+    }
+    QStringList stops;
+    for (QWidget *w = p.period->PVDBGrid1->nextInFocusChain(); w != p.period->DBMemo1;
+         w = w->nextInFocusChain())
+        if (w->isVisible() && w->isEnabled() && w->focusPolicy() & Qt::TabFocus)
+            stops << QString::fromLatin1(w->metaObject()->className());
+    QCOMPARE(stops, QStringList());
+    // What holds both is named after its tab.
+    QCOMPARE(accessible(p.period->PVDBGrid1)->parent()->text(QAccessible::Name),
+             u"Zeitraumübersicht"_s);
+    QCOMPARE(accessible(p.period->DBMemo1)->parent()->text(QAccessible::Name),
+             u"Zeitraumübersicht"_s);
+    QCOMPARE(accessible(p.settlement)->text(QAccessible::Name), u"Abrechnungsübersicht"_s);
 }
 
 QTEST_MAIN(TestPagesAccessible)

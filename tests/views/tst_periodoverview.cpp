@@ -5,13 +5,16 @@
 #include "views/ViewControls.h"
 #include "widgets/PVDBGrid.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +66,14 @@ private slots:
     void yearFieldTakesDigitsOnly();
     void spinnerKeepsItsRangeAndRefreshes();
     void leavingTheYearFieldRefreshes();
+    void yearFieldKeys_data();
+    void yearFieldKeys();
+    void yearFieldKeysWithControlText();
+    void focusLossRefreshesOnlyWhenLeaving_data();
+    void focusLossRefreshesOnlyWhenLeaving();
+    void wheelLeavesTheCurrentEntry();
+    void dayPickerKeys_data();
+    void dayPickerKeys();
     void deletingLeavesTheTotalOfAllEntries();
     void layoutMenuFromTheKeyboard_data();
     void layoutMenuFromTheKeyboard();
@@ -231,6 +242,146 @@ void TestPeriodOverview::leavingTheYearFieldRefreshes() {
     p.page.ComboBox4->setFocus(); // leaves the field without a change
     QVERIFY(p.dm.Daten.Active());
     QCOMPARE(p.dm.Daten.RecordCount(), 4);
+}
+
+void TestPeriodOverview::yearFieldKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+
+    const auto row = [](const char *name, int key, int modifiers, const QString &text,
+                        bool refused) {
+        QTest::newRow(name) << key << modifiers << text << refused;
+    };
+    row("digit", Qt::Key_7, Qt::NoModifier, u"7"_s, false);
+    row("keypad digit", Qt::Key_7, Qt::KeypadModifier, u"7"_s, false);
+    row("letter", Qt::Key_A, Qt::NoModifier, u"a"_s, true);
+    row("point", Qt::Key_Period, Qt::NoModifier, u"."_s, true);
+    row("space", Qt::Key_Space, Qt::NoModifier, u" "_s, true);
+    row("backspace", Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, true);
+    row("backspace without text", Qt::Key_Backspace, Qt::NoModifier, QString(), true);
+    // The texts the X11 platform gives keys that type nothing.
+    row("tab", Qt::Key_Tab, Qt::NoModifier, u"\t"_s, false);
+    row("shift+tab", Qt::Key_Backtab, Qt::ShiftModifier, u"\t"_s, false);
+    row("delete", Qt::Key_Delete, Qt::NoModifier, u"\x7f"_s, false);
+    row("return", Qt::Key_Return, Qt::NoModifier, u"\r"_s, false);
+    row("escape", Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s, false);
+    row("home", Qt::Key_Home, Qt::NoModifier, QString(), false);
+    row("left", Qt::Key_Left, Qt::NoModifier, QString(), false);
+    row("ctrl+a as control text", Qt::Key_A, Qt::ControlModifier, u"\x01"_s, false);
+    row("ctrl+c with its letter", Qt::Key_C, Qt::ControlModifier, u"c"_s, false);
+    row("alt+letter", Qt::Key_J, Qt::AltModifier, u"j"_s, false);
+}
+
+void TestPeriodOverview::yearFieldKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QTEST(isRefusedYearKey(key, Qt::KeyboardModifiers(modifiers), text), "refused");
+}
+
+// The keys as the X11 platform sends them, with their control texts.
+void TestPeriodOverview::yearFieldKeysWithControlText() {
+    Page p;
+    p.select(2, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.applyModeRule();
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.page));
+    QLineEdit *edit = p.page.Edit1;
+    edit->setFocus(Qt::TabFocusReason);
+    const auto press = [](Qt::Key key, const QString &text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    press(Qt::Key_Home, QString());
+    press(Qt::Key_Delete, u"\x7f"_s);
+    QCOMPARE(edit->text(), u"026"_s);
+    press(Qt::Key_3, u"3"_s);
+    QCOMPARE(edit->text(), u"3026"_s);
+    QVERIFY(!p.dm.Daten.Active());
+    press(Qt::Key_Tab, u"\t"_s);
+    QVERIFY(QApplication::focusWidget() != edit);
+    QVERIFY(p.dm.Daten.Active()); // left, so refreshed
+}
+
+void TestPeriodOverview::focusLossRefreshesOnlyWhenLeaving_data() {
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("refreshes");
+    QTest::newRow("tab") << int(Qt::TabFocusReason) << true;
+    QTest::newRow("shift+tab") << int(Qt::BacktabFocusReason) << true;
+    QTest::newRow("click") << int(Qt::MouseFocusReason) << true;
+    QTest::newRow("by the program") << int(Qt::OtherFocusReason) << true;
+    QTest::newRow("context menu") << int(Qt::PopupFocusReason) << false;
+    QTest::newRow("other window or message box") << int(Qt::ActiveWindowFocusReason) << false;
+}
+
+void TestPeriodOverview::focusLossRefreshesOnlyWhenLeaving() {
+    QFETCH(int, reason);
+    QFETCH(bool, refreshes);
+    QCOMPARE(isLeavingFocus(Qt::FocusReason(reason)), refreshes);
+    Page p;
+    p.select(2, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
+    QApplication::sendEvent(p.page.Edit1, &out);
+    QCOMPARE(p.dm.Daten.Active(), refreshes);
+}
+
+void TestPeriodOverview::wheelLeavesTheCurrentEntry() {
+    Page p;
+    for (int day = 1; day <= 28; ++day)
+        p.add(QDate(2026, 2, day), 1);
+    p.select(2, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.PVOfficeButton13Click();
+    p.page.resize(600, 300);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    TPVDBGrid *grid = p.page.PVDBGrid1;
+    QCOMPARE(grid->WheelLinesMode(), false);
+    QCOMPARE(grid->WheelLinesMany(), 0);
+    p.dm.Daten.setRecNo(1);
+    QWidget *viewport = grid->viewport();
+    const QPointF pos(10, 10);
+    for (int notch = 0; notch < 5; ++notch) {
+        QWheelEvent event(pos, viewport->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    }
+    QCOMPARE(p.dm.Daten.RecNo(), 1);
+    // The rows scroll instead.
+    QVERIFY(grid->verticalScrollBar()->value() > 0);
+}
+
+void TestPeriodOverview::dayPickerKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("calendar");
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << QString() << true
+                              << QDate(2026, 3, 2);
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << QString() << true
+                        << QDate(2026, 3, 2);
+    QTest::newRow("a date typed the German way")
+        << 0 << 0 << u"04.01.2026"_s << false << QDate(2026, 1, 4);
+}
+
+void TestPeriodOverview::dayPickerKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    Page p;
+    p.select(0, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.applyModeRule();
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.page));
+    QDateEdit *picker = p.page.DateTimePicker3;
+    picker->setFocus(Qt::TabFocusReason);
+    if (key)
+        QTest::keyClick(picker, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClicks(picker, typed);
+    QTEST(picker->calendarWidget()->isVisible(), "calendar");
+    QTEST(picker->date(), "day");
 }
 
 void TestPeriodOverview::deletingLeavesTheTotalOfAllEntries() {

@@ -1,0 +1,225 @@
+#include "app/TClockControl.h"
+
+#include "app/TLinkLabel.h"
+#include "app/TMainForm.h"
+#include "app/TNavigationMenu.h"
+#include "store/EConvertError.h"
+#include "store/EDatabaseError.h"
+#include "store/EntryRules.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/TPeriodOverview.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TClockControl::LongRunningChoice askWithBox(const QString &question, QWidget *parent) {
+    QMessageBox box(QMessageBox::Question, u"Zeiterfassung"_s, question, QMessageBox::NoButton,
+                    parent);
+    QPushButton *end = box.addButton(u"Jetzt beenden"_s, QMessageBox::AcceptRole);
+    QPushButton *edit = box.addButton(u"Im Eintragsfenster öffnen"_s, QMessageBox::AcceptRole);
+    QPushButton *keep = box.addButton(u"Weiterlaufen lassen"_s, QMessageBox::RejectRole);
+    box.setDefaultButton(edit);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == end)
+        return TClockControl::LongRunningChoice::EndNow;
+    if (box.clickedButton() == edit)
+        return TClockControl::LongRunningChoice::OpenInEditor;
+    return TClockControl::LongRunningChoice::KeepRunning;
+}
+
+QString keptRunningText(const QString &reason) {
+    return reason + u"\n\nDer Eintrag wurde nicht gespeichert; die Zeiterfassung läuft weiter."_s;
+}
+
+} // namespace
+
+TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
+    : QObject(&mainForm), askLongRunning([&mainForm](const QString &question) {
+          // Centred on the main window, also at start-up when no window is active yet.
+          return askWithBox(question, &mainForm);
+      }),
+      mDM(dm), mMainForm(mainForm), mClock(dm.ADOConnection1), mLink(mainForm.Panel1->Label30) {
+    mLink->setToolTip(u"Strg+K"_s);
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), &mainForm);
+    connect(shortcut, &QShortcut::activated, this, guarded([this] { KommenGehenClick(); }));
+    connect(mLink, &TLinkLabel::clicked, this, guarded([this] { KommenGehenClick(); }));
+
+    // Right of the last view tab.
+    Status = new QLabel(mainForm.PVOfficeButton86);
+    Status->setGeometry(mainForm.PVOfficeButton89->geometry().right() + 12, 5, 220, 20);
+    Status->setAccessibleName(u"Zeiterfassung"_s);
+    QFont bold = Status->font();
+    bold.setBold(true);
+    Status->setFont(bold);
+    QPalette white = Status->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    Status->setPalette(white);
+
+    mTimer.setSingleShot(true);
+    connect(&mTimer, &QTimer::timeout, this, [this] { showState(); });
+}
+
+double TClockControl::nowValue() const {
+    return TTimeClock::toMinute(valueFromDateTime(now()));
+}
+
+QString TClockControl::longRunningQuestion(const TTimeClock::Running &entry) {
+    return u"Die Zeiterfassung läuft seit %1, also seit mehr als 24 Stunden. Ein Eintrag umfasst "
+           u"höchstens 24 Stunden.\n\nSoll sie jetzt beendet werden, oder wollen Sie den Eintrag "
+           u"im Eintragsfenster öffnen, um die Zeiten zu berichtigen?"_s.arg(
+               dateTimeFromValue(entry.beginn).toString(u"dd.MM.yyyy HH:mm"_s));
+}
+
+void TClockControl::startUp() {
+    try {
+        TTimeClock::addTableIfMissing(mDM.ADOConnection1);
+    } catch (const EDatabaseError &) {
+        // A file that cannot take the table still works as before; the link reports it.
+    }
+    mStarted = true;
+    showState();
+    if (mShown && nowValue() - mShown->beginn >= 1.0) {
+        const TTimeClock::Running entry = *mShown;
+        switch (askLongRunning(longRunningQuestion(entry))) {
+        case LongRunningChoice::EndNow:
+            finish(entry, false);
+            break;
+        case LongRunningChoice::OpenInEditor:
+            finish(entry, true);
+            break;
+        case LongRunningChoice::KeepRunning:
+            break;
+        }
+    }
+}
+
+void TClockControl::showState() {
+    try {
+        mShown = mClock.running();
+    } catch (const EDatabaseError &) {
+        mShown.reset();
+    }
+    mLink->setText(mShown ? u"Gehen"_s : u"Kommen"_s);
+    mLink->adjustSize();
+    Status->setText(mShown ? TTimeClock::statusText(*mShown, nowValue()) : QString());
+    // Again just after the next full minute, when the shown duration changes.
+    if (mStarted)
+        mTimer.start(60 * 1000 - now().time().msecsSinceStartOfDay() % (60 * 1000) + 50);
+}
+
+void TClockControl::KommenGehenClick() {
+    // Also when the start-up stopped before the clock's part of it.
+    TTimeClock::addTableIfMissing(mDM.ADOConnection1);
+    mStarted = true;
+    const bool shownRunning = mShown.has_value();
+    const std::optional<TTimeClock::Running> entry = mClock.running();
+    if (entry && !shownRunning) {
+        // Started by another program since the last look: shown, not ended unasked.
+        showState();
+        TMainForm::MessageDlgCtr(TTimeClock::alreadyRunningText(*entry));
+        return;
+    }
+    if (!entry) {
+        if (shownRunning) {
+            showState();
+            TMainForm::MessageDlgCtr(u"Die Zeiterfassung wurde inzwischen in einem anderen "
+                                     u"Programmfenster beendet."_s);
+            return;
+        }
+        start();
+        return;
+    }
+    if (nowValue() < entry->beginn) {
+        // The clock was set back since the start; an end before it would book a whole day.
+        TMainForm::MessageDlgCtr(
+            u"Die Zeiterfassung begann am %1, also nach der jetzigen Uhrzeit. Bitte prüfen Sie "
+            u"die Uhr des Rechners; die Zeiterfassung läuft weiter."_s.arg(
+                dateTimeFromValue(entry->beginn).toString(u"dd.MM.yyyy 'um' HH:mm"_s)));
+        return;
+    }
+    bool openInEditor = false;
+    if (nowValue() - entry->beginn >= 1.0) {
+        const LongRunningChoice choice = askLongRunning(longRunningQuestion(*entry));
+        if (choice == LongRunningChoice::KeepRunning)
+            return;
+        openInEditor = choice == LongRunningChoice::OpenInEditor;
+    }
+    finish(*entry, openInEditor);
+}
+
+void TClockControl::start() {
+    TTimeClock::Running entry;
+    entry.beginn = nowValue();
+    // The category the period page is filtered on, if any.
+    const TPeriodOverview &period = *mMainForm.TabSheet2;
+    if (period.ComboBox4->currentIndex() > 0)
+        entry.kategorie = period.ComboBox5.value(period.ComboBox4->currentIndex()).toInt();
+    const QString own =
+        entry.kategorie ? mDM.Kategorien.lookup(u"ID"_s, entry.kategorie, u"Aufschlag"_s).toString()
+                        : QString();
+    entry.aufschlag =
+        chosenSurcharge(mDM.Arbeitszeitkonto.surchargeRules(mMainForm.WochentagsAufschlag),
+                        dateFromValue(entry.beginn), own);
+    try {
+        mClock.start(entry);
+    } catch (...) {
+        showState();
+        throw;
+    }
+    showState();
+}
+
+void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) {
+    qint64 id = 0;
+    try {
+        id = mClock.finish(mDM.Daten, entry, nowValue());
+    } catch (const EDatabaseError &error) {
+        showState();
+        showErrorBox(keptRunningText(error.message()));
+        // A save cut short after the write leaves rows in the page that the file lacks.
+        mMainForm.TabSheet2->PVOfficeButton13Click();
+        return;
+    } catch (const EConvertError &error) {
+        showState();
+        showErrorBox(keptRunningText(error.message()));
+        return;
+    }
+    showState();
+    selectEntry(id, std::floor(entry.beginn), openInEditor);
+    if (openInEditor && mMainForm.changeEntry)
+        mMainForm.changeEntry();
+}
+
+void TClockControl::selectEntry(qint64 id, double datum, bool showDay) {
+    TPeriodOverview &period = *mMainForm.TabSheet2;
+    TDataSet &daten = mDM.Daten;
+    const auto find = [&daten, id] {
+        const TField *key = daten.FieldByName(u"ID"_s);
+        for (int row = 0; row < daten.RecordCount(); ++row)
+            if (daten.valueAt(row, key).toLongLong() == id) {
+                daten.setRecNo(row + 1);
+                return true;
+            }
+        return false;
+    };
+    period.PVOfficeButton13Click();
+    if (find() || !showDay)
+        return;
+    period.ComboBox2->setCurrentIndex(TPeriodOverview::Tag);
+    period.setDay(dateFromValue(datum));
+    period.ComboBox2Change();
+    find();
+}

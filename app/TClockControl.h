@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/TTimeClock.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class TDM;
+class TLinkLabel;
+class TMainForm;
+
+// "Kommen" / "Gehen" in the main window: the link in the group "Daten" (also Ctrl+K) starts an
+// entry now or ends the running one, and the tab strip shows "Läuft seit 08:12 (1:23)" while
+// one runs, read again from the database each minute so another program's start shows too.
+// The main window must outlive this object.
+class TClockControl : public QObject {
+    Q_OBJECT
+
+public:
+    enum class LongRunningChoice { EndNow, OpenInEditor, KeepRunning };
+
+    TClockControl(TDM &dm, TMainForm &mainForm);
+
+    // "Now"; the clock unless a test pins it.
+    std::function<QDateTime()> now = [] {
+        return QDateTime::currentDateTime();
+    };
+    // Asks what to do with an entry running for 24 hours or more. Defaults to a message box.
+    std::function<LongRunningChoice(const QString &question)> askLongRunning;
+
+    QLabel *Status; // "Läuft seit …", empty while nothing runs
+
+    // Once the database is open: adds the table to an older file, shows the state and asks
+    // about an entry left running for a day.
+    void startUp();
+    // The link: starts or ends, whatever the database holds now.
+    void KommenGehenClick();
+    // Reads the state and shows it in the link and the status text.
+    void showState();
+
+    static QString longRunningQuestion(const TTimeClock::Running &entry);
+
+private:
+    void start();
+    void finish(const TTimeClock::Running &entry, bool openInEditor);
+    // Makes the entry the current row of the period page, showing its day when the filters hide it.
+    void selectEntry(qint64 id, double datum, bool showDay);
+    double nowValue() const;
+
+    TDM &mDM;
+    TMainForm &mMainForm;
+    TTimeClock mClock;
+    TLinkLabel *mLink;
+    QTimer mTimer;
+    std::optional<TTimeClock::Running> mShown;
+    bool mStarted = false;
+};

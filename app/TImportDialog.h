@@ -1,0 +1,40 @@
+#pragma once
+
+#include "store/TEntryImport.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The preview of an import: how many entries are taken, which are there already, which lines
+// are refused and why. For a Timewarrior export the user chooses how tags map, and the
+// preview follows the choice. Nothing is written here.
+class TImportDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    using Compute = std::function<TEntryImport::Preview(TEntryImport::TagMapping mapping)>;
+
+    // withTags: offer the tag mapping (Timewarrior). compute may throw; the error is shown in
+    // the text and nothing can be imported then.
+    TImportDialog(const QString &fileName, bool withTags, Compute compute,
+                  QWidget *parent = nullptr);
+
+    const TEntryImport::Preview &preview() const { return mPreview; }
+
+    QComboBox *TagMapping; // null without tags
+    QPlainTextEdit *Summary;
+    QPushButton *Importieren;
+    QPushButton *Abbrechen;
+
+private:
+    void recompute();
+
+    Compute mCompute;
+    TEntryImport::Preview mPreview;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "editors/TEditorWindow.h"
+#include "store/TDataSetModel.h"
+#include "store/TMemoryDataSet.h"
+
+class QComboBox;
+class QDateEdit;
+class TDM;
+class TPVDBGrid;
+class TPVOfficeButton;
+
+// The days off of the working-time account: a day or a range of days of Urlaub, Krank or
+// Freizeitausgleich is entered, and the stored ones are listed, newest first, and can be
+// deleted. Every change is stored at once.
+class TAbwesenheitenForm : public TEditorWindow {
+    Q_OBJECT
+
+public:
+    TAbwesenheitenForm(TDM &dm, QWidget *mainWindow);
+
+    TPVOfficeButton *Title;
+    QDateEdit *FromEdit;
+    QDateEdit *ToEdit;
+    QComboBox *KindBox;            // Urlaub, Krank, Freizeitausgleich
+    TPVOfficeButton *AddButton;    // "Eintragen"
+    TPVOfficeButton *DeleteButton; // "Löschen"
+    TPVOfficeButton *CloseButton;  // "Schließen"
+    TPVDBGrid *Grid;
+    // ID (hidden), Von, Bis, Art, Tage of every stored range.
+    TMemoryDataSet Liste;
+    TDataSetModel ListeDS;
+
+    // Lists the stored days off, disables the main window, shows. Throws EDatabaseError.
+    void open();
+
+    void AddButtonClick();
+    void DeleteButtonClick();
+    void CloseButtonClick();
+
+signals:
+    // After days off were added or deleted.
+    void changed();
+
+protected:
+    void cancelByClose() override;
+
+private:
+    void fillList();
+
+    TDM &mDM;
+    QWidget *mMainWindow;
+};

@@ -1,0 +1,225 @@
+#include "editors/TArbeitszeitForm.h"
+
+#include "editors/EditorBoxes.h"
+#include "store/AccountBalance.h"
+#include "store/EConvertError.h"
+#include "store/Holidays.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/ViewControls.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char16_t *const weekdays[] = {u"Montag:",  u"Dienstag:", u"Mittwoch:", u"Donnerstag:",
+                                    u"Freitag:", u"Samstag:",  u"Sonntag:"};
+
+QLineEdit *textField(QWidget *parent, const QRect &geometry) {
+    auto *edit = new QLineEdit(parent);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+QString validFromText(const AccountSettings &settings, int index) {
+    return index == 0 ? u"von Anfang an"_s
+                      : u"ab "_s + settings.targets[index].validFrom.toString(u"dd.MM.yyyy"_s);
+}
+
+} // namespace
+
+TArbeitszeitForm::TArbeitszeitForm(TDM &dm, QWidget *mainWindow)
+    : TEditorWindow(mainWindow, QSize(300, 444)), mDM(dm), mMainWindow(mainWindow) {
+    setWindowTitle(u"Arbeitszeit"_s);
+    QWidget *panel = background();
+    Title = makeTitle(u" Arbeitszeit"_s, QRect(5, 5, 290, 20), true);
+
+    KeptBox = new QCheckBox(u"Konto führen ab:"_s, panel);
+    QFont bold = KeptBox->font();
+    bold.setBold(true);
+    KeptBox->setFont(bold);
+    KeptBox->setGeometry(8, 32, 160, 21);
+    FirstDayEdit = makeDateField(QRect(180, 32, 110, 21));
+    FirstDayEdit->setAccessibleName(u"Erster Tag des Kontos"_s);
+    connect(KeptBox, &QCheckBox::toggled, FirstDayEdit, &QWidget::setEnabled);
+
+    labelField(makeLabel(u"Übertrag:"_s, QPoint(8, 64)),
+               OpeningEdit = textField(panel, QRect(180, 56, 110, 21)));
+    OpeningEdit->setToolTip(u"Stunden und Minuten, z. B. 12:30 oder -4:15"_s);
+    labelField(makeLabel(u"Bundesland:"_s, QPoint(8, 88)), StateBox = new QComboBox(panel));
+    StateBox->setGeometry(110, 80, 180, 21);
+    StateBox->addItem(u"keines (keine Feiertage)"_s);
+    for (const Holidays::State &state : Holidays::states())
+        StateBox->addItem(state.name, state.code);
+    labelField(makeLabel(u"Feiertagsaufschlag:"_s, QPoint(8, 112)),
+               HolidaySurchargeEdit = textField(panel, QRect(180, 104, 110, 21)));
+    labelField(makeLabel(u"Urlaubstage im Jahr:"_s, QPoint(8, 136)),
+               VacationBox = new QSpinBox(panel));
+    VacationBox->setGeometry(180, 128, 110, 21);
+    VacationBox->setRange(0, 366);
+
+    labelField(makeLabel(u"Sollzeiten:"_s, QPoint(8, 168)), TargetsBox = new QComboBox(panel));
+    TargetsBox->setGeometry(90, 160, 110, 21);
+    RemoveTargetsButton = makeCommandButton(u"Entfernen"_s, QRect(208, 161, 82, 20),
+                                            [this] { RemoveTargetsButtonClick(); });
+    for (int i = 0; i < 7; ++i) {
+        QLabel *label = makeLabel(QString::fromUtf16(weekdays[i]), QPoint(24, 196 + 24 * i));
+        TargetEdits[size_t(i)] = textField(panel, QRect(180, 188 + 24 * i, 110, 21));
+        labelField(label, TargetEdits[size_t(i)]);
+    }
+    labelField(makeLabel(u"Neue Sollzeiten ab:"_s, QPoint(8, 372)),
+               NewTargetsEdit = makeDateField(QRect(150, 364, 100, 21)));
+    AddTargetsButton =
+        makeCommandButton(u"Neu"_s, QRect(256, 365, 34, 20), [this] { AddTargetsButtonClick(); });
+    SaveButton =
+        makeCommandButton(u"Speichern"_s, QRect(8, 412, 130, 20), [this] { SaveButtonClick(); });
+    CancelButton = makeCommandButton(u"Abbrechen"_s, QRect(160, 412, 130, 20),
+                                     [this] { CancelButtonClick(); });
+    setDefaultButton(SaveButton);
+    setCancelButton(CancelButton);
+
+    connect(TargetsBox, &QComboBox::activated, this, [this](int index) {
+        if (index == mShown)
+            return;
+        if (takeTargets())
+            showTargets(index);
+        else
+            TargetsBox->setCurrentIndex(mShown);
+    });
+}
+
+void TArbeitszeitForm::open() {
+    mSettings = mDM.Arbeitszeitkonto.settings();
+    const QDate today = mDM.Arbeitszeitkonto.today();
+    KeptBox->setChecked(mSettings.firstDay.isValid());
+    FirstDayEdit->setEnabled(mSettings.firstDay.isValid());
+    FirstDayEdit->setDate(mSettings.firstDay.isValid() ? mSettings.firstDay
+                                                       : QDate(today.year(), today.month(), 1));
+    OpeningEdit->setText(BalanceText(mSettings.openingBalance));
+    StateBox->setCurrentIndex(std::max(0, StateBox->findData(mSettings.state)));
+    HolidaySurchargeEdit->setText(mSettings.holidaySurcharge);
+    VacationBox->setValue(mSettings.vacationDays);
+    NewTargetsEdit->setDate(today);
+    // The target hours that hold today are shown first.
+    int current = 0;
+    for (int i = 0; i < mSettings.targets.size(); ++i)
+        if (i == 0 || mSettings.targets[i].validFrom <= today)
+            current = i;
+    fillTargetsBox();
+    showTargets(current);
+    openOver(mMainWindow);
+    KeptBox->setFocus(Qt::OtherFocusReason);
+}
+
+void TArbeitszeitForm::fillTargetsBox() {
+    TargetsBox->clear();
+    for (int i = 0; i < mSettings.targets.size(); ++i)
+        TargetsBox->addItem(validFromText(mSettings, i));
+}
+
+void TArbeitszeitForm::showTargets(int index) {
+    mShown = index;
+    TargetsBox->setCurrentIndex(index);
+    for (int i = 0; i < 7; ++i)
+        TargetEdits[size_t(i)]->setText(
+            DauerText(mSettings.targets[index].perWeekday[size_t(i + 1)]));
+    RemoveTargetsButton->setEnabled(index > 0);
+}
+
+bool TArbeitszeitForm::takeTargets() {
+    for (int i = 0; i < 7; ++i) {
+        const std::optional<double> hours = DauerAusText(TargetEdits[size_t(i)]->text());
+        if (!hours || *hours < 0 || *hours > 1) {
+            informationBox(u"'%1' ist keine Sollzeit für %2 Bitte Stunden und Minuten zwischen "
+                           u"0:00 und 24:00 eingeben, z. B. 7:30."_s.arg(
+                               TargetEdits[size_t(i)]->text(),
+                               QString::fromUtf16(weekdays[i]).chopped(1) + u'.'));
+            TargetEdits[size_t(i)]->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        mSettings.targets[mShown].perWeekday[size_t(i + 1)] = *hours;
+    }
+    return true;
+}
+
+void TArbeitszeitForm::AddTargetsButtonClick() {
+    if (!takeTargets())
+        return;
+    const QDate from = NewTargetsEdit->date();
+    qsizetype at = mSettings.targets.size();
+    for (qsizetype i = 1; i < mSettings.targets.size(); ++i) {
+        if (mSettings.targets[i].validFrom == from) {
+            informationBox(
+                u"Ab dem %1 gibt es schon Sollzeiten."_s.arg(from.toString(u"dd.MM.yyyy"_s)));
+            return;
+        }
+        if (mSettings.targets[i].validFrom > from) {
+            at = i;
+            break;
+        }
+    }
+    TargetHours target = mSettings.targets[mShown];
+    target.validFrom = from;
+    mSettings.targets.insert(at, target);
+    fillTargetsBox();
+    showTargets(int(at));
+}
+
+void TArbeitszeitForm::RemoveTargetsButtonClick() {
+    if (mShown == 0)
+        return;
+    mSettings.targets.removeAt(mShown);
+    fillTargetsBox();
+    showTargets(mShown - 1);
+}
+
+void TArbeitszeitForm::SaveButtonClick() {
+    if (!takeTargets())
+        return;
+    const std::optional<double> opening = DauerAusText(OpeningEdit->text());
+    if (!opening) {
+        informationBox(u"'%1' ist kein Übertrag. Bitte Stunden und Minuten eingeben, z. B. 12:30 "
+                       u"oder -4:15."_s.arg(OpeningEdit->text()));
+        OpeningEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QString surcharge = AufschlagNormieren(HolidaySurchargeEdit->text().trimmed());
+    try {
+        if (AufschlagWert(surcharge) < 0) {
+            informationBox(u"Es kann kein MinusAufschlag berechnet werden!"_s);
+            HolidaySurchargeEdit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    } catch (const EConvertError &) {
+        informationBox(u"'%1' ist kein Aufschlag. Bitte eine Zahl eingeben, z. B. 100,00."_s.arg(
+            HolidaySurchargeEdit->text()));
+        HolidaySurchargeEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    mSettings.firstDay = KeptBox->isChecked() ? FirstDayEdit->date() : QDate();
+    mSettings.openingBalance = *opening;
+    mSettings.state = StateBox->currentData().toString();
+    mSettings.holidaySurcharge = surcharge;
+    mSettings.vacationDays = VacationBox->value();
+    // A failing save leaves the dialog open with what was typed.
+    mDM.Arbeitszeitkonto.store(mSettings);
+    mDM.accountChanged();
+    closeBack();
+    emit saved();
+}
+
+void TArbeitszeitForm::CancelButtonClick() {
+    closeBack();
+}
+
+void TArbeitszeitForm::cancelByClose() {
+    CancelButtonClick();
+}

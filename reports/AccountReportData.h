@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// What the working-time account report prints: texts as the account page shows them.
+struct AccountReportData {
+    // Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo.
+    using Row = std::array<QString, 6>;
+
+    QString title;    // "Arbeitszeitkonto 2025 (monatlich)"
+    QString subtitle; // "Resturlaub 2025: 20 Tage"
+    QString sum;      // the differences of the rows together
+    std::vector<Row> rows;
+    QDateTime printedAt;
+};

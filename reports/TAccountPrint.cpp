@@ -1,0 +1,52 @@
+#include "reports/TAccountPrint.h"
+
+#include "reports/TPrintCommands.h"
+#include "store/TField.h"
+#include "views/TAccountOverview.h"
+
+#include <QLabel>
+#include <QPrinter>
+
+using namespace Qt::StringLiterals;
+
+TAccountPrint::TAccountPrint(TAccountOverview &page, TPrintCommands &commands)
+    : mPage(page), mCommands(commands) {}
+
+AccountReportData TAccountPrint::data() const {
+    AccountReportData data;
+    data.title = mPage.title();
+    data.subtitle = mPage.VacationLabel->text();
+    data.sum = mPage.DifferenceTotal;
+    TMemoryDataSet &konto = mPage.Konto;
+    if (!konto.Active())
+        return data;
+    const TDataSet::SuspendedControls suspended(konto);
+    const int current = konto.RecNo();
+    static const QString fields[] = {u"Zeitraum"_s,   u"Soll"_s,      u"Ist"_s,
+                                     u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s};
+    for (konto.First(); !konto.Eof(); konto.Next()) {
+        AccountReportData::Row row;
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = konto.FieldByName(fields[i])->AsString();
+        data.rows.push_back(row);
+    }
+    if (current > 0)
+        konto.setRecNo(current);
+    return data;
+}
+
+void TAccountPrint::print() {
+    QWidget *parent = mPage.window();
+    AccountReportData printed = data();
+    report.printer().setDocName(printed.title);
+    mCommands.offerPdfFile(report.printer());
+    if (!mCommands.printDialog(report.printer(), parent))
+        return;
+    printed.printedAt = QDateTime::currentDateTime();
+    mCommands.runPrint(
+        report.printer(),
+        [this, &printed](const TQuickRep::PageProgress &progress) {
+            return report.print(report.printer(), printed, progress);
+        },
+        parent);
+}

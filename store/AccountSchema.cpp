@@ -1,0 +1,90 @@
+#include "store/AccountSchema.h"
+
+#include "store/EDatabaseError.h"
+#include "store/TConnection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Dates and durations are date-time values as everywhere in the file; target hours WT0
+// (Sunday) … WT6 (Saturday) like the weekday surcharges. A Beginn of NULL means no account
+// is kept. The first target row holds from the beginning of time.
+const QStringList tables[] = {
+    {u"CREATE TABLE Arbeitszeitkonto (Beginn DOUBLE, Anfangssaldo DOUBLE, "
+     u"Bundesland VARCHAR(2), FeiertagAufschlag VARCHAR(6), Urlaubstage INTEGER)"_s,
+     u"INSERT INTO Arbeitszeitkonto VALUES (NULL, 0, '', '0,00', 30)"_s},
+    {u"CREATE TABLE Sollzeiten (GueltigAb DOUBLE PRIMARY KEY, WT0 DOUBLE, WT1 DOUBLE, "
+     u"WT2 DOUBLE, WT3 DOUBLE, WT4 DOUBLE, WT5 DOUBLE, WT6 DOUBLE)"_s,
+     u"INSERT INTO Sollzeiten VALUES (0, 0, 8.0/24, 8.0/24, 8.0/24, 8.0/24, 8.0/24, 0)"_s},
+    {u"CREATE TABLE Abwesenheiten (ID INTEGER PRIMARY KEY AUTOINCREMENT, Beginn DOUBLE, "
+     u"Ende DOUBLE, Art INTEGER)"_s},
+};
+
+const QString tableNames[] = {u"Arbeitszeitkonto"_s, u"Sollzeiten"_s, u"Abwesenheiten"_s};
+
+QString failure(const QSqlError &error) {
+    return u"Die Datenbank kann nicht um das Arbeitszeitkonto ergänzt werden: "_s +
+           TConnection::errorText(error);
+}
+
+bool exists(QSqlQuery &query, const QString &table) {
+    query.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s);
+    query.addBindValue(table);
+    if (!query.exec())
+        throw EDatabaseError(failure(query.lastError()));
+    return query.next();
+}
+
+bool allThere(QSqlQuery &query) {
+    for (const QString &table : tableNames)
+        if (!exists(query, table))
+            return false;
+    return true;
+}
+
+} // namespace
+
+const QStringList &AccountSchema::statements() {
+    static const QStringList all = [] {
+        QStringList list;
+        for (const QStringList &table : tables)
+            list << table;
+        return list;
+    }();
+    return all;
+}
+
+bool AccountSchema::present(TConnection &connection) {
+    QSqlQuery query(connection.database());
+    return allThere(query);
+}
+
+void AccountSchema::addMissingTables(TConnection &connection) {
+    QSqlQuery query(connection.database());
+    // A file without the entries is no database of this program; it is left as it is.
+    if (allThere(query) || !exists(query, u"Daten"_s))
+        return;
+    if (connection.BeforeWrite)
+        connection.BeforeWrite();
+    // IMMEDIATE, so a second program starting at the same moment waits and then finds them.
+    if (!query.exec(u"BEGIN IMMEDIATE"_s))
+        throw EDatabaseError(failure(query.lastError()));
+    try {
+        for (int i = 0; i < int(std::size(tables)); ++i) {
+            if (exists(query, tableNames[i]))
+                continue;
+            for (const QString &sql : tables[i])
+                if (!query.exec(sql))
+                    throw EDatabaseError(failure(query.lastError()));
+        }
+        if (!query.exec(u"COMMIT"_s))
+            throw EDatabaseError(failure(query.lastError()));
+    } catch (...) {
+        query.exec(u"ROLLBACK"_s);
+        throw;
+    }
+}

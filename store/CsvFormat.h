@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The CSV that German spreadsheets open by double-click: ";" between fields, UTF-8 with a
+// byte order mark, CRLF after each record, fields in double quotes where they hold ";", a
+// quote or a line break (quotes doubled inside).
+namespace CsvFormat {
+
+inline constexpr char16_t separator = u';';
+
+// A field as written, quoted where needed.
+QString field(const QString &value);
+// A field of free text (remarks, names): one that begins with = + - @ ' or a tab would be
+// taken as a formula, so it gets a leading apostrophe; spreadsheets show it as text.
+QString textField(const QString &text);
+// Reverses textField's apostrophe on reading.
+QString fromTextField(const QString &field);
+
+// The file: byte order mark, the header and the rows, each record ended by CRLF. The fields are
+// as field() or textField() made them.
+QByteArray document(const QStringList &header, const std::vector<QStringList> &rows);
+
+struct Record {
+    int line = 0; // where the record begins, counting from 1
+    QStringList fields;
+};
+
+// Splits a file into records; a leading byte order mark, CRLF or LF line ends and line breaks
+// inside quoted fields are understood, empty lines skipped. On a quote left open, false and
+// *error names the line.
+bool parse(const QByteArray &data, std::vector<Record> &records, QString *error);
+
+} // namespace CsvFormat

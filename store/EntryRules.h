@@ -1,0 +1,32 @@
+#pragma once
+
+#include "store/TimeArithmetic.h"
+
+#include <QString>
+
+class TDataSet;
+
+// The rules by which an entry is stored, whoever stores it (the entry editor, clocking out,
+// an import): the normalised surcharge, the worked duration Gesamt and the calendar fields
+// of the date. Date-time values as in TimeArithmetic.
+
+struct TEntryFields {
+    QString aufschlag; // normalised
+    double gesamt = 0; // 0 for a negative surcharge
+    bool negativeSurcharge = false;
+    TDatumsteile teile;
+    int kw = 0;
+};
+
+// Gesamt from start, end and surcharge percent: the duration across midnight with the
+// surcharge added; 0 for a negative surcharge, which is never computed.
+double EntryGesamt(double von, double bis, double prozent);
+
+// Everything an entry stores besides date, times, category and remarks. Throws EConvertError
+// when the surcharge is no number.
+TEntryFields entryFields(double datum, double von, double bis, const QString &aufschlag);
+
+// Writes entryFields of the row's Datum, Von, Bis and Aufschlag into the current row of Daten,
+// which is being edited or inserted. Throws EConvertError, leaving Gesamt and the calendar
+// fields as they were (the surcharge is normalised all the same).
+void applyEntryRules(TDataSet &daten);

@@ -1,0 +1,62 @@
+#include "store/TArbeitszeitkonto.h"
+
+#include "store/EDatabaseError.h"
+#include "store/TConnection.h"
+
+const AccountSettings &TArbeitszeitkonto::settings() {
+    // Another program's change of the settings shows at once.
+    const qint64 version = mConnection->dataVersion();
+    if (!mSettings || version != mSettingsVersion) {
+        mSettings.reset();
+        mSettings = AccountStore::read(*mConnection);
+        mSettingsVersion = version;
+    }
+    return *mSettings;
+}
+
+void TArbeitszeitkonto::store(const AccountSettings &settings) {
+    mSettings.reset();
+    AccountStore::writeSettings(*mConnection, settings);
+}
+
+void TArbeitszeitkonto::addDayOff(const DayOff &dayOff) {
+    mSettings.reset();
+    AccountStore::addDayOff(*mConnection, dayOff);
+}
+
+void TArbeitszeitkonto::removeDayOff(qint64 id) {
+    mSettings.reset();
+    AccountStore::removeDayOff(*mConnection, id);
+}
+
+double TArbeitszeitkonto::balance() {
+    const AccountSettings &account = settings();
+    return account.firstDay.isValid() ? accountBalance(account, mWorked.days(), today()) : 0;
+}
+
+QList<AccountPeriod> TArbeitszeitkonto::periods(AccountMode mode, int year) {
+    const AccountSettings &account = settings();
+    if (!account.firstDay.isValid())
+        return {};
+    return accountPeriods(account, mWorked.days(), mode, year, today());
+}
+
+int TArbeitszeitkonto::remainingVacation(int year) {
+    return settings().vacationDays - vacationDaysTaken(settings(), year);
+}
+
+SurchargeRules TArbeitszeitkonto::surchargeRules(const std::array<QString, 8> &weekday) {
+    SurchargeRules rules{weekday, {}, {}};
+    try {
+        const AccountSettings &account = settings();
+        rules.state = account.state;
+        rules.holiday = account.holidaySurcharge;
+    } catch (const EDatabaseError &) {
+    }
+    return rules;
+}
+
+void TArbeitszeitkonto::invalidate() {
+    mSettings.reset();
+    mWorked.invalidate();
+}

@@ -1,0 +1,420 @@
+#include "store/TEntryImport.h"
+
+#include "store/CsvFormat.h"
+#include "store/EConvertError.h"
+#include "store/EDatabaseError.h"
+#include "store/EntryRules.h"
+#include "store/TConnection.h"
+#include "store/TimeArithmetic.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double minuteOfDay(QTime time) {
+    return valueFromTime(QTime(time.hour(), time.minute()));
+}
+
+std::optional<QDate> readDate(const QString &text) {
+    for (const QString &format : {u"dd.MM.yyyy"_s, u"d.M.yyyy"_s}) {
+        const QDate date = QDate::fromString(text.trimmed(), format);
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
+std::optional<QTime> readTime(const QString &text) {
+    for (const QString &format : {u"H:mm"_s, u"H:mm:ss"_s}) {
+        const QTime time = QTime::fromString(text.trimmed(), format);
+        if (time.isValid())
+            return time;
+    }
+    return std::nullopt;
+}
+
+// The line on which each top-level object of a JSON list begins.
+std::vector<int> objectLines(const QByteArray &data) {
+    std::vector<int> lines;
+    int line = 1, depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c == '\n')
+            ++line;
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{') {
+            if (c == '{' && depth == 1)
+                lines.push_back(line);
+            ++depth;
+        } else if (c == ']' || c == '}')
+            --depth;
+    }
+    return lines;
+}
+
+std::optional<QDateTime> readUtc(const QString &text) {
+    QDateTime moment = QDateTime::fromString(text, u"yyyyMMdd'T'HHmmss'Z'"_s);
+    if (!moment.isValid())
+        return std::nullopt;
+    moment.setTimeSpec(Qt::UTC);
+    return moment.toLocalTime();
+}
+
+QString joinedRemarks(const QString &annotation, const QStringList &tags) {
+    QStringList parts;
+    if (!annotation.isEmpty())
+        parts << annotation;
+    if (!tags.isEmpty())
+        parts << u"Tags: "_s + tags.join(u", "_s);
+    return parts.join(u'\n');
+}
+
+// Date, start, end (whole minutes) and category: what makes two entries the same.
+struct Key {
+    qint64 day;
+    int von;
+    int bis;
+    int kategorie;
+    bool operator==(const Key &) const = default;
+};
+
+size_t qHash(const Key &key, size_t seed = 0) {
+    return qHashMulti(seed, key.day, key.von, key.bis, key.kategorie);
+}
+
+Key keyOf(double datum, double von, double bis, int kategorie) {
+    return {qint64(std::floor(datum)), int(std::lround(von * 1440)), int(std::lround(bis * 1440)),
+            kategorie};
+}
+
+void execOrThrow(QSqlQuery &query, const QString &sql) {
+    if (!query.exec(sql))
+        throw EDatabaseError(u"Import: "_s + TConnection::errorText(query.lastError()));
+}
+
+} // namespace
+
+QString TEntryImport::Refusal::text() const {
+    return line > 0 ? u"Zeile %1: %2"_s.arg(line).arg(reason) : reason;
+}
+
+TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
+    Read read;
+    std::vector<CsvFormat::Record> records;
+    QString error;
+    if (!CsvFormat::parse(data, records, &error)) {
+        read.refused.push_back({0, error});
+        return read;
+    }
+    if (records.empty()) {
+        read.refused.push_back({0, u"Die Datei enthält keine Kopfzeile."_s});
+        return read;
+    }
+    QHash<QString, int> column;
+    const QStringList &header = records.front().fields;
+    for (int i = 0; i < header.size(); ++i)
+        column.insert(header[i].trimmed().toLower(), i);
+    for (const QString &required : {u"datum"_s, u"von"_s, u"bis"_s})
+        if (!column.contains(required)) {
+            read.refused.push_back(
+                {records.front().line,
+                 u"Die Kopfzeile braucht die Spalten Datum, Von und Bis (getrennt durch ';')."_s});
+            return read;
+        }
+    const auto cell = [&column](const CsvFormat::Record &record, const QString &name) {
+        const int i = column.value(name, -1);
+        return i >= 0 && i < record.fields.size() ? record.fields[i] : QString();
+    };
+    const int needed = std::max({column[u"datum"_s], column[u"von"_s], column[u"bis"_s]}) + 1;
+
+    for (size_t r = 1; r < records.size(); ++r) {
+        const CsvFormat::Record &record = records[r];
+        if (record.fields.size() < needed) {
+            read.refused.push_back(
+                {record.line, u"Die Zeile hat %1 Felder, die Kopfzeile verlangt mindestens %2."_s
+                                  .arg(record.fields.size())
+                                  .arg(needed)});
+            continue;
+        }
+        const QString datumText = cell(record, u"datum"_s);
+        const auto date = readDate(datumText);
+        if (!date) {
+            read.refused.push_back(
+                {record.line,
+                 u"Das Datum '%1' ist ungültig (erwartet TT.MM.JJJJ)."_s.arg(datumText)});
+            continue;
+        }
+        std::optional<QTime> times[2];
+        bool timesOk = true;
+        for (int k = 0; k < 2; ++k) {
+            const QString name = k == 0 ? u"von"_s : u"bis"_s;
+            const QString text = cell(record, name);
+            times[k] = readTime(text);
+            if (!times[k]) {
+                read.refused.push_back(
+                    {record.line, u"Die Uhrzeit '%1' bei %2 ist ungültig "
+                                  u"(erwartet HH:MM)."_s.arg(text, k == 0 ? u"Von"_s : u"Bis"_s)});
+                timesOk = false;
+                break;
+            }
+        }
+        if (!timesOk)
+            continue;
+        Entry entry;
+        entry.line = record.line;
+        entry.datum = valueFromDate(*date);
+        entry.von = minuteOfDay(*times[0]);
+        entry.bis = minuteOfDay(*times[1]);
+        entry.aufschlag = cell(record, u"aufschlag"_s).trimmed();
+        entry.kategorie = CsvFormat::fromTextField(cell(record, u"kategorie"_s)).trimmed();
+        entry.bemerkungen = CsvFormat::fromTextField(cell(record, u"bemerkungen"_s));
+        read.entries.push_back(entry);
+    }
+    return read;
+}
+
+TEntryImport::Read TEntryImport::readTimewarrior(const QByteArray &data, TagMapping mapping) {
+    Read read;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        read.refused.push_back(
+            {0, u"Die Datei ist kein Timewarrior-Export (eine JSON-Liste von Intervallen)."_s});
+        return read;
+    }
+    const QJsonArray intervals = document.array();
+    const std::vector<int> lines = objectLines(data);
+    for (qsizetype i = 0; i < intervals.size(); ++i) {
+        const int line = size_t(i) < lines.size() ? lines[size_t(i)] : 0;
+        const QJsonObject interval = intervals[i].toObject();
+        if (!interval.contains(u"end"_s)) {
+            read.refused.push_back({line, u"Das Intervall läuft noch; es hat kein Ende."_s});
+            continue;
+        }
+        const auto start = readUtc(interval[u"start"_s].toString());
+        const auto end = readUtc(interval[u"end"_s].toString());
+        if (!start || !end) {
+            read.refused.push_back({line, u"Beginn oder Ende ist kein Zeitpunkt."_s});
+            continue;
+        }
+        const qint64 seconds = start->secsTo(*end);
+        if (seconds < 0) {
+            read.refused.push_back({line, u"Das Ende liegt vor dem Beginn."_s});
+            continue;
+        }
+        if (seconds >= 24 * 3600) {
+            read.refused.push_back(
+                {line, u"Das Intervall dauert 24 Stunden oder länger; ein Eintrag umfasst "
+                       u"höchstens 24 Stunden."_s});
+            continue;
+        }
+        QStringList tags;
+        for (const QJsonValue &tag : interval[u"tags"_s].toArray())
+            tags << tag.toString();
+        Entry entry;
+        entry.line = line;
+        entry.datum = valueFromDate(start->date());
+        entry.von = minuteOfDay(start->time());
+        entry.bis = minuteOfDay(end->time());
+        const QString annotation = interval[u"annotation"_s].toString();
+        switch (mapping) {
+        case TagMapping::FirstTag:
+            entry.kategorie = tags.isEmpty() ? QString() : tags.takeFirst().trimmed();
+            entry.bemerkungen = joinedRemarks(annotation, tags);
+            break;
+        case TagMapping::AllTags:
+            entry.kategorie = tags.join(u", "_s).trimmed();
+            entry.bemerkungen = annotation;
+            break;
+        case TagMapping::None:
+            entry.bemerkungen = joinedRemarks(annotation, tags);
+            break;
+        }
+        read.entries.push_back(entry);
+    }
+    return read;
+}
+
+TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read &read,
+                                            const SurchargeRules &rules) {
+    Preview preview;
+    preview.refused = read.refused;
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+
+    // Names are matched without regard to case; the first of equal names wins.
+    struct Category {
+        int id;
+        QString aufschlag;
+    };
+    QHash<QString, Category> categories;
+    execOrThrow(query, u"SELECT ID, Bezeichnung, Aufschlag FROM Kategorien ORDER BY ID"_s);
+    while (query.next()) {
+        const QString name = query.value(1).toString().trimmed().toLower();
+        if (!categories.contains(name))
+            categories.insert(name, {query.value(0).toInt(), query.value(2).toString()});
+    }
+
+    QSet<Key> seen;
+    execOrThrow(query, u"SELECT Datum, Von, Bis, Kategorie FROM Daten"_s);
+    while (query.next())
+        seen.insert(keyOf(query.value(0).toDouble(), query.value(1).toDouble(),
+                          query.value(2).toDouble(), query.value(3).toInt()));
+
+    QHash<QString, int> newIds; // keys for the categories still to be made, below 0
+    QSet<QString> listed;
+    preview.rows.reserve(read.entries.size());
+    for (const Entry &entry : read.entries) {
+        Row row;
+        QString own;
+        int categoryKey = 0;
+        const QString name = entry.kategorie.toLower();
+        if (!entry.kategorie.isEmpty()) {
+            if (const auto found = categories.constFind(name); found != categories.cend()) {
+                row.kategorie = found->id;
+                own = found->aufschlag;
+                categoryKey = found->id;
+            } else {
+                if (!newIds.contains(name))
+                    newIds.insert(name, -int(newIds.size()) - 1);
+                categoryKey = newIds[name];
+                row.newCategory = entry.kategorie;
+            }
+        }
+        const QString aufschlag = entry.aufschlag.isEmpty()
+                                      ? chosenSurcharge(rules, dateFromValue(entry.datum), own)
+                                      : entry.aufschlag;
+        TEntryFields fields;
+        try {
+            fields = entryFields(entry.datum, entry.von, entry.bis, aufschlag);
+        } catch (const EConvertError &) {
+            preview.refused.push_back(
+                {entry.line,
+                 u"Der Aufschlag '%1' ist keine Zahl (erwartet z. B. 10,50)."_s.arg(aufschlag)});
+            continue;
+        }
+        // The editor saves no entry whose duration contradicts its surcharge.
+        if (fields.negativeSurcharge) {
+            preview.refused.push_back(
+                {entry.line, u"Ein negativer Aufschlag (%1) kann nicht berechnet werden."_s.arg(
+                                 fields.aufschlag)});
+            continue;
+        }
+        const Key key = keyOf(entry.datum, entry.von, entry.bis, categoryKey);
+        if (seen.contains(key)) {
+            ++preview.duplicates;
+            continue;
+        }
+        seen.insert(key);
+        if (!row.newCategory.isEmpty() && !listed.contains(name)) {
+            listed.insert(name);
+            preview.newCategories << row.newCategory;
+        }
+        row.datum = entry.datum;
+        row.von = entry.von;
+        row.bis = entry.bis;
+        row.gesamt = fields.gesamt;
+        row.kw = fields.kw;
+        row.tag = fields.teile.Tag;
+        row.monat = fields.teile.Monat;
+        row.jahr = fields.teile.Jahr;
+        row.wochentag = fields.teile.Wochentag;
+        row.aufschlag = fields.aufschlag;
+        row.bemerkungen = entry.bemerkungen;
+        preview.rows.push_back(row);
+    }
+    std::sort(preview.refused.begin(), preview.refused.end(),
+              [](const Refusal &a, const Refusal &b) { return a.line < b.line; });
+    return preview;
+}
+
+QString TEntryImport::Preview::text() const {
+    QStringList lines;
+    lines << (rows.size() == 1 ? u"1 Eintrag wird übernommen."_s
+                               : u"%1 Einträge werden übernommen."_s.arg(rows.size()));
+    if (duplicates > 0)
+        lines << (duplicates == 1
+                      ? u"1 Eintrag ist schon vorhanden und wird übersprungen."_s
+                      : u"%1 Einträge sind schon vorhanden und werden übersprungen."_s.arg(
+                            duplicates));
+    if (!newCategories.isEmpty())
+        lines << u"Neue Kategorien: %1"_s.arg(newCategories.join(u", "_s));
+    if (!refused.empty()) {
+        lines << (refused.size() == 1 ? u"1 Zeile wird abgelehnt:"_s
+                                      : u"%1 Zeilen werden abgelehnt:"_s.arg(refused.size()));
+        for (const Refusal &refusal : refused)
+            lines << refusal.text();
+    }
+    return lines.join(u'\n');
+}
+
+void TEntryImport::write(TConnection &connection, const Preview &preview) {
+    if (connection.BeforeWrite)
+        connection.BeforeWrite();
+    QSqlDatabase db = connection.database();
+    QSqlQuery query(db);
+    execOrThrow(query, u"BEGIN IMMEDIATE"_s);
+    try {
+        QHash<QString, int> created;
+        QSqlQuery category(db);
+        if (!category.prepare(u"INSERT INTO Kategorien (Bezeichnung, Visible) VALUES (?, 1)"_s))
+            throw EDatabaseError(u"Import: "_s + TConnection::errorText(category.lastError()));
+        for (const QString &name : preview.newCategories) {
+            category.bindValue(0, name);
+            if (!category.exec())
+                throw EDatabaseError(u"Import: "_s + TConnection::errorText(category.lastError()));
+            created.insert(name.toLower(), category.lastInsertId().toInt());
+        }
+
+        QSqlQuery insert(db);
+        if (!insert.prepare(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
+                            u"Wochentag, Aufschlag, Kategorie, Bemerkungen) "
+                            u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s))
+            throw EDatabaseError(u"Import: "_s + TConnection::errorText(insert.lastError()));
+        for (const Row &row : preview.rows) {
+            const int kategorie = row.newCategory.isEmpty()
+                                      ? row.kategorie
+                                      : created.value(row.newCategory.toLower());
+            insert.bindValue(0, row.datum);
+            insert.bindValue(1, row.von);
+            insert.bindValue(2, row.bis);
+            insert.bindValue(3, row.gesamt);
+            insert.bindValue(4, row.kw);
+            insert.bindValue(5, row.tag);
+            insert.bindValue(6, row.monat);
+            insert.bindValue(7, row.jahr);
+            insert.bindValue(8, row.wochentag);
+            insert.bindValue(9, row.aufschlag);
+            insert.bindValue(10, kategorie ? QVariant(kategorie) : QVariant());
+            insert.bindValue(11,
+                             row.bemerkungen.isEmpty() ? QVariant() : QVariant(row.bemerkungen));
+            if (!insert.exec())
+                throw EDatabaseError(u"Import: "_s + TConnection::errorText(insert.lastError()));
+        }
+        execOrThrow(query, u"COMMIT"_s);
+    } catch (...) {
+        query.exec(u"ROLLBACK"_s);
+        throw;
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "store/SurchargeChoice.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class TConnection;
+
+// Entries from other programs: the period page's own CSV export (or the same format written by
+// hand) and Timewarrior's JSON export. Reading checks every line; the preview applies the
+// entry editor's rules (surcharge, Gesamt, calendar fields), finds the categories and skips
+// what the database holds already; writing stores the preview in one transaction.
+// Date-time values as in TimeArithmetic.
+class TEntryImport {
+public:
+    // How Timewarrior's tags become a category.
+    enum class TagMapping {
+        FirstTag, // the first tag; the others go into the remarks
+        AllTags,  // every tag, joined by ", "
+        None,     // no category; the tags go into the remarks
+    };
+
+    struct Entry {
+        int line = 0;
+        double datum = 0; // the day
+        double von = 0;   // times of day, whole minutes
+        double bis = 0;
+        QString kategorie; // name; empty for none
+        QString aufschlag; // empty: chosen as for a new entry
+        QString bemerkungen;
+    };
+    struct Refusal {
+        int line = 0;
+        QString reason;
+        QString text() const; // "Zeile 3: …"
+    };
+    struct Read {
+        std::vector<Entry> entries;
+        std::vector<Refusal> refused;
+    };
+
+    // Needs a header naming the columns Datum, Von and Bis; Aufschlag, Kategorie and
+    // Bemerkungen are taken when present, Dauer and Stunden are computed anew.
+    static Read readCsv(const QByteArray &data);
+    // Every closed interval of at most 24 hours, in local time, booked on its start day.
+    static Read readTimewarrior(const QByteArray &data, TagMapping mapping);
+
+    struct Row {
+        double datum = 0, von = 0, bis = 0, gesamt = 0;
+        int kw = 0, tag = 0, monat = 0, jahr = 0, wochentag = 0;
+        QString aufschlag;
+        int kategorie = 0;   // stored ID; 0 for none or a new one
+        QString newCategory; // a category created by the import
+        QString bemerkungen;
+    };
+    struct Preview {
+        std::vector<Row> rows; // what writing stores
+        std::vector<Refusal> refused;
+        int duplicates = 0; // same date, start, end and category as a stored or earlier entry
+        QStringList newCategories;
+        QString text() const; // the German summary the user confirms
+    };
+
+    // An entry without a surcharge gets the one the entry editor would choose by rules.
+    // Throws EDatabaseError.
+    static Preview preview(TConnection &connection, const Read &read, const SurchargeRules &rules);
+    // After the connection's BeforeWrite (the daily copy), the new categories and the rows in
+    // one transaction: all or nothing. Throws EDatabaseError.
+    static void write(TConnection &connection, const Preview &preview);
+};

@@ -1,0 +1,150 @@
+#include "store/TTimeClock.h"
+
+#include "store/EDatabaseError.h"
+#include "store/EntryRules.h"
+#include "store/TConnection.h"
+#include "store/TDataSet.h"
+#include "store/TimeArithmetic.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString failureText(const QSqlQuery &query) {
+    return u"Stempeluhr: "_s + TConnection::errorText(query.lastError());
+}
+
+void exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {}) {
+    bool ok = query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!ok || !query.exec())
+        throw EDatabaseError(failureText(query));
+}
+
+std::optional<TTimeClock::Running> readRunning(QSqlQuery &query) {
+    exec(query, u"SELECT Beginn, Kategorie, Aufschlag FROM Stempeluhr WHERE ID = 1"_s);
+    if (!query.next())
+        return std::nullopt;
+    TTimeClock::Running entry;
+    entry.beginn = query.value(0).toDouble();
+    entry.kategorie = query.value(1).toInt();
+    entry.aufschlag = query.value(2).toString();
+    return entry;
+}
+
+// A write transaction of its own; rolled back unless committed.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(TConnection &connection) : mQuery(connection.database()) {
+        // The daily copy is made before the transaction, so it holds the file as it was.
+        if (connection.BeforeWrite)
+            connection.BeforeWrite();
+        exec(mQuery, u"BEGIN IMMEDIATE"_s);
+    }
+    ~WriteTransaction() {
+        if (!mDone)
+            mQuery.exec(u"ROLLBACK"_s);
+    }
+    void commit() {
+        exec(mQuery, u"COMMIT"_s);
+        mDone = true;
+    }
+    QSqlQuery &query() { return mQuery; }
+
+private:
+    QSqlQuery mQuery;
+    bool mDone = false;
+};
+
+} // namespace
+
+QString TTimeClock::createStatement() {
+    // The fixed key admits one row: a second start fails in the database itself.
+    return u"CREATE TABLE IF NOT EXISTS Stempeluhr (ID INTEGER PRIMARY KEY CHECK (ID = 1), "
+           u"Beginn DOUBLE NOT NULL, Kategorie INTEGER, Aufschlag VARCHAR(6))"_s;
+}
+
+void TTimeClock::addTableIfMissing(TConnection &connection) {
+    QSqlQuery query(connection.database());
+    exec(query,
+         u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Stempeluhr'"_s);
+    if (query.next() && query.value(0).toInt() > 0)
+        return;
+    if (connection.BeforeWrite)
+        connection.BeforeWrite();
+    exec(query, createStatement());
+}
+
+std::optional<TTimeClock::Running> TTimeClock::running() const {
+    QSqlQuery query(mConnection.database());
+    return readRunning(query);
+}
+
+void TTimeClock::start(const Running &entry) {
+    WriteTransaction transaction(mConnection);
+    if (const auto other = readRunning(transaction.query()))
+        throw EDatabaseError(alreadyRunningText(*other));
+    exec(transaction.query(),
+         u"INSERT INTO Stempeluhr (ID, Beginn, Kategorie, Aufschlag) VALUES (1, ?, ?, ?)"_s,
+         {entry.beginn, entry.kategorie ? QVariant(entry.kategorie) : QVariant(), entry.aufschlag});
+    transaction.commit();
+}
+
+qint64 TTimeClock::finish(TDataSet &daten, const Running &expected, double ende) {
+    if (!daten.Active() || daten.state() != TDataSet::State::Browse)
+        throw EDatabaseError(u"Ein Eintrag wird gerade bearbeitet; bitte speichern oder "
+                             u"verwerfen Sie ihn zuerst."_s);
+    WriteTransaction transaction(mConnection);
+    const auto stored = readRunning(transaction.query());
+    if (!stored || stored->beginn != expected.beginn)
+        throw EDatabaseError(u"Die Zeiterfassung wurde inzwischen in einem anderen "
+                             u"Programmfenster beendet oder neu begonnen."_s);
+    exec(transaction.query(), u"DELETE FROM Stempeluhr WHERE ID = 1"_s);
+
+    const double tag = std::floor(stored->beginn);
+    try {
+        daten.Append();
+        daten.FieldByName(u"Datum"_s)->setAsDateTime(tag);
+        daten.FieldByName(u"Von"_s)->setAsDateTime(stored->beginn - tag);
+        daten.FieldByName(u"Bis"_s)->setAsDateTime(ende - std::floor(ende));
+        daten.FieldByName(u"Aufschlag"_s)->setAsString(stored->aufschlag);
+        if (stored->kategorie)
+            daten.FieldByName(u"Kategorie"_s)->setAsInteger(stored->kategorie);
+        applyEntryRules(daten);
+        daten.Post();
+        const qint64 id = daten.FieldByName(u"ID"_s)->AsInteger();
+        transaction.commit();
+        return id;
+    } catch (...) {
+        if (daten.state() == TDataSet::State::Insert)
+            daten.Cancel();
+        throw;
+    }
+}
+
+double TTimeClock::toMinute(double moment) {
+    return std::floor(moment * 1440 + 1e-6) / 1440;
+}
+
+QString TTimeClock::statusText(const Running &entry, double now) {
+    const QDateTime beginn = dateTimeFromValue(entry.beginn);
+    const double dauer = std::max(0.0, toMinute(now) - entry.beginn);
+    const int minutes = int(std::lround(dauer * 1440));
+    const QString since = std::floor(now) == std::floor(entry.beginn)
+                              ? beginn.toString(u"HH:mm"_s)
+                              : beginn.toString(u"dd.MM.yyyy HH:mm"_s);
+    return u"Läuft seit %1 (%2:%3)"_s.arg(since)
+        .arg(minutes / 60)
+        .arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+QString TTimeClock::alreadyRunningText(const Running &entry) {
+    return u"Die Zeiterfassung läuft bereits seit %1 (in einem anderen Programmfenster "
+           u"begonnen)."_s.arg(dateTimeFromValue(entry.beginn).toString(u"dd.MM.yyyy HH:mm"_s));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class TConnection;
+class TDataSet;
+
+// Clocking in and out. The running entry lives in the one row of table Stempeluhr, so it
+// outlasts the program and every program on the file sees the same one; there is never more
+// than one. Date-time values as in TimeArithmetic, always to the whole minute.
+class TTimeClock {
+public:
+    struct Running {
+        double beginn = 0; // date and time of day of the start
+        int kategorie = 0; // 0: none
+        QString aufschlag; // as chosen at the start
+    };
+
+    explicit TTimeClock(TConnection &connection) : mConnection(connection) {}
+
+    // The table as a new database gets it.
+    static QString createStatement();
+    // Adds the table to a database made before it existed. The change is announced through
+    // the connection's BeforeWrite first, so the daily copy shows the file as it was.
+    // Throws EDatabaseError.
+    static void addTableIfMissing(TConnection &connection);
+
+    // The running entry, if any. Throws EDatabaseError.
+    std::optional<Running> running() const;
+
+    // Starts one. Throws EDatabaseError when one runs already (startedText in the message).
+    void start(const Running &entry);
+
+    // Ends the running entry `expected` at ende: appends it to daten (open, in browse state) with
+    // the rules of the entry editor and removes the running row, both or neither. The entry
+    // is booked on its start day, so an end after midnight crosses it as typed entries do.
+    // Returns the new entry's ID. Throws EDatabaseError (also when another program ended or
+    // restarted the entry meanwhile) or EConvertError (a surcharge that is no number); then
+    // nothing has changed and the entry still runs.
+    qint64 finish(TDataSet &daten, const Running &expected, double ende);
+
+    // The moment to the whole minute.
+    static double toMinute(double moment);
+    // "Läuft seit 08:12 (1:23)"; the start's date is added when it is not today's.
+    static QString statusText(const Running &entry, double now);
+    static QString alreadyRunningText(const Running &entry);
+
+private:
+    TConnection &mConnection;
+};

@@ -1,0 +1,81 @@
+#include "app/TApplication.h"
+
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList buttonTexts(const QWidget &widget) {
+    QStringList texts;
+    for (const QPushButton *button : widget.findChildren<QPushButton *>())
+        texts << button->text().remove(u'&');
+    return texts;
+}
+
+} // namespace
+
+// Qt's own texts on a French desktop (main() sets LANG before the application starts).
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileDialogIsGerman();
+    void messageBoxButtonsAreGerman();
+    void calendarIsGerman();
+    void namesAndIcon();
+};
+
+void TestApplication::fileDialogIsGerman() {
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.show();
+    QVERIFY2(buttonTexts(dialog).contains(u"Abbrechen"_s),
+             qPrintable(buttonTexts(dialog).join(u'|')));
+    QStringList labels;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        labels << label->text().remove(u'&');
+    QVERIFY2(labels.contains(u"Dateiname:"_s), qPrintable(labels.join(u'|')));
+}
+
+void TestApplication::messageBoxButtonsAreGerman() {
+    QMessageBox box(QMessageBox::Question, u"Frage"_s, u"Text"_s,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), u"Ja"_s);
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), u"Nein"_s);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), u"Abbrechen"_s);
+}
+
+void TestApplication::calendarIsGerman() {
+    QCalendarWidget calendar;
+    calendar.setSelectedDate(QDate(2026, 3, 2));
+    QCOMPARE(calendar.locale().monthName(3), u"März"_s);
+    QCOMPARE(calendar.locale().firstDayOfWeek(), Qt::Monday);
+}
+
+void TestApplication::namesAndIcon() {
+    QCOMPARE(QCoreApplication::applicationName(), u"Stundix Light"_s);
+    QCOMPARE(QCoreApplication::organizationName(), u"Morvana-Net"_s);
+    QCOMPARE(QGuiApplication::desktopFileName(), u"de.morvana_net.StundixLight"_s);
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)));
+    QVERIFY(sizes.contains(QSize(256, 256)));
+}
+
+int main(int argc, char *argv[]) {
+    qputenv("LANG", "fr_FR.UTF-8");
+    qputenv("LANGUAGE", "fr");
+    qputenv("LC_ALL", "fr_FR.UTF-8");
+    TApplication application(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"

@@ -1,0 +1,299 @@
+#include "../ModalWatcher.h"
+#include "../TempDatabase.h"
+#include "app/TClockControl.h"
+#include "app/TLinkLabel.h"
+#include "app/TMainForm.h"
+#include "app/TNavigationMenu.h"
+#include "app/TSettings.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/TPeriodOverview.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One program on the database: the main window with its clock pinned to `now`.
+struct Program {
+    TDM dm;
+    TMainForm form{dm};
+    QDateTime now;
+    int editorOpenings = 0;
+    QStringList questions;
+    TClockControl::LongRunningChoice answer;
+
+    explicit Program(const QDateTime &at, TClockControl::LongRunningChoice startAnswer =
+                                              TClockControl::LongRunningChoice::KeepRunning)
+        : now(at), answer(startAnswer) {
+        form.Clock->now = [this] {
+            return now;
+        };
+        form.Clock->askLongRunning = [this](const QString &question) {
+            questions << question;
+            return answer;
+        };
+        form.changeEntry = [this] {
+            ++editorOpenings;
+        };
+        form.show();
+        QCoreApplication::processEvents();
+    }
+
+    TLinkLabel *link() const { return form.Panel1->Label30; }
+    QString status() const { return form.Clock->Status->text(); }
+};
+
+struct Environment {
+    QTemporaryDir settings;
+    TempDatabase db;
+    const QDate today = QDate::currentDate();
+
+    Environment() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           settings.filePath(u"user"_s));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                           settings.filePath(u"system"_s));
+        TSettings::setDbPath(db.folder());
+        // The period page opens on this month.
+        db.exec(u"UPDATE Ansicht SET DeckAnzeige = 1, DeckMonat = ?, DeckJahr = ?"_s,
+                {today.month() - 1, QString::number(today.year())});
+    }
+
+    QDateTime at(int daysFromToday, QTime time) const {
+        return QDateTime(today.addDays(daysFromToday), time);
+    }
+
+    struct Stored {
+        QDate datum;
+        QString von, bis, aufschlag, gesamt;
+        int kategorie = 0;
+    };
+    QList<Stored> entries() {
+        QList<Stored> list;
+        QSqlQuery q(db.database());
+        q.exec(u"SELECT Datum, Von, Bis, Aufschlag, Gesamt, Kategorie FROM Daten ORDER BY ID"_s);
+        while (q.next())
+            list.append({dateFromValue(q.value(0).toDouble()),
+                         timeFromValue(q.value(1).toDouble()).toString(u"HH:mm"_s),
+                         timeFromValue(q.value(2).toDouble()).toString(u"HH:mm"_s),
+                         q.value(3).toString(), DauerText(q.value(4).toDouble()),
+                         q.value(5).toInt()});
+        return list;
+    }
+};
+
+} // namespace
+
+class TestClockControl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void clockInAndOutAcrossARestart();
+    void acrossMidnightOnTheStartDay();
+    void surchargeAndCategoryAsTheEditorChooses();
+    void secondProgramSeesItAndCannotStartAnother();
+    void dayOldEntryAskedAtStart();
+    void olderFileAfterAFailedStart();
+    void clockSetBackKeepsItRunning();
+    void failedSaveKeepsItRunning();
+};
+
+void TestClockControl::clockInAndOutAcrossARestart() {
+    Environment env;
+    {
+        Program first(env.at(0, QTime(8, 12, 40)));
+        QCOMPARE(first.link()->text(), u"Kommen"_s);
+        QCOMPARE(first.status(), QString());
+        first.link()->click();
+        QCOMPARE(first.link()->text(), u"Gehen"_s);
+        QCOMPARE(first.status(), u"Läuft seit 08:12 (0:00)"_s);
+        // Beside the view tabs, not over one of them.
+        QLabel *status = first.form.Clock->Status;
+        for (const TPVOfficeButton *tab : {first.form.PVOfficeButton87, first.form.PVOfficeButton88,
+                                           first.form.PVOfficeButton89})
+            QVERIFY(!status->geometry().intersects(tab->geometry()));
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
+        // What the minute's timer shows.
+        first.now = env.at(0, QTime(8, 17, 2));
+        first.form.Clock->showState();
+        QCOMPARE(first.status(), u"Läuft seit 08:12 (0:05)"_s);
+    }
+    Program second(env.at(0, QTime(9, 35)));
+    QCOMPARE(second.link()->text(), u"Gehen"_s);
+    QCOMPARE(second.status(), u"Läuft seit 08:12 (1:23)"_s);
+    QTest::keyClick(&second.form, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(second.link()->text(), u"Kommen"_s);
+    QCOMPARE(second.status(), QString());
+
+    const auto entries = env.entries();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].datum, env.today);
+    QCOMPARE(entries[0].von, u"08:12"_s);
+    QCOMPARE(entries[0].bis, u"09:35"_s);
+    QCOMPARE(entries[0].gesamt, u"01:23"_s);
+    // The period page shows it at once, as the current row the editor would open.
+    TDataSet &daten = second.dm.Daten;
+    QCOMPARE(daten.RecordCount(), 1);
+    QCOMPARE(daten.FieldByName(u"GesBez"_s)->AsString(), u"01:23"_s);
+    QCOMPARE(second.editorOpenings, 0);
+}
+
+void TestClockControl::acrossMidnightOnTheStartDay() {
+    Environment env;
+    {
+        Program evening(env.at(-1, QTime(22, 30)));
+        evening.link()->click();
+    }
+    Program night(env.at(0, QTime(1, 15)));
+    QCOMPARE(night.status(),
+             u"Läuft seit %1 22:30 (2:45)"_s.arg(env.today.addDays(-1).toString(u"dd.MM.yyyy"_s)));
+    night.link()->click();
+    const auto entries = env.entries();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].datum, env.today.addDays(-1));
+    QCOMPARE(entries[0].gesamt, u"02:45"_s);
+    QVERIFY(night.questions.isEmpty());
+}
+
+void TestClockControl::surchargeAndCategoryAsTheEditorChooses() {
+    Environment env;
+    QVERIFY(env.db.exec(u"UPDATE Aufschlaege SET WT0 = '50', WT1 = '50', WT2 = '50', "
+                        u"WT3 = '50', WT4 = '50', WT5 = '50', WT6 = '50'"_s));
+    QVERIFY(env.db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) VALUES "
+                        u"(3, 'Büro', '', 1), (5, 'Nacht', '100', 1)"_s));
+    Program program(env.at(0, QTime(8, 0)));
+    program.link()->click();
+    program.now = env.at(0, QTime(9, 0));
+    program.link()->click();
+
+    // With the period page on a category, the entry takes it and its own surcharge.
+    TPeriodOverview &period = *program.form.TabSheet2;
+    period.ComboBox4->setCurrentIndex(period.ComboBox4->findText(u"Nacht"_s));
+    program.now = env.at(0, QTime(10, 0));
+    program.link()->click();
+    program.now = env.at(0, QTime(11, 0));
+    program.link()->click();
+
+    const auto entries = env.entries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].aufschlag, u"50,00"_s);
+    QCOMPARE(entries[0].gesamt, u"01:30"_s);
+    QCOMPARE(entries[0].kategorie, 0);
+    QCOMPARE(entries[1].aufschlag, u"100,00"_s);
+    QCOMPARE(entries[1].gesamt, u"02:00"_s);
+    QCOMPARE(entries[1].kategorie, 5);
+}
+
+void TestClockControl::secondProgramSeesItAndCannotStartAnother() {
+    Environment env;
+    Program first(env.at(0, QTime(8, 0)));
+    Program second(env.at(0, QTime(8, 5)));
+    first.link()->click();
+    QCOMPARE(second.link()->text(), u"Kommen"_s); // not looked again yet
+    {
+        ModalWatcher watcher;
+        second.link()->click();
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"läuft bereits seit"_s), qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(second.link()->text(), u"Gehen"_s);
+    QCOMPARE(env.db.value(u"SELECT count(*) FROM Stempeluhr"_s).toInt(), 1);
+    QCOMPARE(env.entries().size(), 0);
+
+    // Ended by the second; the first learns it when clicking and books nothing twice.
+    second.now = env.at(0, QTime(9, 0));
+    second.link()->click();
+    {
+        ModalWatcher watcher;
+        first.link()->click();
+        QCOMPARE(watcher.texts.size(), 1);
+    }
+    QCOMPARE(first.link()->text(), u"Kommen"_s);
+    QCOMPARE(env.entries().size(), 1);
+}
+
+void TestClockControl::dayOldEntryAskedAtStart() {
+    Environment env;
+    {
+        Program started(env.at(-40, QTime(8, 0)));
+        started.link()->click();
+    }
+    {
+        Program kept(env.at(0, QTime(9, 0)));
+        QCOMPARE(kept.questions.size(), 1);
+        QVERIFY(kept.questions[0].contains(u"mehr als 24 Stunden"_s));
+        QCOMPARE(kept.link()->text(), u"Gehen"_s);
+        QCOMPARE(env.entries().size(), 0);
+    }
+    Program edited(env.at(0, QTime(9, 0)), TClockControl::LongRunningChoice::OpenInEditor);
+    QCOMPARE(edited.questions.size(), 1);
+    QCOMPARE(edited.link()->text(), u"Kommen"_s);
+    QCOMPARE(env.entries().size(), 1);
+    QCOMPARE(env.entries()[0].datum, env.today.addDays(-40));
+    // The editor opens on it: the period page, on another month, shows its day with it as the
+    // current row.
+    QCOMPARE(edited.editorOpenings, 1);
+    QCOMPARE(edited.form.TabSheet2->ComboBox2->currentIndex(), int(TPeriodOverview::Tag));
+    QCOMPARE(dateFromValue(edited.dm.Daten.FieldByName(u"Datum"_s)->AsDateTime()),
+             env.today.addDays(-40));
+}
+
+void TestClockControl::olderFileAfterAFailedStart() {
+    Environment env;
+    QVERIFY(env.db.exec(u"DROP TABLE Stempeluhr"_s));
+    QVERIFY(env.db.exec(u"UPDATE Ansicht SET DeckJahr = 'kein Jahr'"_s));
+    std::unique_ptr<Program> program;
+    {
+        ModalWatcher watcher; // the start-up's conversion message
+        program = std::make_unique<Program>(env.at(0, QTime(8, 0)));
+    }
+    program->link()->click();
+    QCOMPARE(program->link()->text(), u"Gehen"_s);
+    QCOMPARE(env.db.value(u"SELECT count(*) FROM Stempeluhr"_s).toInt(), 1);
+}
+
+void TestClockControl::clockSetBackKeepsItRunning() {
+    Environment env;
+    Program program(env.at(0, QTime(9, 0)));
+    program.link()->click();
+    program.now = env.at(0, QTime(8, 30));
+    {
+        ModalWatcher watcher;
+        program.link()->click();
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY(watcher.texts[0].contains(u"Uhr des Rechners"_s));
+    }
+    QCOMPARE(program.link()->text(), u"Gehen"_s);
+    QCOMPARE(env.entries().size(), 0);
+}
+
+void TestClockControl::failedSaveKeepsItRunning() {
+    Environment env;
+    Program program(env.at(0, QTime(8, 0)));
+    program.link()->click();
+    QVERIFY(env.db.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON Daten "
+                        u"BEGIN SELECT RAISE(ABORT, 'voll'); END"_s));
+    program.now = env.at(0, QTime(9, 0));
+    {
+        ModalWatcher watcher;
+        program.link()->click();
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY(watcher.texts[0].contains(u"die Zeiterfassung läuft weiter"_s));
+    }
+    QCOMPARE(program.link()->text(), u"Gehen"_s);
+    QCOMPARE(env.entries().size(), 0);
+    QVERIFY(env.db.exec(u"DROP TRIGGER refuse"_s));
+    program.link()->click();
+    QCOMPARE(env.entries().size(), 1);
+    QCOMPARE(env.entries()[0].bis, u"09:00"_s);
+}
+
+QTEST_MAIN(TestClockControl)
+#include "tst_clockcontrol.moc"

@@ -1,0 +1,241 @@
+#include "../ModalWatcher.h"
+#include "../TempDatabase.h"
+#include "app/TExchangeCommands.h"
+#include "app/TImportDialog.h"
+#include "app/TMainForm.h"
+#include "app/TSettings.h"
+#include "store/CsvExport.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/TAccountOverview.h"
+#include "views/TPeriodOverview.h"
+#include "views/TSettlementOverview.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The program on a database with two entries of this month, its file dialogs answered from
+// the test.
+struct Program {
+    QTemporaryDir settings;
+    QTemporaryDir files;
+    TempDatabase db;
+    const QDate today = QDate::currentDate();
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TMainForm> form;
+    QString suggested;
+    QString savePath;
+    QString openPath;
+    QString previewText;
+    std::function<bool(TImportDialog &)> answer = [](TImportDialog &) {
+        return true;
+    };
+
+    Program() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           settings.filePath(u"user"_s));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                           settings.filePath(u"system"_s));
+        TSettings::setDbPath(db.folder());
+        db.exec(u"UPDATE Ansicht SET DeckAnzeige = 1, DeckMonat = ?, DeckJahr = ?, "
+                u"AbrechAnzeige = 1, AbrechJahr = ?"_s,
+                {today.month() - 1, QString::number(today.year()), QString::number(today.year())});
+        db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Visible) VALUES (3, 'Büro', 1)"_s);
+        for (int day : {1, 2})
+            db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
+                    u"Wochentag, Aufschlag, Kategorie, Bemerkungen) "
+                    u"VALUES (?, 0.25, 0.5, 0.25, 1, ?, ?, ?, 1, '0,00', 3, '=\"x\";y')"_s,
+                    {valueFromDate(QDate(today.year(), today.month(), day)), day, today.month(),
+                     today.year()});
+        dm = std::make_unique<TDM>();
+        form = std::make_unique<TMainForm>(*dm);
+        TExchangeCommands &exchange = *form->Exchange;
+        exchange.saveFileName = [this](QWidget *, const QString &name) {
+            suggested = name;
+            return savePath;
+        };
+        exchange.openFileName = [this](QWidget *) {
+            return openPath;
+        };
+        exchange.confirm = [this](TImportDialog &dialog) {
+            previewText = dialog.Summary->toPlainText();
+            return answer(dialog);
+        };
+        form->show();
+        QCoreApplication::processEvents();
+    }
+
+    QByteArray saved() {
+        QFile file(savePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void offer(const QByteArray &contents, const QString &name) {
+        openPath = files.filePath(name);
+        QFile file(openPath);
+        file.open(QIODevice::WriteOnly);
+        file.write(contents);
+    }
+
+    int entries() { return db.value(u"SELECT count(*) FROM Daten"_s).toInt(); }
+};
+
+} // namespace
+
+class TestExchangeCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void periodExportWritesWhatThePageShows();
+    void settlementExportWritesWhatThePageShows();
+    void accountExportWritesWhatThePageShows();
+    void unwritableFileIsReported();
+    void importAfterThePreview();
+    void cancelledPreviewWritesNothing();
+    void timewarriorTagChoice();
+    void failedImportKeepsNothing();
+};
+
+void TestExchangeCommands::periodExportWritesWhatThePageShows() {
+    Program p;
+    p.savePath = p.files.filePath(u"zeitraum.csv"_s);
+    QTest::mouseClick(p.form->TabSheet2->ExportButton, Qt::LeftButton);
+    const QByteArray file = p.saved();
+    QCOMPARE(file, CsvExport::period(p.dm->Daten));
+    QVERIFY(file.contains("\"'=\"\"x\"\";y\""));
+    QCOMPARE(file.count("\r\n"), 3);
+    QVERIFY2(p.suggested.endsWith(u"%1.csv"_s.arg(p.today.year())), qPrintable(p.suggested));
+
+    // A year typed but not refreshed names no file of rows it does not hold.
+    p.form->TabSheet2->Edit1->setText(u"1999"_s);
+    QTest::mouseClick(p.form->TabSheet2->ExportButton, Qt::LeftButton);
+    QVERIFY2(p.suggested.endsWith(u"%1.csv"_s.arg(p.today.year())), qPrintable(p.suggested));
+}
+
+void TestExchangeCommands::settlementExportWritesWhatThePageShows() {
+    Program p;
+    p.form->PVOfficeButton88Click();
+    p.savePath = p.files.filePath(u"abrechnung.csv"_s);
+    QTest::mouseClick(p.form->TabSheet1->ExportButton, Qt::LeftButton);
+    QCOMPARE(p.saved(), CsvExport::settlement(p.dm->Abrechnung));
+    QVERIFY(p.saved().contains(";12:00;12,00\r\n"));
+}
+
+// 3 March 2025 is a Monday: two days of eight hours against one entry of 9:30.
+void TestExchangeCommands::accountExportWritesWhatThePageShows() {
+    Program p;
+    QVERIFY(p.db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
+                      u"Wochentag, Aufschlag) VALUES (?, ?, ?, ?, 10, 3, 3, 2025, 2, '0,00')"_s,
+                      {valueFromDate(QDate(2025, 3, 3)), 8.0 / 24, 17.5 / 24, 9.5 / 24}));
+    p.dm->Arbeitszeitkonto.invalidate();
+    AccountSettings settings = p.dm->Arbeitszeitkonto.settings();
+    settings.firstDay = QDate(2025, 3, 3);
+    p.dm->Arbeitszeitkonto.store(settings);
+    p.dm->Arbeitszeitkonto.today = [] {
+        return QDate(2025, 3, 4);
+    };
+    TAccountOverview &page = *p.form->TabSheet3;
+    page.ModeBox->setCurrentIndex(TAccountOverview::Woechentlich);
+    page.YearEdit->setText(u"2025"_s);
+    page.refresh();
+    page.YearEdit->setText(u"1999"_s); // typed, not refreshed
+    p.savePath = p.files.filePath(u"konto.csv"_s);
+    QTest::mouseClick(page.ExportButton, Qt::LeftButton);
+    const QByteArray file = p.saved();
+    QVERIFY2(file.startsWith("\xEF\xBB\xBFZeitraum;Soll;Soll Stunden;Ist;Ist Stunden;"),
+             file.constData());
+    QVERIFY2(file.contains(";16:00;16,00;09:30;9,50;00:00;0,00;-06:30;-6,50;-06:30;-6,50\r\n"),
+             file.constData());
+    QVERIFY2(p.suggested.endsWith(u"Arbeitszeitkonto 2025 (wöchentlich).csv"_s),
+             qPrintable(p.suggested));
+}
+
+void TestExchangeCommands::unwritableFileIsReported() {
+    Program p;
+    p.savePath = p.files.filePath(u"fehlt/zeitraum.csv"_s);
+    ModalWatcher watcher;
+    QTest::mouseClick(p.form->TabSheet2->ExportButton, Qt::LeftButton);
+    QCOMPARE(watcher.texts.size(), 1);
+    QVERIFY2(watcher.texts[0].contains(u"kann nicht geschrieben werden"_s),
+             qPrintable(watcher.texts[0]));
+}
+
+void TestExchangeCommands::importAfterThePreview() {
+    Program p;
+    const QString day = QDate(p.today.year(), p.today.month(), 1).toString(u"dd.MM.yyyy"_s);
+    p.offer(u"Datum;Von;Bis;Kategorie\r\n%1;06:00;12:00;Büro\r\n%1;13:00;14:00;Neu\r\n"
+            u"%1;13:00;14:00;Neu\r\n"_s.arg(day)
+                .toUtf8(),
+            u"einträge.csv"_s);
+    ModalWatcher watcher;
+    QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
+    QCOMPARE(p.previewText, u"1 Eintrag wird übernommen.\n"
+                            u"2 Einträge sind schon vorhanden und werden übersprungen.\n"
+                            u"Neue Kategorien: Neu"_s);
+    QCOMPARE(watcher.texts, QStringList({u"1 Eintrag wurde importiert."_s}));
+    QCOMPARE(p.entries(), 3);
+    // The new category can be chosen at once, and the page shows the entry.
+    QCOMPARE(p.form->TabSheet2->ComboBox4->itemText(2), u"Neu"_s);
+    QCOMPARE(p.form->TabSheet1->ComboBox6->itemText(2), u"Neu"_s);
+    QCOMPARE(p.dm->Daten.RecordCount(), 3);
+}
+
+void TestExchangeCommands::cancelledPreviewWritesNothing() {
+    Program p;
+    p.offer("Datum;Von;Bis;Kategorie\r\n01.03.2026;06:00;12:00;Neu\r\n", u"e.csv"_s);
+    p.answer = [](TImportDialog &) {
+        return false;
+    };
+    QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
+    QCOMPARE(p.entries(), 2);
+    QCOMPARE(p.db.value(u"SELECT count(*) FROM Kategorien"_s).toInt(), 1);
+}
+
+void TestExchangeCommands::timewarriorTagChoice() {
+    Program p;
+    p.offer(R"([
+{"id":1,"start":"20260302T081200Z","end":"20260302T093000Z","tags":["Büro","Kunde"]}
+])",
+            u"timew.json"_s);
+    QStringList texts;
+    p.answer = [&texts](TImportDialog &dialog) {
+        texts << dialog.Summary->toPlainText();
+        dialog.TagMapping->setCurrentIndex(1);
+        texts << dialog.Summary->toPlainText();
+        return true;
+    };
+    ModalWatcher watcher;
+    QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
+    QCOMPARE(texts, QStringList({u"1 Eintrag wird übernommen."_s,
+                                 u"1 Eintrag wird übernommen.\nNeue Kategorien: Büro, Kunde"_s}));
+    QCOMPARE(p.db.value(u"SELECT Bezeichnung FROM Kategorien WHERE ID > 3"_s).toString(),
+             u"Büro, Kunde"_s);
+}
+
+void TestExchangeCommands::failedImportKeepsNothing() {
+    Program p;
+    QVERIFY(p.db.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON Daten "
+                      u"BEGIN SELECT RAISE(ABORT, 'nein'); END"_s));
+    p.offer("Datum;Von;Bis;Kategorie\r\n01.03.2026;06:00;12:00;Neu\r\n", u"e.csv"_s);
+    ModalWatcher watcher;
+    QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
+    QCOMPARE(watcher.texts.size(), 1);
+    QVERIFY2(watcher.texts[0].contains(u"es wurde nichts übernommen"_s),
+             qPrintable(watcher.texts[0]));
+    QCOMPARE(p.entries(), 2);
+    QCOMPARE(p.db.value(u"SELECT count(*) FROM Kategorien"_s).toInt(), 1);
+    QCOMPARE(p.form->TabSheet2->ComboBox4->count(), 2);
+}
+
+QTEST_MAIN(TestExchangeCommands)
+#include "tst_exchangecommands.moc"

@@ -1,0 +1,664 @@
+"""The program on a real X desktop: a virtual display (Xvfb) with the openbox window manager,
+real key presses and clicks (XTest, through xdotool), and checks of what a person sees (pixels,
+window properties) and of what is stored (the database).
+
+Usage: run_desktop.py PROGRAM NEWDB [CASE ...]. Every process it starts is ended when it ends;
+the whole run is bounded in time. A display or window manager that cannot start fails the run
+with the reason. STUNDIX_DESKTOP_DISPLAY (":150") picks the display number; without it the
+first free one is taken.
+"""
+import ctypes
+import datetime
+import os
+import select
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+RUN_SECONDS = 170
+STEP_SECONDS = 10
+MAIN_TITLE = "Stundix Light"
+
+
+class Failure(Exception):
+    pass
+
+
+# Every process group started; all of them are ended on the way out.
+started = []
+
+
+def start(args, env, log):
+    process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                               stderr=subprocess.STDOUT, start_new_session=True)
+    started.append(process)
+    return process
+
+
+def stop(process):
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(timeout=3)
+        except (ProcessLookupError, subprocess.TimeoutExpired):
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait()
+
+
+def stop_all():
+    for process in reversed(started):
+        stop(process)
+
+
+def wait_until(what, check, seconds=STEP_SECONDS):
+    deadline = time.monotonic() + seconds
+    while True:
+        result = check()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure("nach %d s nicht erreicht: %s" % (seconds, what))
+        time.sleep(0.1)
+
+
+def day_value(day):
+    return float((day - datetime.date(1899, 12, 30)).days)
+
+
+def value_day(value):
+    return datetime.date(1899, 12, 30) + datetime.timedelta(days=int(value))
+
+
+class Desktop:
+    """Xvfb with openbox on a display of its own."""
+
+    def __init__(self, work):
+        self.env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
+                        XDG_DATA_HOME=os.path.join(work, "data"), LC_ALL="C.UTF-8")
+        for var in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "XAUTHORITY"):
+            self.env.pop(var, None)
+        log = open(os.path.join(work, "xvfb.log"), "w")
+        # Xvfb writes the display number to the pipe once it accepts clients; without a number
+        # given it takes the first free one.
+        read, write = os.pipe()
+        args = ["Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                "-displayfd", str(write)]
+        chosen = os.environ.get("STUNDIX_DESKTOP_DISPLAY")
+        if chosen:
+            args.insert(1, chosen)
+        started.append(subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+                                        stderr=subprocess.STDOUT, start_new_session=True,
+                                        pass_fds=(write,)))
+        os.close(write)
+        number = b""
+        deadline = time.monotonic() + STEP_SECONDS
+        while not number.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([read], [], [], remaining)[0]:
+                break
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            raise Failure("Xvfb hat keine Anzeige geöffnet: " + self.log(work, "xvfb.log"))
+        self.display = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self.display
+        try:
+            wait_until("Anzeige %s" % self.display, lambda: subprocess.run(
+                ["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL).returncode == 0)
+        except Failure as failure:
+            raise Failure("Xvfb startet nicht (%s): %s" % (failure, self.log(work, "xvfb.log")))
+        start(["openbox", "--sm-disable"], self.env, open(os.path.join(work, "openbox.log"), "w"))
+        try:
+            wait_until("openbox", lambda: "window id" in self.run(
+                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        except Failure as failure:
+            raise Failure("openbox startet nicht (%s): %s" %
+                          (failure, self.log(work, "openbox.log")))
+
+    @staticmethod
+    def log(work, name):
+        with open(os.path.join(work, name), errors="replace") as f:
+            return f.read().strip()[-500:] or "(keine Ausgabe)"
+
+    def run(self, *args):
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True,
+                                timeout=STEP_SECONDS)
+        return result.stdout
+
+    def xdotool(self, *args):
+        subprocess.run(("xdotool",) + args, env=self.env, check=True, timeout=STEP_SECONDS,
+                       stdout=subprocess.DEVNULL)
+        time.sleep(0.15)
+
+    def windows(self, title):
+        """The visible windows with exactly this title."""
+        out = self.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % title)
+        return [int(w) for w in out.split()]
+
+    def geometry(self, window):
+        """Absolute x, y, width, height of a window's client area."""
+        info = self.run("xwininfo", "-id", str(window))
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def prop(self, window, name):
+        return self.run("xprop", "-id", str(window), name).strip()
+
+    def pixels(self, x, y, width, height):
+        """The screen rectangle as raw RGB bytes."""
+        out = subprocess.run(["import", "-window", "root", "-crop",
+                              "%dx%d+%d+%d" % (width, height, x, y), "+repage", "-depth", "8",
+                              "rgb:-"],
+                             env=self.env, capture_output=True, timeout=STEP_SECONDS,
+                             check=True).stdout
+        if len(out) != width * height * 3:
+            raise Failure("Bildschirmfoto unvollständig")
+        return out
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, timeout=STEP_SECONDS)
+
+    def request_close(self, window):
+        """What the window manager's close button does: _NET_CLOSE_WINDOW to the root window."""
+        x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                        ("pad", ctypes.c_long * 12)]
+
+        dpy = x11.XOpenDisplay(self.display.encode())
+        if not dpy:
+            raise Failure("Anzeige für die Schließanfrage nicht erreichbar")
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = window
+        event.message_type = x11.XInternAtom(dpy, b"_NET_CLOSE_WINDOW", 0)
+        event.format = 32
+        event.data[0] = 0
+        event.data[1] = 2  # from a pager or taskbar, as a user's request
+        # SubstructureRedirectMask | SubstructureNotifyMask
+        x11.XSendEvent(dpy, x11.XDefaultRootWindow(dpy), 0, (1 << 20) | (1 << 19),
+                       ctypes.byref(event))
+        x11.XFlush(dpy)
+        x11.XCloseDisplay(dpy)
+        time.sleep(0.5)
+
+
+class Program:
+    """One run of the program on a database of its own, with settings of its own."""
+
+    def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None,
+                 categories=()):
+        self.desktop = desktop
+        self.work = work
+        folder = os.path.join(work, "db")
+        os.makedirs(folder)
+        subprocess.run([newdb, folder], check=True, stdout=subprocess.DEVNULL,
+                       timeout=STEP_SECONDS)
+        self.database = os.path.join(folder, "sdx.mdb")
+        db = sqlite3.connect(self.database)
+        for day, von, bis in entries:
+            weekday = day.isoweekday() % 7 + 1  # 1 = Sunday
+            db.execute("INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
+                       "Wochentag, Aufschlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0,00')",
+                       (day_value(day), von / 24, bis / 24, (bis - von) / 24,
+                        day.isocalendar()[1], day.day, day.month, day.year, weekday))
+        for category in categories:
+            db.execute("INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) "
+                       "VALUES (?, ?, ?, 1)", category)
+        for column, value in (view or {}).items():
+            db.execute("UPDATE Ansicht SET %s = ?" % column, (value,))
+        db.commit()
+        db.close()
+        system = os.path.join(work, "etc", "Morvana-Net")
+        os.makedirs(system)
+        with open(os.path.join(system, "Stundix Light.conf"), "w") as f:
+            f.write("[General]\nDBPath=%s/\n" % folder)
+        config = os.path.join(work, "config")
+        os.makedirs(os.path.join(config, "Morvana-Net"))
+        if user:
+            with open(os.path.join(config, "Morvana-Net", "Stundix Light.conf"), "w") as f:
+                f.write("[General]\n" + "".join("%s=%s\n" % kv for kv in user.items()))
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        env = dict(desktop.env, HOME=work, XDG_CONFIG_HOME=config,
+                   XDG_CONFIG_DIRS=os.path.join(work, "etc"),
+                   XDG_DATA_HOME=os.path.join(work, "data"), XDG_RUNTIME_DIR=runtime,
+                   QT_QPA_PLATFORM="xcb")
+        self.process = start([program], env, open(os.path.join(work, "program.log"), "w"))
+        self.main = wait_until("Hauptfenster", lambda: self.window(MAIN_TITLE))
+        wait_until("Hauptfenster aktiv", lambda: self.active() == self.main)
+        time.sleep(0.3)
+        self.origin = desktop.geometry(self.main)[:2]
+
+    def rows(self, sql):
+        db = sqlite3.connect(self.database)
+        try:
+            return db.execute(sql).fetchall()
+        finally:
+            db.close()
+
+    def window(self, title):
+        found = self.desktop.windows(title)
+        return found[0] if found else None
+
+    def active(self):
+        out = self.desktop.run("xdotool", "getactivewindow").strip()
+        return int(out) if out else None
+
+    def click(self, x, y, button=1):
+        """A click at x, y of the main window's client area; the pointer then leaves it."""
+        ox, oy = self.origin
+        self.desktop.xdotool("mousemove", str(ox + x), str(oy + y), "click", str(button))
+        self.desktop.xdotool("mousemove", "1270", "1010")
+
+    def key(self, *keys):
+        for key in keys:
+            self.desktop.xdotool("key", "--clearmodifiers", key)
+
+    def type(self, text):
+        self.desktop.xdotool("type", "--delay", "60", text)
+
+    def main_pixels(self, x, y, width, height):
+        ox, oy = self.origin
+        return self.desktop.pixels(ox + x, oy + y, width, height)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def close(self):
+        """Closes the main window as the user does and waits for the program to end."""
+        self.desktop.request_close(self.main)
+        try:
+            self.process.wait(timeout=STEP_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure("Programm endet nach der Schließanfrage nicht")
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# Client-area positions of the main window (default size 848 × 461).
+LINK_1, LINK_2, LINK_3 = (50, 38), (50, 54), (50, 70)  # first, second, third menu link
+HEADING_OPTIONS, HEADING_HELP = (60, 227), (60, 251)
+PERIOD_YEAR = (590, 53)
+SETTLEMENT_TAB = (416, 23)
+SETTLEMENT_YEAR = (540, 53)
+GRID_ROW_1 = (251, 100)
+ROW_HEIGHT = 17
+
+YEAR_VIEW = {"DeckAnzeige": 2, "DeckJahr": "2026", "AbrechAnzeige": 1, "AbrechJahr": "2026"}
+
+
+def keys_in_year_field(p, field, column):
+    """Home, Delete, a letter, backspace and a digit in a year field, then Tab out of it."""
+    p.click(*field)
+    p.key("End", "BackSpace", "Home", "Delete")
+    p.type("x3")
+    p.key("Tab")
+    p.type("9")  # must not reach the year field any more
+    p.close()
+    stored = p.rows("SELECT %s FROM Ansicht" % column)[0][0]
+    expect(stored == "3026", "Jahresfeld: gespeichert %r statt '3026'" % stored)
+
+
+def case_period_year_keys(p):
+    keys_in_year_field(p, PERIOD_YEAR, "DeckJahr")
+
+
+def case_settlement_year_keys(p):
+    p.click(*SETTLEMENT_TAB)
+    keys_in_year_field(p, SETTLEMENT_YEAR, "AbrechJahr")
+
+
+def error_boxes(p):
+    return len(p.desktop.windows(MAIN_TITLE)) - 1
+
+
+def case_year_context_menu(p):
+    """An empty year: a context menu on the field is no leaving; Tab is, with one box."""
+    p.click(*PERIOD_YEAR)
+    p.key("ctrl+a", "Delete")
+    p.click(PERIOD_YEAR[0], PERIOD_YEAR[1], 3)
+    time.sleep(0.5)
+    expect(error_boxes(p) == 0, "Kontextmenü des Jahresfelds hat die Ansicht erneuert")
+    p.key("Escape")
+    time.sleep(0.3)
+    expect(error_boxes(p) == 0, "Schließen des Kontextmenüs hat die Ansicht erneuert")
+    p.key("Tab")
+    wait_until("Fehlermeldung nach Tab", lambda: error_boxes(p) == 1)
+    time.sleep(0.5)
+    expect(error_boxes(p) == 1, "%d Fehlermeldungen statt einer" % error_boxes(p))
+    p.key("Return")
+    wait_until("Fehlermeldung geschlossen", lambda: error_boxes(p) == 0)
+    time.sleep(0.5)
+    expect(error_boxes(p) == 0, "Nach dem Schließen erschien eine weitere Fehlermeldung")
+
+
+def case_wheel_keeps_entry(p):
+    p.click(*GRID_ROW_1)
+    for _ in range(5):
+        p.desktop.xdotool("mousemove", str(p.origin[0] + GRID_ROW_1[0]),
+                          str(p.origin[1] + GRID_ROW_1[1] + 3 * ROW_HEIGHT), "click", "5")
+    p.desktop.xdotool("mousemove", "1270", "1010")
+    first = p.rows("SELECT ID FROM Daten ORDER BY Datum, Von, ID LIMIT 1")[0][0]
+    p.click(*LINK_3)  # "Eintrag löschen"
+    wait_until("Rückfrage", lambda: p.window("Bestätigen"))
+    p.key("Return")
+    wait_until("Rückfrage geschlossen", lambda: not p.window("Bestätigen"))
+    left = [row[0] for row in p.rows("SELECT ID FROM Daten")]
+    expect(first not in left and len(left) == 19,
+           "Das Mausrad hat den aktuellen Eintrag verschoben: gelöscht %s statt %s" %
+           (sorted(set(range(1, 21)) - set(left)), [first]))
+
+
+def open_editor(p):
+    p.click(*LINK_1)  # "Eintrag hinzufügen"
+    editor = wait_until("Eintragseditor", lambda: p.window("Neuer Eintrag"))
+    wait_until("Eintragseditor aktiv", lambda: p.active() == editor)
+    return editor
+
+
+def stored_entries(p):
+    return [(value_day(d).isoformat(), round(v * 24 * 60), round(b * 24 * 60))
+            for d, v, b in p.rows("SELECT Datum, Von, Bis FROM Daten ORDER BY ID")]
+
+
+def case_editor_typed_dates(p):
+    """Dates and times typed the German way, in the first and in a later opening."""
+    for date, start in (("04.01.2026", "08:30"), ("15.02.2026", "07:45")):
+        open_editor(p)
+        p.type(date)
+        p.key("Tab")
+        p.type(start)
+        p.key("Tab")
+        p.type("16:00")
+        p.key("Return")
+        wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    got = stored_entries(p)
+    expect(got == [("2026-01-04", 510, 960), ("2026-02-15", 465, 960)],
+           "gespeichert: %s" % got)
+
+
+def case_editor_calendar_keys(p):
+    """Alt+Down and F4 open the calendar; its arrow keys move the day."""
+    for key, move in (("alt+Down", "Right"), ("F4", "Down")):
+        open_editor(p)
+        p.type("04.01.2026")
+        p.key(key)
+        time.sleep(0.5)
+        p.key(move, "Return")
+        time.sleep(0.5)
+        p.key("Return")
+        wait_until("Editor geschlossen nach %s" % key, lambda: not p.window("Neuer Eintrag"))
+    got = [entry[0] for entry in stored_entries(p)]
+    expect(got == ["2026-01-05", "2026-01-11"], "Kalender: gespeichert %s" % got)
+
+
+def case_editor_category_keys(p):
+    """The category chosen from the keyboard: Tab to the list, Alt+Down, Down, Return."""
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab", "Tab", "Tab", "Tab", "Tab")  # start, end, surcharge, remarks, category
+    p.key("alt+Down")
+    time.sleep(0.5)
+    p.key("Down", "Return")
+    time.sleep(0.5)
+    p.key("Return")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    got = p.rows("SELECT Kategorie, Aufschlag FROM Daten")
+    expect(got == [(5, "10,00")], "gespeichert: %s" % got)
+
+
+def case_close_keeps_entry(p):
+    """A close request on the main window while the editor holds an entry."""
+    editor = open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.desktop.request_close(p.main)
+    time.sleep(0.5)
+    expect(p.running(), "Das Programm hat sich mit offenem Editor schließen lassen")
+    expect(p.window("Neuer Eintrag") == editor, "Der Editor ist nicht mehr offen")
+    p.desktop.xdotool("key", "--clearmodifiers", "alt+F4")  # at the editor: its cancel
+    expect(p.running(), "Alt+F4 am Editor hat das Programm beendet")
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Return")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    p.close()
+    got = stored_entries(p)
+    expect(got == [("2026-01-04", 510, 0)], "gespeichert: %s" % got)
+
+
+def case_close_keeps_master_data(p):
+    """A close request on the main window while the surcharges or a new category are typed."""
+    p.click(*HEADING_OPTIONS)
+    p.click(*LINK_3)  # "Aufschläge"
+    surcharges = wait_until("Aufschläge", lambda: p.window("Aufschläge"))
+    wait_until("Aufschläge aktiv", lambda: p.active() == surcharges)
+    p.key("ctrl+a")
+    p.type("7,50")  # Monday
+    p.desktop.request_close(p.main)
+    expect(p.running() and p.window("Aufschläge") == surcharges,
+           "Schließanfrage hat die offenen Aufschläge verworfen")
+    p.key("Return")
+    wait_until("Aufschläge gespeichert", lambda: not p.window("Aufschläge"))
+    p.click(*LINK_2)  # "Kategorien"
+    categories = wait_until("Kategorien", lambda: p.window("Kategorien"))
+    wait_until("Kategorien aktiv", lambda: p.active() == categories)
+    in_dialog(p, categories, 376, 42)()  # "Hinzufügen" at 336, 32 (81 × 20)
+    new = wait_until("Neue Kategorie", lambda: p.window("Neue Kategorie"))
+    wait_until("Neue Kategorie aktiv", lambda: p.active() == new)
+    p.type("Messe")
+    p.desktop.request_close(p.main)
+    expect(p.running() and p.window("Neue Kategorie") == new,
+           "Schließanfrage hat die neue Kategorie verworfen")
+    p.key("Return")
+    wait_until("Neue Kategorie gespeichert", lambda: not p.window("Neue Kategorie"))
+    p.key("Escape")
+    wait_until("Kategorien geschlossen", lambda: not p.window("Kategorien"))
+    p.close()
+    monday = p.rows("SELECT WT1 FROM Aufschlaege")[0][0]
+    names = [row[0] for row in p.rows("SELECT Bezeichnung FROM Kategorien")]
+    expect(monday == "7,50" and names == ["Messe"],
+           "gespeichert: Montag %r, Kategorien %s" % (monday, names))
+
+
+# Areas of the main window no secondary window covers: the navigation column, the tab strip
+# with the filter bar, the left titles of the grid.
+UNCOVERED = ((0, 0, 185, 300), (190, 0, 670, 68), (190, 72, 130, 16))
+
+
+def main_window_looks(p):
+    return [p.main_pixels(*area) for area in UNCOVERED]
+
+
+def differences(before, after):
+    """Where two sets of the areas differ: per area the count and the box of changed pixels."""
+    found = []
+    for (x, y, width, _), old, new in zip(UNCOVERED, before, after):
+        changed = [i // 3 for i in range(0, len(old), 3) if old[i:i + 3] != new[i:i + 3]]
+        if changed:
+            xs = [x + i % width for i in changed]
+            ys = [y + i // width for i in changed]
+            found.append("%d Pixel in %d..%d × %d..%d" %
+                         (len(changed), min(xs), max(xs), min(ys), max(ys)))
+    return "; ".join(found)
+
+
+def check_secondary(p, title, open_steps, heading=None):
+    if heading:
+        p.click(*heading)
+    time.sleep(0.4)
+    before = main_window_looks(p)
+    for step in open_steps:
+        step()
+    window = wait_until(title, lambda: p.window(title))
+    wait_until(title + " aktiv", lambda: p.active() == window)
+    time.sleep(0.4)
+    after = main_window_looks(p)
+    if after != before:
+        shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+        if shots:
+            shot = os.path.join(shots, "%s.png" % title)
+            p.desktop.screenshot(shot)
+        else:
+            shot = "STUNDIX_DESKTOP_SHOTS=Ordner behält ein Bildschirmfoto"
+        raise Failure("Hauptfenster sieht unter %r anders aus: %s (%s)" %
+                      (title, differences(before, after), shot))
+    transient = p.desktop.prop(window, "WM_TRANSIENT_FOR")
+    expect(transient.endswith("0x%x" % p.main),
+           "%r ist kein Unterfenster des Hauptfensters: %s" % (title, transient))
+    kind = p.desktop.prop(window, "_NET_WM_WINDOW_TYPE")
+    expect("_NET_WM_WINDOW_TYPE_DIALOG" in kind, "%r ist kein Dialog: %s" % (title, kind))
+    state = p.desktop.prop(window, "_NET_WM_STATE")
+    expect("_NET_WM_STATE_MODAL" in state, "%r sperrt das Hauptfenster nicht: %s" % (title, state))
+    expect(p.desktop.windows(MAIN_TITLE) == [p.main], "%r: Hauptfenster doppelt" % title)
+    # The task switcher offers the program once: switching keeps the open window in front.
+    p.key("alt+Tab")
+    time.sleep(0.4)
+    expect(p.active() == window, "%r: der Fensterwechsel führt an ihm vorbei" % title)
+    return window
+
+
+def in_dialog(p, window, x, y):
+    wx, wy = p.desktop.geometry(window)[:2]
+    return lambda: (p.desktop.xdotool("mousemove", str(wx + x), str(wy + y), "click", "1"),
+                    p.desktop.xdotool("mousemove", "1270", "1010"))
+
+
+def case_main_window_under_secondary_windows(p):
+    # The focus in the grid's rows, where no comparison looks: an inactive window shows no
+    # focus frame, which is no fault.
+    p.click(*GRID_ROW_1)
+    editor = check_secondary(p, "Neuer Eintrag", [lambda: p.click(*LINK_1)])
+    # The new-category dialog over the editor: its plus button at 206, 144 (23 × 22).
+    check_secondary(p, "Neue Kategorie", [in_dialog(p, editor, 217, 155)])
+    p.key("Escape")
+    wait_until("Editor wieder aktiv", lambda: p.active() == editor)
+    p.key("Escape")
+    wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
+    check_secondary(p, "Kategorien", [lambda: p.click(*LINK_2)], HEADING_OPTIONS)
+    p.key("Escape")
+    wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
+    check_secondary(p, "Aufschläge", [lambda: p.click(*LINK_3)])
+    p.key("Escape")
+    wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
+    check_secondary(p, "Info", [lambda: p.click(*LINK_3)], HEADING_HELP)
+    p.key("Escape")
+    wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
+
+
+def case_offscreen_position(p):
+    x, y, width, height = p.desktop.geometry(p.main)
+    expect(0 <= x < 1280 - 100 and 0 <= y < 1024 - 100,
+           "Hauptfenster außerhalb des Bildschirms bei %d, %d" % (x, y))
+
+
+MARCH = datetime.date(2026, 3, 2)
+CASES = [
+    ("period_year_keys", case_period_year_keys, {"view": YEAR_VIEW}),
+    ("settlement_year_keys", case_settlement_year_keys, {"view": YEAR_VIEW}),
+    ("year_context_menu", case_year_context_menu, {"view": YEAR_VIEW}),
+    ("wheel_keeps_entry", case_wheel_keeps_entry,
+     {"view": YEAR_VIEW,
+      "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(20)]}),
+    ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
+    ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
+    ("editor_category_keys", case_editor_category_keys,
+     {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
+    ("close_keeps_entry", case_close_keeps_entry, {"view": YEAR_VIEW}),
+    ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
+    ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,
+     {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
+    ("offscreen_position", case_offscreen_position,
+     {"user": {"LEFT": -5000, "TOP": 2147483647}}),
+]
+
+
+def main():
+    program, newdb = sys.argv[1], sys.argv[2]
+    chosen = sys.argv[3:]
+    for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xdpyinfo", "import"):
+        if shutil.which(tool) is None:
+            print("FEHLER: %s fehlt (scripts/setup.sh installiert es)" % tool, file=sys.stderr)
+            return 1
+
+    def timed_out(signum, frame):
+        raise Failure("Zeitgrenze von %d s überschritten" % RUN_SECONDS)
+
+    signal.signal(signal.SIGALRM, timed_out)
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(1))
+    signal.alarm(RUN_SECONDS)
+    failed = []
+    work = tempfile.mkdtemp(prefix="stundix-desktop-")
+    try:
+        desktop = Desktop(work)
+        for name, case, setup in CASES:
+            if chosen and name not in chosen:
+                continue
+            folder = os.path.join(work, name)
+            program_run = None
+            try:
+                program_run = Program(desktop, program, newdb, folder, **setup)
+                case(program_run)
+                print("PASS   %s" % name)
+            except Failure as failure:
+                failed.append(name)
+                print("FAIL!  %s: %s" % (name, failure))
+                log = os.path.join(folder, "program.log")
+                if os.path.exists(log):
+                    with open(log, errors="replace") as f:
+                        text = f.read().strip()
+                    if text:
+                        print("       Programmausgabe: " + text[-800:])
+            finally:
+                if program_run:
+                    stop(program_run.process)
+    except Failure as failure:
+        print("FEHLER: %s" % failure, file=sys.stderr)
+        return 1
+    finally:
+        signal.alarm(0)
+        stop_all()
+        shutil.rmtree(work, ignore_errors=True)
+    print("Desktop: %d Fälle, %d fehlgeschlagen" % (
+        len([c for c in CASES if not chosen or c[0] in chosen]), len(failed)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,282 @@
+#include "../ActiveWindow.h"
+#include "../ModalWatcher.h"
+#include "../TempDatabase.h"
+#include "editors/TAbwesenheitenForm.h"
+#include "editors/TArbeitszeitForm.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/TAccountOverview.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double hour = 1.0 / 24;
+
+// A temp database, the data module on it with "today" pinned to Wednesday, 5 March 2025, a
+// stand-in main window with the account page, and the two dialogs.
+struct Fixture {
+    TempDatabase db;
+    TDM dm;
+    QWidget mainWindow;
+    TAccountOverview page{dm, &mainWindow};
+    TArbeitszeitForm settings{dm, &mainWindow};
+    TAbwesenheitenForm daysOff{dm, &mainWindow};
+
+    Fixture() {
+        dm.Arbeitszeitkonto.today = [] {
+            return QDate(2025, 3, 5);
+        };
+        dm.connectTo(db.folder());
+        page.YearEdit->setText(u"2025"_s);
+        mainWindow.setGeometry(100, 100, 900, 600);
+        page.setGeometry(mainWindow.rect());
+        mainWindow.show();
+        (void)waitForActiveWindow(&mainWindow);
+    }
+
+    void click(TPVOfficeButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Typed; the keys of letters beyond ASCII are set as text.
+    void setText(QLineEdit *edit, const QString &text) {
+        edit->selectAll();
+        if (QStringView(text).toLatin1() == text.toUtf8())
+            QTest::keyClicks(edit, text);
+        else
+            edit->setText(text);
+    }
+
+    QString cell(int row, const QString &field) {
+        page.Konto.setRecNo(row + 1);
+        return page.Konto.FieldByName(field)->AsString();
+    }
+};
+
+} // namespace
+
+class TestAccountForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void settingsAreSavedThroughTheDialog();
+    void badInputIsRefused_data();
+    void badInputIsRefused();
+    void targetsChangeFromADay();
+    void cancelStoresNothing();
+    void daysOffAreEnteredAndDeleted();
+    void overlappingDaysOffAreRefused();
+    void pageWithoutAccount();
+};
+
+void TestAccountForms::settingsAreSavedThroughTheDialog() {
+    Fixture f;
+    f.settings.open();
+    QVERIFY(waitForActiveWindow(&f.settings));
+    QVERIFY(blockedBy(&f.mainWindow, &f.settings));
+    QVERIFY(!f.settings.KeptBox->isChecked());
+    QCOMPARE(f.settings.TargetEdits[0]->text(), u"08:00"_s);
+    QCOMPARE(f.settings.TargetEdits[6]->text(), u"00:00"_s);
+    f.settings.KeptBox->setChecked(true);
+    f.settings.FirstDayEdit->setDate(QDate(2025, 3, 3));
+    f.setText(f.settings.OpeningEdit, u"-1:30"_s);
+    f.settings.StateBox->setCurrentIndex(f.settings.StateBox->findText(u"Thüringen"_s));
+    f.setText(f.settings.HolidaySurchargeEdit, u"50"_s);
+    f.settings.VacationBox->setValue(27);
+    f.setText(f.settings.TargetEdits[4], u"6:30"_s);
+    QSignalSpy saved(&f.settings, &TArbeitszeitForm::saved);
+    QString balance;
+    QObject::connect(&f.dm, &TDM::accountBalanceComputed,
+                     [&balance](const QString &text) { balance = text; });
+    f.click(f.settings.SaveButton);
+    QCOMPARE(saved.size(), 1);
+    QVERIFY(!f.settings.isVisible());
+    QVERIFY(unblocked(&f.mainWindow));
+    QCOMPARE(balance, u"Saldo: -25:30"_s);
+
+    QCOMPARE(f.db.value(u"SELECT Bundesland FROM Arbeitszeitkonto"_s).toString(), u"TH"_s);
+    QCOMPARE(f.db.value(u"SELECT FeiertagAufschlag FROM Arbeitszeitkonto"_s).toString(),
+             u"50,00"_s);
+    QCOMPARE(f.db.value(u"SELECT Urlaubstage FROM Arbeitszeitkonto"_s).toInt(), 27);
+    QCOMPARE(f.db.value(u"SELECT Anfangssaldo FROM Arbeitszeitkonto"_s).toDouble(), -1.5 * hour);
+    QCOMPARE(f.db.value(u"SELECT Beginn FROM Arbeitszeitkonto"_s).toDouble(),
+             valueFromDate(QDate(2025, 3, 3)));
+    QCOMPARE(qRound(f.db.value(u"SELECT WT5 FROM Sollzeiten"_s).toDouble() / hour * 60), 390);
+
+    // Opened again, the dialog shows what is stored.
+    f.settings.open();
+    QVERIFY(f.settings.KeptBox->isChecked());
+    QCOMPARE(f.settings.OpeningEdit->text(), u"-01:30"_s);
+    QCOMPARE(f.settings.StateBox->currentText(), u"Thüringen"_s);
+    QCOMPARE(f.settings.TargetEdits[4]->text(), u"06:30"_s);
+    f.click(f.settings.CancelButton);
+}
+
+void TestAccountForms::badInputIsRefused_data() {
+    QTest::addColumn<int>("field"); // 0 opening balance, 1 holiday surcharge, 2 Monday
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("opening balance no duration") << 0 << u"zwölf"_s << u"kein Übertrag"_s;
+    QTest::newRow("surcharge no number") << 1 << u"viel"_s << u"kein Aufschlag"_s;
+    QTest::newRow("negative surcharge") << 1 << u"-5"_s << u"MinusAufschlag"_s;
+    QTest::newRow("target over a day") << 2 << u"25:00"_s << u"keine Sollzeit für Montag"_s;
+    QTest::newRow("target minutes") << 2 << u"7:75"_s << u"keine Sollzeit für Montag"_s;
+}
+
+void TestAccountForms::badInputIsRefused() {
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Fixture f;
+    f.settings.open();
+    QLineEdit *edits[] = {f.settings.OpeningEdit, f.settings.HolidaySurchargeEdit,
+                          f.settings.TargetEdits[0]};
+    f.setText(edits[field], text);
+    {
+        ModalWatcher watcher;
+        f.click(f.settings.SaveButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(message), qPrintable(watcher.texts[0]));
+    }
+    QVERIFY(f.settings.isVisible());
+    QCOMPARE(edits[field]->text(), text);
+    QCOMPARE(f.db.value(u"SELECT FeiertagAufschlag FROM Arbeitszeitkonto"_s).toString(), u"0,00"_s);
+    f.click(f.settings.CancelButton);
+}
+
+void TestAccountForms::targetsChangeFromADay() {
+    Fixture f;
+    f.settings.open();
+    f.settings.KeptBox->setChecked(true);
+    f.settings.FirstDayEdit->setDate(QDate(2025, 3, 3));
+    f.settings.NewTargetsEdit->setDate(QDate(2025, 3, 5));
+    for (int i = 0; i < 5; ++i)
+        f.setText(f.settings.TargetEdits[size_t(i)], u"4:00"_s);
+    f.click(f.settings.AddTargetsButton);
+    QCOMPARE(f.settings.TargetsBox->count(), 2);
+    QCOMPARE(f.settings.TargetsBox->currentText(), u"ab 05.03.2025"_s);
+    // The hours typed went to both: those shown before and the new ones copied from them.
+    f.settings.TargetsBox->setCurrentIndex(0);
+    emit f.settings.TargetsBox->activated(0);
+    QCOMPARE(f.settings.TargetEdits[0]->text(), u"04:00"_s);
+    for (int i = 0; i < 5; ++i)
+        f.setText(f.settings.TargetEdits[size_t(i)], u"8:00"_s);
+    f.click(f.settings.SaveButton);
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Sollzeiten"_s).toInt(), 2);
+    // Monday and Tuesday 8 hours, Wednesday 4.
+    QCOMPARE(qRound(f.dm.Arbeitszeitkonto.balance() / hour), -20);
+
+    f.settings.open();
+    QCOMPARE(f.settings.TargetsBox->currentText(), u"ab 05.03.2025"_s);
+    f.click(f.settings.RemoveTargetsButton);
+    QCOMPARE(f.settings.TargetsBox->count(), 1);
+    QVERIFY(!f.settings.RemoveTargetsButton->isEnabled());
+    f.click(f.settings.SaveButton);
+    QCOMPARE(qRound(f.dm.Arbeitszeitkonto.balance() / hour), -24);
+}
+
+void TestAccountForms::cancelStoresNothing() {
+    Fixture f;
+    f.settings.open();
+    f.settings.KeptBox->setChecked(true);
+    f.setText(f.settings.TargetEdits[0], u"2:00"_s);
+    QTest::keyClick(&f.settings, Qt::Key_Escape);
+    QVERIFY(!f.settings.isVisible());
+    QVERIFY(f.db.value(u"SELECT Beginn FROM Arbeitszeitkonto"_s).isNull());
+    QCOMPARE(f.db.value(u"SELECT WT1 FROM Sollzeiten"_s).toDouble(), 8 * hour);
+}
+
+void TestAccountForms::daysOffAreEnteredAndDeleted() {
+    Fixture f;
+    QSignalSpy changed(&f.daysOff, &TAbwesenheitenForm::changed);
+    f.daysOff.open();
+    QVERIFY(waitForActiveWindow(&f.daysOff));
+    QVERIFY(blockedBy(&f.mainWindow, &f.daysOff));
+    QCOMPARE(f.daysOff.FromEdit->date(), QDate(2025, 3, 5));
+    QVERIFY(!f.daysOff.DeleteButton->isEnabled());
+    f.daysOff.FromEdit->setDate(QDate(2025, 3, 14));
+    QCOMPARE(f.daysOff.ToEdit->date(), QDate(2025, 3, 14));
+    f.daysOff.ToEdit->setDate(QDate(2025, 3, 24));
+    f.click(f.daysOff.AddButton);
+    f.daysOff.FromEdit->setDate(QDate(2025, 3, 25));
+    f.daysOff.KindBox->setCurrentIndex(1);
+    f.click(f.daysOff.AddButton);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(f.daysOff.Liste.RecordCount(), 2);
+    // Newest first; the working days of 14 to 24 March.
+    QCOMPARE(f.daysOff.Liste.FieldByName(u"Art"_s)->AsString(), u"Krank"_s);
+    f.daysOff.Liste.Next();
+    QCOMPARE(f.daysOff.Liste.FieldByName(u"Tage"_s)->AsString(), u"7"_s);
+    QCOMPARE(f.dm.Arbeitszeitkonto.remainingVacation(2025), 23);
+    {
+        ModalWatcher watcher(QMessageBox::Yes);
+        f.click(f.daysOff.DeleteButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"14.03.2025"_s), qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(f.daysOff.Liste.RecordCount(), 1);
+    QCOMPARE(f.dm.Arbeitszeitkonto.remainingVacation(2025), 30);
+    QCOMPARE(f.db.value(u"SELECT Art FROM Abwesenheiten"_s).toInt(), 2);
+    f.click(f.daysOff.CloseButton);
+    QVERIFY(unblocked(&f.mainWindow));
+}
+
+void TestAccountForms::overlappingDaysOffAreRefused() {
+    Fixture f;
+    f.dm.Arbeitszeitkonto.addDayOff(
+        {0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
+    f.daysOff.open();
+    f.daysOff.FromEdit->setDate(QDate(2025, 3, 12));
+    {
+        ModalWatcher watcher;
+        f.click(f.daysOff.AddButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"schon Urlaub"_s), qPrintable(watcher.texts[0]));
+    }
+    f.daysOff.FromEdit->setDate(QDate(2025, 3, 20));
+    f.daysOff.ToEdit->setDate(QDate(2025, 3, 19));
+    {
+        ModalWatcher watcher;
+        f.click(f.daysOff.AddButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"vor dem ersten"_s), qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 1);
+    f.click(f.daysOff.CloseButton);
+}
+
+void TestAccountForms::pageWithoutAccount() {
+    Fixture f;
+    f.page.refresh();
+    QCOMPARE(f.page.Konto.RecordCount(), 0);
+    QVERIFY(f.page.BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
+
+    AccountSettings settings = f.dm.Arbeitszeitkonto.settings();
+    settings.firstDay = QDate(2025, 1, 1);
+    settings.state = u"BY"_s;
+    f.dm.Arbeitszeitkonto.store(settings);
+    f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
+    f.page.refresh();
+    QCOMPARE(f.page.Konto.RecordCount(), 3);
+    QCOMPARE(f.cell(0, u"Zeitraum"_s), u"Januar 2025"_s);
+    // 23 weekdays less New Year and Epiphany.
+    QCOMPARE(f.cell(0, u"Soll"_s), u"168:00"_s);
+    QCOMPARE(f.cell(2, u"Soll"_s), u"24:00"_s);
+    QCOMPARE(f.cell(2, u"Saldo"_s), u"-352:00"_s);
+    QCOMPARE(f.page.BalanceLabel->text(), u"Saldo: -352:00"_s);
+    QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2025: 30 Tage"_s);
+    QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2025 (monatlich)"_s);
+}
+
+QTEST_MAIN(TestAccountForms)
+#include "tst_accountforms.moc"

@@ -1,0 +1,270 @@
+#include "../TempDatabase.h"
+#include "store/EDatabaseError.h"
+#include "store/TConnection.h"
+#include "store/TEntryImport.h"
+#include "store/TimeArithmetic.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(TEntryImport::TagMapping)
+
+namespace {
+
+struct Fixture {
+    TempDatabase db;
+    TConnection connection;
+    std::array<QString, 8> wochentage;
+    QString holidayState; // none unless a test chooses one
+    int announced = 0;
+
+    Fixture() {
+        db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) VALUES "
+                u"(3, 'Büro', '', 1), (5, 'Nacht', '25,00', 0)"_s);
+        connection.Open(db.file());
+        connection.BeforeWrite = [this] {
+            ++announced;
+        };
+        wochentage.fill(u"0,00"_s);
+        wochentage[2] = u"50,00"_s; // Monday
+    }
+
+    TEntryImport::Preview preview(const QByteArray &csv) {
+        return TEntryImport::preview(connection, TEntryImport::readCsv(csv),
+                                     {wochentage, holidayState, u"100,00"_s});
+    }
+
+    // "dd.MM.yyyy HH:mm-HH:mm Aufschlag Gesamt Kategorie | Bemerkungen" per entry.
+    QStringList entries() {
+        QStringList list;
+        QSqlQuery q(db.database());
+        q.exec(u"SELECT Datum, Von, Bis, d.Aufschlag, Gesamt, k.Bezeichnung, Bemerkungen, Tag, "
+               u"Monat, Jahr, Wochentag, KW FROM Daten d LEFT JOIN Kategorien k "
+               u"ON k.ID = d.Kategorie ORDER BY d.ID"_s);
+        while (q.next()) {
+            const double datum = q.value(0).toDouble();
+            const TDatumsteile teile = Datumsteile(datum);
+            // The calendar fields must be the date's.
+            if (q.value(7).toInt() != teile.Tag || q.value(8).toInt() != teile.Monat ||
+                q.value(9).toInt() != teile.Jahr || q.value(10).toInt() != teile.Wochentag ||
+                q.value(11).toInt() != KalenderWoche(datum))
+                list << u"calendar fields wrong"_s;
+            list << u"%1 %2-%3 %4 %5 %6 | %7"_s.arg(
+                dateFromValue(datum).toString(u"dd.MM.yyyy"_s),
+                timeFromValue(q.value(1).toDouble()).toString(u"HH:mm"_s),
+                timeFromValue(q.value(2).toDouble()).toString(u"HH:mm"_s), q.value(3).toString(),
+                DauerText(q.value(4).toDouble()), q.value(5).toString(), q.value(6).toString());
+        }
+        return list;
+    }
+};
+
+QStringList refusalTexts(const TEntryImport::Preview &preview) {
+    QStringList texts;
+    for (const TEntryImport::Refusal &refusal : preview.refused)
+        texts << refusal.text();
+    return texts;
+}
+
+} // namespace
+
+class TestEntryImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusedLines_data();
+    void refusedLines();
+    void rulesOfTheEditor();
+    void duplicatesAreSkipped();
+    void allOrNothing();
+    void previewText();
+    void timewarriorExport_data();
+    void timewarriorExport();
+};
+
+void TestEntryImport::refusedLines_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<int>("accepted");
+    QTest::addColumn<QStringList>("refused");
+
+    QTest::newRow("hand-written, short form")
+        << QByteArray("datum;von;bis\n2.3.2026;8:00;9:30\n") << 1 << QStringList();
+    QTest::newRow("no header")
+        << QByteArray("02.03.2026;08:00;09:00\r\n") << 0
+        << QStringList{u"Zeile 1: Die Kopfzeile braucht die Spalten Datum, Von und Bis "
+                       u"(getrennt durch ';')."_s};
+    QTest::newRow("empty file") << QByteArray("\xEF\xBB\xBF") << 0
+                                << QStringList{u"Die Datei enthält keine Kopfzeile."_s};
+    QTest::newRow("every kind of bad line")
+        << QByteArray("Datum;Von;Bis;Aufschlag;Bemerkungen\r\n"
+                      "02.03.2026;08:00;09:00;;\"zwei\r\nZeilen\"\r\n"
+                      "31.02.2026;08:00;09:00;;\r\n"
+                      "03.03.2026;8 Uhr;09:00;;\r\n"
+                      "03.03.2026;08:00;25:00;;\r\n"
+                      "03.03.2026;08:00;09:00;viel;\r\n"
+                      "04.03.2026;08:00\r\n"
+                      "05.03.2026;08:00;09:00;10;ok\r\n")
+        << 2
+        << QStringList{u"Zeile 4: Das Datum '31.02.2026' ist ungültig (erwartet TT.MM.JJJJ)."_s,
+                       u"Zeile 5: Die Uhrzeit '8 Uhr' bei Von ist ungültig (erwartet HH:MM)."_s,
+                       u"Zeile 6: Die Uhrzeit '25:00' bei Bis ist ungültig (erwartet HH:MM)."_s,
+                       u"Zeile 7: Der Aufschlag 'viel' ist keine Zahl (erwartet z. B. 10,50)."_s,
+                       u"Zeile 8: Die Zeile hat 2 Felder, die Kopfzeile verlangt mindestens 3."_s};
+    QTest::newRow("quote left open")
+        << QByteArray("Datum;Von;Bis\r\n02.03.2026;08:00;\"09:00\r\n") << 0
+        << QStringList{u"Zeile 2: Ein Feld in Anführungszeichen wird nicht geschlossen."_s};
+}
+
+void TestEntryImport::refusedLines() {
+    QFETCH(QByteArray, csv);
+    QFETCH(int, accepted);
+    QFETCH(QStringList, refused);
+    Fixture f;
+    const TEntryImport::Preview preview = f.preview(csv);
+    QCOMPARE(refusalTexts(preview), refused);
+    QCOMPARE(int(preview.rows.size()), accepted);
+}
+
+void TestEntryImport::rulesOfTheEditor() {
+    Fixture f;
+    f.holidayState = u"BY"_s;
+    // 2 March 2026 is a Monday, 6 January a holiday in Bavaria.
+    const TEntryImport::Preview preview =
+        f.preview("Datum;Von;Bis;Aufschlag;Kategorie;Dauer;Stunden;Bemerkungen\r\n"
+                  "02.03.2026;08:00;10:00;;;99:99;x;Wochentag\r\n"
+                  "03.03.2026;08:00;10:00;;büro;;;Kategorie ohne eigenen\r\n"
+                  "02.03.2026;22:00;02:00;;Nacht;;;eigener, über Mitternacht\r\n"
+                  "04.03.2026;08:00;10:00;10;Neu;;;angegeben\r\n"
+                  "04.03.2026;11:00;12:00;-5;neu;;;negativ\r\n"
+                  "05.03.2026;08:00;09:00;0,00;'=Formel;;;'+49\r\n"
+                  "06.01.2026;08:00;09:00;;;;;Feiertag\r\n");
+    QCOMPARE(
+        refusalTexts(preview),
+        QStringList{u"Zeile 6: Ein negativer Aufschlag (-5,00) kann nicht berechnet werden."_s});
+    QCOMPARE(preview.newCategories, QStringList({u"Neu"_s, u"=Formel"_s}));
+    TEntryImport::write(f.connection, preview);
+    QCOMPARE(f.entries(),
+             QStringList({u"02.03.2026 08:00-10:00 50,00 03:00  | Wochentag"_s,
+                          u"03.03.2026 08:00-10:00 0,00 02:00 Büro | Kategorie ohne eigenen"_s,
+                          u"02.03.2026 22:00-02:00 25,00 05:00 Nacht | eigener, über Mitternacht"_s,
+                          u"04.03.2026 08:00-10:00 10,00 02:12 Neu | angegeben"_s,
+                          u"05.03.2026 08:00-09:00 0,00 01:00 =Formel | +49"_s,
+                          u"06.01.2026 08:00-09:00 100,00 02:00  | Feiertag"_s}));
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Kategorien WHERE Visible = 1"_s).toInt(), 3);
+}
+
+void TestEntryImport::duplicatesAreSkipped() {
+    Fixture f;
+    const QByteArray csv = "Datum;Von;Bis;Kategorie\r\n"
+                           "02.03.2026;08:00;10:00;Büro\r\n"
+                           "02.03.2026;08:00;10:00;Büro\r\n"
+                           "02.03.2026;08:00;10:00;\r\n"
+                           "02.03.2026;08:00;10:00;Neu\r\n"
+                           "02.03.2026;08:00;10:00;NEU\r\n";
+    TEntryImport::Preview preview = f.preview(csv);
+    QCOMPARE(preview.rows.size(), size_t(3));
+    QCOMPARE(preview.duplicates, 2);
+    TEntryImport::write(f.connection, preview);
+
+    preview = f.preview(csv);
+    QCOMPARE(preview.rows.size(), size_t(0));
+    QCOMPARE(preview.duplicates, 5);
+    QVERIFY(preview.newCategories.isEmpty());
+}
+
+void TestEntryImport::allOrNothing() {
+    Fixture f;
+    QVERIFY(f.db.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON Daten WHEN NEW.Bemerkungen = "
+                      u"'kaputt' BEGIN SELECT RAISE(ABORT, 'nein'); END"_s));
+    const TEntryImport::Preview preview = f.preview("Datum;Von;Bis;Kategorie;Bemerkungen\r\n"
+                                                    "02.03.2026;08:00;10:00;Neu;gut\r\n"
+                                                    "03.03.2026;08:00;10:00;;kaputt\r\n");
+    QCOMPARE(preview.rows.size(), size_t(2));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, TEntryImport::write(f.connection, preview));
+    QCOMPARE(f.announced, 1);
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 0);
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Kategorien"_s).toInt(), 2);
+    // The connection is usable again.
+    QVERIFY(f.db.exec(u"DROP TRIGGER refuse"_s));
+    TEntryImport::write(f.connection, preview);
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 2);
+}
+
+void TestEntryImport::previewText() {
+    Fixture f;
+    f.db.exec(u"INSERT INTO Daten (Datum, Von, Bis) VALUES (?, ?, ?)"_s,
+              {valueFromDate(QDate(2026, 3, 2)), valueFromTime(QTime(8, 0)),
+               valueFromTime(QTime(10, 0))});
+    const TEntryImport::Preview preview = f.preview("Datum;Von;Bis;Kategorie\r\n"
+                                                    "02.03.2026;08:00;10:00;\r\n"
+                                                    "03.03.2026;08:00;10:00;Neu\r\n"
+                                                    "04.03.2026;08:00;10:00;Neu\r\n"
+                                                    "xx;08:00;10:00;\r\n");
+    QCOMPARE(preview.text(), u"2 Einträge werden übernommen.\n"
+                             u"1 Eintrag ist schon vorhanden und wird übersprungen.\n"
+                             u"Neue Kategorien: Neu\n"
+                             u"1 Zeile wird abgelehnt:\n"
+                             u"Zeile 5: Das Datum 'xx' ist ungültig (erwartet TT.MM.JJJJ)."_s);
+}
+
+void TestEntryImport::timewarriorExport_data() {
+    QTest::addColumn<TEntryImport::TagMapping>("mapping");
+    QTest::addColumn<QStringList>("entries");
+    const QString first = u"02.03.2026 08:12-16:30 50,00 12:27 "_s;
+    QTest::newRow("first tag") << TEntryImport::TagMapping::FirstTag
+                               << QStringList{first + u"Büro | Notiz; \"zitiert\"\nTags: Kunde X"_s,
+                                              u"03.03.2026 22:30-01:15 25,00 03:26 Nacht | "_s,
+                                              u"09.03.2026 09:00-10:00 50,00 01:30  | "_s};
+    QTest::newRow("all tags") << TEntryImport::TagMapping::AllTags
+                              << QStringList{first + u"Büro, Kunde X | Notiz; \"zitiert\""_s,
+                                             u"03.03.2026 22:30-01:15 25,00 03:26 Nacht | "_s,
+                                             u"09.03.2026 09:00-10:00 50,00 01:30  | "_s};
+    QTest::newRow("no category") << TEntryImport::TagMapping::None
+                                 << QStringList{
+                                        first + u" | Notiz; \"zitiert\"\nTags: Büro, Kunde X"_s,
+                                        u"03.03.2026 22:30-01:15 0,00 02:45  | Tags: nacht"_s,
+                                        u"09.03.2026 09:00-10:00 50,00 01:30  | "_s};
+}
+
+void TestEntryImport::timewarriorExport() {
+    QFETCH(TEntryImport::TagMapping, mapping);
+    QFETCH(QStringList, entries);
+    const QString timew = QStandardPaths::findExecutable(u"timew"_s);
+    QVERIFY2(!timew.isEmpty(), "timewarrior is not installed");
+    QTemporaryDir store;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TIMEWARRIORDB"_s, store.path());
+    const auto run = [&](const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(timew, arguments + QStringList{u":yes"_s});
+        process.waitForFinished(30000);
+        return process.readAllStandardOutput();
+    };
+    run({u"track"_s, u"2026-03-02T08:12"_s, u"-"_s, u"2026-03-02T16:30"_s, u"Büro"_s,
+         u"Kunde X"_s});
+    run({u"annotate"_s, u"@1"_s, u"Notiz; \"zitiert\""_s});
+    run({u"track"_s, u"2026-03-03T22:30"_s, u"-"_s, u"2026-03-04T01:15"_s, u"nacht"_s});
+    run({u"track"_s, u"2026-03-05T08:00"_s, u"-"_s, u"2026-03-06T09:00"_s, u"lang"_s});
+    run({u"track"_s, u"2026-03-09T09:00"_s, u"-"_s, u"2026-03-09T10:00"_s});
+    run({u"start"_s, u"2026-03-10T08:00"_s, u"offen"_s});
+    const QByteArray exported = run({u"export"_s});
+    QVERIFY2(exported.count('{') == 5, exported.constData());
+
+    Fixture f;
+    const TEntryImport::Preview preview = TEntryImport::preview(
+        f.connection, TEntryImport::readTimewarrior(exported, mapping), {f.wochentage, {}, {}});
+    QCOMPARE(refusalTexts(preview),
+             QStringList({u"Zeile 4: Das Intervall dauert 24 Stunden oder länger; ein Eintrag "
+                          u"umfasst höchstens 24 Stunden."_s,
+                          u"Zeile 6: Das Intervall läuft noch; es hat kein Ende."_s}));
+    TEntryImport::write(f.connection, preview);
+    QCOMPARE(f.entries(), entries);
+}
+
+QTEST_GUILESS_MAIN(TestEntryImport)
+#include "tst_entryimport.moc"

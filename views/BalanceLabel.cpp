@@ -1,0 +1,21 @@
+#include "views/BalanceLabel.h"
+
+#include "store/TDM.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+QLabel *addBalanceLabel(TPVOfficeButton &sumBar, TDM &dm) {
+    auto *layout = new QHBoxLayout(&sumBar);
+    layout->setContentsMargins(8, 0, 8, 0);
+    auto *label = new QLabel(&sumBar);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAccessibleName(u"Saldo des Arbeitszeitkontos"_s);
+    layout->addStretch(1);
+    layout->addWidget(label);
+    QObject::connect(&dm, &TDM::accountBalanceComputed, label, &QLabel::setText);
+    return label;
+}

@@ -1,0 +1,145 @@
+#include "views/TAccountOverview.h"
+
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/BalanceLabel.h"
+#include "views/ProgramIcons.h"
+#include "views/TUpDown.h"
+#include "views/ViewControls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList fieldNames{u"Zeitraum"_s,   u"Soll"_s,      u"Ist"_s,
+                             u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s};
+
+QString periodText(TAccountOverview::Mode mode, const AccountPeriod &period) {
+    const auto day = [](QDate date) {
+        return date.toString(u"dd.MM.yyyy"_s);
+    };
+    switch (mode) {
+    case TAccountOverview::Woechentlich:
+        return u"Kalenderwoche: %1 (%2 – %3)"_s.arg(period.number)
+            .arg(day(period.first), day(period.last));
+    case TAccountOverview::Monatlich:
+        return TDM::monthName(period.number) + QString::number(period.first.year());
+    case TAccountOverview::Jaehrlich:
+        return u"Jahr: "_s + QString::number(period.number);
+    }
+    return {};
+}
+
+} // namespace
+
+TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
+    : QWidget(parent), Konto(u"Arbeitszeitkonto"_s), KontoDS(&Konto), mDM(dm) {
+    for (const QString &name : fieldNames) {
+        TFieldDef def;
+        def.name = name;
+        def.size = 60;
+        def.alignment = name == fieldNames.constFirst() ? Qt::AlignLeft : Qt::AlignRight;
+        Konto.addField(def);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
+    layout->addWidget(FilterBar);
+    QLabel *modeLabel = makeLabel(u"Zeitraum:"_s, FilterBar, 8);
+    ModeBox = makeChooser({u"Wöchentlich"_s, u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 76, 100);
+    labelField(modeLabel, ModeBox);
+    RefreshButton = makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 182);
+    QLabel *yearLabel = makeLabel(u"Anzeigejahr:"_s, FilterBar, 220);
+    YearEdit = makeYearField(FilterBar, 296);
+    labelField(yearLabel, YearEdit);
+    YearUpDown = new TUpDown(YearEdit, FilterBar);
+    YearUpDown->setGeometry(YearEdit->geometry().right() + 1, 10, 16, 21);
+    YearUpDown->setRange(1900, 2999);
+    YearUpDown->setPosition(QDate::currentDate().year());
+    YearUpDown->setAccessibleName(YearEdit->accessibleName());
+    PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 364);
+    ExportButton =
+        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 364 + 27, 18);
+    DaysOffButton = new TPVOfficeButton(FilterBar);
+    applyPVOfficeScheme(*DaysOffButton, PVOfficeScheme::CommandButton);
+    DaysOffButton->setCaption(u"Abwesenheiten"_s);
+    DaysOffButton->setGeometry(ExportButton->geometry().right() + 4, 11, 100, 20);
+    DaysOffButton->setKeyboardActivatable(true);
+    DaysOffButton->setAccessibleName(u"Abwesenheiten"_s);
+    VacationLabel = makeLabel(QString(), FilterBar, DaysOffButton->geometry().right() + 10);
+    VacationLabel->setFixedWidth(200);
+
+    Grid = makeGrid(KontoDS, this);
+    Grid->setAccessibleName(u"Arbeitszeitkonto"_s);
+    Grid->setReadOnly(true);
+    Grid->setColumns({{u"Zeitraum"_s, u"Zeitraum"_s, 260},
+                      {u"Soll"_s, u"Soll"_s, 75},
+                      {u"Ist"_s, u"Ist"_s, 75},
+                      {u"Gutschrift"_s, u"Gutschrift"_s, 75},
+                      {u"Differenz"_s, u"Differenz"_s, 75},
+                      {u"Saldo"_s, u"Saldo"_s, 75}});
+    layout->addWidget(Grid, 1);
+    TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
+    layout->addWidget(sumBar);
+    BalanceLabel = addBalanceLabel(*sumBar, dm);
+
+    const auto refreshed = guarded([this] { refresh(); });
+    connect(ModeBox, &QComboBox::activated, this, guarded([this] {
+                applyModeRule();
+                refresh();
+            }));
+    connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
+    connect(YearUpDown, &TUpDown::clicked, this, refreshed);
+    connect(PrintButton, &TPVOfficeButton::clicked, this, &TAccountOverview::printRequested);
+    connect(ExportButton, &TPVOfficeButton::clicked, this, &TAccountOverview::exportRequested);
+    connect(DaysOffButton, &TPVOfficeButton::clicked, this, &TAccountOverview::daysOffRequested);
+    installDigitsOnlyFilter(YearEdit);
+    applyModeRule();
+}
+
+void TAccountOverview::applyModeRule() {
+    YearEdit->setEnabled(ModeBox->currentIndex() != Jaehrlich);
+}
+
+void TAccountOverview::refresh() {
+    const auto mode = Mode(std::clamp(ModeBox->currentIndex(), 0, 2));
+    const int year = mode == Jaehrlich ? 0 : wholeNumber(YearEdit->text());
+    TArbeitszeitkonto &konto = mDM.Arbeitszeitkonto;
+    std::vector<QVariantList> rows;
+    double differences = 0;
+    for (const AccountPeriod &period : konto.periods(mode == Woechentlich ? AccountMode::Weeks
+                                                     : mode == Monatlich  ? AccountMode::Months
+                                                                          : AccountMode::Years,
+                                                     year)) {
+        differences += period.difference();
+        rows.push_back({periodText(mode, period), DauerText(period.target),
+                        DauerText(period.worked), DauerText(period.credit),
+                        BalanceText(period.difference()), BalanceText(period.balance)});
+    }
+    DifferenceTotal = BalanceText(differences);
+    static const char16_t *const modes[] = {u"wöchentlich", u"monatlich", u"jährlich"};
+    mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto (jährlich)"_s
+                               : u"Arbeitszeitkonto %1 (%2)"_s.arg(QString::number(year),
+                                                                   QString::fromUtf16(modes[mode]));
+    Konto.Close();
+    Konto.setRows(std::move(rows));
+    Konto.Open();
+
+    const int vacationYear = mode == Jaehrlich ? konto.today().year() : year;
+    VacationLabel->setText(
+        u"Resturlaub %1: %2 Tage"_s.arg(vacationYear).arg(konto.remainingVacation(vacationYear)));
+    mDM.accountChanged();
+    if (!konto.kept())
+        BalanceLabel->setText(u"Kein Arbeitszeitkonto eingerichtet (Optionen: Arbeitszeit)"_s);
+}

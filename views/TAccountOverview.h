@@ -1,0 +1,60 @@
+#pragma once
+
+#include "store/TDataSetModel.h"
+#include "store/TMemoryDataSet.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TDM;
+class TPVDBGrid;
+class TPVOfficeButton;
+class TUpDown;
+
+// The page "Arbeitszeitkonto": target, worked time, credit for days off, difference and running
+// balance per week or month of a year, or per year, in the look of the settlement page.
+class TAccountOverview : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Mode { Woechentlich, Monatlich, Jaehrlich };
+
+    TAccountOverview(TDM &dm, QWidget *parent = nullptr);
+
+    TPVOfficeButton *FilterBar;
+    QComboBox *ModeBox;
+    TPVOfficeButton *RefreshButton;
+    QLineEdit *YearEdit;
+    TUpDown *YearUpDown;
+    TPVOfficeButton *PrintButton;
+    TPVOfficeButton *ExportButton;  // "Exportieren …"
+    TPVOfficeButton *DaysOffButton; // "Abwesenheiten"
+    QLabel *VacationLabel;          // "Resturlaub 2025: 12 Tage"
+    TPVDBGrid *Grid;
+    QLabel *BalanceLabel;
+    QString DifferenceTotal; // the differences of the rows shown, together
+
+    // The rows shown: Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo as texts.
+    TMemoryDataSet Konto;
+    TDataSetModel KontoDS;
+
+    // Computes the rows of the chosen mode and year. Throws on a year that is no whole number
+    // and on database errors.
+    void refresh();
+    // "Arbeitszeitkonto 2025 (wöchentlich)", the title of the page's printout: of the mode and
+    // year the rows shown were computed for, whatever the controls hold now.
+    QString title() const { return mTitle; }
+
+signals:
+    void printRequested();
+    void exportRequested();
+    void daysOffRequested();
+
+private:
+    void applyModeRule();
+
+    TDM &mDM;
+    QString mTitle;
+};
