@@ -123,6 +123,12 @@ void BM_FirstSaveOfTheDay(benchmark::State &state) {
     Windows &w = windows(int(state.range(0)), TPeriodOverview::Monat);
     QDateTime now(QDate(2030, 1, 1), QTime(8, 0));
     QStringList failures;
+    // Warmed up by a save of the day before: the data module has the total's values, even
+    // when other benchmarks' windows have changed the file meanwhile.
+    saveNewEntry(w);
+    moveToNewest(w.dm.Daten);
+    w.dm.Daten.Delete();
+    QCoreApplication::processEvents();
     const std::shared_ptr<TBackup> backup = TBackup::install(
         w.dm.ADOConnection1, [&failures](const QString &text) { failures << text; },
         [&now] { return now; });
