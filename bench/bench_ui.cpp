@@ -79,16 +79,21 @@ Windows &windows(int entries, int mode) {
 // Makes the entry saved last (the highest ID) the current row, so only entries the benchmark
 // made are deleted.
 void moveToNewest(TDataSet &daten) {
-    const TField *id = daten.FieldByName(u"ID"_s);
-    int newest = -1;
-    int at = 0;
-    for (daten.First(); !daten.Eof(); daten.Next()) {
-        if (id->AsInteger() > newest) {
-            newest = id->AsInteger();
-            at = daten.RecNo();
+    {
+        // Quietly: the grid and the memo follow only the row found.
+        const TDataSet::SuspendedControls quiet(daten);
+        const TField *id = daten.FieldByName(u"ID"_s);
+        int newest = -1;
+        int at = 0;
+        for (daten.First(); !daten.Eof(); daten.Next()) {
+            if (id->AsInteger() > newest) {
+                newest = id->AsInteger();
+                at = daten.RecNo();
+            }
         }
+        daten.setRecNo(at);
     }
-    daten.setRecNo(at);
+    QCoreApplication::processEvents(); // nothing of this is left for the timed part
 }
 
 void saveNewEntry(Windows &w) {
@@ -107,6 +112,7 @@ void BM_SaveEntry(benchmark::State &state) {
         state.PauseTiming();
         moveToNewest(w.dm.Daten);
         w.dm.Daten.Delete();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
@@ -117,6 +123,12 @@ void BM_FirstSaveOfTheDay(benchmark::State &state) {
     Windows &w = windows(int(state.range(0)), TPeriodOverview::Monat);
     QDateTime now(QDate(2030, 1, 1), QTime(8, 0));
     QStringList failures;
+    // Warmed up by a save of the day before: the data module has the total's values, even
+    // when other benchmarks' windows have changed the file meanwhile.
+    saveNewEntry(w);
+    moveToNewest(w.dm.Daten);
+    w.dm.Daten.Delete();
+    QCoreApplication::processEvents();
     const std::shared_ptr<TBackup> backup = TBackup::install(
         w.dm.ADOConnection1, [&failures](const QString &text) { failures << text; },
         [&now] { return now; });
@@ -129,6 +141,7 @@ void BM_FirstSaveOfTheDay(benchmark::State &state) {
             QFile::remove(copy);
         moveToNewest(w.dm.Daten);
         w.dm.Daten.Delete();
+        QCoreApplication::processEvents();
         now = now.addDays(1);
         state.ResumeTiming();
     }
