@@ -318,13 +318,16 @@ def expect(condition, message):
 LINK_1, LINK_2, LINK_3 = (50, 38), (50, 54), (50, 70)  # first, second, third menu link
 LINK_4 = (50, 86)  # "Arbeitszeit" among the options
 LINK_CLOCK = (50, 94)  # "Kommen" / "Gehen", apart from the entry links
+CLOCK_LINK_AREA = (36, 87, 80, 16)
 HEADING_OPTIONS, HEADING_HELP = (60, 227), (60, 251)
 PERIOD_YEAR = (590, 53)
 SETTLEMENT_TAB = (416, 23)
 SETTLEMENT_YEAR = (540, 53)
 ACCOUNT_TAB = (563, 23)
 CLOCK_STATUS = (639, 13, 220, 20)  # "Läuft seit …" right of the last view tab
-HELP_SEARCH_TAB = (140, 62)  # of the help window
+# Of the help window: its tab "Suche", and where the contents or the hits are listed.
+HELP_SEARCH_TAB = (140, 62)
+HELP_HITS = (30, 140, 220, 120)
 GRID_ROW_1 = (251, 100)
 ROW_HEIGHT = 17
 
@@ -605,9 +608,11 @@ def case_clock_across_restart(p):
     """"Kommen", the program closed and started again, "Gehen": one entry, nothing left running."""
     today = datetime.date.today()
     idle = p.main_pixels(*CLOCK_STATUS)
+    kommen = p.main_pixels(*CLOCK_LINK_AREA)
     p.click(*LINK_CLOCK)  # "Kommen"
     (beginn,), = wait_until("laufende Zeiterfassung gespeichert", lambda: running_clock(p))
     wait_until("\"Läuft seit …\" angezeigt", lambda: p.main_pixels(*CLOCK_STATUS) != idle)
+    wait_until("Verweis \"Gehen\"", lambda: p.main_pixels(*CLOCK_LINK_AREA) != kommen)
     p.close()
     expect(running_clock(p) == [(beginn,)] and not p.rows("SELECT ID FROM Daten"),
            "nach dem Beenden: Stempeluhr %s, Daten %s" %
@@ -618,6 +623,7 @@ def case_clock_across_restart(p):
     p.key("ctrl+k")  # "Gehen"
     wait_until("Zeiterfassung beendet", lambda: not running_clock(p))
     wait_until("\"Läuft seit …\" verschwunden", lambda: p.main_pixels(*CLOCK_STATUS) == idle)
+    wait_until("Verweis \"Kommen\"", lambda: p.main_pixels(*CLOCK_LINK_AREA) == kommen)
     got = p.rows("SELECT Datum, Von, Bis FROM Daten")
     expect(len(got) == 1, "%d Einträge statt einem: %s" % (len(got), got))
     datum, von, bis = got[0]
@@ -702,19 +708,30 @@ def help_window(p):
 
 
 def case_help_window(p):
-    """F1 opens the program's own help; its full-text search finds "Aufschlag"; it closes."""
+    """F1 on the account page opens the program's own help on that page; its full-text search
+    finds "Aufschlag"; it closes."""
+    p.click(*ACCOUNT_TAB)
     p.key("F1")
     window = wait_until("Hilfefenster", lambda: help_window(p))
     wait_until("Hilfefenster aktiv", lambda: p.active() == window)
     time.sleep(0.3)
     opened = p.desktop.prop(window, "WM_NAME")
+    expect("Hilfe: Arbeitszeitkonto" in opened, "F1 öffnet die falsche Seite: %s" % opened)
     wx, wy = p.desktop.geometry(window)[:2]
+
+    def hits():
+        return p.desktop.pixels(wx + HELP_HITS[0], wy + HELP_HITS[1], *HELP_HITS[2:])
+
+    contents = hits()
     p.desktop.xdotool("mousemove", str(wx + HELP_SEARCH_TAB[0]), str(wy + HELP_SEARCH_TAB[1]),
                       "click", "1")
+    wait_until("Reiter \"Suche\"", lambda: hits() != contents)
+    empty = hits()
     p.type("Aufschlag")
     p.key("Return")
+    wait_until("Suchergebnisse", lambda: hits() != empty)
     # The first hit opened from the keyboard: the window shows that page.
-    p.key("Tab", "Tab", "Down", "Return")
+    p.key("Tab", "Tab", "Home", "Return")
     wait_until("Fundstelle geöffnet", lambda: p.desktop.prop(window, "WM_NAME") != opened)
     title = p.desktop.prop(window, "WM_NAME")
     expect("Hilfe: " in title, "Fundstelle ohne Seitentitel: %s" % title)
