@@ -539,7 +539,10 @@ void TMainForm::Label24Click() {
 }
 
 void TMainForm::Label27Click() {
-    showHelp(PageControl1->currentWidget() == TabSheet1 ? u"abrechnung.htm"_s : u"zeitraum.htm"_s);
+    const QWidget *page = PageControl1->currentWidget();
+    showHelp(page == TabSheet1   ? u"abrechnung.htm"_s
+             : page == TabSheet3 ? u"arbeitszeitkonto.htm"_s
+                                 : u"zeitraum.htm"_s);
 }
 
 void TMainForm::helpOnF1(QWidget &window, const QString &page) {

@@ -90,6 +90,8 @@ void TAbwesenheitenForm::open() {
     ToEdit->setDate(today);
     openOver(mMainWindow);
     FromEdit->setFocus(Qt::OtherFocusReason);
+    // The field keeps the cursor of its last use; every opening starts on the day.
+    FromEdit->setSelectedSection(QDateTimeEdit::DaySection);
 }
 
 void TAbwesenheitenForm::AddButtonClick() {

@@ -1,5 +1,6 @@
 #include "editors/TEditorWindow.h"
 
+#include "widgets/DateTimeKeys.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"
@@ -147,5 +148,6 @@ QDateEdit *TEditorWindow::makeDateField(const QRect &rect) {
     field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     field->setMinimumDate(QDate(1900, 1, 1));
     field->setGeometry(rect);
+    installDateTimeKeys(field);
     return field;
 }

@@ -55,7 +55,8 @@ protected:
     void setDefaultButton(TPVOfficeButton *button) { mDefaultButton = button; }
     // A bold label with its top-left corner at pos.
     QLabel *makeLabel(const QString &text, QPoint pos);
-    // A date field "dd.MM.yyyy" with a calendar, from 1 January 1900 on.
+    // A date field "dd.MM.yyyy" with a calendar, from 1 January 1900 on, that takes a date typed
+    // the German way key by key and opens its calendar with Alt+Down or F4.
     QDateEdit *makeDateField(const QRect &rect);
 
 private:

@@ -249,15 +249,21 @@ class Program:
                 f.write("[General]\n" + "".join("%s=%s\n" % kv for kv in user.items()))
         runtime = os.path.join(work, "runtime")
         os.makedirs(runtime, mode=0o700)
-        env = dict(desktop.env, HOME=work, XDG_CONFIG_HOME=config,
-                   XDG_CONFIG_DIRS=os.path.join(work, "etc"),
-                   XDG_DATA_HOME=os.path.join(work, "data"), XDG_RUNTIME_DIR=runtime,
-                   QT_QPA_PLATFORM="xcb")
-        self.process = start([program], env, open(os.path.join(work, "program.log"), "w"))
+        self.program = program
+        self.env = dict(desktop.env, HOME=work, XDG_CONFIG_HOME=config,
+                        XDG_CONFIG_DIRS=os.path.join(work, "etc"),
+                        XDG_DATA_HOME=os.path.join(work, "data"), XDG_RUNTIME_DIR=runtime,
+                        QT_QPA_PLATFORM="xcb")
+        self.launch()
+
+    def launch(self):
+        """Starts the program (again) on this database and waits for its active main window."""
+        self.process = start([self.program], self.env,
+                             open(os.path.join(self.work, "program.log"), "a"))
         self.main = wait_until("Hauptfenster", lambda: self.window(MAIN_TITLE))
         wait_until("Hauptfenster aktiv", lambda: self.active() == self.main)
         time.sleep(0.3)
-        self.origin = desktop.geometry(self.main)[:2]
+        self.origin = self.desktop.geometry(self.main)[:2]
 
     def rows(self, sql):
         db = sqlite3.connect(self.database)
@@ -285,7 +291,7 @@ class Program:
             self.desktop.xdotool("key", "--clearmodifiers", key)
 
     def type(self, text):
-        self.desktop.xdotool("type", "--delay", "60", text)
+        self.desktop.xdotool("type", "--delay", "60", "--", text)  # also a leading "-"
 
     def main_pixels(self, x, y, width, height):
         ox, oy = self.origin
@@ -310,10 +316,18 @@ def expect(condition, message):
 
 # Client-area positions of the main window (default size 848 × 461).
 LINK_1, LINK_2, LINK_3 = (50, 38), (50, 54), (50, 70)  # first, second, third menu link
+LINK_4 = (50, 86)  # "Arbeitszeit" among the options
+LINK_CLOCK = (50, 94)  # "Kommen" / "Gehen", apart from the entry links
+CLOCK_LINK_AREA = (36, 87, 80, 16)
 HEADING_OPTIONS, HEADING_HELP = (60, 227), (60, 251)
 PERIOD_YEAR = (590, 53)
 SETTLEMENT_TAB = (416, 23)
 SETTLEMENT_YEAR = (540, 53)
+ACCOUNT_TAB = (563, 23)
+CLOCK_STATUS = (639, 13, 220, 20)  # "Läuft seit …" right of the last view tab
+# Of the help window: its tab "Suche", and where the contents or the hits are listed.
+HELP_SEARCH_TAB = (140, 62)
+HELP_HITS = (30, 140, 220, 120)
 GRID_ROW_1 = (251, 100)
 ROW_HEIGHT = 17
 
@@ -502,14 +516,18 @@ def case_close_keeps_master_data(p):
 UNCOVERED = ((0, 0, 185, 300), (190, 0, 670, 68), (190, 72, 130, 16))
 
 
-def main_window_looks(p):
-    return [p.main_pixels(*area) for area in UNCOVERED]
+# Around the working-time settings, which take nearly the main window's height.
+BESIDE_TALL_DIALOG = ((0, 0, 185, 300), (190, 0, 95, 455), (600, 0, 270, 455))
 
 
-def differences(before, after):
+def main_window_looks(p, areas=UNCOVERED):
+    return [p.main_pixels(*area) for area in areas]
+
+
+def differences(before, after, areas=UNCOVERED):
     """Where two sets of the areas differ: per area the count and the box of changed pixels."""
     found = []
-    for (x, y, width, _), old, new in zip(UNCOVERED, before, after):
+    for (x, y, width, _), old, new in zip(areas, before, after):
         changed = [i // 3 for i in range(0, len(old), 3) if old[i:i + 3] != new[i:i + 3]]
         if changed:
             xs = [x + i % width for i in changed]
@@ -519,17 +537,17 @@ def differences(before, after):
     return "; ".join(found)
 
 
-def check_secondary(p, title, open_steps, heading=None):
+def check_secondary(p, title, open_steps, heading=None, areas=UNCOVERED):
     if heading:
         p.click(*heading)
     time.sleep(0.4)
-    before = main_window_looks(p)
+    before = main_window_looks(p, areas)
     for step in open_steps:
         step()
     window = wait_until(title, lambda: p.window(title))
     wait_until(title + " aktiv", lambda: p.active() == window)
     time.sleep(0.4)
-    after = main_window_looks(p)
+    after = main_window_looks(p, areas)
     if after != before:
         shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
         if shots:
@@ -538,7 +556,7 @@ def check_secondary(p, title, open_steps, heading=None):
         else:
             shot = "STUNDIX_DESKTOP_SHOTS=Ordner behält ein Bildschirmfoto"
         raise Failure("Hauptfenster sieht unter %r anders aus: %s (%s)" %
-                      (title, differences(before, after), shot))
+                      (title, differences(before, after, areas), shot))
     transient = p.desktop.prop(window, "WM_TRANSIENT_FOR")
     expect(transient.endswith("0x%x" % p.main),
            "%r ist kein Unterfenster des Hauptfensters: %s" % (title, transient))
@@ -582,6 +600,147 @@ def case_main_window_under_secondary_windows(p):
     wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
 
 
+def running_clock(p):
+    return p.rows("SELECT Beginn FROM Stempeluhr")
+
+
+def case_clock_across_restart(p):
+    """"Kommen", the program closed and started again, "Gehen": one entry, nothing left running."""
+    today = datetime.date.today()
+    idle = p.main_pixels(*CLOCK_STATUS)
+    kommen = p.main_pixels(*CLOCK_LINK_AREA)
+    p.click(*LINK_CLOCK)  # "Kommen"
+    (beginn,), = wait_until("laufende Zeiterfassung gespeichert", lambda: running_clock(p))
+    wait_until("\"Läuft seit …\" angezeigt", lambda: p.main_pixels(*CLOCK_STATUS) != idle)
+    wait_until("Verweis \"Gehen\"", lambda: p.main_pixels(*CLOCK_LINK_AREA) != kommen)
+    p.close()
+    expect(running_clock(p) == [(beginn,)] and not p.rows("SELECT ID FROM Daten"),
+           "nach dem Beenden: Stempeluhr %s, Daten %s" %
+           (running_clock(p), p.rows("SELECT ID FROM Daten")))
+    p.launch()
+    expect(p.main_pixels(*CLOCK_STATUS) != idle,
+           "Nach dem Neustart fehlt \"Läuft seit …\"")
+    p.key("ctrl+k")  # "Gehen"
+    wait_until("Zeiterfassung beendet", lambda: not running_clock(p))
+    wait_until("\"Läuft seit …\" verschwunden", lambda: p.main_pixels(*CLOCK_STATUS) == idle)
+    wait_until("Verweis \"Kommen\"", lambda: p.main_pixels(*CLOCK_LINK_AREA) == kommen)
+    got = p.rows("SELECT Datum, Von, Bis FROM Daten")
+    expect(len(got) == 1, "%d Einträge statt einem: %s" % (len(got), got))
+    datum, von, bis = got[0]
+    day = value_day(datum)
+    expect(day == value_day(beginn) and day in (today, datetime.date.today()),
+           "Eintrag am %s, begonnen am %s, heute %s" % (day, value_day(beginn), today))
+    start = round((beginn - int(beginn)) * 24 * 60)
+    expect(round(von * 24 * 60) == start and round(bis * 24 * 60) >= start,
+           "Eintrag von %d bis %d Minuten statt ab %d" %
+           (round(von * 24 * 60), round(bis * 24 * 60), start))
+
+
+# The account page: its first grid row, its sum bar, the remaining vacation in its filter bar.
+ACCOUNT_ROW_1 = (201, 93, 640, 16)
+ACCOUNT_SUM_BAR = (201, 434, 673, 18)
+ACCOUNT_VACATION = (722, 44, 150, 18)
+DAYS_OFF_BUTTON = (662, 53)
+
+
+def case_account_settings_dialog(p):
+    """The settings typed into the dialog are stored, and the account page then shows them."""
+    p.click(*ACCOUNT_TAB)
+    # The focus into the empty grid, under the dialog: the focus look of a menu entry goes when
+    # the window is inactive, which is no fault.
+    p.click(400, 150)
+    time.sleep(0.4)
+    empty = [p.main_pixels(*area) for area in (ACCOUNT_ROW_1, ACCOUNT_SUM_BAR)]
+    check_secondary(p, "Arbeitszeit", [lambda: p.click(*LINK_4)], HEADING_OPTIONS,
+                    BESIDE_TALL_DIALOG)
+    p.key("space", "Tab")  # "Konto führen ab:" ticked, on to its day
+    p.type("02.03.2026")
+    p.key("Tab")
+    p.type("-4:15")  # opening balance
+    p.key("Tab", "Tab", "Tab", "Tab", "Tab")  # state, surcharge, vacation, targets, Monday
+    p.type("7:30")
+    p.key("Return")
+    wait_until("Arbeitszeit gespeichert", lambda: not p.window("Arbeitszeit"))
+    got = p.rows("SELECT Beginn, Anfangssaldo FROM Arbeitszeitkonto")
+    targets = [tuple(round(h * 24 * 60) for h in row)
+               for row in p.rows("SELECT GueltigAb, WT1, WT2, WT0 FROM Sollzeiten")]
+    expect(len(got) == 1 and value_day(got[0][0]) == datetime.date(2026, 3, 2) and
+           round(got[0][1] * 24 * 60) == -255 and targets == [(0, 450, 480, 0)],
+           "gespeichert: Konto %s, Sollzeiten (Minuten) %s" % (got, targets))
+    for area, old, what in zip((ACCOUNT_ROW_1, ACCOUNT_SUM_BAR), empty, ("Zeilen", "Saldo")):
+        wait_until("Arbeitszeitkonto zeigt %s" % what, lambda: p.main_pixels(*area) != old)
+
+
+def open_days_off(p):
+    p.click(*DAYS_OFF_BUTTON)
+    window = wait_until("Abwesenheiten", lambda: p.window("Abwesenheiten"))
+    wait_until("Abwesenheiten aktiv", lambda: p.active() == window)
+    return window
+
+
+def case_days_off_dialog(p):
+    """Two ranges typed in two openings of the days-off dialog, the second one sick days."""
+    year = datetime.date.today().year
+    p.click(*ACCOUNT_TAB)
+    time.sleep(0.4)
+    vacation = p.main_pixels(*ACCOUNT_VACATION)
+    for first, last, kind_keys in (("09.03.", "13.03.", ()), ("23.03.", "24.03.", ("Down",))):
+        open_days_off(p)
+        p.type(first + str(year))
+        p.key("Tab")
+        p.type(last + str(year))
+        p.key("Tab", *kind_keys)
+        p.key("Return")  # "Eintragen"
+        wait_until("Abwesenheit eingetragen", lambda: len(p.rows(
+            "SELECT ID FROM Abwesenheiten")) == (2 if kind_keys else 1))
+        p.key("Escape")
+        wait_until("Abwesenheiten geschlossen", lambda: not p.window("Abwesenheiten"))
+    got = [(value_day(b).isoformat(), value_day(e).isoformat(), art)
+           for b, e, art in p.rows("SELECT Beginn, Ende, Art FROM Abwesenheiten ORDER BY ID")]
+    expect(got == [("%d-03-09" % year, "%d-03-13" % year, 1),
+                   ("%d-03-23" % year, "%d-03-24" % year, 2)], "gespeichert: %s" % got)
+    wait_until("Resturlaub verringert", lambda: p.main_pixels(*ACCOUNT_VACATION) != vacation)
+
+
+def help_window(p):
+    found = p.desktop.windows("Hilfe.*")
+    return found[0] if found else None
+
+
+def case_help_window(p):
+    """F1 on the account page opens the program's own help on that page; its full-text search
+    finds "Aufschlag"; it closes."""
+    p.click(*ACCOUNT_TAB)
+    p.key("F1")
+    window = wait_until("Hilfefenster", lambda: help_window(p))
+    wait_until("Hilfefenster aktiv", lambda: p.active() == window)
+    time.sleep(0.3)
+    opened = p.desktop.prop(window, "WM_NAME")
+    expect("Hilfe: Arbeitszeitkonto" in opened, "F1 öffnet die falsche Seite: %s" % opened)
+    wx, wy = p.desktop.geometry(window)[:2]
+
+    def hits():
+        return p.desktop.pixels(wx + HELP_HITS[0], wy + HELP_HITS[1], *HELP_HITS[2:])
+
+    contents = hits()
+    p.desktop.xdotool("mousemove", str(wx + HELP_SEARCH_TAB[0]), str(wy + HELP_SEARCH_TAB[1]),
+                      "click", "1")
+    wait_until("Reiter \"Suche\"", lambda: hits() != contents)
+    empty = hits()
+    p.type("Aufschlag")
+    p.key("Return")
+    wait_until("Suchergebnisse", lambda: hits() != empty)
+    # The first hit opened from the keyboard: the window shows that page.
+    p.key("Tab", "Tab", "Home", "Return")
+    wait_until("Fundstelle geöffnet", lambda: p.desktop.prop(window, "WM_NAME") != opened)
+    title = p.desktop.prop(window, "WM_NAME")
+    expect("Hilfe: " in title, "Fundstelle ohne Seitentitel: %s" % title)
+    p.desktop.request_close(window)
+    wait_until("Hilfefenster geschlossen", lambda: not help_window(p))
+    expect(p.running(), "Das Schließen der Hilfe hat das Programm beendet")
+    wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
+
+
 def case_offscreen_position(p):
     x, y, width, height = p.desktop.geometry(p.main)
     expect(0 <= x < 1280 - 100 and 0 <= y < 1024 - 100,
@@ -604,6 +763,10 @@ CASES = [
     ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
     ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
+    ("clock_across_restart", case_clock_across_restart, {"view": YEAR_VIEW}),
+    ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
+    ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
+    ("help_window", case_help_window, {"view": YEAR_VIEW}),
     ("offscreen_position", case_offscreen_position,
      {"user": {"LEFT": -5000, "TOP": 2147483647}}),
 ]

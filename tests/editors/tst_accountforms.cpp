@@ -77,6 +77,8 @@ private slots:
     void daysOffAreEnteredAndDeleted();
     void overlappingDaysOffAreRefused();
     void pageWithoutAccount();
+    void typedDates_data();
+    void typedDates();
 };
 
 void TestAccountForms::settingsAreSavedThroughTheDialog() {
@@ -280,3 +282,47 @@ void TestAccountForms::pageWithoutAccount() {
 
 QTEST_MAIN(TestAccountForms)
 #include "tst_accountforms.moc"
+
+void TestAccountForms::typedDates_data() {
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("first opening") << 1 << u"09.01.2025"_s << QDate(2025, 1, 9);
+    QTest::newRow("second opening") << 2 << u"09.01.2025"_s << QDate(2025, 1, 9);
+    QTest::newRow("short sections") << 2 << u"9.1.2025"_s << QDate(2025, 1, 9);
+}
+
+// Typed the German way key by key into each date field of the two dialogs, whether the field
+// was reached by Tab or focused by the opening; each field starts on another date.
+void TestAccountForms::typedDates() {
+    QFETCH(int, opening);
+    QFETCH(QString, typed);
+    Fixture f;
+    for (int before = 1; before < opening; ++before) {
+        f.daysOff.open();
+        QVERIFY(waitForActiveWindow(&f.daysOff));
+        // The user left the field in its year.
+        f.daysOff.FromEdit->setCurrentSection(QDateTimeEdit::YearSection);
+        f.click(f.daysOff.CloseButton);
+        QVERIFY(waitForActiveWindow(&f.mainWindow));
+    }
+    f.daysOff.open();
+    QVERIFY(waitForActiveWindow(&f.daysOff));
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.FromEdit);
+    QTest::keyClicks(f.daysOff.FromEdit, typed);
+    QTEST(f.daysOff.FromEdit->date(), "expected");
+    QTest::keyClick(f.daysOff.FromEdit, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.ToEdit);
+    QTest::keyClicks(f.daysOff.ToEdit, typed);
+    QTEST(f.daysOff.ToEdit->date(), "expected");
+    f.click(f.daysOff.CloseButton);
+
+    f.settings.open();
+    QVERIFY(waitForActiveWindow(&f.settings));
+    QTest::keyClick(f.settings.KeptBox, Qt::Key_Space);
+    QTest::keyClick(f.settings.KeptBox, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.settings.FirstDayEdit);
+    QTest::keyClicks(f.settings.FirstDayEdit, typed);
+    QTEST(f.settings.FirstDayEdit->date(), "expected");
+    f.click(f.settings.CancelButton);
+}
