@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -567,6 +568,15 @@ void TMainForm::showHelp(const QString &page) {
             return;
         }
         mHelpWindow = std::move(window);
+    }
+    // While a dialog blocks every other window, the help blocks it in turn, or it would take
+    // no input; otherwise it stands beside the program.
+    QWidget *modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality =
+        modal && modal != mHelpWindow.get() ? Qt::ApplicationModal : Qt::NonModal;
+    if (mHelpWindow->windowModality() != modality) {
+        mHelpWindow->hide();
+        mHelpWindow->setWindowModality(modality);
     }
     mHelpWindow->showPage(page);
 #endif

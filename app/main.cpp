@@ -93,6 +93,8 @@ int main(int argc, char *argv[]) {
     MainForm.helpOnF1(Form8, u"kategorien.htm"_s);
     MainForm.helpOnF1(Form9, u"kategorien.htm"_s);
     MainForm.helpOnF1(InfoForm, u"info.htm"_s);
+    MainForm.helpOnF1(ArbeitszeitForm, u"arbeitszeitkonto.htm"_s);
+    MainForm.helpOnF1(AbwesenheitenForm, u"arbeitszeitkonto.htm"_s);
 
     MainForm.show();
     return TApplication::exec();

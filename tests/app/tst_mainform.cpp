@@ -610,6 +610,22 @@ void TestMainForm::helpOpensThePageOfTheView() {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::keyClick(&dialog, Qt::Key_F1);
     QCOMPARE(run.form.helpWindow()->currentPage(), u"kategorien.htm"_s);
+    QVERIFY(!QApplication::activeModalWidget());
+    dialog.hide();
+
+    // From a dialog that blocks the program the help takes the input until it is closed.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    QCOMPARE(QApplication::activeModalWidget(), run.form.helpWindow());
+    QVERIFY(run.form.helpWindow()->isVisible());
+    run.form.helpWindow()->close();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    dialog.hide();
+    emit run.form.Panel1->Label27->clicked();
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(run.form.helpWindow()->isVisible());
     QCOMPARE(watcher.texts, QStringList());
 }
 
