@@ -577,6 +577,8 @@ void TMainForm::showHelp(const QString &page) {
     if (mHelpWindow->windowModality() != modality) {
         mHelpWindow->hide();
         mHelpWindow->setWindowModality(modality);
+        // Above the dialog, which stays on top of the other windows.
+        mHelpWindow->setWindowFlag(Qt::WindowStaysOnTopHint, modality == Qt::ApplicationModal);
     }
     mHelpWindow->showPage(page);
 #endif
