@@ -119,7 +119,7 @@ void TestInstall::menuEntryMatchesTheProgram() {
     const QString file = QDir(mPrefix).filePath(
         u"share/applications/%1.desktop"_s.arg(QGuiApplication::desktopFileName()));
     QVERIFY2(QFileInfo::exists(file), qPrintable(file));
-    // Key=value lines as the desktop entry specification has them (not QSettings, which
+    // Read as plain key=value lines, the way desktops read a menu entry (not QSettings, which
     // splits values at commas).
     QHash<QString, QString> entry;
     QFile in(file);
