@@ -289,21 +289,15 @@ void TDatenForm::deleteEntry() {
 }
 
 void TDatenForm::readHolidayRules() {
-    const SurchargeRules rules = mDM.Arbeitszeitkonto.surchargeRules(mWochentagsAufschlag);
-    mHolidayState = rules.state;
-    mHolidaySurcharge = rules.holiday;
-}
-
-SurchargeRules TDatenForm::surchargeRules() const {
-    return {mWochentagsAufschlag, mHolidayState, mHolidaySurcharge};
+    mRules = mDM.Arbeitszeitkonto.surchargeRules(mWochentagsAufschlag);
 }
 
 QString TDatenForm::weekdaySurcharge() const {
-    return daySurcharge(surchargeRules(), DateTimePicker1->date());
+    return daySurcharge(mRules, DateTimePicker1->date());
 }
 
 void TDatenForm::showHoliday() {
-    const QString name = Holidays::nameOf(DateTimePicker1->date(), surchargeRules().state);
+    const QString name = Holidays::nameOf(DateTimePicker1->date(), mRules.state);
     HolidayLabel->setText(
         HolidayLabel->fontMetrics().elidedText(name, Qt::ElideRight, HolidayLabel->width()));
     HolidayLabel->setToolTip(name);
@@ -338,7 +332,7 @@ void TDatenForm::DBLookupComboBox1CloseUp(bool chosen) {
         return;
     const QString own = mDM.Kategorien.FieldByName(u"Aufschlag"_s)->AsString();
     mDM.Daten.FieldByName(u"Aufschlag"_s)
-        ->setAsString(chosenSurcharge(surchargeRules(), DateTimePicker1->date(), own));
+        ->setAsString(chosenSurcharge(mRules, DateTimePicker1->date(), own));
     Neuberechnung();
 }
 

@@ -90,7 +90,6 @@ private:
     void switchCategoryFilter(const QString &filter);
     void runLeaveStep(QObject *field);
     void readHolidayRules();
-    SurchargeRules surchargeRules() const;
     QString weekdaySurcharge() const;
     void showHoliday();
     bool hasEntry() const;
@@ -99,8 +98,7 @@ private:
     QWidget *mMainWindow;
     TPeriodOverview &mPeriod;
     const std::array<QString, 8> &mWochentagsAufschlag;
-    QString mHolidayState; // the account's state and holiday surcharge, read on opening
-    QString mHolidaySurcharge;
+    SurchargeRules mRules; // weekdays, the account's state and holiday surcharge, read on opening
     double mAusgangsdatum = 0;
     bool mSaving = false;       // the save moves the focus and runs the leave step itself
     int mSurchargeRefusals = 0; // how often a surcharge that is no number or negative was told
