@@ -20,16 +20,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString documentsFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
-}
 
 QString askSaveFileName(QWidget *parent, const QString &suggested) {
     return QFileDialog::getSaveFileName(parent, u"Exportieren"_s,

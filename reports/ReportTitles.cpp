@@ -1,5 +1,8 @@
 #include "reports/ReportTitles.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 using namespace Qt::StringLiterals;
 
 QString periodReportTitle(int mode, QDate day, const QString &monthName, const QString &yearText) {
@@ -43,4 +46,9 @@ QString reportFileName(const QString &title, const QString &fallback, const QStr
     while (name.endsWith(u'.') || name.endsWith(u' '))
         name.chop(1);
     return (name.isEmpty() ? fallback : name) + u'.' + suffix;
+}
+
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
 }

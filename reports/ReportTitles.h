@@ -16,6 +16,9 @@ QString settlementReportTitle(int mode, const QString &yearText);
 // every character that some file system does not allow in a name becomes a blank; fallback
 // when nothing is left. suffix without its dot.
 QString reportFileName(const QString &title, const QString &fallback, const QString &suffix);
+// Where such a file is offered first: the user's documents folder, or the home folder when
+// there is none.
+QString documentsFolder();
 
 // "Kategorie: " and the chosen category name ("ALLE" for all).
 QString settlementCategoryLine(const QString &category);

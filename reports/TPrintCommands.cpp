@@ -17,7 +17,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -96,12 +95,7 @@ void TPrintCommands::offerPdfFile(QPrinter &printer) const {
     // The system's own dialog takes only its printers (a PDF printer among them).
     Q_UNUSED(printer);
 #else
-    QString folder = mPdfFolder;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!QFileInfo(folder).isDir())
-            folder = QDir::homePath();
-    }
+    const QString folder = mPdfFolder.isEmpty() ? documentsFolder() : mPdfFolder;
     const QString file = QDir(folder).filePath(TPdfFile::fileNameFor(printer.docName()));
     // A name ending in ".pdf" switches the printer to PDF; a machine without a printer keeps
     // that, one with printers keeps what was chosen last.
