@@ -116,8 +116,11 @@ void TestHelp::shippedContentsAndIndex() {
     const Entries contents = THelpSitemap::parse(readSource(u"sdx.hhc"_s));
     QCOMPARE(names(contents).first(), u"Überblick"_s);
     QVERIFY(names(contents).contains(u"Aufschläge"_s));
-    const Entries index = THelpSitemap::parse(readSource(u"sdx.hhk"_s));
+    const QString indexSource = readSource(u"sdx.hhk"_s);
+    const Entries index = THelpSitemap::parse(indexSource);
     QVERIFY2(index.size() > 20, qPrintable(QString::number(index.size())));
+    // Every keyword of the file is an entry of its own, none swallowed by its neighbour.
+    QCOMPARE(qsizetype(index.size()), indexSource.count(u"<param name=\"Name\""_s));
     for (const Entries *list : {&contents, &index}) {
         for (const Entry &entry : *list) {
             QVERIFY2(QFile::exists(QStringLiteral(STUNDIX_HELP_SOURCE_DIR) + u'/' +
