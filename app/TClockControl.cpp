@@ -1,6 +1,6 @@
 #include "app/TClockControl.h"
 
-#include "app/TLinkLabel.h"
+#include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "store/EConvertError.h"
@@ -170,9 +170,8 @@ void TClockControl::start() {
     const QString own =
         entry.kategorie ? mDM.Kategorien.lookup(u"ID"_s, entry.kategorie, u"Aufschlag"_s).toString()
                         : QString();
-    entry.aufschlag =
-        chosenSurcharge(mDM.Arbeitszeitkonto.surchargeRules(mMainForm.WochentagsAufschlag),
-                        dateFromValue(entry.beginn), own);
+    entry.aufschlag = chosenSurcharge(mDM.Account.surchargeRules(mMainForm.WochentagsAufschlag),
+                                      dateFromValue(entry.beginn), own);
     try {
         mClock.start(entry);
     } catch (...) {

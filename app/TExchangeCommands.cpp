@@ -1,6 +1,6 @@
 #include "app/TExchangeCommands.h"
 
-#include "app/TImportDialog.h"
+#include "editors/TImportDialog.h"
 #include "app/TMainForm.h"
 #include "reports/ReportTitles.h"
 #include "store/CsvExport.h"
@@ -113,7 +113,7 @@ void TExchangeCommands::importEntries() {
     const QByteArray data = file.readAll();
     const bool timewarrior = isTimewarrior(data);
     TConnection &connection = mDM.ADOConnection1;
-    const SurchargeRules rules = mDM.Arbeitszeitkonto.surchargeRules(mMainForm.WochentagsAufschlag);
+    const SurchargeRules rules = mDM.Account.surchargeRules(mMainForm.WochentagsAufschlag);
     TImportDialog dialog(
         path, timewarrior,
         [&](TEntryImport::TagMapping mapping) {

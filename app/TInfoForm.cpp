@@ -1,8 +1,8 @@
 #include "app/TInfoForm.h"
 
 #include "app/CentredBox.h"
-#include "app/TLinkLabel.h"
-#include "app/TSettings.h"
+#include "widgets/TLinkLabel.h"
+#include "store/TSettings.h"
 #include "views/ProgramIcons.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"

@@ -1,6 +1,6 @@
 #include "app/TNavigationMenu.h"
 
-#include "app/TLinkLabel.h"
+#include "widgets/TLinkLabel.h"
 #include "views/ProgramIcons.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"

@@ -2,8 +2,8 @@
 #include "app/TCommandLine.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
-#include "editors/TAbwesenheitenForm.h"
-#include "editors/TArbeitszeitForm.h"
+#include "editors/TDaysOffForm.h"
+#include "editors/TAccountSettingsForm.h"
 #include "editors/TDatenForm.h"
 #include "editors/TForm8.h"
 #include "editors/TForm9.h"
@@ -41,8 +41,8 @@ int main(int argc, char *argv[]) {
     TInfoForm InfoForm(&MainForm);
     TForm8 Form8(DM, &MainForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
     TForm9 Form9(DM, &MainForm, Form8);
-    TArbeitszeitForm ArbeitszeitForm(DM, &MainForm);
-    TAbwesenheitenForm AbwesenheitenForm(DM, &MainForm);
+    TAccountSettingsForm AccountSettingsForm(DM, &MainForm);
+    TDaysOffForm DaysOffForm(DM, &MainForm);
     TPrintCommands PrintCommands(DM, PRNForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
     TAccountPrint AccountPrint(*MainForm.TabSheet3, PrintCommands);
 
@@ -63,21 +63,20 @@ int main(int argc, char *argv[]) {
     MainForm.openSurcharges = [&WTAForm] {
         WTAForm.open();
     };
-    MainForm.openAccountSettings = [&ArbeitszeitForm] {
-        ArbeitszeitForm.open();
+    MainForm.openAccountSettings = [&AccountSettingsForm] {
+        AccountSettingsForm.open();
     };
-    MainForm.openDaysOff = [&AbwesenheitenForm] {
-        AbwesenheitenForm.open();
+    MainForm.openDaysOff = [&DaysOffForm] {
+        DaysOffForm.open();
     };
     // The account page shows what the dialogs changed.
     const auto refreshAccount = guarded([&MainForm] {
         if (MainForm.TabSheet3->isVisible())
             MainForm.TabSheet3->refresh();
     });
-    QObject::connect(&ArbeitszeitForm, &TArbeitszeitForm::saved, MainForm.TabSheet3,
+    QObject::connect(&AccountSettingsForm, &TAccountSettingsForm::saved, MainForm.TabSheet3,
                      refreshAccount);
-    QObject::connect(&AbwesenheitenForm, &TAbwesenheitenForm::changed, MainForm.TabSheet3,
-                     refreshAccount);
+    QObject::connect(&DaysOffForm, &TDaysOffForm::changed, MainForm.TabSheet3, refreshAccount);
     MainForm.printAccount = [&AccountPrint] {
         AccountPrint.print();
     };
@@ -93,8 +92,8 @@ int main(int argc, char *argv[]) {
     MainForm.helpOnF1(Form8, u"kategorien.htm"_s);
     MainForm.helpOnF1(Form9, u"kategorien.htm"_s);
     MainForm.helpOnF1(InfoForm, u"info.htm"_s);
-    MainForm.helpOnF1(ArbeitszeitForm, u"arbeitszeitkonto.htm"_s);
-    MainForm.helpOnF1(AbwesenheitenForm, u"arbeitszeitkonto.htm"_s);
+    MainForm.helpOnF1(AccountSettingsForm, u"arbeitszeitkonto.htm"_s);
+    MainForm.helpOnF1(DaysOffForm, u"arbeitszeitkonto.htm"_s);
 
     MainForm.show();
     return TApplication::exec();

@@ -29,15 +29,15 @@ struct Account {
     TAccountOverview page{dm};
 
     explicit Account(int entries) {
-        dm.Arbeitszeitkonto.today = [] {
+        dm.Account.today = [] {
             return QDate(2025, 12, 31);
         };
         dm.connectTo(BenchDatabase::folderWith(entries));
-        AccountSettings settings = dm.Arbeitszeitkonto.settings();
+        AccountSettings settings = dm.Account.settings();
         if (settings.firstDay != QDate(2006, 1, 1) || settings.state != u"BY"_s) {
             settings.firstDay = QDate(2006, 1, 1);
             settings.state = u"BY"_s;
-            dm.Arbeitszeitkonto.store(settings);
+            dm.Account.store(settings);
         }
         page.YearEdit->setText(u"2016"_s);
         page.resize(900, 600);
@@ -59,7 +59,7 @@ Account &account(int entries) {
 void BM_AccountRefresh(benchmark::State &state) {
     Account &a = account(int(state.range(0)));
     a.page.ModeBox->setCurrentIndex(int(state.range(1)));
-    a.dm.Arbeitszeitkonto.worked().days(); // read once before, as at the first showing
+    a.dm.Account.worked().days(); // read once before, as at the first showing
     for (auto _ : state)
         a.page.refresh();
     state.counters["rows"] = a.page.Konto.RecordCount();
@@ -68,7 +68,7 @@ void BM_AccountRefresh(benchmark::State &state) {
 // What each refresh of every page adds: the balance of all days from the first on.
 void BM_BalanceOnRefresh(benchmark::State &state) {
     Account &a = account(int(state.range(0)));
-    a.dm.Arbeitszeitkonto.worked().days();
+    a.dm.Account.worked().days();
     for (auto _ : state)
         a.dm.accountChanged();
 }
@@ -77,8 +77,8 @@ void BM_BalanceOnRefresh(benchmark::State &state) {
 void BM_WorkedDaysReload(benchmark::State &state) {
     Account &a = account(int(state.range(0)));
     for (auto _ : state) {
-        a.dm.Arbeitszeitkonto.worked().invalidate();
-        benchmark::DoNotOptimize(a.dm.Arbeitszeitkonto.worked().days().size());
+        a.dm.Account.worked().invalidate();
+        benchmark::DoNotOptimize(a.dm.Account.worked().days().size());
     }
 }
 

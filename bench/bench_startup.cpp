@@ -9,7 +9,7 @@
 
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
-#include "app/TSettings.h"
+#include "store/TSettings.h"
 #include "store/TDM.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/PVDBGrid.h"

@@ -289,7 +289,7 @@ void TDatenForm::deleteEntry() {
 }
 
 void TDatenForm::readHolidayRules() {
-    mRules = mDM.Arbeitszeitkonto.surchargeRules(mWochentagsAufschlag);
+    mRules = mDM.Account.surchargeRules(mWochentagsAufschlag);
 }
 
 QString TDatenForm::weekdaySurcharge() const {

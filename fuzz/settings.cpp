@@ -2,7 +2,7 @@
 // crashes, and the database folder read from it comes back exactly once written and read again.
 // The input is written as the user's and the machine's settings file.
 
-#include "app/TSettings.h"
+#include "store/TSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -59,7 +59,7 @@ TDM::TDM(QObject *parent)
       AbrechTabelle(u"AbrechTabelle"_s, u"AbrechnTabelle"_s, &ADOConnection1),
       Ansicht(u"Ansicht"_s, u"Ansicht"_s, &ADOConnection1), DatenDS(&Daten),
       AbrechnungDS(&Abrechnung), AufschlaegeDS(&Aufschlaege), KategorienDS(&Kategorien),
-      Arbeitszeitkonto(&ADOConnection1), mAllEntries(&ADOConnection1) {
+      Account(&ADOConnection1), mAllEntries(&ADOConnection1) {
     using enum TFieldType;
 
     Daten.SQL = {u"Select * From Daten"_s};
@@ -99,9 +99,9 @@ TDM::TDM(QObject *parent)
     Daten.AfterPost = [this](TDataSet &d) {
         mAllEntries.posted(d.FieldByName(u"ID"_s)->AsInteger(),
                            d.FieldByName(u"Gesamt"_s)->AsFloat());
-        Arbeitszeitkonto.worked().changed(d.FieldByName(u"Datum"_s)->AsFloat());
+        Account.worked().changed(d.FieldByName(u"Datum"_s)->AsFloat());
         if (mEditedDatum)
-            Arbeitszeitkonto.worked().changed(*std::exchange(mEditedDatum, std::nullopt));
+            Account.worked().changed(*std::exchange(mEditedDatum, std::nullopt));
         DatenAfterPost(d);
     };
     Daten.BeforeDelete = [this](TDataSet &d) {
@@ -110,7 +110,7 @@ TDM::TDM(QObject *parent)
     };
     Daten.AfterDelete = [this](TDataSet &d) {
         mAllEntries.deleted(mDeletingId);
-        Arbeitszeitkonto.worked().changed(mDeletingDatum);
+        Account.worked().changed(mDeletingDatum);
         DatenAfterPost(d);
     };
 
@@ -162,7 +162,7 @@ TDM::~TDM() {
 }
 
 void TDM::connectTo(const QString &folder) {
-    Arbeitszeitkonto.invalidate();
+    Account.invalidate();
     ADOConnection1.Open(Schema::databaseFile(folder));
     // A restored daily copy comes without the views' indexes.
     Schema::createMissingIndexes(ADOConnection1.database());
@@ -190,8 +190,8 @@ void TDM::accountChanged() {
     QString text;
     // The balance is an addition; a failure to read it must not stop the change of an entry.
     try {
-        if (Arbeitszeitkonto.kept())
-            text = u"Saldo: "_s + BalanceText(Arbeitszeitkonto.balance());
+        if (Account.kept())
+            text = u"Saldo: "_s + BalanceText(Account.balance());
     } catch (const EDatabaseError &) {
         // Without the tables (a file the program could not extend) there is no account; the
         // start said why.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TArbeitszeitkonto.h"
+#include "store/TWorkingTimeAccount.h"
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
 #include "store/TEntryTotal.h"
@@ -41,7 +41,7 @@ public:
     TDataSetModel KategorienDS;
 
     // The working-time account; the hooks of Daten tell it which days changed.
-    TArbeitszeitkonto Arbeitszeitkonto;
+    TWorkingTimeAccount Account;
     // Tells the pages the balance again, e.g. after its settings changed.
     void accountChanged();
 

@@ -115,7 +115,7 @@ void TAccountOverview::applyModeRule() {
 void TAccountOverview::refresh() {
     const auto mode = Mode(std::clamp(ModeBox->currentIndex(), 0, 2));
     const int year = mode == Jaehrlich ? 0 : wholeNumber(YearEdit->text());
-    TArbeitszeitkonto &konto = mDM.Arbeitszeitkonto;
+    TWorkingTimeAccount &konto = mDM.Account;
     std::vector<QVariantList> rows;
     double differences = 0;
     for (const AccountPeriod &period : konto.periods(mode == Woechentlich ? AccountMode::Weeks

@@ -1,9 +1,9 @@
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/TExchangeCommands.h"
-#include "app/TImportDialog.h"
+#include "editors/TImportDialog.h"
 #include "app/TMainForm.h"
-#include "app/TSettings.h"
+#include "store/TSettings.h"
 #include "store/CsvExport.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -137,11 +137,11 @@ void TestExchangeCommands::accountExportWritesWhatThePageShows() {
     QVERIFY(p.db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
                       u"Wochentag, Aufschlag) VALUES (?, ?, ?, ?, 10, 3, 3, 2025, 2, '0,00')"_s,
                       {valueFromDate(QDate(2025, 3, 3)), 8.0 / 24, 17.5 / 24, 9.5 / 24}));
-    p.dm->Arbeitszeitkonto.invalidate();
-    AccountSettings settings = p.dm->Arbeitszeitkonto.settings();
+    p.dm->Account.invalidate();
+    AccountSettings settings = p.dm->Account.settings();
     settings.firstDay = QDate(2025, 3, 3);
-    p.dm->Arbeitszeitkonto.store(settings);
-    p.dm->Arbeitszeitkonto.today = [] {
+    p.dm->Account.store(settings);
+    p.dm->Account.today = [] {
         return QDate(2025, 3, 4);
     };
     TAccountOverview &page = *p.form->TabSheet3;

@@ -4,10 +4,10 @@
 #include "app/CentredBox.h"
 #include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
-#include "app/TLinkLabel.h"
+#include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
-#include "app/TSettings.h"
+#include "store/TSettings.h"
 #include "store/TBackup.h"
 #include "app/WindowPosition.h"
 #include "store/TDM.h"
@@ -509,12 +509,12 @@ void TestMainForm::accountTabAndOlderDatabase() {
     QVERIFY(!run.form.PVOfficeButton88->Active());
     QVERIFY(run.form.TabSheet3->BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
 
-    AccountSettings settings = run.dm.Arbeitszeitkonto.settings();
+    AccountSettings settings = run.dm.Account.settings();
     settings.firstDay = QDate(2024, 3, 4);
-    run.dm.Arbeitszeitkonto.today = [] {
+    run.dm.Account.today = [] {
         return QDate(2024, 3, 5);
     };
-    run.dm.Arbeitszeitkonto.store(settings);
+    run.dm.Account.store(settings);
     emit run.form.PVOfficeButton87->clicked();
     QVERIFY(!run.form.PVOfficeButton89->Active());
     // 8:30 on Monday and 4:00 across midnight on Tuesday against 16 hours.

@@ -1,4 +1,4 @@
-#include "app/TSettings.h"
+#include "store/TSettings.h"
 
 #include <QDir>
 #include <QFile>

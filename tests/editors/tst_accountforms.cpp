@@ -1,8 +1,8 @@
 #include "../ActiveWindow.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
-#include "editors/TAbwesenheitenForm.h"
-#include "editors/TArbeitszeitForm.h"
+#include "editors/TDaysOffForm.h"
+#include "editors/TAccountSettingsForm.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TAccountOverview.h"
@@ -31,11 +31,11 @@ struct Fixture {
     TDM dm;
     QWidget mainWindow;
     TAccountOverview page{dm, &mainWindow};
-    TArbeitszeitForm settings{dm, &mainWindow};
-    TAbwesenheitenForm daysOff{dm, &mainWindow};
+    TAccountSettingsForm settings{dm, &mainWindow};
+    TDaysOffForm daysOff{dm, &mainWindow};
 
     Fixture() {
-        dm.Arbeitszeitkonto.today = [] {
+        dm.Account.today = [] {
             return QDate(2025, 3, 5);
         };
         dm.connectTo(db.folder());
@@ -96,7 +96,7 @@ void TestAccountForms::settingsAreSavedThroughTheDialog() {
     f.setText(f.settings.HolidaySurchargeEdit, u"50"_s);
     f.settings.VacationBox->setValue(27);
     f.setText(f.settings.TargetEdits[4], u"6:30"_s);
-    QSignalSpy saved(&f.settings, &TArbeitszeitForm::saved);
+    QSignalSpy saved(&f.settings, &TAccountSettingsForm::saved);
     QString balance;
     QObject::connect(&f.dm, &TDM::accountBalanceComputed,
                      [&balance](const QString &text) { balance = text; });
@@ -176,7 +176,7 @@ void TestAccountForms::targetsChangeFromADay() {
     f.click(f.settings.SaveButton);
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Sollzeiten"_s).toInt(), 2);
     // Monday and Tuesday 8 hours, Wednesday 4.
-    QCOMPARE(qRound(f.dm.Arbeitszeitkonto.balance() / hour), -20);
+    QCOMPARE(qRound(f.dm.Account.balance() / hour), -20);
 
     f.settings.open();
     QCOMPARE(f.settings.TargetsBox->currentText(), u"ab 05.03.2025"_s);
@@ -184,7 +184,7 @@ void TestAccountForms::targetsChangeFromADay() {
     QCOMPARE(f.settings.TargetsBox->count(), 1);
     QVERIFY(!f.settings.RemoveTargetsButton->isEnabled());
     f.click(f.settings.SaveButton);
-    QCOMPARE(qRound(f.dm.Arbeitszeitkonto.balance() / hour), -24);
+    QCOMPARE(qRound(f.dm.Account.balance() / hour), -24);
 }
 
 void TestAccountForms::cancelStoresNothing() {
@@ -200,7 +200,7 @@ void TestAccountForms::cancelStoresNothing() {
 
 void TestAccountForms::daysOffAreEnteredAndDeleted() {
     Fixture f;
-    QSignalSpy changed(&f.daysOff, &TAbwesenheitenForm::changed);
+    QSignalSpy changed(&f.daysOff, &TDaysOffForm::changed);
     f.daysOff.open();
     QVERIFY(waitForActiveWindow(&f.daysOff));
     QVERIFY(blockedBy(&f.mainWindow, &f.daysOff));
@@ -219,7 +219,7 @@ void TestAccountForms::daysOffAreEnteredAndDeleted() {
     QCOMPARE(f.daysOff.Liste.FieldByName(u"Art"_s)->AsString(), u"Krank"_s);
     f.daysOff.Liste.Next();
     QCOMPARE(f.daysOff.Liste.FieldByName(u"Tage"_s)->AsString(), u"7"_s);
-    QCOMPARE(f.dm.Arbeitszeitkonto.remainingVacation(2025), 23);
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 23);
     {
         ModalWatcher watcher(QMessageBox::Yes);
         f.click(f.daysOff.DeleteButton);
@@ -227,7 +227,7 @@ void TestAccountForms::daysOffAreEnteredAndDeleted() {
         QVERIFY2(watcher.texts[0].contains(u"14.03.2025"_s), qPrintable(watcher.texts[0]));
     }
     QCOMPARE(f.daysOff.Liste.RecordCount(), 1);
-    QCOMPARE(f.dm.Arbeitszeitkonto.remainingVacation(2025), 30);
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 30);
     QCOMPARE(f.db.value(u"SELECT Art FROM Abwesenheiten"_s).toInt(), 2);
     f.click(f.daysOff.CloseButton);
     QVERIFY(unblocked(&f.mainWindow));
@@ -235,8 +235,7 @@ void TestAccountForms::daysOffAreEnteredAndDeleted() {
 
 void TestAccountForms::overlappingDaysOffAreRefused() {
     Fixture f;
-    f.dm.Arbeitszeitkonto.addDayOff(
-        {0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
     f.daysOff.open();
     f.daysOff.FromEdit->setDate(QDate(2025, 3, 12));
     {
@@ -263,10 +262,10 @@ void TestAccountForms::pageWithoutAccount() {
     QCOMPARE(f.page.Konto.RecordCount(), 0);
     QVERIFY(f.page.BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
 
-    AccountSettings settings = f.dm.Arbeitszeitkonto.settings();
+    AccountSettings settings = f.dm.Account.settings();
     settings.firstDay = QDate(2025, 1, 1);
     settings.state = u"BY"_s;
-    f.dm.Arbeitszeitkonto.store(settings);
+    f.dm.Account.store(settings);
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
     QCOMPARE(f.page.Konto.RecordCount(), 3);

@@ -2,7 +2,7 @@
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/TMainForm.h"
-#include "app/TSettings.h"
+#include "store/TSettings.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDatenForm.h"
 #include "editors/TForm8.h"

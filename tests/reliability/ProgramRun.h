@@ -2,7 +2,7 @@
 
 #include "../ModalWatcher.h"
 #include "app/TMainForm.h"
-#include "app/TSettings.h"
+#include "store/TSettings.h"
 #include "editors/TDatenForm.h"
 #include "store/TDM.h"
 

@@ -1,6 +1,6 @@
 #include "../TempDatabase.h"
 #include "ProgramRun.h"
-#include "app/TSettings.h"
+#include "store/TSettings.h"
 #include "store/TBackup.h"
 
 #include <QRandomGenerator>

@@ -26,15 +26,15 @@ private slots:
 void TestAccountReport::printsThePageAsShown() {
     TempDatabase db;
     TDM dm;
-    dm.Arbeitszeitkonto.today = [] {
+    dm.Account.today = [] {
         return QDate(2025, 3, 31);
     };
     dm.connectTo(db.folder());
-    AccountSettings settings = dm.Arbeitszeitkonto.settings();
+    AccountSettings settings = dm.Account.settings();
     settings.firstDay = QDate(2025, 1, 1);
     settings.state = u"BY"_s;
-    dm.Arbeitszeitkonto.store(settings);
-    dm.Arbeitszeitkonto.addDayOff({0, QDate(2025, 2, 10), QDate(2025, 2, 14), DayOffKind::Urlaub});
+    dm.Account.store(settings);
+    dm.Account.addDayOff({0, QDate(2025, 2, 10), QDate(2025, 2, 14), DayOffKind::Urlaub});
     TAccountOverview page(dm);
     page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     page.YearEdit->setText(u"2025"_s);

@@ -23,7 +23,7 @@ void addEntry(TDM &dm, QDate date, double von, double bis) {
 }
 
 double workedOn(TDM &dm, QDate date) {
-    const WorkedDays &days = dm.Arbeitszeitkonto.worked().days();
+    const WorkedDays &days = dm.Account.worked().days();
     const auto found = days.find(qint64(valueFromDate(date)));
     return found == days.end() ? 0 : found->second;
 }
@@ -36,7 +36,7 @@ struct Fixture {
     Fixture() {
         QObject::connect(&dm, &TDM::accountBalanceComputed,
                          [this](const QString &text) { balance = text; });
-        dm.Arbeitszeitkonto.today = [] {
+        dm.Account.today = [] {
             return QDate(2025, 3, 5);
         };
         dm.connectTo(db.folder());
@@ -61,7 +61,7 @@ private slots:
 
 void TestArbeitszeitkonto::newDatabaseKeepsNoAccount() {
     Fixture f;
-    const AccountSettings &settings = f.dm.Arbeitszeitkonto.settings();
+    const AccountSettings &settings = f.dm.Account.settings();
     QVERIFY(!settings.firstDay.isValid());
     QCOMPARE(settings.targets.size(), 1);
     QCOMPARE(settings.targets[0].perWeekday[1], 8.0 / 24);
@@ -75,7 +75,7 @@ void TestArbeitszeitkonto::newDatabaseKeepsNoAccount() {
 
 void TestArbeitszeitkonto::settingsAreStoredAndRead() {
     Fixture f;
-    AccountSettings settings = f.dm.Arbeitszeitkonto.settings();
+    AccountSettings settings = f.dm.Account.settings();
     settings.firstDay = QDate(2025, 3, 3);
     settings.openingBalance = -2.5 * hour;
     settings.state = u"HE"_s;
@@ -89,12 +89,12 @@ void TestArbeitszeitkonto::settingsAreStoredAndRead() {
     f.dm.ADOConnection1.BeforeWrite = [&writes] {
         ++writes;
     };
-    f.dm.Arbeitszeitkonto.store(settings);
+    f.dm.Account.store(settings);
     QCOMPARE(writes, 1);
 
     TDM other;
     other.connectTo(f.db.folder());
-    const AccountSettings read = other.Arbeitszeitkonto.settings();
+    const AccountSettings read = other.Account.settings();
     QCOMPARE(read.firstDay, settings.firstDay);
     QCOMPARE(read.openingBalance, settings.openingBalance);
     QCOMPARE(read.state, u"HE"_s);
@@ -125,7 +125,7 @@ void TestArbeitszeitkonto::workedDaysFollowEveryChange() {
 
     f.dm.Daten.Delete();
     QCOMPARE(workedOn(f.dm, monday.addDays(1)), 0.0);
-    QCOMPARE(f.dm.Arbeitszeitkonto.worked().days().size(), size_t(1));
+    QCOMPARE(f.dm.Account.worked().days().size(), size_t(1));
 }
 
 void TestArbeitszeitkonto::anotherProgramsChangeIsNoticed() {
@@ -145,9 +145,9 @@ void TestArbeitszeitkonto::anotherProgramsChangeIsNoticed() {
 
 void TestArbeitszeitkonto::balanceTextAfterEveryChange() {
     Fixture f;
-    AccountSettings settings = f.dm.Arbeitszeitkonto.settings();
+    AccountSettings settings = f.dm.Account.settings();
     settings.firstDay = QDate(2025, 3, 3);
-    f.dm.Arbeitszeitkonto.store(settings);
+    f.dm.Account.store(settings);
     f.dm.accountChanged();
     QCOMPARE(f.balance, u"Saldo: -24:00"_s);
     addEntry(f.dm, QDate(2025, 3, 4), 7 * hour, 17.5 * hour);
@@ -158,19 +158,19 @@ void TestArbeitszeitkonto::balanceTextAfterEveryChange() {
 
 void TestArbeitszeitkonto::daysOffAreStoredAndRemoved() {
     Fixture f;
-    AccountSettings settings = f.dm.Arbeitszeitkonto.settings();
+    AccountSettings settings = f.dm.Account.settings();
     settings.firstDay = QDate(2025, 3, 3);
-    f.dm.Arbeitszeitkonto.store(settings);
-    f.dm.Arbeitszeitkonto.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 4), DayOffKind::Urlaub});
-    f.dm.Arbeitszeitkonto.addDayOff({0, QDate(2025, 3, 5), QDate(2025, 3, 5), DayOffKind::Krank});
-    QCOMPARE(f.dm.Arbeitszeitkonto.settings().daysOff.size(), 2);
-    QCOMPARE(qRound(f.dm.Arbeitszeitkonto.balance() / hour), 0);
-    QCOMPARE(f.dm.Arbeitszeitkonto.remainingVacation(2025), 28);
-    f.dm.Arbeitszeitkonto.removeDayOff(f.dm.Arbeitszeitkonto.settings().daysOff[0].id);
-    QCOMPARE(f.dm.Arbeitszeitkonto.settings().daysOff.size(), 1);
-    QCOMPARE(f.dm.Arbeitszeitkonto.settings().daysOff[0].kind, DayOffKind::Krank);
-    QCOMPARE(qRound(f.dm.Arbeitszeitkonto.balance() / hour), -16);
-    QCOMPARE(f.dm.Arbeitszeitkonto.remainingVacation(2025), 30);
+    f.dm.Account.store(settings);
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 4), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 5), QDate(2025, 3, 5), DayOffKind::Krank});
+    QCOMPARE(f.dm.Account.settings().daysOff.size(), 2);
+    QCOMPARE(qRound(f.dm.Account.balance() / hour), 0);
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 28);
+    f.dm.Account.removeDayOff(f.dm.Account.settings().daysOff[0].id);
+    QCOMPARE(f.dm.Account.settings().daysOff.size(), 1);
+    QCOMPARE(f.dm.Account.settings().daysOff[0].kind, DayOffKind::Krank);
+    QCOMPARE(qRound(f.dm.Account.balance() / hour), -16);
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 30);
 }
 
 void TestArbeitszeitkonto::withoutTheTablesNoBalance() {
@@ -182,7 +182,7 @@ void TestArbeitszeitkonto::withoutTheTablesNoBalance() {
     QVERIFY(f.db.exec(u"DROP TABLE Sollzeiten"_s));
     f.dm.accountChanged();
     QCOMPARE(f.balance, QString());
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.dm.Arbeitszeitkonto.settings());
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.dm.Account.settings());
 }
 
 QTEST_GUILESS_MAIN(TestArbeitszeitkonto)

@@ -13,11 +13,11 @@ class TPVOfficeButton;
 // The days off of the working-time account: a day or a range of days of Urlaub, Krank or
 // Freizeitausgleich is entered, and the stored ones are listed, newest first, and can be
 // deleted. Every change is stored at once.
-class TAbwesenheitenForm : public TEditorWindow {
+class TDaysOffForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    TAbwesenheitenForm(TDM &dm, QWidget *mainWindow);
+    TDaysOffForm(TDM &dm, QWidget *mainWindow);
 
     TPVOfficeButton *Title;
     QDateEdit *FromEdit;

@@ -1,4 +1,4 @@
-#include "editors/TArbeitszeitForm.h"
+#include "editors/TAccountSettingsForm.h"
 
 #include "editors/EditorBoxes.h"
 #include "store/AccountBalance.h"
@@ -36,7 +36,7 @@ QString validFromText(const AccountSettings &settings, int index) {
 
 } // namespace
 
-TArbeitszeitForm::TArbeitszeitForm(TDM &dm, QWidget *mainWindow)
+TAccountSettingsForm::TAccountSettingsForm(TDM &dm, QWidget *mainWindow)
     : TEditorWindow(mainWindow, QSize(300, 444)), mDM(dm), mMainWindow(mainWindow) {
     setWindowTitle(u"Arbeitszeit"_s);
     QWidget *panel = background();
@@ -96,9 +96,9 @@ TArbeitszeitForm::TArbeitszeitForm(TDM &dm, QWidget *mainWindow)
     });
 }
 
-void TArbeitszeitForm::open() {
-    mSettings = mDM.Arbeitszeitkonto.settings();
-    const QDate today = mDM.Arbeitszeitkonto.today();
+void TAccountSettingsForm::open() {
+    mSettings = mDM.Account.settings();
+    const QDate today = mDM.Account.today();
     KeptBox->setChecked(mSettings.firstDay.isValid());
     FirstDayEdit->setEnabled(mSettings.firstDay.isValid());
     FirstDayEdit->setDate(mSettings.firstDay.isValid() ? mSettings.firstDay
@@ -119,13 +119,13 @@ void TArbeitszeitForm::open() {
     KeptBox->setFocus(Qt::OtherFocusReason);
 }
 
-void TArbeitszeitForm::fillTargetsBox() {
+void TAccountSettingsForm::fillTargetsBox() {
     TargetsBox->clear();
     for (int i = 0; i < mSettings.targets.size(); ++i)
         TargetsBox->addItem(validFromText(mSettings, i));
 }
 
-void TArbeitszeitForm::showTargets(int index) {
+void TAccountSettingsForm::showTargets(int index) {
     mShown = index;
     TargetsBox->setCurrentIndex(index);
     for (int i = 0; i < 7; ++i)
@@ -134,7 +134,7 @@ void TArbeitszeitForm::showTargets(int index) {
     RemoveTargetsButton->setEnabled(index > 0);
 }
 
-bool TArbeitszeitForm::takeTargets() {
+bool TAccountSettingsForm::takeTargets() {
     for (int i = 0; i < 7; ++i) {
         const std::optional<double> hours = DauerAusText(TargetEdits[size_t(i)]->text());
         if (!hours || *hours < 0 || *hours > 1) {
@@ -150,7 +150,7 @@ bool TArbeitszeitForm::takeTargets() {
     return true;
 }
 
-void TArbeitszeitForm::AddTargetsButtonClick() {
+void TAccountSettingsForm::AddTargetsButtonClick() {
     if (!takeTargets())
         return;
     const QDate from = NewTargetsEdit->date();
@@ -173,7 +173,7 @@ void TArbeitszeitForm::AddTargetsButtonClick() {
     showTargets(int(at));
 }
 
-void TArbeitszeitForm::RemoveTargetsButtonClick() {
+void TAccountSettingsForm::RemoveTargetsButtonClick() {
     if (mShown == 0)
         return;
     mSettings.targets.removeAt(mShown);
@@ -181,7 +181,7 @@ void TArbeitszeitForm::RemoveTargetsButtonClick() {
     showTargets(mShown - 1);
 }
 
-void TArbeitszeitForm::SaveButtonClick() {
+void TAccountSettingsForm::SaveButtonClick() {
     if (!takeTargets())
         return;
     const std::optional<double> opening = DauerAusText(OpeningEdit->text());
@@ -210,16 +210,16 @@ void TArbeitszeitForm::SaveButtonClick() {
     mSettings.holidaySurcharge = surcharge;
     mSettings.vacationDays = VacationBox->value();
     // A failing save leaves the dialog open with what was typed.
-    mDM.Arbeitszeitkonto.store(mSettings);
+    mDM.Account.store(mSettings);
     mDM.accountChanged();
     closeBack();
     emit saved();
 }
 
-void TArbeitszeitForm::CancelButtonClick() {
+void TAccountSettingsForm::CancelButtonClick() {
     closeBack();
 }
 
-void TArbeitszeitForm::cancelByClose() {
+void TAccountSettingsForm::cancelByClose() {
     CancelButtonClick();
 }

@@ -1,4 +1,4 @@
-#include "editors/TAbwesenheitenForm.h"
+#include "editors/TDaysOffForm.h"
 
 #include "editors/EditorBoxes.h"
 #include "store/AccountBalance.h"
@@ -21,7 +21,7 @@ QString dayText(QDate date) {
 
 } // namespace
 
-TAbwesenheitenForm::TAbwesenheitenForm(TDM &dm, QWidget *mainWindow)
+TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow)
     : TEditorWindow(mainWindow, QSize(340, 360)), Liste(u"Abwesenheiten"_s), ListeDS(&Liste),
       mDM(dm), mMainWindow(mainWindow) {
     setWindowTitle(u"Abwesenheiten"_s);
@@ -70,9 +70,9 @@ TAbwesenheitenForm::TAbwesenheitenForm(TDM &dm, QWidget *mainWindow)
     setCancelButton(CloseButton);
 }
 
-void TAbwesenheitenForm::fillList() {
+void TDaysOffForm::fillList() {
     std::vector<QVariantList> rows;
-    const AccountSettings &settings = mDM.Arbeitszeitkonto.settings();
+    const AccountSettings &settings = mDM.Account.settings();
     const QList<DayOff> &daysOff = settings.daysOff;
     for (auto off = daysOff.crbegin(); off != daysOff.crend(); ++off)
         rows.push_back({off->id, dayText(off->first), dayText(off->last), dayOffKindName(off->kind),
@@ -83,9 +83,9 @@ void TAbwesenheitenForm::fillList() {
     DeleteButton->setEnabled(!Liste.Eof());
 }
 
-void TAbwesenheitenForm::open() {
+void TDaysOffForm::open() {
     fillList();
-    const QDate today = mDM.Arbeitszeitkonto.today();
+    const QDate today = mDM.Account.today();
     FromEdit->setDate(today);
     ToEdit->setDate(today);
     openOver(mMainWindow);
@@ -94,7 +94,7 @@ void TAbwesenheitenForm::open() {
     FromEdit->setSelectedSection(QDateTimeEdit::DaySection);
 }
 
-void TAbwesenheitenForm::AddButtonClick() {
+void TDaysOffForm::AddButtonClick() {
     const QDate from = FromEdit->date();
     const QDate to = ToEdit->date();
     if (to < from) {
@@ -102,7 +102,7 @@ void TAbwesenheitenForm::AddButtonClick() {
         ToEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    for (const DayOff &off : mDM.Arbeitszeitkonto.settings().daysOff) {
+    for (const DayOff &off : mDM.Account.settings().daysOff) {
         if (off.first <= to && from <= off.last) {
             informationBox(u"Vom %1 bis zum %2 ist schon %3 eingetragen. Ein Tag kann nur "
                            u"einmal abwesend sein."_s.arg(dayText(off.first), dayText(off.last),
@@ -110,13 +110,13 @@ void TAbwesenheitenForm::AddButtonClick() {
             return;
         }
     }
-    mDM.Arbeitszeitkonto.addDayOff({0, from, to, DayOffKind(KindBox->currentData().toInt())});
+    mDM.Account.addDayOff({0, from, to, DayOffKind(KindBox->currentData().toInt())});
     fillList();
     mDM.accountChanged();
     emit changed();
 }
 
-void TAbwesenheitenForm::DeleteButtonClick() {
+void TDaysOffForm::DeleteButtonClick() {
     if (Liste.Eof() && Liste.Bof()) {
         informationBox(u"Es ist keine Abwesenheit ausgewählt."_s);
         return;
@@ -126,17 +126,17 @@ void TAbwesenheitenForm::DeleteButtonClick() {
         Liste.FieldByName(u"Art"_s)->AsString());
     if (!confirmationBox(text))
         return;
-    mDM.Arbeitszeitkonto.removeDayOff(Liste.FieldByName(u"ID"_s)->AsInteger());
+    mDM.Account.removeDayOff(Liste.FieldByName(u"ID"_s)->AsInteger());
     fillList();
     mDM.accountChanged();
     emit changed();
 }
 
-void TAbwesenheitenForm::CloseButtonClick() {
+void TDaysOffForm::CloseButtonClick() {
     Liste.Close();
     closeBack();
 }
 
-void TAbwesenheitenForm::cancelByClose() {
+void TDaysOffForm::cancelByClose() {
     CloseButtonClick();
 }

@@ -1,4 +1,4 @@
-#include "app/TImportDialog.h"
+#include "editors/TImportDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

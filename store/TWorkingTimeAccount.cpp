@@ -1,9 +1,9 @@
-#include "store/TArbeitszeitkonto.h"
+#include "store/TWorkingTimeAccount.h"
 
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
 
-const AccountSettings &TArbeitszeitkonto::settings() {
+const AccountSettings &TWorkingTimeAccount::settings() {
     // Another program's change of the settings shows at once.
     const qint64 version = mConnection->dataVersion();
     if (!mSettings || version != mSettingsVersion) {
@@ -14,38 +14,38 @@ const AccountSettings &TArbeitszeitkonto::settings() {
     return *mSettings;
 }
 
-void TArbeitszeitkonto::store(const AccountSettings &settings) {
+void TWorkingTimeAccount::store(const AccountSettings &settings) {
     mSettings.reset();
     AccountStore::writeSettings(*mConnection, settings);
 }
 
-void TArbeitszeitkonto::addDayOff(const DayOff &dayOff) {
+void TWorkingTimeAccount::addDayOff(const DayOff &dayOff) {
     mSettings.reset();
     AccountStore::addDayOff(*mConnection, dayOff);
 }
 
-void TArbeitszeitkonto::removeDayOff(qint64 id) {
+void TWorkingTimeAccount::removeDayOff(qint64 id) {
     mSettings.reset();
     AccountStore::removeDayOff(*mConnection, id);
 }
 
-double TArbeitszeitkonto::balance() {
+double TWorkingTimeAccount::balance() {
     const AccountSettings &account = settings();
     return account.firstDay.isValid() ? accountBalance(account, mWorked.days(), today()) : 0;
 }
 
-QList<AccountPeriod> TArbeitszeitkonto::periods(AccountMode mode, int year) {
+QList<AccountPeriod> TWorkingTimeAccount::periods(AccountMode mode, int year) {
     const AccountSettings &account = settings();
     if (!account.firstDay.isValid())
         return {};
     return accountPeriods(account, mWorked.days(), mode, year, today());
 }
 
-int TArbeitszeitkonto::remainingVacation(int year) {
+int TWorkingTimeAccount::remainingVacation(int year) {
     return settings().vacationDays - vacationDaysTaken(settings(), year);
 }
 
-SurchargeRules TArbeitszeitkonto::surchargeRules(const std::array<QString, 8> &weekday) {
+SurchargeRules TWorkingTimeAccount::surchargeRules(const std::array<QString, 8> &weekday) {
     SurchargeRules rules{weekday, {}, {}};
     try {
         const AccountSettings &account = settings();
@@ -56,7 +56,7 @@ SurchargeRules TArbeitszeitkonto::surchargeRules(const std::array<QString, 8> &w
     return rules;
 }
 
-void TArbeitszeitkonto::invalidate() {
+void TWorkingTimeAccount::invalidate() {
     mSettings.reset();
     mWorked.invalidate();
 }

@@ -13,9 +13,9 @@ class TConnection;
 // The working-time account of the open database: its settings, read at the first use and again
 // after every change made through this object or by another program, and the worked time of each
 // day. Everything throws EDatabaseError with a German message.
-class TArbeitszeitkonto {
+class TWorkingTimeAccount {
 public:
-    explicit TArbeitszeitkonto(TConnection *connection)
+    explicit TWorkingTimeAccount(TConnection *connection)
         : mConnection(connection), mWorked(connection) {}
 
     // "Today" for the balance; the clock unless a test pins it.

@@ -17,11 +17,11 @@ class TPVOfficeButton;
 // the first day, the opening balance, the state for public holidays, the holiday surcharge,
 // the vacation days of a year and the target hours of each weekday, which may change from a
 // day on. Nothing is stored before "Speichern".
-class TArbeitszeitForm : public TEditorWindow {
+class TAccountSettingsForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    TArbeitszeitForm(TDM &dm, QWidget *mainWindow);
+    TAccountSettingsForm(TDM &dm, QWidget *mainWindow);
 
     TPVOfficeButton *Title;
     QCheckBox *KeptBox; // "Konto führen ab:"
