@@ -739,6 +739,14 @@ def case_help_window(p):
     wait_until("Hilfefenster geschlossen", lambda: not help_window(p))
     expect(p.running(), "Das Schließen der Hilfe hat das Programm beendet")
     wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
+    # Escape and Ctrl+W close it as well, wherever the focus is in it.
+    for keys in (("Escape",), ("ctrl+w",)):
+        p.key("F1")
+        window = wait_until("Hilfefenster", lambda: help_window(p))
+        wait_until("Hilfefenster aktiv", lambda: p.active() == window)
+        p.key(*keys)
+        wait_until("Hilfefenster mit %s geschlossen" % keys[0], lambda: not help_window(p))
+        wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
 
 
 def case_offscreen_position(p):
