@@ -222,7 +222,7 @@ void TMainForm::FormCreate() {
         ->setChecked(true);
     setWindowState(stored.max == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = mDM.clock()().date();
     TabSheet2->setDay(today);
     TabSheet2->ComboBox3->setCurrentIndex(today.month() - 1);
     TabSheet2->Edit1->setText(QString::number(today.year()));
@@ -296,10 +296,13 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
-    TBackup::install(mDM.ADOConnection1, [this](const QString &text) {
-        // Shown after the change that asked for the copy, never in its way.
-        QTimer::singleShot(0, this, [text] { showErrorBox(text); });
-    });
+    TBackup::install(
+        mDM.ADOConnection1,
+        [this](const QString &text) {
+            // Shown after the change that asked for the copy, never in its way.
+            QTimer::singleShot(0, this, [text] { showErrorBox(text); });
+        },
+        mDM.clock());
     try {
         AccountSchema::addMissingTables(mDM.ADOConnection1);
     } catch (...) {
@@ -337,7 +340,7 @@ void TMainForm::startUp() {
     restoreViewState();
     TabSheet2->applyModeRule();
     TabSheet1->applyModeRule();
-    TabSheet2->setDay(QDate::currentDate());
+    TabSheet2->setDay(mDM.clock()().date());
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
     PVOfficeButton87Click();

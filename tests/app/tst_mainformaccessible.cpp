@@ -1,5 +1,6 @@
 #include "../AccessibleTree.h"
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "app/TInfoForm.h"
 #include "widgets/TLinkLabel.h"
@@ -29,7 +30,7 @@ namespace {
 struct Run {
     QTemporaryDir settings;
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TInfoForm> info;
     QStringList commands;

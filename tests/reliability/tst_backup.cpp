@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "EntryLog.h"
 #include "ScopedMount.h"
@@ -18,7 +19,7 @@ namespace {
 // clock the test moves.
 struct Fixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     QDateTime now{QDate(2026, 3, 2), QTime(9, 30, 15)};
     QStringList reports;
     int changes = 0;
@@ -308,7 +309,7 @@ void TestBackup::restoredCopyOpensWithTheOldState() {
     // As the README says: with the program closed, the copy takes the place of sdx.mdb.
     QVERIFY(QFile::remove(f.db.file()));
     QVERIFY(QFile::copy(copy, f.db.file()));
-    TDM restored;
+    TDM restored{fixedClock()};
     restored.connectTo(f.db.folder());
     restored.Daten.Open();
     QCOMPARE(restored.Daten.RecordCount(), int(before.size()));
