@@ -739,12 +739,31 @@ def case_help_window(p):
     wait_until("Hilfefenster geschlossen", lambda: not help_window(p))
     expect(p.running(), "Das Schließen der Hilfe hat das Programm beendet")
     wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
+    # Escape and Ctrl+W close it as well, wherever the focus is in it.
+    for keys in (("Escape",), ("ctrl+w",)):
+        p.key("F1")
+        window = wait_until("Hilfefenster", lambda: help_window(p))
+        wait_until("Hilfefenster aktiv", lambda: p.active() == window)
+        p.key(*keys)
+        wait_until("Hilfefenster mit %s geschlossen" % keys[0], lambda: not help_window(p))
+        wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
 
 
 def case_offscreen_position(p):
     x, y, width, height = p.desktop.geometry(p.main)
     expect(0 <= x < 1280 - 100 and 0 <= y < 1024 - 100,
            "Hauptfenster außerhalb des Bildschirms bei %d, %d" % (x, y))
+
+
+def case_window_fits_screen(p):
+    # Stored on a larger screen: the frame with the title bar's buttons must be on this one.
+    x, y, width, height = p.desktop.geometry(p.main)
+    extents = p.desktop.prop(p.main, "_NET_FRAME_EXTENTS").partition("=")[2]
+    left, right, top, bottom = (int(v) for v in extents.split(",")) if extents else (0, 0, 0, 0)
+    expect(x - left >= 0 and y - top >= 0 and x + width + right <= 1280
+           and y + height + bottom <= 1024,
+           "Fenster ragt über den Bildschirm: %d, %d, %d × %d, Rahmen %s"
+           % (x, y, width, height, extents))
 
 
 MARCH = datetime.date(2026, 3, 2)
@@ -769,6 +788,8 @@ CASES = [
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
     ("offscreen_position", case_offscreen_position,
      {"user": {"LEFT": -5000, "TOP": 2147483647}}),
+    ("window_fits_screen", case_window_fits_screen,
+     {"user": {"LEFT": 400, "TOP": 300, "WIDTH": 1000, "HEIGHT": 800}}),
 ]
 
 
