@@ -19,8 +19,10 @@ namespace {
 // clock the test moves.
 struct Fixture {
     TempDatabase db;
-    TDM dm{fixedClock()};
     QDateTime now{QDate(2026, 3, 2), QTime(9, 30, 15)};
+    TDM dm{[this] {
+        return now;
+    }};
     QStringList reports;
     int changes = 0;
     std::shared_ptr<TBackup> backup;
@@ -35,8 +37,7 @@ struct Fixture {
         query.exec(u"COMMIT"_s);
         dm.connectTo(db.folder());
         backup = TBackup::install(
-            dm.ADOConnection1, [this](const QString &text) { reports << text; },
-            [this] { return now; });
+            dm.ADOConnection1, [this](const QString &text) { reports << text; }, dm.clock());
         dm.Daten.Open();
     }
 
