@@ -3,7 +3,6 @@
 #include "app/CentredBox.h"
 #include "app/THelpWindow.h"
 #include "app/TClockControl.h"
-#include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "widgets/TLinkLabel.h"
 #include "app/TNavigationMenu.h"
@@ -190,8 +189,6 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
 
-    Clock = new TClockControl(dm, *this);
-    Exchange = new TExchangeCommands(dm, *this);
     FormCreate();
 }
 
@@ -356,7 +353,8 @@ void TMainForm::startUp() {
     // first change of the day need not read them again.
     mDM.ADOConnection1.useWriteAheadLog();
     mStarted = true;
-    Clock->startUp();
+    if (Clock)
+        Clock->startUp();
 }
 
 void TMainForm::restoreColumns() {

@@ -15,7 +15,9 @@ TProgram::TProgram(Clock clock)
       mForm9(mDM, &mMainForm, mForm8), mAccountSettingsForm(mDM, &mMainForm),
       mDaysOffForm(mDM, &mMainForm),
       mPrintCommands(mDM, mPRNForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
-      mAccountPrint(*mMainForm.TabSheet3, mPrintCommands) {
+      mAccountPrint(*mMainForm.TabSheet3, mPrintCommands), mClockControl(mDM, mMainForm),
+      mExchange(mDM, mMainForm) {
+    mMainForm.Clock = &mClockControl;
     mMainForm.InfoForm = &mInfoForm;
     mDatenForm.Form8 = &mForm8;
     mMainForm.addEntry = [this] {

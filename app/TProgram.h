@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/TClockControl.h"
+#include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
 #include "editors/TAccountSettingsForm.h"
@@ -14,9 +16,10 @@
 #include "store/Clock.h"
 #include "store/TDM.h"
 
-// The running program: the data module, the main window, every dialog and the print commands,
-// made once and wired together. The dialogs are children of the main window and go before it.
-// Nothing touches the database before the main window's first showing.
+// The running program: the data module, the main window, every dialog and the commands of
+// printing, exchange and the time clock, made once and wired together. The dialogs are children of
+// the main window and go before it. Nothing touches the database before the main window's first
+// showing.
 class TProgram {
 public:
     // clock: what every part of the program takes as "now".
@@ -32,6 +35,7 @@ public:
     TDatenForm &datenForm() { return mDatenForm; }
     TWTAForm &wtaForm() { return mWTAForm; }
     TInfoForm &infoForm() { return mInfoForm; }
+    TExchangeCommands &exchange() { return mExchange; }
 
 private:
     // In the order the windows are made; the data module first, as every window holds it.
@@ -47,4 +51,6 @@ private:
     TDaysOffForm mDaysOffForm;
     TPrintCommands mPrintCommands;
     TAccountPrint mAccountPrint;
+    TClockControl mClockControl;
+    TExchangeCommands mExchange;
 };

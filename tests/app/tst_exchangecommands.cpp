@@ -64,7 +64,7 @@ struct Program {
         program = std::make_unique<TProgram>(clock.clock());
         dm = &program->dm();
         form = &program->mainForm();
-        TExchangeCommands &exchange = *form->Exchange;
+        TExchangeCommands &exchange = program->exchange();
         exchange.saveFileName = [this](QWidget *, const QString &name) {
             suggested = name;
             return savePath;
