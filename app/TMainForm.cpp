@@ -185,6 +185,11 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label29, &TLinkLabel::clicked, this, &TMainForm::Label29Click);
     connect(menu.Label28, &TLinkLabel::clicked, this, &TMainForm::Label28Click);
     connect(TabSheet2, &TPeriodOverview::editRequested, this, call(&changeEntry));
+    connect(TabSheet2, &TPeriodOverview::addRequested, this, call(&addEntry));
+    connect(TabSheet2, &TPeriodOverview::copyRequested, this, call(&copyEntry));
+    connect(TabSheet2, &TPeriodOverview::deleteRequested, this, call(&deleteEntry));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this), &QShortcut::activated, this,
+            call(&addEntry));
     connect(TabSheet1, &TSettlementOverview::editRequested, this, call(&changeEntry));
     connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));

@@ -26,6 +26,9 @@ TProgram::TProgram(Clock clock)
     mMainForm.changeEntry = [this] {
         mDatenForm.changeEntry();
     };
+    mMainForm.copyEntry = [this] {
+        mDatenForm.copyEntry();
+    };
     mMainForm.deleteEntry = [this] {
         mDatenForm.deleteEntry();
     };
