@@ -211,7 +211,7 @@ void TDatenForm::addEntry() {
     readHolidayRules();
     try {
         daten.Append();
-        const QDateTime moment = now();
+        const QDateTime moment = mDM.clock()();
         DateTimePicker1->setDate(moment.date());
         daten.FieldByName(u"Datum"_s)->setAsDateTime(valueFromDateTime(moment));
         DateTimePicker2->setDateTime(dateTimeFromValue(0));
