@@ -4,9 +4,12 @@
 #include "reports/SettlementReportData.h"
 #include "reports/TQuickRep.h"
 
-#include <functional>
+#include <QDateTime>
+#include <QPrinter>
 
-class QPrinter;
+#include <functional>
+#include <type_traits>
+
 class QWidget;
 class TDM;
 class TPeriodOverview;
@@ -33,6 +36,8 @@ public:
     // Runs a print while showing its progress; true when the print ran to its end and was not
     // cancelled. Defaults to printWithProgressWindow.
     std::function<bool(const PrintRun &run, QWidget *parent)> progressWindow;
+    // The moment a print is made, for "Ausdruck vom:". Defaults to the clock.
+    std::function<QDateTime()> now;
 
     // The system's print dialog: printer or a PDF file, copies and page range, no selection.
     static bool showPrintDialog(QPrinter &printer, QWidget *parent);
@@ -49,6 +54,27 @@ public:
     // The report the period print uses now: QuickRep3 or QuickRep1.
     TPeriodReport &periodReport() const;
 
+    // Prints data, titled data.title, with report onto its printer: the title names the
+    // document and the PDF file offered, the print dialog asks; once confirmed, readRows
+    // fills in data's rows and sum, data gets the print moment and the report prints it in
+    // the progress window. Report is any report with print(QPrinter &, const Data &,
+    // const TQuickRep::PageProgress &) and printer(). Throws as runPrint.
+    template<typename Report, typename Data>
+    void print(Report &report, Data &data,
+               const std::type_identity_t<std::function<void(Data &data)>> &readRows,
+               QWidget *parent) {
+        printSequence(
+            report.printer(), data.title,
+            [&] {
+                readRows(data);
+                data.printedAt = now();
+            },
+            [&report, &data](const TQuickRep::PageProgress &progress) {
+                return report.print(report.printer(), data, progress);
+            },
+            parent);
+    }
+
     // Before the print dialog: the PDF file it offers, named after the report's title (the
     // printer's document name) in the folder of the last PDF or the user's documents; without
     // any printer on the machine the PDF file is preselected. Only for Qt's own dialog (not
@@ -59,9 +85,15 @@ public:
     void runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent);
 
 private:
+    // The one sequence of every print: document name, PDF offer, dialog, then confirmed and,
+    // unless the dialog was cancelled, the run.
+    void printSequence(QPrinter &printer, const QString &title,
+                       const std::function<void()> &confirmed, const PrintRun &run,
+                       QWidget *parent);
+
     PeriodReportData &periodData(const TPeriodReport &report);
     // The rows of Daten; for the landscape layout with the lines the page's remarks memo
-    // shows for each row, read by moving Daten's cursor across the rows and back.
+    // shows for each row's remarks.
     std::vector<PeriodReportData::Row> periodRows(const TPeriodReport &report) const;
 
     TDM &mDM;
