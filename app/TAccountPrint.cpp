@@ -15,7 +15,7 @@ AccountReportData TAccountPrint::data() const {
     AccountReportData data;
     data.title = mPage.title();
     data.subtitle = mPage.VacationLabel->text();
-    data.sum = mPage.DifferenceTotal;
+    data.sum = mPage.Totals;
     TMemoryDataSet &konto = mPage.Konto;
     if (!konto.Active())
         return data;

@@ -78,8 +78,7 @@ TQuickRep::Content TPeriodReport::content(const QPagedPaintDevice &device,
     if (withRemarks)
         content.captions.push_back({u"Bemerkungen"_s, 164.6});
     content.captions.push_back({u"Gesamt"_s, columns.gesamtCaption});
-    content.sum = data.sum;
-    content.sumRight = columns.gesamtRight;
+    content.totals = {{data.sum, columns.gesamtRight, 60}};
     content.printedAt = data.printedAt;
     content.pageLabelLeft = columns.pageLabel;
     content.pageNumberLeft = columns.pageNumber;

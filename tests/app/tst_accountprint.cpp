@@ -80,7 +80,10 @@ void TestAccountPrint::printsThePageAsShown() {
     QCOMPARE(data.rows[1][3], u"40:00"_s);
     // January 168, February 160 less 40 credited, March 168 hours not worked.
     QCOMPARE(data.rows[2][5], u"-456:00"_s);
-    QCOMPARE(data.sum, u"-456:00"_s);
+    // The line "Summe:": targets, worked time, credit and differences together, the last balance.
+    const AccountReportData::Totals totals = {u"496:00"_s, u"00:00"_s, u"40:00"_s, u"-456:00"_s,
+                                              u"-456:00"_s};
+    QCOMPARE(data.sum, totals);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(u"konto.pdf"_s);
@@ -97,11 +100,12 @@ void TestAccountPrint::printsThePageAsShown() {
     for (const QString &phrase :
          {u"Arbeitszeitkonto 2025 (monatlich)"_s, u"Resturlaub 2025: 25 Tage"_s, u"Zeitraum"_s,
           u"Soll"_s, u"Ist"_s, u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s, u"Februar 2025"_s,
-          u"Summe:"_s})
+          u"Summe:"_s, u"496:00"_s})
         QVERIFY2(!sheet.find(phrase).empty(), qPrintable(phrase));
     // Each value stands right-aligned in its column, inside the 10 mm margin of the paper.
     const std::vector<QRectF> balance = sheet.find(u"-456:00"_s);
-    QCOMPARE(balance.size(), size_t(2)); // the last balance and the differences together
+    // The last balance, and on the line "Summe:" the differences together and the last balance.
+    QCOMPARE(balance.size(), size_t(3));
     for (const QRectF &box : balance)
         QVERIFY2(box.right() < 10 + 188.7, qPrintable(QString::number(box.right())));
     QVERIFY(std::any_of(balance.begin(), balance.end(),
@@ -136,7 +140,7 @@ void TestAccountPrint::printsThroughThePrintDialog() {
     QVERIFY2(PdfText::read(file, &pages, &error), qPrintable(error));
     QCOMPARE(pages.size(), size_t(1));
     const PdfText::Page &sheet = pages[0];
-    for (const QString &phrase : {u"März 2025"_s, u"-456:00"_s, TQuickRep::printedAtText(moment)})
+    for (const QString &phrase : {u"März 2025"_s, u"496:00"_s, TQuickRep::printedAtText(moment)})
         QVERIFY2(!sheet.find(phrase).empty(), qPrintable(phrase));
 }
 
