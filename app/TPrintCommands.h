@@ -5,11 +5,11 @@
 #include "reports/TQuickRep.h"
 
 #include <QDateTime>
-#include <QPrinter>
 
 #include <functional>
 #include <type_traits>
 
+class QPrinter;
 class QWidget;
 class TDM;
 class TPeriodOverview;
