@@ -127,6 +127,14 @@ void TestSchema::commandLineTool() {
     QVERIFY2(againErrors.contains(u"nicht überschrieben"_s), qPrintable(againErrors));
 
     QCOMPARE(run({}).first, 2);
+    QCOMPARE(run({u"--bogus"_s}).first, 2);
+    for (const QString &help : {u"--help"_s, u"-h"_s}) {
+        QProcess tool;
+        tool.start(QStringLiteral(STUNDIX_NEWDB), {help});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(u"ORDNER"_s));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
