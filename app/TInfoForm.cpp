@@ -111,9 +111,11 @@ void TInfoForm::PVOfficeButton3Click() {
 }
 
 void TInfoForm::Label2Click() {
-    QDesktopServices::openUrl(QUrl(Label2->text()));
+    if (!QDesktopServices::openUrl(QUrl(Label2->text())))
+        showUnopenedAddress(Label2->text(), false);
 }
 
 void TInfoForm::Label3Click() {
-    QDesktopServices::openUrl(QUrl(u"Mailto:"_s + Label3->text()));
+    if (!QDesktopServices::openUrl(QUrl(u"Mailto:"_s + Label3->text())))
+        showUnopenedAddress(Label3->text(), true);
 }

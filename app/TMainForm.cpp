@@ -20,6 +20,7 @@
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/UiLog.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"
@@ -60,6 +61,12 @@ QString withSeparator(const QString &folder) {
 QString noRightsText() {
     return u"Sie haben leider keine Berechtigungen diese Änderung durchzuführen!\r\n"
            u"Bitte wenden Sie sich an Ihren Systemadministrator"_s;
+}
+
+// A problem the user is told of in an information box; it is logged as a warning.
+void showProblem(const QString &text) {
+    qCWarning(lcUi).noquote() << "problem shown:" << text;
+    TMainForm::MessageDlgCtr(text);
 }
 
 QString chooseWithDialog(QWidget *parent, const QString &startFolder) {
@@ -190,6 +197,10 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
 
+    // Saved surcharges apply to the next entry at once; the editors read them from here.
+    dm.Aufschlaege.AfterPost = [this](TDataSet &aufschlaege) {
+        takeWeekdaySurcharges(aufschlaege);
+    };
     Clock = new TClockControl(dm, *this);
     Exchange = new TExchangeCommands(dm, *this);
     FormCreate();
@@ -245,13 +256,14 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::chooseFolderAtStart() {
+    qCWarning(lcUi) << "no database in" << DatabaseFolder << "- asking for one";
     showInformation(u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank auswählen."_s);
     const QString file = OpenDialog1(nullptr, ProgramFolder);
     if (file.isEmpty())
         return;
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
     if (!TSettings::setDbPath(DatabaseFolder))
-        MessageDlgCtr(noRightsText());
+        showProblem(noRightsText());
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
@@ -310,8 +322,7 @@ void TMainForm::startUp() {
     TDataSet &aufschlaege = mDM.Aufschlaege;
     aufschlaege.Open();
     aufschlaege.First();
-    for (int i = 0; i <= 6; ++i)
-        WochentagsAufschlag[i + 1] = aufschlaege.FieldByName(u"WT%1"_s.arg(i))->AsString();
+    takeWeekdaySurcharges(aufschlaege);
     aufschlaege.Close();
 
     resetCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
@@ -346,6 +357,11 @@ void TMainForm::startUp() {
     mDM.ADOConnection1.useWriteAheadLog();
     mStarted = true;
     Clock->startUp();
+}
+
+void TMainForm::takeWeekdaySurcharges(TDataSet &aufschlaege) {
+    for (int i = 0; i <= 6; ++i)
+        WochentagsAufschlag[i + 1] = aufschlaege.FieldByName(u"WT%1"_s.arg(i))->AsString();
 }
 
 void TMainForm::restoreColumns() {
@@ -534,7 +550,7 @@ void TMainForm::Label24Click() {
         return;
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
     if (!TSettings::setDbPath(DatabaseFolder))
-        MessageDlgCtr(noRightsText());
+        showProblem(noRightsText());
     MessageDlgCtr(
         u"Das Programm muss neu gestartet werden, damit die Änderungen wirksam werden!"_s);
 }
@@ -556,15 +572,15 @@ void TMainForm::showHelp(const QString &page) {
     Q_UNUSED(page);
     const QString file = ProgramFolder + u"sdx.chm"_s;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        MessageDlgCtr(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
-                      "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
+        showProblem(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
+                    "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
 #else
     if (!mHelpWindow) {
         auto window = std::make_unique<THelpWindow>();
         QString error;
         if (!window->load(THelpWindow::helpFolder(QCoreApplication::applicationDirPath()),
                           &error)) {
-            MessageDlgCtr(error);
+            showProblem(error);
             return;
         }
         mHelpWindow = std::move(window);
@@ -585,7 +601,9 @@ void TMainForm::showHelp(const QString &page) {
 }
 
 void TMainForm::Label29Click() {
-    QDesktopServices::openUrl(QUrl(TSettings::homePage()));
+    const QString address = TSettings::homePage();
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        showUnopenedAddress(address, false);
 }
 
 void TMainForm::Label28Click() {

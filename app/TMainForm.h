@@ -13,6 +13,7 @@ class TAccountOverview;
 class TClockControl;
 class TExchangeCommands;
 class TDM;
+class TDataSet;
 class THelpWindow;
 class TInfoForm;
 class TNavigationMenu;
@@ -105,6 +106,7 @@ private:
     void FormShow();
     void FormCloseQuery();
     void startUp();
+    void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
     void restoreColumns();
     void restoreViewState();
     void storeColumns();

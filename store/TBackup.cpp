@@ -2,6 +2,7 @@
 
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
+#include "store/StoreLog.h"
 #include "store/TConnection.h"
 
 #include <QDir>
@@ -195,8 +196,10 @@ void TBackup::beforeWrite() {
         const QString day = moment.toString(u"yyyy-MM-dd"_s);
         report(finish(true)); // only when a day ends during a copy
         for (const QString &copy : copiesIn(folderOf(mConnection.fileName())))
-            if (copyName().match(QFileInfo(copy).fileName()).captured(1) == day)
+            if (copyName().match(QFileInfo(copy).fileName()).captured(1) == day) {
+                qCDebug(lcBackup) << "today's copy exists:" << copy;
                 return;
+            }
         start(moment);
     } catch (const EDatabaseError &error) {
         report(error.message());
@@ -213,8 +216,10 @@ QString TBackup::makeCopy(const QDateTime &moment) {
     finish(true);
     start(moment);
     const QString target = mJob->target;
-    if (const QString error = finish(true); !error.isEmpty())
+    if (const QString error = finish(true); !error.isEmpty()) {
+        qCWarning(lcBackup).noquote() << "copy failed:" << error;
         throw EDatabaseError(error);
+    }
     return target;
 }
 
@@ -256,6 +261,7 @@ void TBackup::start(const QDateTime &moment) {
         job->error = error;
         throw EDatabaseError(error);
     }
+    qCDebug(lcBackup) << "copying" << mConnection.fileName() << "to" << job->target;
     mJob = std::move(job);
     mThread = std::thread([this, job = mJob.get()] {
         job->run();
@@ -269,12 +275,17 @@ QString TBackup::finish(bool block) {
         return {};
     mThread.join();
     const QString error = mJob->error;
+    if (error.isEmpty())
+        qCInfo(lcBackup) << "daily copy written:" << mJob->target;
     mJob.reset();
     return error;
 }
 
 void TBackup::report(const QString &reason) {
-    if (reason.isEmpty() || mReported || !mFailed)
+    if (reason.isEmpty())
+        return;
+    qCWarning(lcBackup).noquote() << "daily copy failed:" << reason;
+    if (mReported || !mFailed)
         return;
     mReported = true;
     mFailed(failureText(reason));

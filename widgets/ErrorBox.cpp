@@ -1,13 +1,18 @@
 #include "widgets/ErrorBox.h"
 
+#include "widgets/TitleWidth.h"
+#include "widgets/UiLog.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
 void showErrorBox(const QString &text) {
+    qCWarning(lcUi).noquote() << "error box:" << text;
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, QApplication::activeWindow());
+    fitWidthToTitle(box);
     box.exec();
 }
 
