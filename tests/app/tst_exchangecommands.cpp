@@ -128,7 +128,7 @@ void TestExchangeCommands::settlementExportWritesWhatThePageShows() {
     p.savePath = p.files.filePath(u"abrechnung.csv"_s);
     QTest::mouseClick(p.form->TabSheet1->ExportButton, Qt::LeftButton);
     QCOMPARE(p.saved(), CsvExport::settlement(p.dm->Abrechnung));
-    QVERIFY(p.saved().contains(";12:00;12,00\r\n"));
+    QVERIFY(p.saved().contains(";12:00;\"12,00\"\r\n"));
 }
 
 // 3 March 2025 is a Monday: two days of eight hours against one entry of 9:30.
@@ -154,7 +154,8 @@ void TestExchangeCommands::accountExportWritesWhatThePageShows() {
     const QByteArray file = p.saved();
     QVERIFY2(file.startsWith("\xEF\xBB\xBFZeitraum;Soll;Soll Stunden;Ist;Ist Stunden;"),
              file.constData());
-    QVERIFY2(file.contains(";16:00;16,00;09:30;9,50;00:00;0,00;-06:30;-6,50;-06:30;-6,50\r\n"),
+    QVERIFY2(file.contains(";16:00;\"16,00\";09:30;\"9,50\";00:00;\"0,00\";-06:30;\"-6,50\";"
+                           "-06:30;\"-6,50\"\r\n"),
              file.constData());
     QVERIFY2(p.suggested.endsWith(u"Arbeitszeitkonto 2025 (wöchentlich).csv"_s),
              qPrintable(p.suggested));

@@ -91,6 +91,7 @@ private slots:
     void hoursTexts_data();
     void hoursTexts();
     void periodFileAsWritten();
+    void calcShowsEveryCellAsMeant_data();
     void calcShowsEveryCellAsMeant();
     void settlementAsCalcReadsIt();
     void periodExportImportsAsTheSameEntries();
@@ -122,15 +123,23 @@ void TestCsvExport::periodFileAsWritten() {
     const QByteArray file = CsvExport::period(f.dm.Daten);
     QCOMPARE(file, QByteArray("\xEF\xBB\xBF"
                               "Datum;Von;Bis;Aufschlag;Kategorie;Dauer;Stunden;Bemerkungen\r\n"
-                              "02.03.2026;08:00;16:30;0,00;\"Team; \"\"A\"\"\";08:30;8,50;"
+                              "02.03.2026;08:00;16:30;\"0,00\";\"Team; \"\"A\"\"\";08:30;\"8,50\";"
                               "\"a\r\n\"\"b\"\"; =c\"\r\n"));
 }
 
+void TestCsvExport::calcShowsEveryCellAsMeant_data() {
+    QTest::addColumn<QString>("filter");
+    // What a double-click opens with in a German Calc, and ";" chosen alone.
+    QTest::newRow("German defaults: comma, semicolon, tab") << calcGermanDefaults;
+    QTest::newRow("semicolon alone") << calcSemicolonOnly;
+}
+
 void TestCsvExport::calcShowsEveryCellAsMeant() {
+    QFETCH(QString, filter);
     Fixture f;
     f.addHostileEntries();
     QString error;
-    const SpreadsheetRows rows = readWithCalc(CsvExport::period(f.dm.Daten), &error);
+    const SpreadsheetRows rows = readWithCalc(CsvExport::period(f.dm.Daten), &error, filter);
     QVERIFY2(!rows.empty(), qPrintable(error));
     QCOMPARE(rows.size(), size_t(hostileRemarks.size() + 2));
     QStringList header;
@@ -186,9 +195,9 @@ void TestCsvExport::settlementAsCalcReadsIt() {
                            u"where Jahr=2026"_s, u"Group by Monat"_s, u"Order by Monat"_s};
     f.dm.Abrechnung.Open();
     const QByteArray file = CsvExport::settlement(f.dm.Abrechnung);
-    QCOMPARE(file, QByteArray("\xEF\xBB\xBFZeitraum;Dauer;Stunden\r\nMärz;86:11;86,18\r\n"));
+    QCOMPARE(file, QByteArray("\xEF\xBB\xBFZeitraum;Dauer;Stunden\r\nMärz;86:11;\"86,18\"\r\n"));
     QString error;
-    const SpreadsheetRows rows = readWithCalc(file, &error);
+    const SpreadsheetRows rows = readWithCalc(file, &error, calcGermanDefaults);
     QVERIFY2(!rows.empty(), qPrintable(error));
     QCOMPARE(rows.size(), size_t(2));
     QCOMPARE(rows[1][0].text, u"März"_s);
