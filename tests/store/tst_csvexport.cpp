@@ -95,6 +95,8 @@ private slots:
     void calcShowsEveryCellAsMeant();
     void settlementAsCalcReadsIt();
     void periodExportImportsAsTheSameEntries();
+    void categoryNamesComeBackExactly_data();
+    void categoryNamesComeBackExactly();
 };
 
 void TestCsvExport::hoursTexts_data() {
@@ -222,6 +224,53 @@ void TestCsvExport::periodExportImportsAsTheSameEntries() {
     QCOMPARE(preview.newCategories, QStringList({u"Büro"_s, u"=Nacht"_s, u"Team; \"A\""_s}));
     TEntryImport::write(connection, preview);
     QCOMPARE(Fixture::entries(other), Fixture::entries(f.db));
+}
+
+void TestCsvExport::categoryNamesComeBackExactly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("leading tab") << u"\tEingerückt"_s;
+    QTest::newRow("leading blank") << u" Vorn"_s;
+    QTest::newRow("trailing blank") << u"Hinten "_s;
+    QTest::newRow("formula guarded") << u"=Spät"_s;
+    QTest::newRow("apostrophe of its own") << u"'Zitat"_s;
+}
+
+// Exported and imported twice: the category comes back under its own name, once.
+void TestCsvExport::categoryNamesComeBackExactly() {
+    QFETCH(QString, name);
+    Fixture f;
+    QVERIFY(f.db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) "
+                      u"VALUES (9, ?, '', 1)"_s,
+                      {name}));
+    f.dm.Kategorien.Refresh(); // the name the export looks up
+    f.add(QDate(2026, 3, 2), QTime(8, 0), QTime(9, 0), u"0,00"_s, 9, QString());
+    f.dm.Daten.Open();
+    const QByteArray file = CsvExport::period(f.dm.Daten);
+
+    TempDatabase other;
+    TConnection connection;
+    connection.Open(other.file());
+    std::array<QString, 8> wochentage;
+    wochentage.fill(u"0,00"_s);
+    const auto preview = [&] {
+        return TEntryImport::preview(connection, TEntryImport::readCsv(file), {wochentage, {}, {}});
+    };
+    const TEntryImport::Preview first = preview();
+    QCOMPARE(first.newCategories, QStringList{name});
+    TEntryImport::write(connection, first);
+    const TEntryImport::Preview second = preview();
+    QCOMPARE(second.newCategories, QStringList());
+    QCOMPARE(second.rows.size(), size_t(0));
+    QCOMPARE(second.duplicates, 1);
+    QCOMPARE(other.value(u"SELECT group_concat(Bezeichnung, '|') FROM Kategorien"_s).toString(),
+             name);
+    // Into the file it came from: nothing new.
+    TConnection same;
+    same.Open(f.db.file());
+    const TEntryImport::Preview back =
+        TEntryImport::preview(same, TEntryImport::readCsv(file), {wochentage, {}, {}});
+    QCOMPARE(back.newCategories, QStringList());
+    QCOMPARE(back.duplicates, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)
