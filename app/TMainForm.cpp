@@ -308,10 +308,9 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
-    TBackup::install(mDM.ADOConnection1, [this](const QString &text) {
-        // Shown after the change that asked for the copy, never in its way.
-        QTimer::singleShot(0, this, [text] { showErrorBox(text); });
-    });
+    // Told with the failure of the change that asked for the copy, if that fails too, or
+    // after it, never in its way.
+    TBackup::install(mDM.ADOConnection1, &showErrorBoxLater);
     try {
         AccountSchema::addMissingTables(mDM.ADOConnection1);
     } catch (...) {

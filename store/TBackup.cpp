@@ -33,9 +33,10 @@ QString sqliteText(sqlite3 *db, int code) {
 }
 
 QString failureText(const QString &reason) {
+    // Told beside the change's own message, which says whether the change was saved.
     return u"Die tägliche Sicherung der Datenbank ist fehlgeschlagen:\n%1\n\n"
-           u"Ihre Änderungen werden trotzdem gespeichert; heute wird keine weitere Sicherung "
-           u"versucht."_s.arg(reason);
+           u"Die Arbeit geht ohne sie weiter; heute wird keine weitere Sicherung versucht."_s.arg(
+               reason);
 }
 
 // Runs one statement on the copy's connection; the German text of its failure, or empty.
