@@ -100,6 +100,7 @@ QAccessibleInterface *windowFactory(const QString &className, QObject *object) {
 } // namespace
 
 std::function<QString(QWidget *, const QString &)> TMainForm::OpenDialog1 = chooseWithDialog;
+std::function<bool(const QUrl &)> TMainForm::OpenUrl = &QDesktopServices::openUrl;
 
 const QStringList TMainForm::DatenFeldnamen{u"Datum"_s,     u"Von"_s,    u"Bis"_s,
                                             u"Aufschlag"_s, u"KatBez"_s, u"GesBez"_s};
@@ -601,7 +602,7 @@ void TMainForm::showHelp(const QString &page) {
 
 void TMainForm::Label29Click() {
     const QString address = TSettings::homePage();
-    if (!QDesktopServices::openUrl(QUrl(address)))
+    if (!OpenUrl(QUrl(address)))
         showUnopenedAddress(address, false);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QStackedWidget;
+class QUrl;
 class TAccountOverview;
 class TClockControl;
 class TExchangeCommands;
@@ -33,6 +34,8 @@ public:
 
     // The start-up and folder dialogs ask through this for a database file; "" means cancelled.
     static std::function<QString(QWidget *parent, const QString &startFolder)> OpenDialog1;
+    // Web pages and e-mail addresses open through this; false when no program took it.
+    static std::function<bool(const QUrl &url)> OpenUrl;
 
     // The other windows, set once they exist.
     TInfoForm *InfoForm = nullptr;

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 void fitWidthToTitle(QMessageBox &box) {
     // The title bar shows the program's name after the box's own title.
-    const QString shown = box.windowTitle() + u" – "_s + QGuiApplication::applicationDisplayName();
+    const QString shown = box.windowTitle() + u" — "_s + QGuiApplication::applicationDisplayName();
     // Window managers draw their titles larger than the program's 8-point text.
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setPointSizeF(std::max(font.pointSizeF(), 11.0));
