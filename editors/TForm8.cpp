@@ -29,7 +29,9 @@ TForm8::TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     labelField(Label1, DBEdit2);
     typeCommaForPoint(DBEdit2);
     // A category's "0" overrides the weekday's surcharge; only an empty field leaves it.
-    Label2 = new QLabel(u"leer = Aufschlag des Wochentags, 0 = kein Aufschlag"_s, panel);
+    // Non-breaking blanks keep "0 = kein Aufschlag" on a line of its own.
+    Label2 =
+        new QLabel(u"leer = Aufschlag des Wochentags, 0\u00A0=\u00A0kein\u00A0Aufschlag"_s, panel);
     Label2->setWordWrap(true);
     Label2->setGeometry(8, 82, 201, 26);
     DBEdit2->setAccessibleDescription(Label2->text());
