@@ -146,9 +146,9 @@ void TestExchangeCommands::accountExportWritesWhatThePageShows() {
     };
     TAccountOverview &page = *p.form->TabSheet3;
     page.ModeBox->setCurrentIndex(TAccountOverview::Woechentlich);
-    page.YearEdit->setText(u"2025"_s);
+    page.YearEdit->setText(u"1999"_s);
     page.refresh();
-    page.YearEdit->setText(u"1999"_s); // typed, not refreshed
+    page.YearEdit->setText(u"2025"_s); // typed, not refreshed: exporting applies it first
     p.savePath = p.files.filePath(u"konto.csv"_s);
     QTest::mouseClick(page.ExportButton, Qt::LeftButton);
     const QByteArray file = p.saved();
