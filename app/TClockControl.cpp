@@ -4,7 +4,9 @@
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "store/EConvertError.h"
+#include "editors/EditorBoxes.h"
 #include "store/EDatabaseError.h"
+#include "store/EntryOverlap.h"
 #include "store/EntryRules.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -182,9 +184,18 @@ void TClockControl::start() {
 }
 
 void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) {
+    const double ende = nowValue();
+    // Opened in the editor, the entry is asked about when it is saved there.
+    if (!openInEditor) {
+        const double tag = std::floor(entry.beginn);
+        const auto other = storedOverlap(mDM.ADOConnection1,
+                                         {0, tag, entry.beginn - tag, ende - std::floor(ende), {}});
+        if (other && !confirmationBox(overlapQuestion(*other), true))
+            return;
+    }
     qint64 id = 0;
     try {
-        id = mClock.finish(mDM.Daten, entry, nowValue());
+        id = mClock.finish(mDM.Daten, entry, ende);
     } catch (const EDatabaseError &error) {
         showState();
         showErrorBox(keptRunningText(error.message()));

@@ -34,11 +34,11 @@ void informationBox(const QString &text) {
     execCentred(box);
 }
 
-bool confirmationBox(const QString &text) {
+bool confirmationBox(const QString &text, bool noByDefault) {
     QMessageBox box(QMessageBox::Question, u"Bestätigen"_s, text,
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.button(QMessageBox::Yes)->setText(u"Ja"_s);
     box.button(QMessageBox::No)->setText(u"Nein"_s);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(noByDefault ? QMessageBox::No : QMessageBox::Yes);
     return execCentred(box) == QMessageBox::Yes;
 }

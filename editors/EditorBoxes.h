@@ -8,5 +8,6 @@
 // "Information" with one button "OK".
 void informationBox(const QString &text);
 
-// A question with the buttons "Ja" and "Nein"; true for "Ja".
-bool confirmationBox(const QString &text);
+// A question with the buttons "Ja" and "Nein"; true for "Ja". Return and Space answer "Ja",
+// or "Nein" where saying no by accident loses less (noByDefault).
+bool confirmationBox(const QString &text, bool noByDefault = false);

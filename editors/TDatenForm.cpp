@@ -7,6 +7,7 @@
 #include "editors/TForm8.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
+#include "store/EntryOverlap.h"
 #include "store/EntryRules.h"
 #include "store/Holidays.h"
 #include "store/SurchargeChoice.h"
@@ -80,7 +81,7 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
     DateTimePicker1->setGeometry(88, 32, 89, 21);
     installDateTimeKeys(DateTimePicker1);
-    // The name of a public holiday, beside the date.
+    // The name of a public holiday and a day off, beside the date.
     HolidayLabel = new QLabel(panel);
     QFont small = HolidayLabel->font();
     small.setPointSize(7);
@@ -319,6 +320,12 @@ void TDatenForm::deleteEntry() {
 
 void TDatenForm::readHolidayRules() {
     mRules = mDM.Account.surchargeRules(mWochentagsAufschlag);
+    try {
+        mDaysOff = mDM.Account.settings().daysOff;
+    } catch (const EDatabaseError &) {
+        // Only a note beside the date; the entry is edited as ever without it.
+        mDaysOff.clear();
+    }
 }
 
 QString TDatenForm::weekdaySurcharge() const {
@@ -326,7 +333,15 @@ QString TDatenForm::weekdaySurcharge() const {
 }
 
 void TDatenForm::showHoliday() {
-    const QString name = Holidays::nameOf(DateTimePicker1->date(), mRules.state);
+    QStringList notes;
+    if (const QString holiday = Holidays::nameOf(DateTimePicker1->date(), mRules.state);
+        !holiday.isEmpty())
+        notes << holiday;
+    // A day off is a note, not a refusal: work on such a day is still recorded.
+    if (const auto off = dayOffOn(mDaysOff, DateTimePicker1->date());
+        off == DayOffKind::Urlaub || off == DayOffKind::Krank)
+        notes << dayOffKindName(*off);
+    const QString name = notes.join(u", "_s);
     // The whole name: the window grows to the right for a long one.
     const int nameWidth = HolidayLabel->fontMetrics().horizontalAdvance(name);
     HolidayLabel->resize(std::max(50, nameWidth + 2), HolidayLabel->height());
@@ -450,6 +465,10 @@ void TDatenForm::PVOfficeButton1Click() {
         return;
     }
     applyEntryRules(daten);
+    if (!overlapAccepted()) {
+        DateTimePicker2->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     try {
         daten.Post();
     } catch (const EDatabaseError &error) {
@@ -461,9 +480,28 @@ void TDatenForm::PVOfficeButton1Click() {
         // The row was written; only the total of all entries after it failed.
         showErrorBox(savedButTotalFailedText(error.message()));
     }
+    const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
+    const TField *kategorie = daten.FieldByName(u"Kategorie"_s);
+    const int category = kategorie->IsNull() ? 0 : kategorie->AsInteger();
     mDM.Kategorien.setFiltered(false);
     closeBack();
     mPeriod.PVOfficeButton13Click();
+    if (!mPeriod.selects(datum, category))
+        mPeriod.showSavedElsewhere(dateFromValue(datum), category);
+}
+
+bool TDatenForm::overlapAccepted() {
+    const TDataSet &daten = mDM.Daten;
+    // A changed entry is stored already; its old times are no overlap.
+    const qint64 id =
+        daten.state() == TDataSet::State::Edit ? daten.FieldByName(u"ID"_s)->AsInteger() : 0;
+    const auto other =
+        storedOverlap(mDM.ADOConnection1, {id,
+                                           daten.FieldByName(u"Datum"_s)->AsDateTime(),
+                                           daten.FieldByName(u"Von"_s)->AsDateTime(),
+                                           daten.FieldByName(u"Bis"_s)->AsDateTime(),
+                                           {}});
+    return !other || confirmationBox(overlapQuestion(*other), true);
 }
 
 void TDatenForm::PVOfficeButton88Click() {

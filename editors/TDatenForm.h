@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
+#include "store/AccountSettings.h"
 #include "store/SurchargeChoice.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ public:
 
     TPVOfficeButton *PVOfficeButton86; // title
     QDateEdit *DateTimePicker1;
-    QLabel *HolidayLabel;           // the public holiday on the date, if any
+    QLabel *HolidayLabel; // the public holiday and the day off (Urlaub, Krank) on the date
     QDateTimeEdit *DateTimePicker2; // start; a whole date-time value shown as HH:mm
     QDateTimeEdit *DateTimePicker3; // end
     TDBEdit *DBEdit1;               // Aufschlag
@@ -90,12 +91,15 @@ private:
     QString weekdaySurcharge() const;
     void showHoliday();
     bool hasEntry() const;
+    // False when the entry overlaps another of its days and the user does not save it anyway.
+    bool overlapAccepted();
 
     TDM &mDM;
     QWidget *mMainWindow;
     TPeriodOverview &mPeriod;
     const std::array<QString, 8> &mWochentagsAufschlag;
-    SurchargeRules mRules; // weekdays, the account's state and holiday surcharge, read on opening
+    SurchargeRules mRules;  // weekdays, the account's state and holiday surcharge, read on opening
+    QList<DayOff> mDaysOff; // "Abwesenheiten", read on opening
     double mAusgangsdatum = 0;
     bool mSaving = false;       // the save moves the focus and runs the leave step itself
     int mSurchargeRefusals = 0; // how often a surcharge that is no number or negative was told

@@ -65,6 +65,15 @@ void count(Calendar &calendar, const WorkedDays &worked, QDate from, QDate to,
     }
 }
 
+// The credit days from..to would bring once they have come.
+void plan(Calendar &calendar, QDate from, QDate to, AccountPeriod &period) {
+    for (QDate day = from; day <= to; day = day.addDays(1)) {
+        const std::optional<DayOffKind> off = calendar.dayOff(day);
+        if (off == DayOffKind::Urlaub || off == DayOffKind::Krank)
+            period.planned += calendar.target(day);
+    }
+}
+
 QList<AccountPeriod> periodsOf(AccountMode mode, int year, const AccountSettings &settings,
                                QDate today) {
     QList<AccountPeriod> periods;
@@ -83,10 +92,14 @@ QList<AccountPeriod> periodsOf(AccountMode mode, int year, const AccountSettings
             periods << AccountPeriod{month, first, first.addMonths(1).addDays(-1)};
         }
         break;
-    case AccountMode::Years:
-        for (int y = settings.firstDay.year(); y <= today.year(); ++y)
+    case AccountMode::Years: {
+        int lastYear = today.year();
+        for (const DayOff &off : settings.daysOff)
+            lastYear = std::max(lastYear, off.last.year());
+        for (int y = settings.firstDay.year(); y <= lastYear; ++y)
             periods << AccountPeriod{y, QDate(y, 1, 1), QDate(y, 12, 31)};
         break;
+    }
     }
     return periods;
 }
@@ -103,14 +116,24 @@ QList<AccountPeriod> accountPeriods(const AccountSettings &settings, const Worke
     running.balance = settings.openingBalance;
     QDate counted = settings.firstDay.addDays(-1); // the last day in running
     for (AccountPeriod period : periodsOf(mode, year, settings, today)) {
-        if (period.last < settings.firstDay || period.first > today)
+        if (period.last < settings.firstDay)
             continue;
         const QDate from = std::max(period.first, settings.firstDay);
         const QDate to = std::min(period.last, today);
-        if (from > counted.addDays(1))
-            count(calendar, worked, counted.addDays(1), from.addDays(-1), running);
-        count(calendar, worked, from, to, period);
-        counted = to;
+        if (period.last > today)
+            plan(calendar, std::max(from, today.addDays(1)), period.last, period);
+        if (from > today && period.planned == 0)
+            continue;
+        // The days between the periods shown count into the next balance, up to today.
+        const QDate before = std::min(from.addDays(-1), today);
+        if (before > counted) {
+            count(calendar, worked, counted.addDays(1), before, running);
+            counted = before;
+        }
+        if (from <= to) {
+            count(calendar, worked, from, to, period);
+            counted = to;
+        }
         period.balance = running.balance + running.difference() + period.difference();
         running.balance = period.balance;
         running.target = running.worked = running.credit = 0;

@@ -11,7 +11,8 @@
 // The working-time account computed from its settings and the worked time of each day.
 // Durations as date-time values (1.0 = 24 h). Only days from the account's first day through
 // today count. A public holiday has no target; a day of Urlaub or Krank is credited with its
-// target, a day of Freizeitausgleich is not.
+// target, a day of Freizeitausgleich is not. Days of Urlaub or Krank after today are planned:
+// shown with their period, credited only once they have come.
 
 // Day number (the integer part of a date-time value) → worked time of the entries that start
 // on that day, without surcharge.
@@ -26,14 +27,15 @@ struct AccountPeriod {
     double target = 0;
     double worked = 0;
     double credit = 0;  // the targets of days of Urlaub and Krank
+    double planned = 0; // the same of days after today; in no difference or balance
     double balance = 0; // the running balance at the period's last counted day
 
     double difference() const { return worked + credit - target; }
 };
 
 // The periods of a year (weeks of its ISO week-year, or months) or, for Years, every year from
-// the first day's on, each with the balance at its end. Periods wholly before the first day or
-// after today are left out; none without a first day.
+// the first day's on, each with the balance at its end. Periods wholly before the first day are
+// left out, and those after today unless they hold planned days off; none without a first day.
 QList<AccountPeriod> accountPeriods(const AccountSettings &settings, const WorkedDays &worked,
                                     AccountMode mode, int year, QDate today);
 

@@ -62,6 +62,13 @@ QString dayOffKindName(DayOffKind kind) {
     return {};
 }
 
+std::optional<DayOffKind> dayOffOn(const QList<DayOff> &daysOff, QDate date) {
+    for (const DayOff &off : daysOff)
+        if (off.first <= date && date <= off.last)
+            return off.kind;
+    return std::nullopt;
+}
+
 double AccountSettings::targetOn(QDate date) const {
     const TargetHours *valid = targets.isEmpty() ? nullptr : &targets.constFirst();
     for (const TargetHours &target : targets)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class TConnection;
 
@@ -27,6 +28,9 @@ struct DayOff {
     QDate last;
     DayOffKind kind = DayOffKind::Urlaub;
 };
+
+// The kind of the day off on date, if any.
+std::optional<DayOffKind> dayOffOn(const QList<DayOff> &daysOff, QDate date);
 
 // Everything the working-time account is computed from, as stored in its three tables.
 struct AccountSettings {

@@ -3,6 +3,7 @@
 #include "store/CsvFormat.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
+#include "store/EntryOverlap.h"
 #include "store/EntryRules.h"
 #include "store/TConnection.h"
 #include "store/TimeArithmetic.h"
@@ -278,10 +279,17 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
     }
 
     QSet<Key> seen;
-    execOrThrow(query, u"SELECT Datum, Von, Bis, Kategorie FROM Daten"_s);
-    while (query.next())
-        seen.insert(keyOf(query.value(0).toDouble(), query.value(1).toDouble(),
-                          query.value(2).toDouble(), query.value(3).toInt()));
+    // Stored entries and rows by day, for the overlaps; the rows get IDs below 0.
+    QHash<qint64, std::vector<EntryTimes>> byDay;
+    execOrThrow(query, u"SELECT Datum, Von, Bis, Kategorie, ID FROM Daten"_s);
+    while (query.next()) {
+        const double datum = query.value(0).toDouble();
+        const double von = query.value(1).toDouble();
+        const double bis = query.value(2).toDouble();
+        seen.insert(keyOf(datum, von, bis, query.value(3).toInt()));
+        byDay[qint64(std::floor(datum))].push_back(
+            {query.value(4).toLongLong(), datum, von, bis, {}});
+    }
 
     QHash<QString, int> newIds; // keys for the categories still to be made, below 0
     QSet<QString> listed;
@@ -344,6 +352,20 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         row.aufschlag = fields.aufschlag;
         row.bemerkungen = entry.bemerkungen;
         preview.rows.push_back(row);
+        byDay[qint64(std::floor(row.datum))].push_back(
+            {-qint64(preview.rows.size()), row.datum, row.von, row.bis, {}});
+    }
+    // Each row overlapping something is counted once, both rows of a pair that overlap.
+    for (size_t i = 0; i < preview.rows.size(); ++i) {
+        const Row &row = preview.rows[i];
+        const EntryTimes times{-qint64(i + 1), row.datum, row.von, row.bis, {}};
+        const qint64 day = qint64(std::floor(row.datum));
+        for (qint64 near = day - 1; near <= day + 1; ++near)
+            if (const auto found = byDay.constFind(near);
+                found != byDay.cend() && firstOverlap(times, *found)) {
+                ++preview.overlaps;
+                break;
+            }
     }
     std::sort(preview.refused.begin(), preview.refused.end(),
               [](const Refusal &a, const Refusal &b) { return a.line < b.line; });
@@ -359,6 +381,12 @@ QString TEntryImport::Preview::text() const {
                       ? u"1 Eintrag ist schon vorhanden und wird übersprungen."_s
                       : u"%1 Einträge sind schon vorhanden und werden übersprungen."_s.arg(
                             duplicates));
+    if (overlaps > 0)
+        lines << (overlaps == 1
+                      ? u"1 Eintrag überschneidet sich mit einem vorhandenen oder einem anderen "
+                        u"der Datei; er wird trotzdem übernommen."_s
+                      : u"%1 Einträge überschneiden sich mit vorhandenen oder untereinander; sie "
+                        u"werden trotzdem übernommen."_s.arg(overlaps));
     if (!newCategories.isEmpty())
         lines << u"Neue Kategorien: %1"_s.arg(newCategories.join(u", "_s));
     if (!refused.empty()) {

@@ -62,6 +62,7 @@ public:
         std::vector<Row> rows; // what writing stores
         std::vector<Refusal> refused;
         int duplicates = 0; // same date, start, end and category as a stored or earlier entry
+        int overlaps = 0;   // rows whose times intersect a stored entry's or another row's
         QStringList newCategories;
         QString text() const; // the German summary the user confirms
     };

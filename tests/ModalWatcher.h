@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
@@ -19,6 +20,7 @@ public:
 
     QStringList texts;
     QStringList titles;
+    QStringList defaults; // the default button's caption of each message box
 
 private:
     void respond() {
@@ -26,6 +28,7 @@ private:
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             texts << box->text();
             titles << box->windowTitle();
+            defaults << (box->defaultButton() ? box->defaultButton()->text() : QString());
             QAbstractButton *button =
                 mAnswer != QMessageBox::NoButton ? box->button(mAnswer) : nullptr;
             if (!button && !box->buttons().isEmpty())

@@ -39,6 +39,14 @@ QString periodText(TAccountOverview::Mode mode, const AccountPeriod &period) {
     return {};
 }
 
+// The credit, and days off still to come marked as planned: "08:00 + 16:00 (geplant)".
+QString creditText(const AccountPeriod &period) {
+    if (period.planned <= 0)
+        return DauerText(period.credit);
+    const QString planned = DauerText(period.planned) + u" (geplant)"_s;
+    return period.credit > 0 ? DauerText(period.credit) + u" + "_s + planned : planned;
+}
+
 } // namespace
 
 TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
@@ -86,7 +94,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     Grid->setColumns({{u"Zeitraum"_s, u"Zeitraum"_s, 260},
                       {u"Soll"_s, u"Soll"_s, 75},
                       {u"Ist"_s, u"Ist"_s, 75},
-                      {u"Gutschrift"_s, u"Gutschrift"_s, 75},
+                      {u"Gutschrift"_s, u"Gutschrift"_s, 140},
                       {u"Differenz"_s, u"Differenz"_s, 75},
                       {u"Saldo"_s, u"Saldo"_s, 75}});
     layout->addWidget(Grid, 1);
@@ -152,11 +160,15 @@ void TAccountOverview::refresh() {
         differences += period.difference();
         balance = BalanceText(period.balance);
         rows.push_back({periodText(mode, period), DauerText(period.target),
-                        DauerText(period.worked), DauerText(period.credit),
+                        DauerText(period.worked), creditText(period),
                         BalanceText(period.difference()), BalanceText(period.balance)});
     }
     Totals = {DauerText(target), DauerText(worked), DauerText(credit), BalanceText(differences),
               balance};
+    // The last row shown may end before or after today.
+    if (konto.kept())
+        rows.push_back({u"Stand heute"_s, QString(), QString(), QString(), QString(),
+                        BalanceText(konto.balance())});
     static const char16_t *const modes[] = {u"wöchentlich", u"monatlich", u"jährlich"};
     mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto (jährlich)"_s
                                : u"Arbeitszeitkonto %1 (%2)"_s.arg(QString::number(year),

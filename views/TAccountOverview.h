@@ -41,7 +41,9 @@ public:
     // without rows), as texts.
     std::array<QString, 5> Totals;
 
-    // The rows shown: Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo as texts.
+    // The rows shown: Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo as texts; the
+    // Gutschrift of days off still to come is marked "(geplant)". With an account, a last row
+    // "Stand heute" holds the Saldo as of today.
     TMemoryDataSet Konto;
     TDataSetModel KontoDS;
 

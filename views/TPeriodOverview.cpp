@@ -12,9 +12,11 @@
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"
+#include "widgets/TLinkLabel.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -101,6 +103,14 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
     addBalanceLabel(*sumBar, dm);
+    SavedNote = new QLabel(sumBar);
+    SavedLink = new TLinkLabel(u"Anzeigen"_s, sumBar);
+    SavedLink->hide();
+    if (auto *bar = qobject_cast<QBoxLayout *>(sumBar->layout())) {
+        bar->insertWidget(0, SavedNote);
+        bar->insertWidget(1, SavedLink);
+    }
+    connect(SavedLink, &TLinkLabel::clicked, this, guarded([this] { SavedLinkClick(); }));
     // Without a parent and never shown, so assistive technology does not list it; the duration
     // column's title carries the same total.
     mLabel3 = std::make_unique<QLabel>(u"0,00"_s);
@@ -179,6 +189,41 @@ void TPeriodOverview::ComboBox2Change() {
     PVOfficeButton13Click();
 }
 
+bool TPeriodOverview::selects(double datum, int kategorie) const {
+    const int category = ComboBox4->currentIndex();
+    if (category > 0 && kategorie != wholeNumber(ComboBox5.value(category)))
+        return false;
+    const QDate day = dateFromValue(datum);
+    switch (ComboBox2->currentIndex()) {
+    case Tag:
+        return day == DateTimePicker3->date();
+    case Monat:
+        return day.month() == ComboBox3->currentIndex() + 1 &&
+               day.year() == wholeNumber(Edit1->text());
+    default:
+        return day.year() == wholeNumber(Edit1->text());
+    }
+}
+
+void TPeriodOverview::showSavedElsewhere(QDate day, int kategorie) {
+    mSavedDay = day;
+    mSavedCategory = kategorie;
+    SavedNote->setText(
+        u"Gespeichert: %1 — nicht im angezeigten Zeitraum"_s.arg(day.toString(u"dd.MM.yyyy"_s)));
+    SavedLink->show();
+}
+
+void TPeriodOverview::SavedLinkClick() {
+    ComboBox2->setCurrentIndex(Monat);
+    ComboBox3->setCurrentIndex(mSavedDay.month() - 1);
+    UpDown2->setPosition(mSavedDay.year());
+    // A category filter that hides the entry would hide it in its month as well.
+    if (ComboBox4->currentIndex() > 0 &&
+        wholeNumber(ComboBox5.value(ComboBox4->currentIndex())) != mSavedCategory)
+        ComboBox4->setCurrentIndex(0);
+    ComboBox2Change();
+}
+
 QStringList TPeriodOverview::statement() const {
     QStringList lines{u"Select * from Daten"_s, u"Where"_s};
     const int category = ComboBox4->currentIndex();
@@ -202,6 +247,8 @@ QStringList TPeriodOverview::statement() const {
 void TPeriodOverview::PVOfficeButton13Click() {
     if (refreshBlocked && refreshBlocked())
         return;
+    SavedNote->clear();
+    SavedLink->hide();
     TQueryDataSet &daten = mDM.Daten;
     daten.Close();
     daten.SQL.clear();

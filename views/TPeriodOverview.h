@@ -15,6 +15,7 @@ class QLineEdit;
 class QMenu;
 class TDBMemo;
 class TDM;
+class TLinkLabel;
 class TPVDBGrid;
 class TPVOfficeButton;
 class TUpDown;
@@ -53,12 +54,23 @@ public:
     TPVDBGrid *PVDBGrid1;
     QLabel *Label3; // the total text; never shown, owned by the page
     TDBMemo *DBMemo1;
+    // In the sum bar after an entry was saved where the page does not show it, until the next
+    // refresh: "Gespeichert: 01.12.2026 — nicht im angezeigten Zeitraum" and the link
+    // "Anzeigen", which shows that day's month.
+    QLabel *SavedNote;
+    TLinkLabel *SavedLink;
 
     void PVOfficeButton13Click(); // refresh; throws on a year that is no whole number
     void ComboBox2Change();
     void applyModeRule();
     // Sets the day picker as the program does: no change handler runs.
     void setDay(QDate day);
+
+    // Whether an entry on datum (a date-time value) of category kategorie (0: none) is one the
+    // current filters select. Throws on a year that is no whole number.
+    bool selects(double datum, int kategorie) const;
+    void showSavedElsewhere(QDate day, int kategorie);
+    void SavedLinkClick();
 
     // The statement lines of the current filters, as the refresh builds them.
     QStringList statement() const;
@@ -95,4 +107,6 @@ private:
     TDM &mDM;
     std::unique_ptr<QLabel> mLabel3;
     Selection mLastRefresh;
+    QDate mSavedDay;
+    int mSavedCategory = 0;
 };

@@ -105,6 +105,7 @@ private slots:
     void olderFileAfterAFailedStart();
     void clockSetBackKeepsItRunning();
     void failedSaveKeepsItRunning();
+    void overlapAskedBeforeEnding();
 };
 
 void TestClockControl::clockInAndOutAcrossARestart() {
@@ -295,6 +296,46 @@ void TestClockControl::failedSaveKeepsItRunning() {
     program.link()->click();
     QCOMPARE(env.entries().size(), 1);
     QCOMPARE(env.entries()[0].bis, u"09:00"_s);
+}
+
+void TestClockControl::overlapAskedBeforeEnding() {
+    Environment env;
+    QVERIFY(env.db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Visible) VALUES (5, ?, 1)"_s,
+                        {u"Projekt Nord"_s}));
+    QVERIFY(env.db.exec(
+        u"INSERT INTO Daten (Datum, Von, Bis, Kategorie) VALUES (?, ?, ?, 5)"_s,
+        {valueFromDate(env.today), valueFromTime(QTime(8, 0)), valueFromTime(QTime(12, 0))}));
+    Program program(env.at(0, QTime(11, 0)));
+    program.link()->click();
+    program.now = env.at(0, QTime(13, 0));
+    {
+        ModalWatcher watcher(QMessageBox::No);
+        program.link()->click();
+        QCOMPARE(watcher.texts,
+                 QStringList{u"Der Eintrag überschneidet sich mit 08:00–12:00 (Projekt Nord). "
+                             u"Trotzdem speichern?"_s});
+    }
+    QCOMPARE(program.link()->text(), u"Gehen"_s);
+    QCOMPARE(env.entries().size(), 1);
+    {
+        ModalWatcher watcher(QMessageBox::Yes);
+        program.link()->click();
+        QCOMPARE(watcher.texts.size(), 1);
+    }
+    QCOMPARE(program.link()->text(), u"Kommen"_s);
+    QCOMPARE(env.entries().size(), 2);
+    QCOMPARE(env.entries().last().von, u"11:00"_s);
+
+    // Clocked in when the stored entry ended: no question.
+    program.now = env.at(0, QTime(13, 0));
+    program.link()->click();
+    program.now = env.at(0, QTime(14, 0));
+    {
+        ModalWatcher watcher;
+        program.link()->click();
+        QCOMPARE(watcher.texts, QStringList());
+    }
+    QCOMPARE(env.entries().size(), 3);
 }
 
 QTEST_MAIN(TestClockControl)

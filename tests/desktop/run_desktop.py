@@ -454,6 +454,27 @@ def case_editor_category_keys(p):
     expect(got == [(5, "10,00")], "gespeichert: %s" % got)
 
 
+def case_editor_overlap_question(p):
+    """An entry over a stored one: the question, No keeps it unsaved in the editor, Yes saves."""
+    open_editor(p)
+    p.type("02.03.2026")
+    p.key("Tab")
+    p.type("11:00")
+    p.key("Tab")
+    p.type("13:00")
+    for answer, count in (("Return", 1), ("shift+Tab space", 2)):
+        p.key("Return")
+        question = wait_until("Rückfrage zur Überschneidung", lambda: p.window("Bestätigen"))
+        wait_until("Rückfrage aktiv", lambda: p.active() == question)
+        p.key(*answer.split())
+        wait_until("Rückfrage geschlossen", lambda: not p.window("Bestätigen"))
+        time.sleep(0.3)
+        got = stored_entries(p)
+        expect(len(got) == count, "nach %s gespeichert: %s" % (answer, got))
+    expect(got[1] == ("2026-03-02", 660, 780), "gespeichert: %s" % got)
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+
+
 def case_close_keeps_entry(p):
     """A close request on the main window while the editor holds an entry."""
     editor = open_editor(p)
@@ -814,6 +835,8 @@ CASES = [
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
     ("editor_category_keys", case_editor_category_keys,
      {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
+    ("editor_overlap_question", case_editor_overlap_question,
+     {"view": YEAR_VIEW, "entries": [(MARCH, 8, 12)]}),
     ("close_keeps_entry", case_close_keeps_entry, {"view": YEAR_VIEW}),
     ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
     ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,

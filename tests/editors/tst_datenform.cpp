@@ -40,6 +40,8 @@ private slots:
     void newEntryTakesTheWeekdaySurcharge();
     void holidayTakesTheHolidaySurcharge_data();
     void holidayTakesTheHolidaySurcharge();
+    void dayOffNoteBesideTheDate_data();
+    void dayOffNoteBesideTheDate();
     void changingAnEntry_data();
     void changingAnEntry();
     void choosingCategories();
@@ -49,6 +51,8 @@ private slots:
     void longCategoryNameStaysOnTheScreen();
     void savingStoresTheCalendarFields_data();
     void savingStoresTheCalendarFields();
+    void overlapAskedBeforeSaving_data();
+    void overlapAskedBeforeSaving();
     void cancelling_data();
     void cancelling();
     void deleting_data();
@@ -333,6 +337,40 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge() {
     QCOMPARE(f.form.width(), 233);
 }
 
+void TestDatenForm::dayOffNoteBesideTheDate_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("note");
+    // Urlaub 22.–26.12.2025, Krank 2.3.2026, Freizeitausgleich 3.3.2026; holidays of Bavaria.
+    QTest::newRow("first day of Urlaub") << QDate(2025, 12, 22) << u"Urlaub"_s;
+    QTest::newRow("Urlaub on a holiday") << QDate(2025, 12, 25) << u"1. Weihnachtstag, Urlaub"_s;
+    QTest::newRow("last day of Urlaub") << QDate(2025, 12, 26) << u"2. Weihnachtstag, Urlaub"_s;
+    QTest::newRow("after the Urlaub") << QDate(2025, 12, 29) << QString();
+    QTest::newRow("Krank") << QDate(2026, 3, 2) << u"Krank"_s;
+    QTest::newRow("Freizeitausgleich is no note") << QDate(2026, 3, 3) << QString();
+}
+
+void TestDatenForm::dayOffNoteBesideTheDate() {
+    QFETCH(QDate, date);
+    QFETCH(QString, note);
+    EditorFixture f;
+    QVERIFY(f.db.exec(u"UPDATE Arbeitszeitkonto SET Bundesland = 'BY'"_s));
+    f.dm.Account.addDayOff({0, QDate(2025, 12, 22), QDate(2025, 12, 26), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff({0, QDate(2026, 3, 2), QDate(2026, 3, 2), DayOffKind::Krank});
+    f.dm.Account.addDayOff(
+        {0, QDate(2026, 3, 3), QDate(2026, 3, 3), DayOffKind::Freizeitausgleich});
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.form.DateTimePicker1->setDate(date);
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QCOMPARE(f.form.HolidayLabel->text(), note);
+    QVERIFY(f.form.rect().contains(f.form.HolidayLabel->geometry()));
+    // A note, not a refusal: the entry is saved.
+    f.setTimes(QTime(8, 0), QTime(9, 0));
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+    QCOMPARE(f.storedEntries(), 1);
+    QVERIFY(!f.form.isVisible());
+}
+
 void TestDatenForm::changingAnEntry_data() {
     QTest::addColumn<double>("timeOfDay");
     QTest::addColumn<QDate>("newDate");
@@ -562,6 +600,76 @@ void TestDatenForm::savingStoresTheCalendarFields() {
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
     QCOMPARE(f.dm.Daten.RecordCount(), 1);
     QCOMPARE(f.period.Label3->text(), u"08:00"_s);
+}
+
+void TestDatenForm::overlapAskedBeforeSaving_data() {
+    QTest::addColumn<bool>("changing");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("from");
+    QTest::addColumn<QTime>("to");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("stored");
+    // Stored on 2 March: 08:00–12:00 "Nacht", and 22:00–06:00 without category from 1 March.
+    const QString morning = u"Der Eintrag überschneidet sich mit 08:00–12:00 (Nacht). "
+                            u"Trotzdem speichern?"_s;
+    const QDate second(2026, 3, 2);
+    QTest::newRow("overlapping, no")
+        << false << second << QTime(11, 0) << QTime(13, 0) << QMessageBox::No << morning << 2;
+    QTest::newRow("overlapping, yes")
+        << false << second << QTime(11, 0) << QTime(13, 0) << QMessageBox::Yes << morning << 3;
+    QTest::newRow("touching the end")
+        << false << second << QTime(12, 0) << QTime(13, 0) << QMessageBox::No << QString() << 3;
+    QTest::newRow("into the night before")
+        << false << second << QTime(5, 0) << QTime(7, 0) << QMessageBox::No
+        << u"Der Eintrag überschneidet sich mit 22:00–06:00. Trotzdem speichern?"_s << 2;
+    QTest::newRow("the same times a day earlier")
+        << false << QDate(2026, 3, 1) << QTime(8, 0) << QTime(12, 0) << QMessageBox::No << QString()
+        << 3;
+    QTest::newRow("across midnight into the next day's evening")
+        << false << QDate(2026, 2, 28) << QTime(23, 0) << QTime(22, 30) << QMessageBox::No
+        << u"Der Eintrag überschneidet sich mit 22:00–06:00. Trotzdem speichern?"_s << 2;
+    QTest::newRow("changed within its own times")
+        << true << second << QTime(9, 0) << QTime(12, 30) << QMessageBox::No << QString() << 2;
+}
+
+void TestDatenForm::overlapAskedBeforeSaving() {
+    QFETCH(bool, changing);
+    QFETCH(QDate, date);
+    QFETCH(QTime, from);
+    QFETCH(QTime, to);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, question);
+    QFETCH(int, stored);
+    EditorFixture f;
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(12, 0), u"0,00"_s, 5);
+    f.addStored(QDate(2026, 3, 1), QTime(22, 0), QTime(6, 0), u"0,00"_s);
+    f.refresh();
+    f.dm.Daten.setRecNo(1);
+    QCOMPARE(f.dm.Daten.FieldByName(u"Von"_s)->AsDateTime(), valueFromTime(QTime(22, 0)));
+    f.dm.Daten.setRecNo(2);
+
+    if (changing)
+        f.form.changeEntry();
+    else
+        f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.form.DateTimePicker1->setDate(date);
+    f.setTimes(from, to);
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    ModalWatcher watcher(answer);
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+
+    QCOMPARE(watcher.texts, question.isEmpty() ? QStringList() : QStringList{question});
+    if (!question.isEmpty())
+        QCOMPARE(watcher.defaults, QStringList{u"Nein"_s});
+    QCOMPARE(f.storedEntries(), stored);
+    const bool refused = !question.isEmpty() && answer == QMessageBox::No;
+    // Answered no, the entry stays in the editor to be corrected.
+    QCOMPARE(f.form.isVisible(), refused);
+    if (changing)
+        QCOMPARE(f.db.value(u"SELECT Bis FROM Daten WHERE Kategorie = 5"_s).toDouble(),
+                 valueFromTime(to));
 }
 
 void TestDatenForm::cancelling_data() {

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(TEntryImport::TagMapping)
@@ -80,6 +82,8 @@ private slots:
     void refusedLines();
     void rulesOfTheEditor();
     void duplicatesAreSkipped();
+    void overlapsAreCounted_data();
+    void overlapsAreCounted();
     void allOrNothing();
     void previewText();
     void timewarriorExport_data();
@@ -174,6 +178,38 @@ void TestEntryImport::duplicatesAreSkipped() {
     QCOMPARE(preview.rows.size(), size_t(0));
     QCOMPARE(preview.duplicates, 5);
     QVERIFY(preview.newCategories.isEmpty());
+}
+
+void TestEntryImport::overlapsAreCounted_data() {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<int>("overlaps");
+    // Stored: 02.03.2026 08:00–12:00 and 01.03.2026 22:00–06:00.
+    QTest::newRow("none") << QByteArray("02.03.2026;12:00;13:00\r\n"
+                                        "02.03.2026;06:00;08:00\r\n")
+                          << 0;
+    QTest::newRow("a stored entry") << QByteArray("02.03.2026;11:00;13:00\r\n") << 1;
+    QTest::newRow("the night before") << QByteArray("02.03.2026;05:00;07:00\r\n") << 1;
+    QTest::newRow("into the next day") << QByteArray("28.02.2026;23:00;22:30\r\n") << 1;
+    QTest::newRow("each other, both counted") << QByteArray("05.03.2026;08:00;10:00\r\n"
+                                                            "05.03.2026;09:00;11:00\r\n"
+                                                            "05.03.2026;11:00;12:00\r\n")
+                                              << 2;
+}
+
+void TestEntryImport::overlapsAreCounted() {
+    QFETCH(QByteArray, lines);
+    QFETCH(int, overlaps);
+    Fixture f;
+    for (const auto &[day, from, to] :
+         {std::tuple(2, QTime(8, 0), QTime(12, 0)), std::tuple(1, QTime(22, 0), QTime(6, 0))})
+        QVERIFY(f.db.exec(
+            u"INSERT INTO Daten (Datum, Von, Bis) VALUES (?, ?, ?)"_s,
+            {valueFromDate(QDate(2026, 3, day)), valueFromTime(from), valueFromTime(to)}));
+    const TEntryImport::Preview preview = f.preview("Datum;Von;Bis\r\n" + lines);
+    QCOMPARE(preview.overlaps, overlaps);
+    // Importable anyway.
+    QCOMPARE(preview.rows.size(), size_t(lines.count('\n')));
+    QCOMPARE(preview.text().contains(u"trotzdem übernommen"_s), overlaps > 0);
 }
 
 void TestEntryImport::allOrNothing() {
