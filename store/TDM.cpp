@@ -175,7 +175,7 @@ void TDM::DatenCalcFields(TDataSet &dataSet) {
 }
 
 void TDM::DatenAfterPost(TDataSet &) {
-    emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
+    emit totalChanged(mAllEntries.total());
     accountChanged();
 }
 
@@ -187,22 +187,26 @@ void TDM::releaseTotal() {
 }
 
 void TDM::accountChanged() {
-    QString text;
+    std::optional<double> balance;
     // The balance is an addition; a failure to read it must not stop the change of an entry.
     try {
         if (Account.kept())
-            text = u"Saldo: "_s + BalanceText(Account.balance());
+            balance = Account.balance();
     } catch (const EDatabaseError &) {
         // Without the tables (a file the program could not extend) there is no account; the
         // start said why.
+        bool present = true;
         try {
-            if (AccountSchema::present(ADOConnection1))
-                text = u"Saldo: nicht lesbar"_s;
+            present = AccountSchema::present(ADOConnection1);
         } catch (const EDatabaseError &) {
-            text = u"Saldo: nicht lesbar"_s;
+            // Not even that can be read: the tables may well be there.
+        }
+        if (present) {
+            emit balanceUnreadable();
+            return;
         }
     }
-    emit accountBalanceComputed(text);
+    emit balanceChanged(balance);
 }
 
 void TDM::AbrechnungCalcFields(TDataSet &dataSet) {
@@ -228,8 +232,7 @@ void TDM::AbrechnungCalcFields(TDataSet &dataSet) {
 }
 
 void TDM::KategorienAfterScroll(TDataSet &dataSet) {
-    emit categoryToggleCaptionChanged(
-        dataSet.FieldByName(u"Visible"_s)->AsBoolean() ? u"deaktivieren"_s : u"aktivieren"_s);
+    emit categoryVisibleChanged(dataSet.FieldByName(u"Visible"_s)->AsBoolean());
 }
 
 QString TDM::monthName(int month) {

@@ -73,11 +73,13 @@ private:
     std::optional<double> mEditedDatum; // the date an edited entry had before
 
 signals:
-    // The duration text of the total of all entries, after every change of Daten.
-    void allEntriesTotalComputed(const QString &text);
-    // "Saldo: +05:30" after every change of Daten or of the account; empty while no account
-    // is kept or the file has no account tables, "Saldo: nicht lesbar" when they fail.
-    void accountBalanceComputed(const QString &text);
-    // "deaktivieren" or "aktivieren" for the category on which Kategorien stands.
-    void categoryToggleCaptionChanged(const QString &caption);
+    // The total of all entries, a duration in days, after every change of Daten.
+    void totalChanged(double total);
+    // The balance of the working-time account after every change of Daten or of the account;
+    // none while no account is kept or the file has no account tables.
+    void balanceChanged(std::optional<double> balance);
+    // The account tables are there but cannot be read; no balance follows until they can.
+    void balanceUnreadable();
+    // Whether the category on which Kategorien stands is shown in the choosers.
+    void categoryVisibleChanged(bool visible);
 };

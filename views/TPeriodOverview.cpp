@@ -118,7 +118,8 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     dm.Daten.setSortFields({u"Datum"_s, u"Von"_s});
     // The refresh sums Gesamt over every listed row; the rest is read as rows are shown.
     dm.Daten.setPrefetchFields({u"Gesamt"_s});
-    connect(&dm, &TDM::allEntriesTotalComputed, Label3, &QLabel::setText);
+    connect(&dm, &TDM::totalChanged, Label3,
+            [this](double total) { Label3->setText(DauerText(total)); });
     // A deleted entry leaves the list without a refresh; the column title must not count it.
     connect(&dm.Daten, &TDataSet::rowRemoved, this,
             [this] { setTotalTitle(*PVDBGrid1, u"GesBez"_s, DauerText(listedTotal())); });
