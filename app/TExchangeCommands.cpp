@@ -126,7 +126,7 @@ void TExchangeCommands::importEntries() {
     if (!confirm(dialog) || dialog.preview().rows.empty())
         return;
     try {
-        TEntryImport::write(connection, dialog.preview());
+        TEntryImport::write(mDM.Entries, dialog.preview());
     } catch (const EDatabaseError &error) {
         showErrorBox(u"Der Import ist fehlgeschlagen; es wurde nichts übernommen.\n\n"_s +
                      error.message());

@@ -5,6 +5,8 @@
 #include "store/Schema.h"
 #include "store/TimeArithmetic.h"
 
+#include <cmath>
+#include <set>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -59,7 +61,7 @@ TDM::TDM(QObject *parent)
       AbrechTabelle(u"AbrechTabelle"_s, u"AbrechnTabelle"_s, &ADOConnection1),
       Ansicht(u"Ansicht"_s, u"Ansicht"_s, &ADOConnection1), DatenDS(&Daten),
       AbrechnungDS(&Abrechnung), AufschlaegeDS(&Aufschlaege), KategorienDS(&Kategorien),
-      Account(&ADOConnection1), mAllEntries(&ADOConnection1) {
+      Account(&ADOConnection1), Entries(ADOConnection1), mAllEntries(&ADOConnection1) {
     using enum TFieldType;
 
     Daten.SQL = {u"Select * From Daten"_s};
@@ -96,12 +98,31 @@ TDM::TDM(QObject *parent)
         mEditedDatum = d.FieldByName(u"Datum"_s)->AsFloat();
         DatenAfterPost(d);
     };
+    Daten.InsertRow = [this](TDataSet &d) {
+        const TEntryWriter::Entry entry = TEntryWriter::read(d);
+        const qint64 id = Entries.write({entry}).front();
+        // The row shows what the file holds, so that a later change finds it.
+        TEntryWriter::put(entry, d);
+        return QVariant(id);
+    };
+    Entries.AfterWrite = [this](const std::vector<qint64> &ids,
+                                const std::vector<TEntryWriter::Entry> &entries) {
+        std::set<double> days;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            mAllEntries.posted(ids[i], entries[i].gesamt);
+            days.insert(std::floor(entries[i].datum));
+        }
+        for (const double day : days)
+            Account.worked().changed(day);
+    };
     Daten.AfterPost = [this](TDataSet &d) {
-        mAllEntries.posted(d.FieldByName(u"ID"_s)->AsInteger(),
-                           d.FieldByName(u"Gesamt"_s)->AsFloat());
-        Account.worked().changed(d.FieldByName(u"Datum"_s)->AsFloat());
-        if (mEditedDatum)
+        // A new entry was told by its writer.
+        if (mEditedDatum) {
+            mAllEntries.posted(d.FieldByName(u"ID"_s)->AsInteger(),
+                               d.FieldByName(u"Gesamt"_s)->AsFloat());
+            Account.worked().changed(d.FieldByName(u"Datum"_s)->AsFloat());
             Account.worked().changed(*std::exchange(mEditedDatum, std::nullopt));
+        }
         DatenAfterPost(d);
     };
     Daten.BeforeDelete = [this](TDataSet &d) {

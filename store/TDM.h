@@ -4,6 +4,7 @@
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
 #include "store/TEntryTotal.h"
+#include "store/TEntryWriter.h"
 #include "store/TQueryDataSet.h"
 #include "store/TTableDataSet.h"
 
@@ -42,6 +43,9 @@ public:
 
     // The working-time account; the hooks of Daten tell it which days changed.
     TWorkingTimeAccount Account;
+    // Every new entry is written here, whether through Daten or in a batch; it tells the
+    // total and the account.
+    TEntryWriter Entries;
     // Tells the pages the balance again, e.g. after its settings changed.
     void accountChanged();
 

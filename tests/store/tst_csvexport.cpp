@@ -211,7 +211,8 @@ void TestCsvExport::periodExportImportsAsTheSameEntries() {
         TEntryImport::preview(connection, TEntryImport::readCsv(file), {wochentage, {}, {}});
     QVERIFY2(preview.refused.empty(), qPrintable(preview.text()));
     QCOMPARE(preview.newCategories, QStringList({u"Büro"_s, u"=Nacht"_s, u"Team; \"A\""_s}));
-    TEntryImport::write(connection, preview);
+    TEntryWriter entries(connection);
+    TEntryImport::write(entries, preview);
     QCOMPARE(Fixture::entries(other), Fixture::entries(f.db));
 }
 
