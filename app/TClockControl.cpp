@@ -70,7 +70,7 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
 
     connect(&mClock, &TTimeClock::clockChanged, this,
             [this](const std::optional<QDateTime> &start) {
-                Status->setText(start ? statusText(*start, now()) : QString());
+                Status->setText(start ? statusText(*start, mDM.clock()()) : QString());
             });
 
     mTimer.setSingleShot(true);
@@ -78,7 +78,7 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
 }
 
 double TClockControl::nowValue() const {
-    return TTimeClock::toMinute(valueFromDateTime(now()));
+    return TTimeClock::toMinute(valueFromDateTime(mDM.clock()()));
 }
 
 QString TClockControl::longRunningQuestion(const TTimeClock::Running &entry) {
@@ -135,7 +135,7 @@ void TClockControl::showState() {
     mLink->adjustSize();
     // Again just after the next full minute, when the shown duration changes.
     if (mStarted)
-        mTimer.start(60 * 1000 - now().time().msecsSinceStartOfDay() % (60 * 1000) + 50);
+        mTimer.start(60 * 1000 - mDM.clock()().time().msecsSinceStartOfDay() % (60 * 1000) + 50);
 }
 
 void TClockControl::KommenGehenClick() {

@@ -11,7 +11,6 @@
 class QStackedWidget;
 class TAccountOverview;
 class TClockControl;
-class TExchangeCommands;
 class TDM;
 class THelpWindow;
 class TInfoForm;
@@ -65,8 +64,7 @@ public:
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
-    TClockControl *Clock;           // "Kommen" / "Gehen"
-    TExchangeCommands *Exchange;    // "Exportieren …", "Importieren …"
+    TClockControl *Clock = nullptr; // "Kommen" / "Gehen", set once it exists
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;

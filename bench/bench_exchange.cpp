@@ -62,7 +62,7 @@ void BM_ImportCsv(benchmark::State &state) {
         state.PauseTiming();
         QTemporaryDir dir;
         Schema::createDatabase(dir.path(), 2026);
-        TDM dm;
+        TDM dm{systemClock()};
         dm.connectTo(dir.path());
         dm.releaseTotal();
         state.ResumeTiming();
@@ -84,7 +84,7 @@ void BM_ImportCsvIntoFull(benchmark::State &state) {
         state.PauseTiming();
         QTemporaryDir dir;
         QFile::copy(source, Schema::databaseFile(dir.path()));
-        TDM dm;
+        TDM dm{systemClock()};
         dm.connectTo(dir.path());
         dm.releaseTotal();
         state.ResumeTiming();
@@ -96,7 +96,7 @@ void BM_ImportCsvIntoFull(benchmark::State &state) {
 
 // The period page's export of every entry of the generated database.
 void BM_ExportPeriod(benchmark::State &state) {
-    TDM dm;
+    TDM dm{systemClock()};
     dm.connectTo(BenchDatabase::folderWith(int(state.range(0))));
     dm.Kategorien.Open();
     dm.Daten.Open();

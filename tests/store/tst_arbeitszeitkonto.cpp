@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "store/AccountBalance.h"
 #include "store/EDatabaseError.h"
@@ -31,16 +32,13 @@ double workedOn(TDM &dm, QDate date) {
 
 struct Fixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))};
     QString balance;
 
     Fixture() {
         QObject::connect(&dm, &TDM::balanceChanged, [this](std::optional<double> told) {
             balance = told ? BalanceText(*told) : QString();
         });
-        dm.Account.today = [] {
-            return QDate(2025, 3, 5);
-        };
         dm.connectTo(db.folder());
         dm.Daten.Open();
     }
@@ -94,7 +92,7 @@ void TestArbeitszeitkonto::settingsAreStoredAndRead() {
     f.dm.Account.store(settings);
     QCOMPARE(writes, 1);
 
-    TDM other;
+    TDM other{fixedClock()};
     other.connectTo(f.db.folder());
     const AccountSettings read = other.Account.settings();
     QCOMPARE(read.firstDay, settings.firstDay);

@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "store/EDatabaseError.h"
 #include "store/EntryRules.h"
@@ -30,7 +31,7 @@ TEntryWriter::Entry entryOn(QDate day, double von, double bis, int kategorie = 0
 
 struct Fixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     int announced = 0;
     int rowsWhenAnnounced = -1;
 
@@ -48,7 +49,7 @@ struct Fixture {
 
     // The total as a second data module reads it from the file, to the last bit.
     static quint64 totalInFile(const QString &folder) {
-        TDM fresh;
+        TDM fresh{fixedClock()};
         double total = -1;
         QObject::connect(&fresh, &TDM::totalChanged, [&total](double t) { total = t; });
         fresh.connectTo(folder);

@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "store/EntryRules.h"
 #include "store/TDM.h"
@@ -24,7 +25,7 @@ namespace {
 // midnight, the week and month before and after, the same month a year earlier.
 struct Entries {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
 
     Entries() {
         add(QDateTime(QDate(2026, 3, 2), QTime(0, 0)), 8, 3);  // 1, Monday of week 10
