@@ -259,7 +259,8 @@ void TestCsvExport::categoryNamesComeBackExactly() {
     };
     const TEntryImport::Preview first = preview();
     QCOMPARE(first.newCategories, QStringList{name});
-    TEntryImport::write(connection, first);
+    TEntryWriter entries(connection);
+    TEntryImport::write(entries, first);
     const TEntryImport::Preview second = preview();
     QCOMPARE(second.newCategories, QStringList());
     QCOMPARE(second.rows.size(), size_t(0));
