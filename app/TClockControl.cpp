@@ -206,8 +206,14 @@ void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) 
     // Opened in the editor, the entry is asked about when it is saved there.
     if (!openInEditor) {
         const double tag = std::floor(entry.beginn);
-        const auto other = storedOverlap(mDM.ADOConnection1,
-                                         {0, tag, entry.beginn - tag, ende - std::floor(ende), {}});
+        std::optional<EntryTimes> other;
+        try {
+            other = storedOverlap(mDM.ADOConnection1,
+                                  {0, tag, entry.beginn - tag, ende - std::floor(ende), {}});
+        } catch (const EDatabaseError &error) {
+            showErrorBox(keptRunningText(error.message()));
+            return;
+        }
         if (other && !confirmationBox(overlapQuestion(*other), true))
             return;
     }

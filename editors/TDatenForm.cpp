@@ -465,8 +465,14 @@ void TDatenForm::PVOfficeButton1Click() {
         return;
     }
     applyEntryRules(daten);
-    if (!overlapAccepted()) {
-        DateTimePicker2->setFocus(Qt::OtherFocusReason);
+    try {
+        if (!overlapAccepted()) {
+            DateTimePicker2->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    } catch (const EDatabaseError &error) {
+        // Another program holds the file: the entry stays, as when the write itself fails.
+        showErrorBox(saveFailedText(error.message()));
         return;
     }
     try {

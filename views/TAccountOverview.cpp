@@ -98,6 +98,10 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
                       {u"Differenz"_s, u"Differenz"_s, 75},
                       {u"Saldo"_s, u"Saldo"_s, 75}});
     layout->addWidget(Grid, 1);
+    TodayLabel = new QLabel(this);
+    TodayLabel->setContentsMargins(8, 2, 8, 2);
+    TodayLabel->setAccessibleName(u"Stand heute"_s);
+    layout->addWidget(TodayLabel);
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
     BalanceLabel = addBalanceLabel(*sumBar, dm);
@@ -165,10 +169,7 @@ void TAccountOverview::refresh() {
     }
     Totals = {DauerText(target), DauerText(worked), DauerText(credit), BalanceText(differences),
               balance};
-    // The last row shown may end before or after today.
-    if (konto.kept())
-        rows.push_back({u"Stand heute"_s, QString(), QString(), QString(), QString(),
-                        BalanceText(konto.balance())});
+
     static const char16_t *const modes[] = {u"wöchentlich", u"monatlich", u"jährlich"};
     mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto (jährlich)"_s
                                : u"Arbeitszeitkonto %1 (%2)"_s.arg(QString::number(year),
@@ -182,6 +183,11 @@ void TAccountOverview::refresh() {
     VacationLabel->setText(
         u"Resturlaub %1: %2 Tage"_s.arg(vacationYear).arg(konto.remainingVacation(vacationYear)));
     mDM.accountChanged();
+    // The last row shown may end before or after today.
+    TodayLabel->setText(
+        konto.kept() ? u"Stand heute (%1): Saldo %2"_s.arg(konto.today().toString(u"dd.MM.yyyy"_s),
+                                                           BalanceText(konto.balance()))
+                     : QString());
     if (!konto.kept())
         BalanceLabel->setText(u"Kein Arbeitszeitkonto eingerichtet (Optionen: Arbeitszeit)"_s);
 }

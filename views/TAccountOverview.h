@@ -36,14 +36,15 @@ public:
     TPVOfficeButton *DaysOffButton; // "Abwesenheiten"
     QLabel *VacationLabel;          // "Resturlaub 2025: 12 Tage"
     TPVDBGrid *Grid;
+    QLabel *TodayLabel; // "Stand heute (21.12.2026): Saldo +05:30" below the rows; empty without an
+                        // account
     QLabel *BalanceLabel;
     // Soll, Ist, Gutschrift and Differenz of the rows shown together, and the last Saldo (empty
     // without rows), as texts.
     std::array<QString, 5> Totals;
 
     // The rows shown: Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo as texts; the
-    // Gutschrift of days off still to come is marked "(geplant)". With an account, a last row
-    // "Stand heute" holds the Saldo as of today.
+    // Gutschrift of days off still to come is marked "(geplant)".
     TMemoryDataSet Konto;
     TDataSetModel KontoDS;
 

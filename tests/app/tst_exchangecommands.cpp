@@ -220,8 +220,12 @@ void TestExchangeCommands::timewarriorTagChoice() {
     };
     ModalWatcher watcher;
     QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
-    QCOMPARE(texts, QStringList({u"1 Eintrag wird übernommen."_s,
-                                 u"1 Eintrag wird übernommen.\nNeue Kategorien: Büro, Kunde"_s}));
+    // The interval lies in the stored entry of 2 March, 06:00–12:00.
+    const QString overlap = u"1 Eintrag überschneidet sich mit einem vorhandenen oder einem "
+                            u"anderen der Datei; er wird trotzdem übernommen."_s;
+    QCOMPARE(texts, QStringList({u"1 Eintrag wird übernommen.\n"_s + overlap,
+                                 u"1 Eintrag wird übernommen.\n"_s + overlap +
+                                     u"\nNeue Kategorien: Büro, Kunde"_s}));
     QCOMPARE(p.db.value(u"SELECT Bezeichnung FROM Kategorien WHERE ID > 3"_s).toString(),
              u"Büro, Kunde"_s);
 }

@@ -78,6 +78,7 @@ private slots:
     void typedYearApplies_data();
     void typedYearApplies();
     void pageWithoutAccount();
+    void plannedDaysOffAndToday();
     void typedDates_data();
     void typedDates();
 };
@@ -317,6 +318,37 @@ void TestAccountForms::pageWithoutAccount() {
     QCOMPARE(f.page.BalanceLabel->text(), u"Saldo: -352:00"_s);
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2025: 30 Tage"_s);
     QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2025 (monatlich)"_s);
+}
+
+void TestAccountForms::plannedDaysOffAndToday() {
+    Fixture f;
+    AccountSettings settings = f.dm.Account.settings();
+    settings.firstDay = QDate(2025, 1, 1);
+    settings.state = u"BY"_s;
+    f.dm.Account.store(settings);
+    // Monday 3 March has come, Monday to Wednesday next week are to come.
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 3), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff({0, QDate(2025, 4, 7), QDate(2025, 4, 7), DayOffKind::Krank});
+    f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
+    f.page.refresh();
+    QCOMPARE(f.page.Konto.RecordCount(), 4);
+    QCOMPARE(f.cell(2, u"Gutschrift"_s), u"08:00 + 24:00 (geplant)"_s);
+    QCOMPARE(f.cell(3, u"Zeitraum"_s), u"April 2025"_s);
+    QCOMPARE(f.cell(3, u"Soll"_s), u"00:00"_s);
+    QCOMPARE(f.cell(3, u"Gutschrift"_s), u"08:00 (geplant)"_s);
+    // Planned days count in no difference or balance yet.
+    QCOMPARE(f.cell(3, u"Differenz"_s), u"00:00"_s);
+    QCOMPARE(f.cell(3, u"Saldo"_s), u"-344:00"_s);
+    QCOMPARE(f.page.Totals[2], u"08:00"_s);
+    QCOMPARE(f.page.TodayLabel->text(), u"Stand heute (05.03.2025): Saldo -344:00"_s);
+    QVERIFY(f.page.TodayLabel->isVisible());
+
+    // A past year ends before today; the line keeps today's balance.
+    f.page.YearEdit->setText(u"2024"_s);
+    f.page.refresh();
+    QCOMPARE(f.page.Konto.RecordCount(), 0);
+    QCOMPARE(f.page.TodayLabel->text(), u"Stand heute (05.03.2025): Saldo -344:00"_s);
 }
 
 QTEST_MAIN(TestAccountForms)

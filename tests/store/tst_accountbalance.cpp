@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +73,8 @@ private slots:
     void periodsEndWithTheBalance_data();
     void periodsEndWithTheBalance();
     void balanceIsTheSumOverEveryDay();
+    void plannedDaysOff_data();
+    void plannedDaysOff();
     void vacationDaysTaken();
     void balanceText_data();
     void balanceText();
@@ -212,6 +216,54 @@ void TestAccountBalance::periodsEndWithTheBalance() {
     for (qsizetype i = 1; i < periods.size(); ++i)
         QCOMPARE(minutes(periods[i].balance),
                  minutes(periods[i - 1].balance + periods[i].difference()));
+}
+
+void TestAccountBalance::plannedDaysOff_data() {
+    QTest::addColumn<AccountMode>("mode");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("creditHours");
+    QTest::addColumn<int>("plannedHours");
+    // Today Wednesday 18 June 2025; Urlaub yesterday, Krank the rest of the week, Urlaub next
+    // week and on 5 January 2026, Freizeitausgleich on 4 August.
+    QTest::newRow("this week") << AccountMode::Weeks << 2025 << 26 << 25 << 8 << 16;
+    QTest::newRow("next week, all to come") << AccountMode::Weeks << 2025 << 26 << 26 << 0 << 40;
+    QTest::newRow("this month") << AccountMode::Months << 2025 << 6 << 6 << 8 << 56;
+    QTest::newRow("this year") << AccountMode::Years << 0 << 2 << 2025 << 8 << 56;
+    QTest::newRow("next year") << AccountMode::Years << 0 << 2 << 2026 << 0 << 8;
+    QTest::newRow("next year's weeks") << AccountMode::Weeks << 2026 << 1 << 2 << 0 << 8;
+}
+
+// Days off to come show in their period, and count in no balance before they have come.
+void TestAccountBalance::plannedDaysOff() {
+    QFETCH(AccountMode, mode);
+    QFETCH(int, year);
+    QFETCH(int, count);
+    QFETCH(int, number);
+    QFETCH(int, creditHours);
+    QFETCH(int, plannedHours);
+    AccountSettings settings = standard(u"2025-01-01"_s);
+    settings.state = u"BE"_s;
+    settings.daysOff =
+        daysOff({u"2025-06-17 U"_s, u"2025-06-19..2025-06-20 K"_s, u"2025-06-23..2025-06-27 U"_s,
+                 u"2025-08-04 F"_s, u"2026-01-05 U"_s});
+    const WorkedDays worked = entries({u"2025-06-16 08:00-17:00"_s});
+    const QDate today = day(u"2025-06-18"_s);
+    const QList<AccountPeriod> periods = accountPeriods(settings, worked, mode, year, today);
+    QCOMPARE(periods.size(), count);
+    const auto found =
+        std::find_if(periods.cbegin(), periods.cend(),
+                     [number](const AccountPeriod &p) { return p.number == number; });
+    QVERIFY(found != periods.cend());
+    QCOMPARE(minutes(found->credit), qint64(creditHours * 60));
+    QCOMPARE(minutes(found->planned), qint64(plannedHours * 60));
+    // The balance of every period from today on is today's.
+    const qint64 balance = minutes(accountBalance(settings, worked, today));
+    for (const AccountPeriod &period : periods)
+        if (period.last >= today)
+            QCOMPARE(minutes(period.balance), balance);
+    QCOMPARE(minutes(periods.constLast().balance), balance);
 }
 
 // The balance against a walk over every day written out plainly, over twenty years with a
