@@ -7,6 +7,7 @@
 #include "views/TDBMemo.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
+#include "widgets/TLinkLabel.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -51,6 +52,8 @@ private slots:
     void longCategoryNameStaysOnTheScreen();
     void savingStoresTheCalendarFields_data();
     void savingStoresTheCalendarFields();
+    void savedOutsideThePeriodIsTold_data();
+    void savedOutsideThePeriodIsTold();
     void overlapAskedBeforeSaving_data();
     void overlapAskedBeforeSaving();
     void cancelling_data();
@@ -600,6 +603,67 @@ void TestDatenForm::savingStoresTheCalendarFields() {
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
     QCOMPARE(f.dm.Daten.RecordCount(), 1);
     QCOMPARE(f.period.Label3->text(), u"08:00"_s);
+}
+
+void TestDatenForm::savedOutsideThePeriodIsTold_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("filterCategory"); // index in the page's list; 0 for "ALLE"
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("told");
+    // The page shows the year 2026 (or March 2026, or 2 March 2026), of every category or of
+    // "Nacht"; the entry is one of "Büro".
+    QTest::newRow("in the year") << int(TPeriodOverview::Jahr) << 0 << QDate(2026, 12, 1) << false;
+    QTest::newRow("another year") << int(TPeriodOverview::Jahr) << 0 << QDate(2025, 12, 1) << true;
+    QTest::newRow("another month") << int(TPeriodOverview::Monat) << 0 << QDate(2026, 4, 1) << true;
+    QTest::newRow("in the month") << int(TPeriodOverview::Monat) << 0 << QDate(2026, 3, 31)
+                                  << false;
+    QTest::newRow("another day") << int(TPeriodOverview::Tag) << 0 << QDate(2026, 3, 3) << true;
+    QTest::newRow("the day") << int(TPeriodOverview::Tag) << 0 << QDate(2026, 3, 2) << false;
+    QTest::newRow("another category")
+        << int(TPeriodOverview::Jahr) << 2 << QDate(2026, 3, 2) << true;
+}
+
+void TestDatenForm::savedOutsideThePeriodIsTold() {
+    QFETCH(int, mode);
+    QFETCH(int, filterCategory);
+    QFETCH(QDate, date);
+    QFETCH(bool, told);
+    EditorFixture f;
+    f.period.ComboBox2->setCurrentIndex(mode);
+    f.period.setDay(QDate(2026, 3, 2));
+    f.period.ComboBox3->setCurrentIndex(2);
+    appendCategory(*f.period.ComboBox4, f.period.ComboBox5, u"Büro"_s, u"3"_s);
+    appendCategory(*f.period.ComboBox4, f.period.ComboBox5, u"Nacht"_s, u"5"_s);
+    f.period.ComboBox4->setCurrentIndex(filterCategory);
+    f.period.ComboBox2Change();
+
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.form.DateTimePicker1->setDate(date);
+    f.setTimes(QTime(8, 0), QTime(9, 0));
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    f.dm.Daten.FieldByName(u"Kategorie"_s)->setAsInteger(3);
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+    QVERIFY(!f.form.isVisible());
+    QCOMPARE(f.storedEntries(), 1);
+    QCOMPARE(f.dm.Daten.RecordCount(), told ? 0 : 1);
+    QCOMPARE(f.period.SavedNote->text(),
+             told ? u"Gespeichert: %1 — nicht im angezeigten Zeitraum"_s.arg(
+                        date.toString(u"dd.MM.yyyy"_s))
+                  : QString());
+    QCOMPARE(!f.period.SavedLink->isHidden(), told);
+    if (!told)
+        return;
+
+    f.period.SavedLink->click();
+    QCOMPARE(f.period.ComboBox2->currentIndex(), int(TPeriodOverview::Monat));
+    QCOMPARE(f.period.ComboBox3->currentIndex(), date.month() - 1);
+    QCOMPARE(f.period.Edit1->text(), QString::number(date.year()));
+    QCOMPARE(f.period.ComboBox4->currentIndex(), 0);
+    QCOMPARE(f.dm.Daten.RecordCount(), 1);
+    // The next refresh takes the note away.
+    QVERIFY(f.period.SavedNote->text().isEmpty());
+    QVERIFY(f.period.SavedLink->isHidden());
 }
 
 void TestDatenForm::overlapAskedBeforeSaving_data() {
