@@ -92,11 +92,12 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     Grid->setAccessibleName(u"Arbeitszeitkonto"_s);
     Grid->setReadOnly(true);
     Grid->setColumns({{u"Zeitraum"_s, u"Zeitraum"_s, 260},
-                      {u"Soll"_s, u"Soll"_s, 75},
-                      {u"Ist"_s, u"Ist"_s, 75},
-                      {u"Gutschrift"_s, u"Gutschrift"_s, 140},
-                      {u"Differenz"_s, u"Differenz"_s, 75},
-                      {u"Saldo"_s, u"Saldo"_s, 75}});
+                      // Room for planned days off: "08:00 + 24:00 (geplant)".
+                      {u"Soll"_s, u"Soll"_s, 65},
+                      {u"Ist"_s, u"Ist"_s, 65},
+                      {u"Gutschrift"_s, u"Gutschrift"_s, 125},
+                      {u"Differenz"_s, u"Differenz"_s, 65},
+                      {u"Saldo"_s, u"Saldo"_s, 65}});
     layout->addWidget(Grid, 1);
     TodayLabel = new QLabel(this);
     TodayLabel->setContentsMargins(8, 2, 8, 2);
