@@ -17,6 +17,7 @@ class THelpWindow;
 class TInfoForm;
 class TNavigationMenu;
 class TPeriodOverview;
+class TPayrollOverview;
 class TPVOfficeButton;
 class TSettlementOverview;
 
@@ -47,6 +48,7 @@ public:
     std::function<void()> openAccountSettings;
     std::function<void()> openDaysOff;
     std::function<void()> printAccount;
+    std::function<void()> printPayroll; // the surcharge page's print
 
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
@@ -60,10 +62,12 @@ public:
     TPVOfficeButton *PVOfficeButton87; // "Zeitraumübersicht"
     TPVOfficeButton *PVOfficeButton88; // "Abrechnungsübersicht"
     TPVOfficeButton *PVOfficeButton89; // "Arbeitszeitkonto"
+    TPVOfficeButton *PVOfficeButton90; // "Zuschläge"
     QStackedWidget *PageControl1;
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
+    TPayrollOverview *TabSheet4;    // "Zuschläge"
     TClockControl *Clock;           // "Kommen" / "Gehen"
     TExchangeCommands *Exchange;    // "Exportieren …", "Importieren …"
 
@@ -84,6 +88,7 @@ public:
     void PVOfficeButton87Click();
     void PVOfficeButton88Click();
     void PVOfficeButton89Click();
+    void PVOfficeButton90Click();
     void Label24Click();
     void Label27Click();
     // The help at page (a file of the help, e.g. "zeitraum.htm"): the own help window, on

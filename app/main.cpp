@@ -2,6 +2,7 @@
 #include "app/TCommandLine.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
+#include "app/TPayrollPrint.h"
 #include "editors/TDaysOffForm.h"
 #include "editors/TAccountSettingsForm.h"
 #include "editors/TDatenForm.h"
@@ -13,6 +14,7 @@
 #include "reports/TPrintCommands.h"
 #include "store/TDM.h"
 #include "views/TAccountOverview.h"
+#include "views/TPayrollOverview.h"
 #include "widgets/ErrorBox.h"
 
 #include <cstdio>
@@ -45,6 +47,7 @@ int main(int argc, char *argv[]) {
     TDaysOffForm DaysOffForm(DM, &MainForm);
     TPrintCommands PrintCommands(DM, PRNForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
     TAccountPrint AccountPrint(*MainForm.TabSheet3, PrintCommands);
+    TPayrollPrint PayrollPrint(*MainForm.TabSheet4, PrintCommands);
 
     MainForm.InfoForm = &InfoForm;
     DatenForm.Form8 = &Form8;
@@ -77,8 +80,17 @@ int main(int argc, char *argv[]) {
     QObject::connect(&AccountSettingsForm, &TAccountSettingsForm::saved, MainForm.TabSheet3,
                      refreshAccount);
     QObject::connect(&DaysOffForm, &TDaysOffForm::changed, MainForm.TabSheet3, refreshAccount);
+    // The surcharge page counts the holidays of the account's state.
+    QObject::connect(&AccountSettingsForm, &TAccountSettingsForm::saved, MainForm.TabSheet4,
+                     guarded([&MainForm] {
+                         if (MainForm.TabSheet4->isVisible())
+                             MainForm.TabSheet4->refresh();
+                     }));
     MainForm.printAccount = [&AccountPrint] {
         AccountPrint.print();
+    };
+    MainForm.printPayroll = [&PayrollPrint] {
+        PayrollPrint.print();
     };
     MainForm.printPeriod = [&PrintCommands] {
         PrintCommands.PVOfficeButton3Click();

@@ -3,6 +3,8 @@
 #include "store/Holidays.h"
 #include "store/TimeArithmetic.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -139,6 +141,28 @@ qint64 taxFreeCents(Band band, qint64 minutes, qint64 wageCents) {
     // percent / 100 × minutes / 60 × wage, in whole numbers to the end.
     const qint64 scaled = percent(band) * minutes * wage;
     return (scaled + 3000) / 6000;
+}
+
+QString euroText(qint64 cents) {
+    QString euros = QString::number(cents / 100);
+    for (qsizetype at = euros.size() - 3; at > 0; at -= 3)
+        euros.insert(at, u'.');
+    return euros + u',' + QString::number(cents % 100).rightJustified(2, u'0');
+}
+
+bool wageFromText(const QString &text, std::optional<qint64> *cents) {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) {
+        *cents = std::nullopt;
+        return true;
+    }
+    static const QRegularExpression amount(u"^(\\d{1,5})(?:,(\\d{1,2}))?$"_s);
+    const QRegularExpressionMatch match = amount.match(typed);
+    if (!match.hasMatch())
+        return false;
+    const QString decimals = match.captured(2).leftJustified(2, u'0');
+    *cents = match.captured(1).toLongLong() * 100 + decimals.toLongLong();
+    return true;
 }
 
 } // namespace PayrollBands

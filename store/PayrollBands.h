@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // The tax-free surcharge bands of § 3b EStG for night, Sunday and holiday work. Everything is
@@ -61,5 +62,12 @@ Period sumPeriod(const std::vector<Shift> &shifts, const QString &state);
 // The tax-free maximum of the minutes of band in cents, rounded half up: rate × hours × basic
 // hourly wage, the wage counted at wageLimitCents at most.
 qint64 taxFreeCents(Band band, qint64 minutes, qint64 wageCents);
+
+// Cents as euros with the comma and two decimals: "1.234,50" without a currency sign, thousands
+// grouped with the dot.
+QString euroText(qint64 cents);
+// The basic wage as typed: empty (no wage) or euros with up to two decimals after the comma
+// ("15", "15,5", "15,50"), at most 99.999,99 €. False for anything else.
+bool wageFromText(const QString &text, std::optional<qint64> *cents);
 
 } // namespace PayrollBands
