@@ -24,7 +24,7 @@ constexpr double inset = 1.5;
 constexpr double bandLeft = 30.0;
 constexpr double bandRight[] = {75.0, 100.0, 125.0, 160.0};
 // The detail rows: the right edge of each column; the first starts at boxLeft.
-constexpr double columnRight[] = {30.0, 46.0, 62.0, 87.3, 112.6, 137.9, 163.2, 188.5};
+constexpr double columnRight[] = {28.0, 42.0, 56.0, 82.5, 109.0, 135.5, 162.0, 188.5};
 
 } // namespace
 
