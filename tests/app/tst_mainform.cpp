@@ -95,6 +95,8 @@ private slots:
     void firstStartWithEmptySettings();
     void visiblePosition_data();
     void visiblePosition();
+    void fittedGeometry_data();
+    void fittedGeometry();
     void storedWindowSettings_data();
     void storedWindowSettings();
     void databaseMissingAndDialogCancelled();
@@ -163,6 +165,37 @@ void TestMainForm::visiblePosition() {
     QFETCH(QList<QRect>, screens);
     // Width 848, title bar 20 pixels high.
     QTEST(visibleWindowPosition(stored, 848, 20, QPoint(20, 20), screens), "expected");
+}
+
+void TestMainForm::fittedGeometry_data() {
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QRect>("expected");
+
+    const QList<QRect> small{QRect(0, 0, 1024, 768)};
+    const QList<QRect> two{QRect(0, 0, 1024, 768), QRect(1024, 0, 1920, 1080)};
+    // Frame: 4 pixels around, title bar 20 above.
+    QTest::newRow("fits") << QRect(20, 20, 848, 461) << small << QRect(20, 20, 848, 461);
+    QTest::newRow("right edge outside, stored on a larger screen")
+        << QRect(100, 80, 1000, 600) << small << QRect(16, 80, 1000, 600);
+    QTest::newRow("bottom outside")
+        << QRect(20, 500, 848, 461) << small << QRect(20, 279, 848, 461);
+    QTest::newRow("larger than the screen")
+        << QRect(0, 0, 1200, 900) << small << QRect(0, 0, 1016, 740);
+    QTest::newRow("mostly on the second screen")
+        << QRect(1000, 100, 848, 461) << two << QRect(1024, 100, 848, 461);
+    QTest::newRow("left of every screen")
+        << QRect(-800, 20, 848, 461) << small << QRect(0, 20, 848, 461);
+    QTest::newRow("size at the integer limit")
+        << QRect(0, 0, INT_MAX, INT_MAX) << small << QRect(0, 0, 1016, 740);
+    QTest::newRow("no screen") << QRect(100, 80, 1000, 600) << QList<QRect>()
+                               << QRect(100, 80, 1000, 600);
+}
+
+void TestMainForm::fittedGeometry() {
+    QFETCH(QRect, stored);
+    QFETCH(QList<QRect>, screens);
+    QTEST(fittedWindowGeometry(stored, QMargins(4, 24, 4, 4), screens), "expected");
 }
 
 void TestMainForm::storedWindowSettings_data() {
