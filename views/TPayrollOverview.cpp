@@ -165,6 +165,9 @@ void TPayrollOverview::showWage() {
 }
 
 void TPayrollOverview::applyWage() {
+    // Leaving the field untouched changes nothing.
+    if (!WageEdit->isModified())
+        return;
     std::optional<qint64> cents;
     if (!PayrollBands::wageFromText(WageEdit->text(), &cents)) {
         showErrorBox(u"„%1“ ist kein gültiger Grundlohn je Stunde.\n\nBitte einen Betrag in Euro "

@@ -56,8 +56,8 @@ public:
     // Computes the chosen month or year. Throws on a year that is no whole number and on
     // database errors.
     void refresh();
-    // Takes the wage field's text as the basic wage; a text that is no amount gets a message
-    // and stays in the field, nothing is stored.
+    // Takes the wage field's text, once the user has changed it, as the basic wage; a text that
+    // is no amount gets a message and stays in the field, nothing is stored.
     void applyWage();
 
     // Of the last refresh, whatever the controls hold now.

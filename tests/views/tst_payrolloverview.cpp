@@ -135,6 +135,14 @@ void TestPayrollOverview::wageGivesTaxFreeAmounts() {
                                      }));
     QCOMPARE(f.page.subtitle(), u"Kategorie: ALLE, Grundlohn je Stunde: 20,00 €"_s);
 
+    // Leaving the field again without typing writes nothing.
+    int writes = 0;
+    f.dm.ADOConnection1.BeforeWrite = [&writes] {
+        ++writes;
+    };
+    f.page.applyWage();
+    QCOMPARE(writes, 0);
+
     // Emptied, the amounts go and the column is NULL again.
     f.page.WageEdit->clear();
     f.page.WageEdit->setModified(true);
