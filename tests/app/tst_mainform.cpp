@@ -111,6 +111,7 @@ private slots:
     void quitEntryStoresLikeClosing();
     void soundFileRunsWithALogBeside();
     void groupsAndTabs();
+    void everyControlOfThePagesFits();
     void accountTabAndOlderDatabase();
     void databaseFolderCommand_data();
     void databaseFolderCommand();
@@ -520,6 +521,35 @@ void TestMainForm::groupsAndTabs() {
     emit run.form.PVOfficeButton87->clicked();
     QCOMPARE(run.form.PageControl1->currentIndex(), 0);
     QVERIFY(run.form.PVOfficeButton87->Active());
+}
+
+// At the window's first size every button and field of each page's filter bar is seen whole.
+void TestMainForm::everyControlOfThePagesFits() {
+    Environment env;
+    Run run;
+    run.start();
+    QCOMPARE(run.form.size(), QSize(882, 461));
+    for (int index = 0; index < run.form.PageControl1->count(); ++index) {
+        run.form.PageControl1->setCurrentIndex(index);
+        QWidget *page = run.form.PageControl1->currentWidget();
+        auto *bar = page->findChild<TPVOfficeButton *>();
+        QVERIFY(bar);
+        // The bar's border takes the outermost pixels.
+        const QRect seen = bar->rect()
+                               .intersected(QRect(bar->mapFrom(page, QPoint(0, 0)), page->size()))
+                               .adjusted(2, 2, -2, -2);
+        for (QWidget *control : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            QRect used = control->geometry();
+            // A label needs the room of its text only.
+            if (const auto *label = qobject_cast<QLabel *>(control))
+                used.setWidth(label->fontMetrics().horizontalAdvance(label->text()));
+            if (control->isVisibleTo(bar)) {
+                QVERIFY2(seen.contains(used),
+                         qPrintable(QString::fromLatin1(page->metaObject()->className()) + u": "_s +
+                                    control->accessibleName() + control->toolTip()));
+            }
+        }
+    }
 }
 
 // A database made before the account gets its tables at the start, after the daily copy, and
