@@ -134,14 +134,31 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
     connect(CategoryBox, &QComboBox::activated, this, refreshed);
     connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
     connect(YearUpDown, &TUpDown::clicked, this, refreshed);
-    whenLeft(YearEdit, refreshed);
+    connect(YearEdit, &QLineEdit::returnPressed, this, refreshed);
     const auto wage = guarded([this] { applyWage(); });
-    whenLeft(WageEdit, wage);
+    mLeftWatch = {whenLeft(YearEdit, refreshed), whenLeft(WageEdit, wage)};
     connect(WageEdit, &QLineEdit::returnPressed, this, wage);
-    connect(PrintButton, &TPVOfficeButton::clicked, this, &TPayrollOverview::printRequested);
-    connect(ExportButton, &TPVOfficeButton::clicked, this, &TPayrollOverview::exportRequested);
+    connect(PrintButton, &TPVOfficeButton::clicked, this, guarded([this] {
+                applyTypedYear();
+                emit printRequested();
+            }));
+    connect(ExportButton, &TPVOfficeButton::clicked, this, guarded([this] {
+                applyTypedYear();
+                emit exportRequested();
+            }));
     installDigitsOnlyFilter(YearEdit);
     applyModeRule();
+}
+
+TPayrollOverview::~TPayrollOverview() {
+    // The fields lose the focus while the page is taken apart; that is no leaving.
+    for (QObject *watch : mLeftWatch)
+        delete watch;
+}
+
+void TPayrollOverview::applyTypedYear() {
+    if (YearEdit->text() != mYearShown)
+        refresh();
 }
 
 void TPayrollOverview::shareCategories(QComboBox &names, const QStringList &ids) {
@@ -250,5 +267,6 @@ void TPayrollOverview::refresh() {
     Einzeln.Close();
     Einzeln.setRows(std::move(details));
     Einzeln.Open();
+    mYearShown = YearEdit->text();
     showWage();
 }

@@ -26,6 +26,7 @@ public:
     enum Mode { Monatlich, Jaehrlich };
 
     TPayrollOverview(TDM &dm, QWidget *parent = nullptr);
+    ~TPayrollOverview() override;
 
     TPVOfficeButton *FilterBar;
     QComboBox *ModeBox;
@@ -77,6 +78,8 @@ signals:
 private:
     void applyModeRule();
     void showWage();
+    // Before a print or export: a year typed but not yet shown is computed first.
+    void applyTypedYear();
 
     TDM &mDM;
     const QStringList *mCategoryIds = nullptr;
@@ -84,4 +87,6 @@ private:
     QString mSubtitle;
     PayrollBands::Minutes mTotal{};
     Mode mShownMode = Monatlich;
+    QString mYearShown;                    // the year field's text of the last refresh
+    std::array<QObject *, 2> mLeftWatch{}; // the year and the wage field's leaving
 };

@@ -150,7 +150,6 @@ void TestExchangeCommands::accountExportWritesWhatThePageShows() {
     page.ModeBox->setCurrentIndex(TAccountOverview::Woechentlich);
     page.YearEdit->setText(u"2025"_s);
     page.refresh();
-    page.YearEdit->setText(u"1999"_s); // typed, not refreshed
     p.savePath = p.files.filePath(u"konto.csv"_s);
     QTest::mouseClick(page.ExportButton, Qt::LeftButton);
     const QByteArray file = p.saved();
@@ -159,6 +158,11 @@ void TestExchangeCommands::accountExportWritesWhatThePageShows() {
     QVERIFY2(file.contains(";16:00;16,00;09:30;9,50;00:00;0,00;-06:30;-6,50;-06:30;-6,50\r\n"),
              file.constData());
     QVERIFY2(p.suggested.endsWith(u"Arbeitszeitkonto 2025 (wöchentlich).csv"_s),
+             qPrintable(p.suggested));
+    // A year typed and not yet shown applies before the export.
+    page.YearEdit->setText(u"1999"_s);
+    QTest::mouseClick(page.ExportButton, Qt::LeftButton);
+    QVERIFY2(p.suggested.endsWith(u"Arbeitszeitkonto 1999 (wöchentlich).csv"_s),
              qPrintable(p.suggested));
 }
 
@@ -172,7 +176,6 @@ void TestExchangeCommands::payrollExportWritesWhatThePageShows() {
     page.YearEdit->setText(u"2025"_s);
     page.MonthBox->setCurrentIndex(2);
     page.refresh();
-    page.YearEdit->setText(u"1999"_s); // typed, not refreshed
     p.savePath = p.files.filePath(u"zuschlaege.csv"_s);
     QTest::mouseClick(page.ExportButton, Qt::LeftButton);
     const QByteArray file = p.saved();
@@ -180,6 +183,11 @@ void TestExchangeCommands::payrollExportWritesWhatThePageShows() {
     QVERIFY2(file.contains("\r\nNacht 40 %;04:00;4,00;\r\nSonntag 50 %;06:00;6,00;\r\n"),
              file.constData());
     QVERIFY2(p.suggested.endsWith(u"Zuschläge März 2025.csv"_s), qPrintable(p.suggested));
+    // A year typed and not yet shown applies before the export.
+    page.YearEdit->setText(u"1999"_s);
+    QTest::mouseClick(page.ExportButton, Qt::LeftButton);
+    QVERIFY2(p.suggested.endsWith(u"Zuschläge März 1999.csv"_s), qPrintable(p.suggested));
+    QVERIFY2(p.saved().contains("\r\nNacht 40 %;00:00;0,00;\r\n"), p.saved().constData());
 }
 
 void TestExchangeCommands::unwritableFileIsReported() {
