@@ -3,7 +3,6 @@
 #include "app/CentredBox.h"
 #include "app/THelpWindow.h"
 #include "app/TClockControl.h"
-#include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "widgets/TLinkLabel.h"
 #include "app/TNavigationMenu.h"
@@ -204,8 +203,6 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
 
-    Clock = new TClockControl(dm, *this);
-    Exchange = new TExchangeCommands(dm, *this);
     FormCreate();
 }
 
@@ -244,7 +241,7 @@ void TMainForm::FormCreate() {
         ->setChecked(true);
     setWindowState(stored.max == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = mDM.clock()().date();
     TabSheet2->setDay(today);
     TabSheet2->ComboBox3->setCurrentIndex(today.month() - 1);
     TabSheet2->Edit1->setText(QString::number(today.year()));
@@ -320,10 +317,13 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
-    TBackup::install(mDM.ADOConnection1, [this](const QString &text) {
-        // Shown after the change that asked for the copy, never in its way.
-        QTimer::singleShot(0, this, [text] { showErrorBox(text); });
-    });
+    TBackup::install(
+        mDM.ADOConnection1,
+        [this](const QString &text) {
+            // Shown after the change that asked for the copy, never in its way.
+            QTimer::singleShot(0, this, [text] { showErrorBox(text); });
+        },
+        mDM.clock());
     try {
         AccountSchema::addMissingTables(mDM.ADOConnection1);
     } catch (...) {
@@ -361,7 +361,7 @@ void TMainForm::startUp() {
     restoreViewState();
     TabSheet2->applyModeRule();
     TabSheet1->applyModeRule();
-    TabSheet2->setDay(QDate::currentDate());
+    TabSheet2->setDay(mDM.clock()().date());
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
     PVOfficeButton87Click();
@@ -369,7 +369,8 @@ void TMainForm::startUp() {
     // first change of the day need not read them again.
     mDM.ADOConnection1.useWriteAheadLog();
     mStarted = true;
-    Clock->startUp();
+    if (Clock)
+        Clock->startUp();
 }
 
 void TMainForm::restoreColumns() {

@@ -11,7 +11,6 @@
 class QStackedWidget;
 class TAccountOverview;
 class TClockControl;
-class TExchangeCommands;
 class TDM;
 class THelpWindow;
 class TInfoForm;
@@ -69,8 +68,7 @@ public:
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
     TPayrollOverview *TabSheet4;    // "Zuschläge"
-    TClockControl *Clock;           // "Kommen" / "Gehen"
-    TExchangeCommands *Exchange;    // "Exportieren …", "Importieren …"
+    TClockControl *Clock = nullptr; // "Kommen" / "Gehen", set once it exists
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;

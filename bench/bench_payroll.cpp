@@ -29,7 +29,7 @@ namespace {
 // with a basic wage, the page on June 2016.
 struct Payroll {
     QTemporaryDir dir;
-    TDM dm;
+    TDM dm{systemClock()};
     TPayrollOverview page{dm};
 
     explicit Payroll(int entries) {

@@ -3,11 +3,9 @@
 #include "editors/TEditorWindow.h"
 #include "store/SurchargeChoice.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class QDateEdit;
 class QDateTimeEdit;
@@ -38,10 +36,6 @@ public:
 
     // The new-category dialog, set once it exists.
     TForm8 *Form8 = nullptr;
-    // "Now" for a new entry; the clock unless a test pins it.
-    std::function<QDateTime()> now = [] {
-        return QDateTime::currentDateTime();
-    };
 
     TPVOfficeButton *PVOfficeButton86; // title
     QDateEdit *DateTimePicker1;

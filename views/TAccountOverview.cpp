@@ -66,7 +66,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     YearUpDown = new TUpDown(YearEdit, FilterBar);
     YearUpDown->setGeometry(YearEdit->geometry().right() + 1, 10, 16, 21);
     YearUpDown->setRange(1900, 2999);
-    YearUpDown->setPosition(QDate::currentDate().year());
+    YearUpDown->setPosition(dm.clock()().date().year());
     YearUpDown->setAccessibleName(YearEdit->accessibleName());
     PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 364);
     ExportButton =

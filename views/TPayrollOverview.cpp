@@ -75,14 +75,15 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
     labelField(modeLabel, ModeBox);
     MonthBox = makeChooser(TPeriodOverview::monthNames, FilterBar, 164, 90);
     MonthBox->setMaxVisibleItems(12);
-    MonthBox->setCurrentIndex(QDate::currentDate().month() - 1);
+    const QDate today = dm.clock()().date();
+    MonthBox->setCurrentIndex(today.month() - 1);
     MonthBox->setAccessibleName(u"Monat"_s);
     YearEdit = makeYearField(FilterBar, 260);
     YearEdit->setAccessibleName(u"Jahr"_s);
     YearUpDown = new TUpDown(YearEdit, FilterBar);
     YearUpDown->setGeometry(YearEdit->geometry().right() + 1, 10, 16, 21);
     YearUpDown->setRange(1900, 2999);
-    YearUpDown->setPosition(QDate::currentDate().year());
+    YearUpDown->setPosition(today.year());
     YearUpDown->setAccessibleName(u"Jahr"_s);
     CategoryBox = makeChooser({u"ALLE"_s}, FilterBar, 328, 130);
     CategoryBox->setAccessibleName(u"Kategorie"_s);

@@ -38,7 +38,7 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     labelField(yearLabel, Edit2);
     UpDown1 = new TUpDown(Edit2, FilterBar);
     UpDown1->setGeometry(Edit2->geometry().right() + 1, 10, 16, 21);
-    UpDown1->setPosition(QDate::currentDate().year());
+    UpDown1->setPosition(dm.clock()().date().year());
     UpDown1->setAccessibleName(Edit2->accessibleName());
     QLabel *categoryLabel = makeLabel(u"Kategorie:"_s, FilterBar, 408);
     ComboBox6 = makeChooser({u"ALLE"_s}, FilterBar, 470, 140);

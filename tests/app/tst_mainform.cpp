@@ -1,4 +1,5 @@
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/CentredBox.h"
@@ -7,6 +8,7 @@
 #include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
 #include "store/TBackup.h"
 #include "app/WindowPosition.h"
@@ -74,11 +76,11 @@ struct Environment {
 };
 
 struct Run {
-    TDM dm;
-    TMainForm form{dm};
-    TInfoForm info{&form};
-
-    Run() { form.InfoForm = &info; }
+    SettableClock clock;
+    TProgram program{clock.clock()};
+    TDM &dm = program.dm();
+    TMainForm &form = program.mainForm();
+    TInfoForm &info = program.infoForm();
 
     void start() {
         form.show();
@@ -369,7 +371,7 @@ void TestMainForm::storedViewStateOutsideTheLists() {
     Environment env;
     env.db.exec(u"UPDATE Ansicht SET DeckAnzeige = 0, DeckKat = 3, AbrechAnzeige = 2, "
                 u"DeckJahr = '1999'"_s);
-    const double today = valueFromDate(QDate::currentDate());
+    const double today = valueFromDate(testNow().date());
     env.db.exec(u"INSERT INTO Daten (Datum, Gesamt) VALUES (?, 0.25), (?, 0.25)"_s,
                 {today + 0.5, today - 1});
     Run run;
@@ -575,9 +577,7 @@ void TestMainForm::accountTabAndOlderDatabase() {
 
     AccountSettings settings = run.dm.Account.settings();
     settings.firstDay = QDate(2024, 3, 4);
-    run.dm.Account.today = [] {
-        return QDate(2024, 3, 5);
-    };
+    run.clock.now = QDateTime(QDate(2024, 3, 5), QTime(12, 0));
     run.dm.Account.store(settings);
     emit run.form.PVOfficeButton87->clicked();
     QVERIFY(!run.form.PVOfficeButton89->Active());

@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "../reports/PdfText.h"
 #include "app/TPayrollPrint.h"
@@ -35,7 +36,7 @@ void TestPayrollPrint::printsThePageAsShown() {
                 {datum, 22.0 / 24, 6.0 / 24, 8.0 / 24, KalenderWoche(datum), teile.Tag, teile.Monat,
                  teile.Jahr, teile.Wochentag});
     }
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     TPayrollOverview page(dm);
     page.YearEdit->setText(u"2026"_s);

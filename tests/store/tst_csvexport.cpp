@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "SpreadsheetCells.h"
 #include "store/CsvExport.h"
@@ -27,7 +28,7 @@ const QStringList hostileRemarks{
 
 struct Fixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
 
     Fixture() {
         db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) VALUES "
