@@ -1,10 +1,8 @@
 #include "app/TPayrollPrint.h"
 
-#include "reports/TPrintCommands.h"
+#include "app/TPrintCommands.h"
 #include "store/TField.h"
 #include "views/TPayrollOverview.h"
-
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -46,17 +44,8 @@ PayrollReportData TPayrollPrint::data() const {
 }
 
 void TPayrollPrint::print() {
-    QWidget *parent = mPage.window();
-    PayrollReportData printed = data();
-    report.printer().setDocName(printed.title);
-    mCommands.offerPdfFile(report.printer());
-    if (!mCommands.printDialog(report.printer(), parent))
-        return;
-    printed.printedAt = QDateTime::currentDateTime();
-    mCommands.runPrint(
-        report.printer(),
-        [this, &printed](const TQuickRep::PageProgress &progress) {
-            return report.print(report.printer(), printed, progress);
-        },
-        parent);
+    PayrollReportData printed;
+    printed.title = mPage.title();
+    mCommands.print(
+        report, printed, [this](PayrollReportData &shown) { shown = data(); }, mPage.window());
 }

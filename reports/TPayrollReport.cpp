@@ -36,14 +36,16 @@ TQuickRep::Content TPayrollReport::content(const PayrollReportData &data) const 
     content.detailHeights.assign(data.details.size(), TPeriodReport::detailHeight);
     for (int i = 0; i < 7; ++i)
         content.separators.push_back(columnRight[i]);
+    // The times and hours stand right-aligned, and so do their captions.
     content.captions.push_back({data.firstCaption, boxLeft});
-    content.captions.push_back({u"Von"_s, columnRight[0] + inset});
-    content.captions.push_back({u"Bis"_s, columnRight[1] + inset});
+    content.captions.push_back({u"Von"_s, columnRight[1] - inset, Qt::AlignRight});
+    content.captions.push_back({u"Bis"_s, columnRight[2] - inset, Qt::AlignRight});
     for (int band = 0; band < PayrollBands::bandCount; ++band)
-        content.captions.push_back(
-            {PayrollBands::caption(PayrollBands::Band(band)), columnRight[band + 2] + inset});
-    content.sum = data.sum;
-    content.sumRight = columnRight[7] - inset;
+        content.captions.push_back({PayrollBands::caption(PayrollBands::Band(band)),
+                                    columnRight[band + 3] - inset, Qt::AlignRight});
+    // The tax-free amounts together, under the last two bands.
+    content.totals.push_back(
+        {data.sum, columnRight[7] - inset, columnRight[7] - inset - columnRight[5] - gap});
     content.printedAt = data.printedAt;
     content.pageLabelLeft = 171.5;
     content.pageNumberLeft = 182.0;

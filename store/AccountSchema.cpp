@@ -1,6 +1,7 @@
 #include "store/AccountSchema.h"
 
 #include "store/EDatabaseError.h"
+#include "store/StoreLog.h"
 #include "store/TConnection.h"
 
 #include <QSqlError>
@@ -99,6 +100,7 @@ void AccountSchema::addMissingTables(TConnection &connection) {
     // A file without the entries is no database of this program; it is left as it is.
     if (complete(query) || !exists(query, u"Daten"_s))
         return;
+    qCInfo(lcStore) << "adding the working-time account's tables to" << connection.fileName();
     if (connection.BeforeWrite)
         connection.BeforeWrite();
     // IMMEDIATE, so a second program starting at the same moment waits and then finds them.
@@ -117,8 +119,13 @@ void AccountSchema::addMissingTables(TConnection &connection) {
                 throw EDatabaseError(failure(query.lastError()));
         if (!query.exec(u"COMMIT"_s))
             throw EDatabaseError(failure(query.lastError()));
+    } catch (const EDatabaseError &error) {
+        query.exec(u"ROLLBACK"_s);
+        qCWarning(lcStore).noquote() << "account tables not added:" << error.message();
+        throw;
     } catch (...) {
         query.exec(u"ROLLBACK"_s);
         throw;
     }
+    qCInfo(lcStore) << "account tables added";
 }

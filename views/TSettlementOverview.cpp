@@ -28,7 +28,7 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
 
     FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
     layout->addWidget(FilterBar);
-    QLabel *modeLabel = makeLabel(u"Abschluszeitraum:"_s, FilterBar, 8);
+    QLabel *modeLabel = makeLabel(u"Abschlusszeitraum:"_s, FilterBar, 8);
     ComboBox1 = makeChooser({u"Wöchentlich"_s, u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 118, 100);
     labelField(modeLabel, ComboBox1);
     PVOfficeButton11 =

@@ -827,12 +827,12 @@ def case_payroll_christmas_nights(p):
     # four Sundays 6 h each, of the 26th into the 27th 2 h; 24th to 26th from 22:00 150 %,
     # New Year's Eve from 22:00 and New Year until 6:00 125 %; at 18,50 € an hour.
     expected = ("\ufeffZuschlag;Dauer;Stunden;Steuerfrei\r\n"
-                "Nacht 25 %;124:00;124,00;573,50\r\n"
-                "Nacht 40 %;124:00;124,00;917,60\r\n"
-                "Sonntag 50 %;44:00;44,00;407,00\r\n"
-                "Feiertag 125 %;08:00;8,00;185,00\r\n"
-                "Feiertag 150 %;22:00;22,00;610,50\r\n"
-                "Gesamt;;;2.693,60\r\n").encode("utf-8")
+                "Nacht 25 %;124:00;\"124,00\";\"573,50\"\r\n"
+                "Nacht 40 %;124:00;\"124,00\";\"917,60\"\r\n"
+                "Sonntag 50 %;44:00;\"44,00\";\"407,00\"\r\n"
+                "Feiertag 125 %;08:00;\"8,00\";\"185,00\"\r\n"
+                "Feiertag 150 %;22:00;\"22,00\";\"610,50\"\r\n"
+                "Gesamt;;;\"2.693,60\"\r\n").encode("utf-8")
     expect(data == expected, "CSV: %r" % data)
 
 

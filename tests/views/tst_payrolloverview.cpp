@@ -188,12 +188,12 @@ void TestPayrollOverview::csvHoldsTheBands() {
     f.page.refresh();
     const QByteArray csv = CsvExport::payroll(f.page.Baender);
     QCOMPARE(csv, QString(u"\uFEFFZuschlag;Dauer;Stunden;Steuerfrei\r\n"
-                          u"Nacht 25 %;10:00;10,00;46,25\r\n"
-                          u"Nacht 40 %;05:00;5,00;37,00\r\n"
-                          u"Sonntag 50 %;06:00;6,00;55,50\r\n"
-                          u"Feiertag 125 %;11:00;11,00;254,38\r\n"
-                          u"Feiertag 150 %;08:00;8,00;222,00\r\n"
-                          u"Gesamt;;;615,13\r\n"_s)
+                          u"Nacht 25 %;10:00;\"10,00\";\"46,25\"\r\n"
+                          u"Nacht 40 %;05:00;\"5,00\";\"37,00\"\r\n"
+                          u"Sonntag 50 %;06:00;\"6,00\";\"55,50\"\r\n"
+                          u"Feiertag 125 %;11:00;\"11,00\";\"254,38\"\r\n"
+                          u"Feiertag 150 %;08:00;\"8,00\";\"222,00\"\r\n"
+                          u"Gesamt;;;\"615,13\"\r\n"_s)
                       .toUtf8());
 }
 
