@@ -14,6 +14,7 @@
 #include "store/TBackup.h"
 #include "store/TDM.h"
 #include "views/TAccountOverview.h"
+#include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/TUpDown.h"
@@ -143,6 +144,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
                                PVOfficeButton86, 4 + 129 + 2);
     PVOfficeButton89 = viewTab(PVOfficeScheme::ViewTabSecond, u"Arbeitszeitkonto"_s, 129,
                                PVOfficeButton86, 4 + 129 + 2 + 161 + 2);
+    PVOfficeButton90 = viewTab(PVOfficeScheme::ViewTabSecond, u"Zuschläge"_s, 80, PVOfficeButton86,
+                               4 + 129 + 2 + 161 + 2 + 129 + 2);
     PVOfficeButton87->setActive(true);
 
     PageControl1 = new QStackedWidget(PVOfficeButton16);
@@ -152,6 +155,9 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     PageControl1->addWidget(TabSheet1);
     TabSheet3 = new TAccountOverview(dm, PageControl1);
     PageControl1->addWidget(TabSheet3);
+    TabSheet4 = new TPayrollOverview(dm, PageControl1);
+    PageControl1->addWidget(TabSheet4);
+    TabSheet4->shareCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
     right->addWidget(PageControl1, 1);
     TabSheet2->refreshBlocked = [this] {
         return FirstShowPending;
@@ -172,6 +178,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
             guarded([this] { PVOfficeButton88Click(); }));
     connect(PVOfficeButton89, &TPVOfficeButton::clicked, this,
             guarded([this] { PVOfficeButton89Click(); }));
+    connect(PVOfficeButton90, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton90Click(); }));
     const auto call = [this](const std::function<void()> *command) {
         return guarded([command] {
             if (*command)
@@ -187,6 +195,7 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label31, &TLinkLabel::clicked, this, call(&openAccountSettings));
     connect(TabSheet3, &TAccountOverview::printRequested, this, call(&printAccount));
     connect(TabSheet3, &TAccountOverview::daysOffRequested, this, call(&openDaysOff));
+    connect(TabSheet4, &TPayrollOverview::printRequested, this, call(&printPayroll));
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &TMainForm::Label27Click);
@@ -250,6 +259,8 @@ void TMainForm::FormCreate() {
     TabSheet2->Edit1->setText(QString::number(today.year()));
     TabSheet1->Edit2->setText(QString::number(today.year()));
     TabSheet3->YearEdit->setText(QString::number(today.year()));
+    TabSheet4->YearEdit->setText(QString::number(today.year()));
+    TabSheet4->MonthBox->setCurrentIndex(today.month() - 1);
 
     ProgramFolder = withSeparator(QCoreApplication::applicationDirPath());
 
@@ -534,6 +545,7 @@ void TMainForm::PVOfficeButton87Click() {
     PVOfficeButton87->setActive(true);
     PVOfficeButton88->setActive(false);
     PVOfficeButton89->setActive(false);
+    PVOfficeButton90->setActive(false);
     TabSheet2->PVOfficeButton13Click();
 }
 
@@ -542,6 +554,7 @@ void TMainForm::PVOfficeButton88Click() {
     PVOfficeButton88->setActive(true);
     PVOfficeButton87->setActive(false);
     PVOfficeButton89->setActive(false);
+    PVOfficeButton90->setActive(false);
     TabSheet1->PVOfficeButton11Click();
 }
 
@@ -550,7 +563,17 @@ void TMainForm::PVOfficeButton89Click() {
     PVOfficeButton89->setActive(true);
     PVOfficeButton87->setActive(false);
     PVOfficeButton88->setActive(false);
+    PVOfficeButton90->setActive(false);
     TabSheet3->refresh();
+}
+
+void TMainForm::PVOfficeButton90Click() {
+    PageControl1->setCurrentIndex(3);
+    PVOfficeButton90->setActive(true);
+    PVOfficeButton87->setActive(false);
+    PVOfficeButton88->setActive(false);
+    PVOfficeButton89->setActive(false);
+    TabSheet4->refresh();
 }
 
 void TMainForm::Label24Click() {
@@ -570,6 +593,7 @@ void TMainForm::Label27Click() {
     const QWidget *page = PageControl1->currentWidget();
     showHelp(page == TabSheet1   ? u"abrechnung.htm"_s
              : page == TabSheet3 ? u"arbeitszeitkonto.htm"_s
+             : page == TabSheet4 ? u"zuschlaege.htm"_s
                                  : u"zeitraum.htm"_s);
 }
 

@@ -18,6 +18,7 @@ class THelpWindow;
 class TInfoForm;
 class TNavigationMenu;
 class TPeriodOverview;
+class TPayrollOverview;
 class TPVOfficeButton;
 class TSettlementOverview;
 
@@ -51,6 +52,7 @@ public:
     std::function<void()> openAccountSettings;
     std::function<void()> openDaysOff;
     std::function<void()> printAccount;
+    std::function<void()> printPayroll; // the surcharge page's print
 
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
@@ -64,10 +66,12 @@ public:
     TPVOfficeButton *PVOfficeButton87; // "Zeitraumübersicht"
     TPVOfficeButton *PVOfficeButton88; // "Abrechnungsübersicht"
     TPVOfficeButton *PVOfficeButton89; // "Arbeitszeitkonto"
+    TPVOfficeButton *PVOfficeButton90; // "Zuschläge"
     QStackedWidget *PageControl1;
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
+    TPayrollOverview *TabSheet4;    // "Zuschläge"
     TClockControl *Clock = nullptr; // "Kommen" / "Gehen", set once it exists
 
     static const QStringList DatenFeldnamen;
@@ -87,6 +91,7 @@ public:
     void PVOfficeButton87Click();
     void PVOfficeButton88Click();
     void PVOfficeButton89Click();
+    void PVOfficeButton90Click();
     void Label24Click();
     void Label27Click();
     // The help at page (a file of the help, e.g. "zeitraum.htm"): the own help window, on

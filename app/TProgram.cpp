@@ -1,6 +1,7 @@
 #include "app/TProgram.h"
 
 #include "views/TAccountOverview.h"
+#include "views/TPayrollOverview.h"
 #include "widgets/ErrorBox.h"
 
 #include <utility>
@@ -15,7 +16,8 @@ TProgram::TProgram(Clock clock)
       mForm9(mDM, &mMainForm, mForm8), mAccountSettingsForm(mDM, &mMainForm),
       mDaysOffForm(mDM, &mMainForm),
       mPrintCommands(mDM, mPRNForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
-      mAccountPrint(*mMainForm.TabSheet3, mPrintCommands), mClockControl(mDM, mMainForm),
+      mAccountPrint(*mMainForm.TabSheet3, mPrintCommands),
+      mPayrollPrint(*mMainForm.TabSheet4, mPrintCommands), mClockControl(mDM, mMainForm),
       mExchange(mDM, mMainForm) {
     mMainForm.Clock = &mClockControl;
     mMainForm.InfoForm = &mInfoForm;
@@ -52,8 +54,18 @@ TProgram::TProgram(Clock clock)
     });
     QObject::connect(&mAccountSettingsForm, &TAccountSettingsForm::saved, account, refreshAccount);
     QObject::connect(&mDaysOffForm, &TDaysOffForm::changed, account, refreshAccount);
+    // The surcharge page counts the holidays of the account's state.
+    TPayrollOverview *payroll = mMainForm.TabSheet4;
+    QObject::connect(&mAccountSettingsForm, &TAccountSettingsForm::saved, payroll,
+                     guarded([payroll] {
+                         if (payroll->isVisible())
+                             payroll->refresh();
+                     }));
     mMainForm.printAccount = [this] {
         mAccountPrint.print();
+    };
+    mMainForm.printPayroll = [this] {
+        mPayrollPrint.print();
     };
     mMainForm.printPeriod = [this] {
         mPrintCommands.PVOfficeButton3Click();

@@ -4,6 +4,7 @@
 #include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
+#include "app/TPayrollPrint.h"
 #include "editors/TAccountSettingsForm.h"
 #include "editors/TDatenForm.h"
 #include "editors/TDaysOffForm.h"
@@ -51,6 +52,7 @@ private:
     TDaysOffForm mDaysOffForm;
     TPrintCommands mPrintCommands;
     TAccountPrint mAccountPrint;
+    TPayrollPrint mPayrollPrint;
     TClockControl mClockControl;
     TExchangeCommands mExchange;
 };

@@ -121,8 +121,9 @@ void TestClockControl::clockInAndOutAcrossARestart() {
         QCOMPARE(first.status(), u"Läuft seit 08:12 (0:00)"_s);
         // Beside the view tabs, not over one of them.
         QLabel *status = first.form.Clock->Status;
-        for (const TPVOfficeButton *tab : {first.form.PVOfficeButton87, first.form.PVOfficeButton88,
-                                           first.form.PVOfficeButton89})
+        for (const TPVOfficeButton *tab :
+             {first.form.PVOfficeButton87, first.form.PVOfficeButton88, first.form.PVOfficeButton89,
+              first.form.PVOfficeButton90})
             QVERIFY(!status->geometry().intersects(tab->geometry()));
         QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
         // What the minute's timer shows.

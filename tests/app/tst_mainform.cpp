@@ -14,6 +14,7 @@
 #include "app/WindowPosition.h"
 #include "store/TDM.h"
 #include "views/TAccountOverview.h"
+#include "views/TPayrollOverview.h"
 #include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -594,6 +595,18 @@ void TestMainForm::accountTabAndOlderDatabase() {
     QVERIFY(balance->isVisible());
     QCOMPARE(QAccessible::queryAccessibleInterface(balance)->text(QAccessible::Name),
              u"Saldo: -03:30"_s);
+
+    // The surcharge page on the same file, its wage column added at the start.
+    QVERIFY(env.db.value(u"SELECT Grundlohn FROM Arbeitszeitkonto"_s).isNull());
+    emit run.form.PVOfficeButton90->clicked();
+    QCOMPARE(run.form.PageControl1->currentIndex(), 3);
+    QVERIFY(run.form.PVOfficeButton90->Active());
+    QVERIFY(!run.form.PVOfficeButton87->Active());
+    QVERIFY(!run.form.PVOfficeButton89->Active());
+    QCOMPARE(run.form.TabSheet4->Baender.RecordCount(), 6);
+    QCOMPARE(run.form.TabSheet4->CategoryBox->count(), run.form.TabSheet2->ComboBox4->count());
+    emit run.form.PVOfficeButton88->clicked();
+    QVERIFY(!run.form.PVOfficeButton90->Active());
 }
 
 void TestMainForm::databaseFolderCommand_data() {
@@ -719,6 +732,9 @@ void TestMainForm::helpOpensThePageOfTheView() {
     emit run.form.PVOfficeButton88->clicked();
     QTest::keyClick(&run.form, Qt::Key_F1);
     QCOMPARE(run.form.helpWindow()->currentPage(), u"abrechnung.htm"_s);
+    emit run.form.PVOfficeButton90->clicked();
+    QTest::keyClick(&run.form, Qt::Key_F1);
+    QCOMPARE(run.form.helpWindow()->currentPage(), u"zuschlaege.htm"_s);
 
     QWidget dialog;
     run.form.helpOnF1(dialog, u"kategorien.htm"_s);

@@ -324,7 +324,7 @@ PERIOD_YEAR = (590, 53)
 SETTLEMENT_TAB = (416, 23)
 SETTLEMENT_YEAR = (540, 53)
 ACCOUNT_TAB = (563, 23)
-CLOCK_STATUS = (639, 13, 220, 20)  # "Läuft seit …" right of the last view tab
+CLOCK_STATUS = (722, 13, 120, 20)  # "Läuft seit …" right of the last view tab
 # Of the help window: its tab "Suche", and where the contents or the hits are listed.
 HELP_SEARCH_TAB = (140, 62)
 HELP_HITS = (30, 140, 220, 120)
@@ -785,7 +785,59 @@ def case_list_keys(p):
            "Tab verlässt die Liste nicht: Return öffnete den Editor")
 
 
+# The surcharge page: its tab, its wage field, its export button, its band grid's rows.
+PAYROLL_TAB = (670, 23)
+PAYROLL_WAGE = (364, 96)
+PAYROLL_EXPORT = (201 + 528, 53)
+PAYROLL_BANDS = (201, 150, 640, 100)
+CHRISTMAS_NIGHTS = [(datetime.date(2026, 12, 1) + datetime.timedelta(days=i), 22, 6)
+                    for i in range(31)]
+
+
+def case_payroll_christmas_nights(p):
+    """Night shifts 22:00-6:00 every day of December 2026 in Bavaria: the bands on the page, the
+    wage typed into its field, the CSV it exports."""
+    db = sqlite3.connect(p.database)
+    db.execute("UPDATE Arbeitszeitkonto SET Bundesland = 'BY'")
+    db.commit()
+    db.close()
+    p.click(*PAYROLL_TAB)
+    time.sleep(0.5)
+    hours_only = p.main_pixels(*PAYROLL_BANDS)
+    p.click(*PAYROLL_WAGE)
+    p.type("18,5")
+    p.key("Tab")
+    wait_until("Grundlohn gespeichert",
+               lambda: p.rows("SELECT Grundlohn FROM Arbeitszeitkonto") == [(18.5,)])
+    wait_until("Beträge angezeigt", lambda: p.main_pixels(*PAYROLL_BANDS) != hours_only)
+    shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "zuschlaege.png"))
+    path = os.path.join(p.work, "zuschlaege.csv")
+    p.click(*PAYROLL_EXPORT)
+    dialog = wait_until("Exportieren", lambda: p.window("Exportieren"))
+    wait_until("Exportieren aktiv", lambda: p.active() == dialog)
+    p.key("ctrl+a")
+    p.type(path)
+    p.key("Return")
+    wait_until("Datei geschrieben", lambda: os.path.exists(path))
+    with open(path, "rb") as f:
+        data = f.read()
+    # Hand-computed: every night 4 h at 25 % and 4 h at 40 %; the nights into and out of the
+    # four Sundays 6 h each, of the 26th into the 27th 2 h; 24th to 26th from 22:00 150 %,
+    # New Year's Eve from 22:00 and New Year until 6:00 125 %; at 18,50 € an hour.
+    expected = ("\ufeffZuschlag;Dauer;Stunden;Steuerfrei\r\n"
+                "Nacht 25 %;124:00;\"124,00\";\"573,50\"\r\n"
+                "Nacht 40 %;124:00;\"124,00\";\"917,60\"\r\n"
+                "Sonntag 50 %;44:00;\"44,00\";\"407,00\"\r\n"
+                "Feiertag 125 %;08:00;\"8,00\";\"185,00\"\r\n"
+                "Feiertag 150 %;22:00;\"22,00\";\"610,50\"\r\n"
+                "Gesamt;;;\"2.693,60\"\r\n").encode("utf-8")
+    expect(data == expected, "CSV: %r" % data)
+
+
 def case_offscreen_position(p):
+
     x, y, width, height = p.desktop.geometry(p.main)
     expect(0 <= x < 1280 - 100 and 0 <= y < 1024 - 100,
            "Hauptfenster außerhalb des Bildschirms bei %d, %d" % (x, y))
@@ -822,6 +874,8 @@ CASES = [
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
     ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
+    ("payroll_christmas_nights", case_payroll_christmas_nights,
+     {"view": YEAR_VIEW, "entries": CHRISTMAS_NIGHTS}),
     ("list_keys", case_list_keys,
      {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("offscreen_position", case_offscreen_position,
