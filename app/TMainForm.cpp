@@ -6,6 +6,7 @@
 #include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "widgets/TLinkLabel.h"
+#include "app/TMovedDatabase.h"
 #include "app/TNavigationMenu.h"
 #include "store/TSettings.h"
 #include "store/EConvertError.h"
@@ -296,6 +297,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
+    mMoved = std::make_unique<TMovedDatabase>(mDM.ADOConnection1, this);
     TBackup::install(mDM.ADOConnection1, [this](const QString &text) {
         // Shown after the change that asked for the copy, never in its way.
         QTimer::singleShot(0, this, [text] { showErrorBox(text); });

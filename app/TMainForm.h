@@ -15,6 +15,7 @@ class TExchangeCommands;
 class TDM;
 class THelpWindow;
 class TInfoForm;
+class TMovedDatabase;
 class TNavigationMenu;
 class TPeriodOverview;
 class TPVOfficeButton;
@@ -114,4 +115,5 @@ private:
     TDM &mDM;
     bool mStarted = false; // the first showing's start-up work ran to its end
     std::unique_ptr<THelpWindow> mHelpWindow;
+    std::unique_ptr<TMovedDatabase> mMoved; // from the opening of the database on
 };

@@ -68,8 +68,7 @@ void AccountSchema::addMissingTables(TConnection &connection) {
     // A file without the entries is no database of this program; it is left as it is.
     if (allThere(query) || !exists(query, u"Daten"_s))
         return;
-    if (connection.BeforeWrite)
-        connection.BeforeWrite();
+    connection.beforeWrite();
     // IMMEDIATE, so a second program starting at the same moment waits and then finds them.
     if (!query.exec(u"BEGIN IMMEDIATE"_s))
         throw EDatabaseError(failure(query.lastError()));

@@ -370,8 +370,7 @@ QString TEntryImport::Preview::text() const {
 }
 
 void TEntryImport::write(TConnection &connection, const Preview &preview) {
-    if (connection.BeforeWrite)
-        connection.BeforeWrite();
+    connection.beforeWrite();
     QSqlDatabase db = connection.database();
     QSqlQuery query(db);
     execOrThrow(query, u"BEGIN IMMEDIATE"_s);
