@@ -108,7 +108,10 @@ void TConnection::Open(const QString &fileName) {
         db.close();
         throw EDatabaseError(failure + mismatch);
     }
-    check.exec(u"PRAGMA synchronous = FULL"_s);
+    // EXTRA: in rollback-journal mode (the start before the write-ahead log, and at rest) a
+    // commit also syncs the folder after deleting the journal, so that a power cut cannot
+    // bring the journal back and undo the commit. With the log it is the same as FULL.
+    check.exec(u"PRAGMA synchronous = EXTRA"_s);
     mFileName = fileName;
 }
 
