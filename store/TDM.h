@@ -63,6 +63,8 @@ public:
     void KategorienAfterScroll(TDataSet &dataSet);
 
     static QString monthName(int month); // "Januar " … "Dezember ", empty outside 1 … 12
+    // KatBez of an entry whose category no longer exists.
+    static QString deletedCategoryText();
 
 private:
     // Takes the place of a walk over every row of Daten on every change.

@@ -600,6 +600,43 @@ def case_main_window_under_secondary_windows(p):
     wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
 
 
+def case_delete_used_category(p):
+    """Ctrl+Delete on a category that entries use asks; Return deactivates it, Escape keeps it;
+    an unused one is deleted after the usual question."""
+    db = sqlite3.connect(p.database)
+    db.execute("UPDATE Daten SET Kategorie = 3")
+    db.commit()
+    db.close()
+    p.click(*HEADING_OPTIONS)
+    p.click(*LINK_2)  # "Kategorien", its grid on the last category, "Büro"
+    categories = wait_until("Kategorien", lambda: p.window("Kategorien"))
+    wait_until("Kategorien aktiv", lambda: p.active() == categories)
+
+    def ask(title):
+        p.key("ctrl+Delete")
+        box = wait_until(title, lambda: p.window(title))
+        wait_until(title + " aktiv", lambda: p.active() == box)
+
+    def category(id):
+        return p.rows("SELECT Visible FROM Kategorien WHERE ID = %d" % id)
+
+    ask("Bestätigen")  # "Büro", which no entry uses
+    p.key("Return")
+    wait_until("Büro gelöscht", lambda: category(5) == [])
+    wait_until("Kategorien wieder aktiv", lambda: p.active() == categories)
+    ask("Kategorie wird verwendet")  # "Schulung"
+    p.key("Escape")
+    wait_until("Kategorien wieder aktiv", lambda: p.active() == categories)
+    expect(category(3) == [(1,)], "Abbrechen hat die Kategorie geändert: %s" % category(3))
+    ask("Kategorie wird verwendet")
+    p.key("Return")  # "Deaktivieren"
+    wait_until("Kategorie deaktiviert", lambda: category(3) == [(0,)])
+    wait_until("Kategorien wieder aktiv", lambda: p.active() == categories)
+    used = p.rows("SELECT COUNT(*) FROM Daten WHERE Kategorie = 3")[0][0]
+    expect(category(3) == [(0,)] and used == 3,
+           "Schulung: %s, Einträge mit ihr: %d" % (category(3), used))
+
+
 def running_clock(p):
     return p.rows("SELECT Beginn FROM Stempeluhr")
 
@@ -763,6 +800,9 @@ CASES = [
     ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
     ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
+    ("delete_used_category", case_delete_used_category,
+     {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)],
+      "categories": [(3, "Schulung", ""), (5, "Büro", "")]}),
     ("clock_across_restart", case_clock_across_restart, {"view": YEAR_VIEW}),
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
     ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
