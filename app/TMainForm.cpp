@@ -179,6 +179,7 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label5, &TLinkLabel::clicked, this, call(&openCategoryList));
     connect(menu.Label25, &TLinkLabel::clicked, this, call(&openSurcharges));
     connect(menu.Label31, &TLinkLabel::clicked, this, call(&openAccountSettings));
+    connect(menu.Label32, &TLinkLabel::clicked, this, call(&openRestore));
     connect(TabSheet3, &TAccountOverview::printRequested, this, call(&printAccount));
     connect(TabSheet3, &TAccountOverview::daysOffRequested, this, call(&openDaysOff));
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
@@ -309,23 +310,7 @@ void TMainForm::startUp() {
         QTimer::singleShot(0, this, [error = std::current_exception()] { showErrorBox(error); });
     }
 
-    TDataSet &aufschlaege = mDM.Aufschlaege;
-    aufschlaege.Open();
-    aufschlaege.First();
-    for (int i = 0; i <= 6; ++i)
-        WochentagsAufschlag[i + 1] = aufschlaege.FieldByName(u"WT%1"_s.arg(i))->AsString();
-    aufschlaege.Close();
-
-    resetCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
-    resetCategories(*TabSheet1->ComboBox6, TabSheet1->ComboBox7);
-    TDataSet &kategorien = mDM.Kategorien;
-    kategorien.Open();
-    for (kategorien.First(); !kategorien.Eof(); kategorien.Next()) {
-        const QString name = kategorien.FieldByName(u"Bezeichnung"_s)->AsString();
-        const QString id = kategorien.FieldByName(u"ID"_s)->AsString();
-        appendCategory(*TabSheet2->ComboBox4, TabSheet2->ComboBox5, name, id);
-        appendCategory(*TabSheet1->ComboBox6, TabSheet1->ComboBox7, name, id);
-    }
+    readMasterData();
 
     // Nothing shows the rows of the opening on every entry before the first refresh replaces
     // them, so with the controls held back they are never read.
@@ -348,6 +333,38 @@ void TMainForm::startUp() {
     mDM.ADOConnection1.useWriteAheadLog();
     mStarted = true;
     Clock->startUp();
+}
+
+void TMainForm::readMasterData() {
+    TDataSet &aufschlaege = mDM.Aufschlaege;
+    aufschlaege.Open();
+    aufschlaege.First();
+    for (int i = 0; i <= 6; ++i)
+        WochentagsAufschlag[i + 1] = aufschlaege.FieldByName(u"WT%1"_s.arg(i))->AsString();
+    aufschlaege.Close();
+
+    resetCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
+    resetCategories(*TabSheet1->ComboBox6, TabSheet1->ComboBox7);
+    TDataSet &kategorien = mDM.Kategorien;
+    kategorien.Close();
+    kategorien.Open();
+    for (kategorien.First(); !kategorien.Eof(); kategorien.Next()) {
+        const QString name = kategorien.FieldByName(u"Bezeichnung"_s)->AsString();
+        const QString id = kategorien.FieldByName(u"ID"_s)->AsString();
+        appendCategory(*TabSheet2->ComboBox4, TabSheet2->ComboBox5, name, id);
+        appendCategory(*TabSheet1->ComboBox6, TabSheet1->ComboBox7, name, id);
+    }
+}
+
+void TMainForm::databaseReplaced() {
+    mDM.Account.invalidate();
+    readMasterData();
+    mDM.Daten.Close();
+    mDM.Abrechnung.Close();
+    TabSheet2->PVOfficeButton13Click();
+    TabSheet1->PVOfficeButton11Click();
+    if (TabSheet3->isVisible())
+        TabSheet3->refresh();
 }
 
 void TMainForm::restoreColumns() {

@@ -38,6 +38,7 @@ public:
     TInfoForm *InfoForm = nullptr;
     std::function<void()> openCategoryList; // the category list dialog
     std::function<void()> openSurcharges;   // the weekday surcharge dialog
+    std::function<void()> openRestore;      // "Sicherung wiederherstellen…"
     std::function<void()> addEntry;         // "Eintrag hinzufügen"
     std::function<void()> changeEntry;      // "Eintrag ändern"
     std::function<void()> deleteEntry;      // "Eintrag löschen"
@@ -95,6 +96,9 @@ public:
     THelpWindow *helpWindow() const { return mHelpWindow.get(); } // null until first opened
     void Label29Click();
     void Label28Click();
+    // The file under the connection is another now (a restored copy): the weekday surcharges,
+    // the category choosers and every page are read from it again. Throws EDatabaseError.
+    void databaseReplaced();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -106,6 +110,7 @@ private:
     void FormShow();
     void FormCloseQuery();
     void startUp();
+    void readMasterData();
     void restoreColumns();
     void restoreViewState();
     void storeColumns();

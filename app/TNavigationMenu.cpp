@@ -82,6 +82,7 @@ TNavigationMenu::TNavigationMenu(QWidget *parent) : QWidget(parent) {
     Label5 = link(u"Kategorien"_s, ConfigList, 24);
     Label25 = link(u"Aufschläge"_s, ConfigList, 40);
     Label31 = link(u"Arbeitszeit"_s, ConfigList, 56);
+    Label32 = link(u"Sicherung wiederherstellen…"_s, ConfigList, 72);
     HelpList = linkList(PVOfficeButton8, 126);
     Label27 = link(u"Hilfe"_s, HelpList, 8);
     Label29 = link(u"Homepage / Kontakt"_s, HelpList, 24);

@@ -2,6 +2,7 @@
 #include "app/TCommandLine.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
+#include "editors/TRestoreForm.h"
 #include "editors/TDaysOffForm.h"
 #include "editors/TAccountSettingsForm.h"
 #include "editors/TDatenForm.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[]) {
     TForm9 Form9(DM, &MainForm, Form8);
     TAccountSettingsForm AccountSettingsForm(DM, &MainForm);
     TDaysOffForm DaysOffForm(DM, &MainForm);
+    TRestoreForm RestoreForm(DM.ADOConnection1, &MainForm);
     TPrintCommands PrintCommands(DM, PRNForm, *MainForm.TabSheet2, *MainForm.TabSheet1);
     TAccountPrint AccountPrint(*MainForm.TabSheet3, PrintCommands);
 
@@ -63,6 +65,11 @@ int main(int argc, char *argv[]) {
     MainForm.openSurcharges = [&WTAForm] {
         WTAForm.open();
     };
+    MainForm.openRestore = [&RestoreForm] {
+        RestoreForm.open();
+    };
+    QObject::connect(&RestoreForm, &TRestoreForm::restored, &MainForm,
+                     guarded([&MainForm] { MainForm.databaseReplaced(); }));
     MainForm.openAccountSettings = [&AccountSettingsForm] {
         AccountSettingsForm.open();
     };
