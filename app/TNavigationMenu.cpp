@@ -77,7 +77,7 @@ TNavigationMenu::TNavigationMenu(QWidget *parent) : QWidget(parent) {
     Label8 = link(u"Eintrag ändern"_s, DatenList, 24);
     Label2 = link(u"Eintrag löschen"_s, DatenList, 40);
     Label30 = link(u"Kommen"_s, DatenList, 64);
-    ConfigList = linkList(PVOfficeButton8, 126);
+    ConfigList = linkList(PVOfficeButton8, 151);
     Label24 = link(u"Datenbankpfad"_s, ConfigList, 8);
     Label5 = link(u"Kategorien"_s, ConfigList, 24);
     Label25 = link(u"Aufschläge"_s, ConfigList, 40);

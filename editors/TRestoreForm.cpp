@@ -14,10 +14,10 @@
 using namespace Qt::StringLiterals;
 
 TRestoreForm::TRestoreForm(TConnection &connection, QWidget *mainWindow)
-    : TEditorWindow(mainWindow, QSize(423, 207)), mConnection(connection), mMainWindow(mainWindow) {
+    : TEditorWindow(mainWindow, QSize(453, 207)), mConnection(connection), mMainWindow(mainWindow) {
     setWindowTitle(u"Sicherung wiederherstellen"_s);
     QWidget *panel = background();
-    PVOfficeButton86 = makeTitle(u" Sicherung wiederherstellen:"_s, QRect(5, 5, 413, 20), false);
+    PVOfficeButton86 = makeTitle(u" Sicherung wiederherstellen:"_s, QRect(5, 5, 443, 20), false);
 
     CopyList = new QTreeWidget(panel);
     CopyList->setGeometry(8, 32, 321, 170);
@@ -31,9 +31,9 @@ TRestoreForm::TRestoreForm(TConnection &connection, QWidget *mainWindow)
     connect(CopyList, &QTreeWidget::itemActivated, this,
             guarded([this] { PVOfficeButton1Click(); }));
 
-    PVOfficeButton1 = makeCommandButton(u"Wiederherstellen"_s, QRect(336, 32, 81, 20),
+    PVOfficeButton1 = makeCommandButton(u"Wiederherstellen"_s, QRect(336, 32, 111, 20),
                                         [this] { PVOfficeButton1Click(); });
-    PVOfficeButton88 = makeCommandButton(u"Schließen"_s, QRect(336, 182, 81, 20),
+    PVOfficeButton88 = makeCommandButton(u"Schließen"_s, QRect(336, 182, 111, 20),
                                          [this] { PVOfficeButton88Click(); });
     setCancelButton(PVOfficeButton88);
 }

@@ -637,6 +637,47 @@ def case_delete_used_category(p):
            "Schulung: %s, Einträge mit ihr: %d" % (category(3), used))
 
 
+LINK_5 = (50, 102)  # "Sicherung wiederherstellen…" among the options
+
+
+def case_restore_backup(p):
+    """"Sicherung wiederherstellen…": the newest copy chosen with Return and the question
+    answered with Return; the file then holds the copy, the file as it was is kept beside it."""
+    folder = os.path.dirname(p.database)
+    backups = os.path.join(folder, "Sicherung")
+    os.makedirs(backups)
+    source = sqlite3.connect(p.database)
+    for name in ("sdx-2026-03-01-081530.mdb", "sdx-2026-03-02-174005.mdb"):
+        copy = sqlite3.connect(os.path.join(backups, name))
+        source.backup(copy)
+        copy.close()
+        source.execute("DELETE FROM Daten WHERE ID = (SELECT MIN(ID) FROM Daten)")
+        source.commit()
+    source.close()
+    p.click(*HEADING_OPTIONS)
+    p.click(*LINK_5)
+    dialog = wait_until("Sicherung wiederherstellen",
+                        lambda: p.window("Sicherung wiederherstellen"))
+    wait_until("Sicherung wiederherstellen aktiv", lambda: p.active() == dialog)
+    shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "restore.png"))
+    p.key("Return")  # the newest copy, chosen
+    question = wait_until("Bestätigen", lambda: p.window("Bestätigen"))
+    wait_until("Bestätigen aktiv", lambda: p.active() == question)
+    p.key("Return")  # "Ja"
+    wait_until("Sicherung wiederhergestellt",
+               lambda: not p.window("Sicherung wiederherstellen"))
+    kept = [name for name in os.listdir(folder) if name.startswith("sdx-vor-Wiederherstellung-")]
+    entries = p.rows("SELECT COUNT(*) FROM Daten")[0][0]
+    expect(entries == 2 and len(kept) == 1,
+           "nach der Wiederherstellung %d Einträge, aufbewahrt: %s" % (entries, kept))
+    before = sqlite3.connect(os.path.join(folder, kept[0]))
+    left = before.execute("SELECT COUNT(*) FROM Daten").fetchone()[0]
+    before.close()
+    expect(left == 1, "die aufbewahrte Datei hat %d Einträge" % left)
+
+
 def running_clock(p):
     return p.rows("SELECT Beginn FROM Stempeluhr")
 
@@ -803,6 +844,9 @@ CASES = [
     ("delete_used_category", case_delete_used_category,
      {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)],
       "categories": [(3, "Schulung", ""), (5, "Büro", "")]}),
+    ("restore_backup", case_restore_backup,
+     {"view": YEAR_VIEW,
+      "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("clock_across_restart", case_clock_across_restart, {"view": YEAR_VIEW}),
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
     ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
