@@ -188,6 +188,11 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label29, &TLinkLabel::clicked, this, &TMainForm::Label29Click);
     connect(menu.Label28, &TLinkLabel::clicked, this, &TMainForm::Label28Click);
     connect(TabSheet2, &TPeriodOverview::editRequested, this, call(&changeEntry));
+    connect(TabSheet2, &TPeriodOverview::addRequested, this, call(&addEntry));
+    connect(TabSheet2, &TPeriodOverview::copyRequested, this, call(&copyEntry));
+    connect(TabSheet2, &TPeriodOverview::deleteRequested, this, call(&deleteEntry));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this), &QShortcut::activated, this,
+            call(&addEntry));
     connect(TabSheet1, &TSettlementOverview::editRequested, this, call(&changeEntry));
     connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
@@ -216,10 +221,18 @@ void TMainForm::FormCreate() {
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
-    move(visibleWindowPosition({stored.left, stored.top}, stored.width,
-                               style()->pixelMetric(QStyle::PM_TitleBarHeight),
-                               {TSettings::Window().left, TSettings::Window().top}, screens));
-    resize(stored.width, stored.height);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QPoint position =
+        visibleWindowPosition({stored.left, stored.top}, stored.width, titleBar,
+                              {TSettings::Window().left, TSettings::Window().top}, screens);
+    // The window manager's frame is not known before the first showing; a generous guess keeps
+    // the title bar's buttons on a screen smaller than the one the size was stored on.
+    const int border = 8;
+    const QRect geometry =
+        fittedWindowGeometry({position, QSize(stored.width, stored.height)},
+                             QMargins(border, titleBar + border, border, border), screens);
+    move(geometry.topLeft());
+    resize(geometry.size());
     (stored.printing == 1 ? TabSheet2->StandardHochformat1 : TabSheet2->mitBemerkungenQuerformat1)
         ->setChecked(true);
     setWindowState(stored.max == 1 ? Qt::WindowMaximized : Qt::WindowNoState);

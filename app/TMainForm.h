@@ -41,6 +41,7 @@ public:
     std::function<void()> openRestore;      // "Sicherung wiederherstellen…"
     std::function<void()> addEntry;         // "Eintrag hinzufügen"
     std::function<void()> changeEntry;      // "Eintrag ändern"
+    std::function<void()> copyEntry;        // "Eintrag kopieren"
     std::function<void()> deleteEntry;      // "Eintrag löschen"
     std::function<void()> printPeriod;      // the period print
     std::function<void()> printSettlement;  // the settlement print

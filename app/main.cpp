@@ -56,6 +56,9 @@ int main(int argc, char *argv[]) {
     MainForm.changeEntry = [&DatenForm] {
         DatenForm.changeEntry();
     };
+    MainForm.copyEntry = [&DatenForm] {
+        DatenForm.copyEntry();
+    };
     MainForm.deleteEntry = [&DatenForm] {
         DatenForm.deleteEntry();
     };

@@ -228,6 +228,34 @@ void TDatenForm::addEntry() {
     focusDate();
 }
 
+void TDatenForm::copyEntry() {
+    if (!hasEntry()) {
+        informationBox(noEntryText());
+        return;
+    }
+    TDataSet &daten = mDM.Daten;
+    // The surcharge is chosen for the new day, as for every new entry.
+    const QStringList copied{u"Von"_s, u"Bis"_s, u"Kategorie"_s, u"Bemerkungen"_s};
+    QVariantList values;
+    for (const QString &name : copied)
+        values << daten.FieldByName(name)->Value();
+    addEntry();
+    try {
+        for (qsizetype i = 0; i < copied.size(); ++i)
+            daten.FieldByName(copied[i])->setValue(values[i]);
+        DateTimePicker2->setDateTime(dateTimeFromValue(daten.FieldByName(u"Von"_s)->AsDateTime()));
+        DateTimePicker3->setDateTime(dateTimeFromValue(daten.FieldByName(u"Bis"_s)->AsDateTime()));
+        // The copied category stays choosable, even when it is inactive now.
+        const TField *kategorie = daten.FieldByName(u"Kategorie"_s);
+        if (!kategorie->IsNull() && kategorie->AsInteger() != 0)
+            switchCategoryFilter(u"Visible=1 or ID=%1"_s.arg(kategorie->AsInteger()));
+    } catch (...) {
+        abandonOpening();
+        throw;
+    }
+    DateTimePicker1Exit();
+}
+
 void TDatenForm::changeEntry() {
     if (!hasEntry()) {
         informationBox(noEntryText());

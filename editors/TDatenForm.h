@@ -60,6 +60,9 @@ public:
     // The menu commands. With no entry in Daten, changing and deleting only say so.
     void addEntry();    // "Eintrag hinzufügen"
     void changeEntry(); // "Eintrag ändern"
+    // "Eintrag kopieren": a new entry with the current row's times, category and remarks,
+    // dated today with today's surcharge, opened for saving.
+    void copyEntry();
     void deleteEntry(); // "Eintrag löschen"
 
     void DateTimePicker1Exit(); // date step, then Neuberechnung

@@ -137,8 +137,10 @@ bool isLeavingFocus(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-void whenLeft(QWidget *control, std::function<void()> handler) {
-    control->installEventFilter(new FocusLeft(control, std::move(handler)));
+QObject *whenLeft(QWidget *control, std::function<void()> handler) {
+    auto *filter = new FocusLeft(control, std::move(handler));
+    control->installEventFilter(filter);
+    return filter;
 }
 
 void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &total) {

@@ -39,8 +39,9 @@ TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent);
 // popup (a context menu, a list), another window or a message box taking the focus does not.
 bool isLeavingFocus(Qt::FocusReason reason);
 
-// Runs handler whenever the user leaves the control (isLeavingFocus), changed or not.
-void whenLeft(QWidget *control, std::function<void()> handler);
+// Runs handler whenever the user leaves the control (isLeavingFocus), changed or not. Returns the
+// filter that does it, a child of control; deleting it ends the watch.
+QObject *whenLeft(QWidget *control, std::function<void()> handler);
 
 // Gives the first column showing fieldName the title "Gesamt: " and the total text.
 void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &total);

@@ -94,6 +94,8 @@ private slots:
     void firstStartWithEmptySettings();
     void visiblePosition_data();
     void visiblePosition();
+    void fittedGeometry_data();
+    void fittedGeometry();
     void storedWindowSettings_data();
     void storedWindowSettings();
     void databaseMissingAndDialogCancelled();
@@ -108,6 +110,7 @@ private slots:
     void quitEntryStoresLikeClosing();
     void soundFileRunsWithALogBeside();
     void groupsAndTabs();
+    void everyControlOfThePagesFits();
     void accountTabAndOlderDatabase();
     void databaseFolderCommand_data();
     void databaseFolderCommand();
@@ -162,6 +165,37 @@ void TestMainForm::visiblePosition() {
     QFETCH(QList<QRect>, screens);
     // Width 848, title bar 20 pixels high.
     QTEST(visibleWindowPosition(stored, 848, 20, QPoint(20, 20), screens), "expected");
+}
+
+void TestMainForm::fittedGeometry_data() {
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QRect>("expected");
+
+    const QList<QRect> small{QRect(0, 0, 1024, 768)};
+    const QList<QRect> two{QRect(0, 0, 1024, 768), QRect(1024, 0, 1920, 1080)};
+    // Frame: 4 pixels around, title bar 20 above.
+    QTest::newRow("fits") << QRect(20, 20, 848, 461) << small << QRect(20, 20, 848, 461);
+    QTest::newRow("right edge outside, stored on a larger screen")
+        << QRect(100, 80, 1000, 600) << small << QRect(16, 80, 1000, 600);
+    QTest::newRow("bottom outside")
+        << QRect(20, 500, 848, 461) << small << QRect(20, 279, 848, 461);
+    QTest::newRow("larger than the screen")
+        << QRect(0, 0, 1200, 900) << small << QRect(0, 0, 1016, 740);
+    QTest::newRow("mostly on the second screen")
+        << QRect(1000, 100, 848, 461) << two << QRect(1024, 100, 848, 461);
+    QTest::newRow("left of every screen")
+        << QRect(-800, 20, 848, 461) << small << QRect(0, 20, 848, 461);
+    QTest::newRow("size at the integer limit")
+        << QRect(0, 0, INT_MAX, INT_MAX) << small << QRect(0, 0, 1016, 740);
+    QTest::newRow("no screen") << QRect(100, 80, 1000, 600) << QList<QRect>()
+                               << QRect(100, 80, 1000, 600);
+}
+
+void TestMainForm::fittedGeometry() {
+    QFETCH(QRect, stored);
+    QFETCH(QList<QRect>, screens);
+    QTEST(fittedWindowGeometry(stored, QMargins(4, 24, 4, 4), screens), "expected");
 }
 
 void TestMainForm::storedWindowSettings_data() {
@@ -486,6 +520,35 @@ void TestMainForm::groupsAndTabs() {
     emit run.form.PVOfficeButton87->clicked();
     QCOMPARE(run.form.PageControl1->currentIndex(), 0);
     QVERIFY(run.form.PVOfficeButton87->Active());
+}
+
+// At the window's first size every button and field of each page's filter bar is seen whole.
+void TestMainForm::everyControlOfThePagesFits() {
+    Environment env;
+    Run run;
+    run.start();
+    QCOMPARE(run.form.size(), QSize(882, 461));
+    for (int index = 0; index < run.form.PageControl1->count(); ++index) {
+        run.form.PageControl1->setCurrentIndex(index);
+        QWidget *page = run.form.PageControl1->currentWidget();
+        auto *bar = page->findChild<TPVOfficeButton *>();
+        QVERIFY(bar);
+        // The bar's border takes the outermost pixels.
+        const QRect seen = bar->rect()
+                               .intersected(QRect(bar->mapFrom(page, QPoint(0, 0)), page->size()))
+                               .adjusted(2, 2, -2, -2);
+        for (QWidget *control : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            QRect used = control->geometry();
+            // A label needs the room of its text only.
+            if (const auto *label = qobject_cast<QLabel *>(control))
+                used.setWidth(label->fontMetrics().horizontalAdvance(label->text()));
+            if (control->isVisibleTo(bar)) {
+                QVERIFY2(seen.contains(used),
+                         qPrintable(QString::fromLatin1(page->metaObject()->className()) + u": "_s +
+                                    control->accessibleName() + control->toolTip()));
+            }
+        }
+    }
 }
 
 // A database made before the account gets its tables at the start, after the daily copy, and
