@@ -17,10 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void prepare(const QString &folder) {
-    Schema::createDatabase(folder, 2026);
-}
-
 void append(TDM &dm, double datum, const QString &remark) {
     dm.Daten.Append();
     dm.Daten.FieldByName(u"Datum"_s)->setAsDateTime(datum);
@@ -54,6 +50,27 @@ const QDateTime early{QDate(2026, 3, 1), QTime(8, 15, 30)};
 const QDateTime late{QDate(2026, 3, 2), QTime(17, 40, 5)};
 const QDateTime restoring{QDate(2026, 3, 3), QTime(10, 0, 0)};
 
+// The program on a new database in a folder of its own; the copies are made by hand.
+struct Fixture {
+    QTemporaryDir root;
+    QString folder = [this] {
+        const QString made = root.filePath(u"daten"_s);
+        Schema::createDatabase(made, 2026);
+        return made;
+    }();
+    QString file = Schema::databaseFile(folder);
+    ProgramRun run{folder};
+    TDM &dm = run.dm;
+    std::unique_ptr<TBackup> backup;
+
+    QStringList start() {
+        const QStringList texts = run.start();
+        dm.ADOConnection1.BeforeWrite = nullptr;
+        backup = std::make_unique<TBackup>(dm.ADOConnection1, TBackup::Report());
+        return texts;
+    }
+};
+
 } // namespace
 
 // "Sicherung wiederherstellen" on a real folder: the copies listed with what they hold, the
@@ -67,15 +84,13 @@ private slots:
 };
 
 void TestRestore::restoresTheChosenCopy() {
-    QTemporaryDir root;
-    const QString folder = root.filePath(u"daten"_s);
-    const QString file = Schema::databaseFile(folder);
-    prepare(folder);
-    ProgramRun run(folder);
-    QCOMPARE(run.start(), QStringList());
-    TDM &dm = run.dm;
-    run.dm.ADOConnection1.BeforeWrite = nullptr; // the copies of this test are made by hand
-    TBackup backup(dm.ADOConnection1, {});
+    Fixture f;
+    QCOMPARE(f.start(), QStringList());
+    TDM &dm = f.dm;
+    ProgramRun &run = f.run;
+    const QString &folder = f.folder;
+    const QString &file = f.file;
+    TBackup &backup = *f.backup;
     append(dm, 46080, u"eins"_s); // 27.02.2026
     backup.makeCopy(early);
     append(dm, 46081, u"zwei"_s);
@@ -133,14 +148,12 @@ void TestRestore::restoresTheChosenCopy() {
 }
 
 void TestRestore::refusedWhileAnotherProgramHasTheFile() {
-    QTemporaryDir root;
-    const QString folder = root.filePath(u"daten"_s);
-    const QString file = Schema::databaseFile(folder);
-    prepare(folder);
-    ProgramRun run(folder);
-    QCOMPARE(run.start(), QStringList());
-    run.dm.ADOConnection1.BeforeWrite = nullptr;
-    TBackup backup(run.dm.ADOConnection1, {});
+    Fixture f;
+    QCOMPARE(f.start(), QStringList());
+    ProgramRun &run = f.run;
+    const QString &folder = f.folder;
+    const QString &file = f.file;
+    TBackup &backup = *f.backup;
     append(run.dm, 46080, u"eins"_s);
     const QString copy = backup.makeCopy(early);
     append(run.dm, 46081, u"zwei"_s);
