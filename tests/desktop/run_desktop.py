@@ -424,6 +424,27 @@ def case_editor_typed_dates(p):
            "gespeichert: %s" % got)
 
 
+def case_moved_file_saved_again(p):
+    """The database file deleted while an entry is typed: saving asks; Return saves the open
+    database to its place again and the entry into it."""
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("16:00")
+    os.remove(p.database)
+    p.key("Return")
+    box = wait_until("Datenbankdatei verschoben", lambda: p.window("Datenbankdatei verschoben"))
+    wait_until("Datenbankdatei verschoben aktiv", lambda: p.active() == box)
+    expect(p.window("Neuer Eintrag"), "Editor während der Frage geschlossen")
+    p.key("Return")  # "Wieder dort speichern"
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    expect(os.path.exists(p.database), "sdx.mdb nicht wieder angelegt")
+    got = stored_entries(p)
+    expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
+
+
 def case_editor_calendar_keys(p):
     """Alt+Down and F4 open the calendar; its arrow keys move the day."""
     for key, move in (("alt+Down", "Right"), ("F4", "Down")):
@@ -890,6 +911,7 @@ CASES = [
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(20)]}),
     ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
+    ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
     ("editor_category_keys", case_editor_category_keys,
      {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
     ("close_keeps_entry", case_close_keeps_entry, {"view": YEAR_VIEW}),
