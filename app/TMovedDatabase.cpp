@@ -61,7 +61,8 @@ bool TMovedDatabase::check(bool changePending) {
     if (changePending)
         text += u" Ihre Eingabe bleibt bis dahin im Fenster."_s;
 
-    QMessageBox box(QMessageBox::Warning, u"Datenbankdatei verschoben"_s, text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Warning, u"Datenbankdatei verschoben"_s, text,
+                    QMessageBox::NoButton,
                     QApplication::activeWindow() ? QApplication::activeWindow() : mWindow);
     QPushButton *back = box.addButton(u"Wieder dort speichern"_s, QMessageBox::AcceptRole);
     QPushButton *elsewhere = box.addButton(u"Speichern unter …"_s, QMessageBox::ActionRole);
