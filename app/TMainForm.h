@@ -9,10 +9,11 @@
 #include <memory>
 
 class QStackedWidget;
+class QUrl;
 class TAccountOverview;
 class TClockControl;
-class TExchangeCommands;
 class TDM;
+class TDataSet;
 class THelpWindow;
 class TInfoForm;
 class TMovedDatabase;
@@ -33,6 +34,8 @@ public:
 
     // The start-up and folder dialogs ask through this for a database file; "" means cancelled.
     static std::function<QString(QWidget *parent, const QString &startFolder)> OpenDialog1;
+    // Web pages and e-mail addresses open through this; false when no program took it.
+    static std::function<bool(const QUrl &url)> OpenUrl;
 
     // The other windows, set once they exist.
     TInfoForm *InfoForm = nullptr;
@@ -67,8 +70,7 @@ public:
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
-    TClockControl *Clock;           // "Kommen" / "Gehen"
-    TExchangeCommands *Exchange;    // "Exportieren …", "Importieren …"
+    TClockControl *Clock = nullptr; // "Kommen" / "Gehen", set once it exists
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
@@ -112,6 +114,7 @@ private:
     void FormCloseQuery();
     void startUp();
     void readMasterData();
+    void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
     void restoreColumns();
     void restoreViewState();
     void storeColumns();

@@ -20,8 +20,8 @@ std::function<QString(QWidget *, const QString &)> TMovedDatabase::SaveDialog1 =
                                             u"Datenbank (*.mdb);;Alle Dateien (*)"_s);
     };
 
-TMovedDatabase::TMovedDatabase(TConnection &connection, QWidget *window)
-    : mConnection(connection), mWindow(window) {
+TMovedDatabase::TMovedDatabase(TConnection &connection, QWidget *window, Clock clock)
+    : mConnection(connection), mWindow(window), mClock(std::move(clock)) {
     mConnection.OnMoved = [this] {
         return check(true);
     };
@@ -83,7 +83,7 @@ bool TMovedDatabase::check(bool changePending) {
 
 bool TMovedDatabase::saveTo(const QString &target) {
     try {
-        mConnection.saveAndReopen(target, asideName(target, QDateTime::currentDateTime()));
+        mConnection.saveAndReopen(target, asideName(target, mClock()));
         return true;
     } catch (const EDatabaseError &error) {
         showErrorBox(error.message());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Clock.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -18,8 +20,9 @@ class TMovedDatabase : public QObject {
     Q_OBJECT
 
 public:
-    // The connection must outlive this object; window is the program's main window.
-    TMovedDatabase(TConnection &connection, QWidget *window);
+    // The connection must outlive this object; window is the program's main window; clock
+    // names a file kept aside.
+    TMovedDatabase(TConnection &connection, QWidget *window, Clock clock);
     ~TMovedDatabase() override;
 
     // Asks when the file has moved; true when the database is in reach again (or never left).
@@ -37,5 +40,6 @@ private:
 
     TConnection &mConnection;
     QWidget *mWindow;
+    Clock mClock;
     bool mAsking = false;
 };

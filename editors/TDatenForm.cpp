@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -49,10 +50,10 @@ QPixmap newCategoryIcon() {
     return pixmap;
 }
 
+// The entry's fate first: other problems may be told below it in the same box.
 QString saveFailedText(const QString &databaseMessage) {
-    return databaseMessage +
-           u"\n\nDer Eintrag wurde nicht gespeichert. Sie können erneut speichern oder "
-           u"abbrechen."_s;
+    return u"Der Eintrag wurde nicht gespeichert.\n\n"_s + databaseMessage +
+           u"\n\nSie können erneut speichern oder abbrechen."_s;
 }
 
 QString savedButTotalFailedText(const QString &databaseMessage) {
@@ -210,7 +211,7 @@ void TDatenForm::addEntry() {
     readHolidayRules();
     try {
         daten.Append();
-        const QDateTime moment = now();
+        const QDateTime moment = mDM.clock()();
         DateTimePicker1->setDate(moment.date());
         daten.FieldByName(u"Datum"_s)->setAsDateTime(valueFromDateTime(moment));
         DateTimePicker2->setDateTime(dateTimeFromValue(0));
@@ -326,8 +327,11 @@ QString TDatenForm::weekdaySurcharge() const {
 
 void TDatenForm::showHoliday() {
     const QString name = Holidays::nameOf(DateTimePicker1->date(), mRules.state);
-    HolidayLabel->setText(
-        HolidayLabel->fontMetrics().elidedText(name, Qt::ElideRight, HolidayLabel->width()));
+    // The whole name: the window grows to the right for a long one.
+    const int nameWidth = HolidayLabel->fontMetrics().horizontalAdvance(name);
+    HolidayLabel->resize(std::max(50, nameWidth + 2), HolidayLabel->height());
+    setClientWidth(HolidayLabel->geometry().right() + 4);
+    HolidayLabel->setText(name);
     HolidayLabel->setToolTip(name);
     HolidayLabel->setAccessibleName(name);
 }

@@ -13,8 +13,9 @@
 
 using namespace Qt::StringLiterals;
 
-TRestoreForm::TRestoreForm(TConnection &connection, QWidget *mainWindow)
-    : TEditorWindow(mainWindow, QSize(453, 207)), mConnection(connection), mMainWindow(mainWindow) {
+TRestoreForm::TRestoreForm(TConnection &connection, QWidget *mainWindow, Clock clock)
+    : TEditorWindow(mainWindow, QSize(453, 207)), mConnection(connection), mMainWindow(mainWindow),
+      mClock(std::move(clock)) {
     setWindowTitle(u"Sicherung wiederherstellen"_s);
     QWidget *panel = background();
     PVOfficeButton86 = makeTitle(u" Sicherung wiederherstellen:"_s, QRect(5, 5, 443, 20), false);
@@ -73,7 +74,7 @@ void TRestoreForm::PVOfficeButton1Click() {
         informationBox(noCopiesText());
         return;
     }
-    const QString aside = BackupRestore::asideName(mConnection.fileName(), now());
+    const QString aside = BackupRestore::asideName(mConnection.fileName(), mClock());
     if (!confirmationBox(restoreQuestion(item->data(1, Qt::UserRole).toDateTime(), aside)))
         return;
     BackupRestore::restore(mConnection, item->data(0, Qt::UserRole).toString(), aside);

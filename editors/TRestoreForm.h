@@ -1,10 +1,9 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
+#include "store/Clock.h"
 
 #include <QDateTime>
-
-#include <functional>
 
 class QTreeWidget;
 class TConnection;
@@ -17,18 +16,13 @@ class TRestoreForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    // The connection must outlive the dialog.
-    TRestoreForm(TConnection &connection, QWidget *mainWindow);
+    // The connection must outlive the dialog; clock names the kept file.
+    TRestoreForm(TConnection &connection, QWidget *mainWindow, Clock clock);
 
     TPVOfficeButton *PVOfficeButton86; // title
     QTreeWidget *CopyList;
     TPVOfficeButton *PVOfficeButton1;  // "Wiederherstellen"
     TPVOfficeButton *PVOfficeButton88; // "Schließen"
-
-    // The moment that names the kept file.
-    std::function<QDateTime()> now = [] {
-        return QDateTime::currentDateTime();
-    };
 
     // Lists the copies and shows the dialog over the main window.
     void open();
@@ -48,4 +42,5 @@ protected:
 private:
     TConnection &mConnection;
     QWidget *mMainWindow;
+    Clock mClock;
 };

@@ -2,6 +2,7 @@
 
 #include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
+#include "store/StoreLog.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -187,8 +188,11 @@ QString TConnection::movedText() const {
 }
 
 void TConnection::beforeWrite() {
-    if (fileMoved() && (!OnMoved || !OnMoved() || fileMoved()))
-        throw EDatabaseError(movedText());
+    if (fileMoved()) {
+        qCWarning(lcStore) << "database file moved away while open:" << mFileName;
+        if (!OnMoved || !OnMoved() || fileMoved())
+            throw EDatabaseError(movedText());
+    }
     if (BeforeWrite)
         BeforeWrite();
 }
@@ -237,6 +241,7 @@ void TConnection::saveAndReopen(const QString &target, const QString &aside) {
     if (!DurableFiles::renameInto(copy.fileName(), target))
         throw EDatabaseError(failure + u"Die Datei kann nicht umbenannt werden."_s + kept);
     Open(target);
+    qCInfo(lcStore) << "open database saved again as" << target;
 }
 
 QString TConnection::errorText(const QSqlError &error) {

@@ -187,7 +187,8 @@ TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
         entry.von = minuteOfDay(*times[0]);
         entry.bis = minuteOfDay(*times[1]);
         entry.aufschlag = cell(record, u"aufschlag"_s).trimmed();
-        entry.kategorie = CsvFormat::fromTextField(cell(record, u"kategorie"_s)).trimmed();
+        // As exported: blanks and tabs belong to the name.
+        entry.kategorie = CsvFormat::fromTextField(cell(record, u"kategorie"_s));
         entry.bemerkungen = CsvFormat::fromTextField(cell(record, u"bemerkungen"_s));
         read.entries.push_back(entry);
     }
@@ -271,7 +272,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
     QHash<QString, Category> categories;
     execOrThrow(query, u"SELECT ID, Bezeichnung, Aufschlag FROM Kategorien ORDER BY ID"_s);
     while (query.next()) {
-        const QString name = query.value(1).toString().trimmed().toLower();
+        const QString name = query.value(1).toString().toLower();
         if (!categories.contains(name))
             categories.insert(name, {query.value(0).toInt(), query.value(2).toString()});
     }

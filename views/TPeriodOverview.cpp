@@ -47,14 +47,15 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     ComboBox2->setCurrentIndex(Monat);
     PVOfficeButton13 =
         makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 136);
-    DateTimePicker3 = makeDatePicker(FilterBar, 170, 95);
+    const QDate today = dm.clock()().date();
+    DateTimePicker3 = makeDatePicker(today, FilterBar, 170, 95);
     ComboBox3 = makeChooser(monthNames, FilterBar, 272, 90);
     ComboBox3->setMaxVisibleItems(12);
-    ComboBox3->setCurrentIndex(QDate::currentDate().month() - 1);
+    ComboBox3->setCurrentIndex(today.month() - 1);
     Edit1 = makeYearField(FilterBar, 370);
     UpDown2 = new TUpDown(Edit1, FilterBar);
     UpDown2->setGeometry(Edit1->geometry().right() + 1, 10, 16, 21);
-    UpDown2->setPosition(QDate::currentDate().year());
+    UpDown2->setPosition(today.year());
     ComboBox4 = makeChooser({u"ALLE"_s}, FilterBar, 440, 150);
     ComboBox5 = QStringList{u"0"_s};
     PVOfficeButton3 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 598);

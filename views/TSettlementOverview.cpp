@@ -28,7 +28,7 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
 
     FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
     layout->addWidget(FilterBar);
-    QLabel *modeLabel = makeLabel(u"Abschluszeitraum:"_s, FilterBar, 8);
+    QLabel *modeLabel = makeLabel(u"Abschlusszeitraum:"_s, FilterBar, 8);
     ComboBox1 = makeChooser({u"Wöchentlich"_s, u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 118, 100);
     labelField(modeLabel, ComboBox1);
     PVOfficeButton11 =
@@ -38,7 +38,7 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     labelField(yearLabel, Edit2);
     UpDown1 = new TUpDown(Edit2, FilterBar);
     UpDown1->setGeometry(Edit2->geometry().right() + 1, 10, 16, 21);
-    UpDown1->setPosition(QDate::currentDate().year());
+    UpDown1->setPosition(dm.clock()().date().year());
     UpDown1->setAccessibleName(Edit2->accessibleName());
     QLabel *categoryLabel = makeLabel(u"Kategorie:"_s, FilterBar, 408);
     ComboBox6 = makeChooser({u"ALLE"_s}, FilterBar, 470, 140);

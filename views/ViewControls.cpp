@@ -66,8 +66,8 @@ QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width)
     return chooser;
 }
 
-QDateEdit *makeDatePicker(QWidget *bar, int x, int width) {
-    auto *picker = new QDateEdit(QDate::currentDate(), bar);
+QDateEdit *makeDatePicker(QDate date, QWidget *bar, int x, int width) {
+    auto *picker = new QDateEdit(date, bar);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(u"dd.MM.yyyy"_s);
     picker->setGeometry(x, controlTop, width, controlHeight);

@@ -2,6 +2,7 @@
 
 #include "widgets/PVOfficeScheme.h"
 
+#include <QDate>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,7 @@ QLabel *makeLabel(const QString &text, QWidget *bar, int x);
 // label's text without the trailing colon.
 void labelField(QLabel *label, QWidget *field);
 QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width);
-QDateEdit *makeDatePicker(QWidget *bar, int x, int width);
+QDateEdit *makeDatePicker(QDate date, QWidget *bar, int x, int width);
 QLineEdit *makeYearField(QWidget *bar, int x);
 // Named by its hint; the Tab key reaches it and Space or Return click it. Width in pixels.
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,

@@ -1,9 +1,11 @@
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/TClockControl.h"
 #include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -20,11 +22,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One program on the database: the main window with its clock pinned to `now`.
+// One program on the database, its clock pinned to `now`.
 struct Program {
-    TDM dm;
-    TMainForm form{dm};
     QDateTime now;
+    TProgram program{[this] {
+        return now;
+    }};
+    TDM &dm = program.dm();
+    TMainForm &form = program.mainForm();
     int editorOpenings = 0;
     QStringList questions;
     TClockControl::LongRunningChoice answer;
@@ -32,9 +37,6 @@ struct Program {
     explicit Program(const QDateTime &at, TClockControl::LongRunningChoice startAnswer =
                                               TClockControl::LongRunningChoice::KeepRunning)
         : now(at), answer(startAnswer) {
-        form.Clock->now = [this] {
-            return now;
-        };
         form.Clock->askLongRunning = [this](const QString &question) {
             questions << question;
             return answer;
@@ -53,7 +55,7 @@ struct Program {
 struct Environment {
     QTemporaryDir settings;
     TempDatabase db;
-    const QDate today = QDate::currentDate();
+    const QDate today = testNow().date();
 
     Environment() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,

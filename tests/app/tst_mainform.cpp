@@ -1,4 +1,5 @@
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/CentredBox.h"
@@ -7,6 +8,7 @@
 #include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
 #include "store/TBackup.h"
 #include "app/WindowPosition.h"
@@ -22,6 +24,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,11 +78,11 @@ struct Environment {
 };
 
 struct Run {
-    TDM dm;
-    TMainForm form{dm};
-    TInfoForm info{&form};
-
-    Run() { form.InfoForm = &info; }
+    SettableClock clock;
+    TProgram program{clock.clock()};
+    TDM &dm = program.dm();
+    TMainForm &form = program.mainForm();
+    TInfoForm &info = program.infoForm();
 
     void start() {
         form.show();
@@ -115,6 +120,8 @@ private slots:
     void databaseFolderCommand_data();
     void databaseFolderCommand();
     void infoWindowHoldsTheMainWindow();
+    void addressWithoutAProgramToOpenIt_data();
+    void addressWithoutAProgramToOpenIt();
     void centredBoxPosition();
     void helpOpensThePageOfTheView();
     void helpWithoutItsPagesSaysSo();
@@ -368,7 +375,7 @@ void TestMainForm::storedViewStateOutsideTheLists() {
     Environment env;
     env.db.exec(u"UPDATE Ansicht SET DeckAnzeige = 0, DeckKat = 3, AbrechAnzeige = 2, "
                 u"DeckJahr = '1999'"_s);
-    const double today = valueFromDate(QDate::currentDate());
+    const double today = valueFromDate(testNow().date());
     env.db.exec(u"INSERT INTO Daten (Datum, Gesamt) VALUES (?, 0.25), (?, 0.25)"_s,
                 {today + 0.5, today - 1});
     Run run;
@@ -575,9 +582,7 @@ void TestMainForm::accountTabAndOlderDatabase() {
 
     AccountSettings settings = run.dm.Account.settings();
     settings.firstDay = QDate(2024, 3, 4);
-    run.dm.Account.today = [] {
-        return QDate(2024, 3, 5);
-    };
+    run.clock.now = QDateTime(QDate(2024, 3, 5), QTime(12, 0));
     run.dm.Account.store(settings);
     emit run.form.PVOfficeButton87->clicked();
     QVERIFY(!run.form.PVOfficeButton89->Active());
@@ -639,6 +644,53 @@ void TestMainForm::infoWindowHoldsTheMainWindow() {
     emit run.info.PVOfficeButton3->clicked();
     QVERIFY(!run.info.isVisible());
     QVERIFY(unblocked(&run.form));
+}
+
+void TestMainForm::addressWithoutAProgramToOpenIt_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("Homepage / Kontakt")
+        << u"Label29"_s << TSettings::homePage() << TSettings::homePage();
+    QTest::newRow("Info: homepage")
+        << u"Label2"_s << TSettings::homePage() << TSettings::homePage();
+    QTest::newRow("Info: mail") << u"Label3"_s << TSettings::contactMail()
+                                << u"mailto:"_s + TSettings::contactMail();
+}
+
+// Without a browser or a mail program the user gets the address to copy.
+void TestMainForm::addressWithoutAProgramToOpenIt() {
+    QFETCH(QString, link);
+    QFETCH(QString, address);
+    QFETCH(QString, url);
+    Environment env;
+    Run run;
+    run.start();
+    QStringList asked;
+    TMainForm::OpenUrl = [&asked](const QUrl &url) {
+        asked << url.toString();
+        return false;
+    };
+    const auto restore = qScopeGuard([] { TMainForm::OpenUrl = &QDesktopServices::openUrl; });
+    QString text;
+    Qt::TextInteractionFlags flags;
+    QTimer inspect;
+    connect(&inspect, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            flags = box->textInteractionFlags();
+            box->accept();
+        }
+    });
+    inspect.start(10);
+    TLinkLabel *label = link == u"Label29"_s  ? run.form.Panel1->Label29
+                        : link == u"Label2"_s ? run.info.Label2
+                                              : run.info.Label3;
+    emit label->clicked();
+    QCOMPARE(asked, QStringList{url});
+    QVERIFY2(text.endsWith(u"\n\n"_s + address), qPrintable(text));
+    QVERIFY(text.startsWith(u"Es ist kein"_s));
+    QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
 }
 
 void TestMainForm::centredBoxPosition() {

@@ -1,4 +1,5 @@
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "editors/TDaysOffForm.h"
@@ -28,16 +29,13 @@ constexpr double hour = 1.0 / 24;
 // stand-in main window with the account page, and the two dialogs.
 struct Fixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))};
     QWidget mainWindow;
     TAccountOverview page{dm, &mainWindow};
     TAccountSettingsForm settings{dm, &mainWindow};
     TDaysOffForm daysOff{dm, &mainWindow};
 
     Fixture() {
-        dm.Account.today = [] {
-            return QDate(2025, 3, 5);
-        };
         dm.connectTo(db.folder());
         page.YearEdit->setText(u"2025"_s);
         mainWindow.setGeometry(100, 100, 900, 600);

@@ -12,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +46,7 @@ private slots:
     void closingTheListWithoutAChoice();
     void deactivatedCategoryStaysOnItsEntry();
     void copyingAnEntry();
+    void longCategoryNameStaysOnTheScreen();
     void savingStoresTheCalendarFields_data();
     void savingStoresTheCalendarFields();
     void cancelling_data();
@@ -294,6 +296,8 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge_data() {
         << u"BY"_s << QDate(2022, 12, 25) << QString() << u"100,00"_s << u"1. Weihnachtstag"_s;
     QTest::newRow("the category's own surcharge wins")
         << u"BY"_s << QDate(2025, 12, 25) << u"10,00"_s << u"0,00"_s << u"1. Weihnachtstag"_s;
+    QTest::newRow("a long name") << u"BY"_s << QDate(2025, 10, 3) << QString() << u"100,00"_s
+                                 << u"Tag der Deutschen Einheit"_s;
     QTest::newRow("Reformation Day is none in Bavaria")
         << u"BY"_s << QDate(2025, 10, 31) << QString() << u"0,00"_s << QString();
     QTest::newRow("no state chosen")
@@ -319,6 +323,14 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge() {
     QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
     QCOMPARE(f.form.HolidayLabel->toolTip(), name);
     QVERIFY(f.form.HolidayLabel->isVisible());
+    // The whole name is shown, inside the window, which grows for it and back without it.
+    QCOMPARE(f.form.HolidayLabel->text(), name);
+    QVERIFY(f.form.HolidayLabel->width() >=
+            f.form.HolidayLabel->fontMetrics().horizontalAdvance(name));
+    QVERIFY(f.form.rect().contains(f.form.HolidayLabel->geometry()));
+    f.form.DateTimePicker1->setDate(QDate(2026, 3, 3));
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QCOMPARE(f.form.width(), 233);
 }
 
 void TestDatenForm::changingAnEntry_data() {
@@ -479,6 +491,24 @@ void TestDatenForm::copyingAnEntry() {
         QCOMPARE(rows.value(4).toString(), u"Nachtschicht; \"Tor 3\""_s);
         QCOMPARE(qRound(rows.value(5).toDouble() * 24 * 60), minutes);
     }
+}
+
+void TestDatenForm::longCategoryNameStaysOnTheScreen() {
+    EditorFixture f;
+    f.db.exec(
+        u"INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) VALUES (9, ?, '', 1)"_s,
+        {QString(200, u'W')});
+    f.dm.Kategorien.Close();
+    f.dm.Kategorien.Open();
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.form.DBLookupComboBox1->showPopup();
+    QWidget *popup = f.form.DBLookupComboBox1->view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    QVERIFY2(popup->width() <= 320, qPrintable(QString::number(popup->width())));
+    QVERIFY(f.form.screen()->availableGeometry().contains(popup->geometry()));
+    QCOMPARE(f.form.DBLookupComboBox1->view()->textElideMode(), Qt::ElideRight);
+    f.form.DBLookupComboBox1->hidePopup();
 }
 
 void TestDatenForm::savingStoresTheCalendarFields_data() {

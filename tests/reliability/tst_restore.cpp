@@ -66,7 +66,7 @@ struct Fixture {
     QStringList start() {
         const QStringList texts = run.start();
         dm.ADOConnection1.BeforeWrite = nullptr;
-        backup = std::make_unique<TBackup>(dm.ADOConnection1, TBackup::Report());
+        backup = std::make_unique<TBackup>(dm.ADOConnection1, TBackup::Report(), fixedClock());
         return texts;
     }
 };
@@ -98,11 +98,8 @@ void TestRestore::restoresTheChosenCopy() {
     backup.makeCopy(late);
     append(dm, 46083, u"später bereut"_s);
 
-    TRestoreForm form(dm.ADOConnection1, run.form.get());
-    form.now = [] {
-        return restoring;
-    };
-    QObject::connect(&form, &TRestoreForm::restored, run.form.get(),
+    TRestoreForm form(dm.ADOConnection1, run.form, [] { return restoring; });
+    QObject::connect(&form, &TRestoreForm::restored, run.form,
                      [&run] { run.form->databaseReplaced(); });
     form.open();
     QTreeWidget &list = *form.CopyList;

@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
@@ -30,15 +31,12 @@ double workedOn(TDM &dm, QDate date) {
 
 struct Fixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))};
     QString balance;
 
     Fixture() {
         QObject::connect(&dm, &TDM::accountBalanceComputed,
                          [this](const QString &text) { balance = text; });
-        dm.Account.today = [] {
-            return QDate(2025, 3, 5);
-        };
         dm.connectTo(db.folder());
         dm.Daten.Open();
     }
@@ -92,7 +90,7 @@ void TestArbeitszeitkonto::settingsAreStoredAndRead() {
     f.dm.Account.store(settings);
     QCOMPARE(writes, 1);
 
-    TDM other;
+    TDM other{fixedClock()};
     other.connectTo(f.db.folder());
     const AccountSettings read = other.Account.settings();
     QCOMPARE(read.firstDay, settings.firstDay);

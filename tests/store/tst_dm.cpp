@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "store/CategoryUsage.h"
 #include "store/CsvExport.h"
@@ -32,7 +33,7 @@ void addEntry(TDM &dm, double datum, double gesamt, const QVariant &kategorie = 
 
 struct Fixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     QString total;
     QString caption;
 

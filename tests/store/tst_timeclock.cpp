@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
@@ -17,7 +18,7 @@ double at(QDate day, QTime time) {
 
 struct Fixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     TTimeClock clock{dm.ADOConnection1};
 
     Fixture() {
