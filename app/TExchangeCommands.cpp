@@ -144,7 +144,7 @@ void TExchangeCommands::importEntries() {
         return;
     }
     try {
-        TEntryImport::write(connection, dialog.preview());
+        TEntryImport::write(mDM.Entries, dialog.preview());
     } catch (const EDatabaseError &error) {
         qCInfo(lcExchange).noquote() << "import of" << path << "failed:" << error.message();
         showErrorBox(u"Der Import ist fehlgeschlagen; es wurde nichts übernommen.\n\n"_s +

@@ -223,7 +223,8 @@ void TestCsvExport::periodExportImportsAsTheSameEntries() {
         TEntryImport::preview(connection, TEntryImport::readCsv(file), {wochentage, {}, {}});
     QVERIFY2(preview.refused.empty(), qPrintable(preview.text()));
     QCOMPARE(preview.newCategories, QStringList({u"Büro"_s, u"=Nacht"_s, u"Team; \"A\""_s}));
-    TEntryImport::write(connection, preview);
+    TEntryWriter entries(connection);
+    TEntryImport::write(entries, preview);
     QCOMPARE(Fixture::entries(other), Fixture::entries(f.db));
 }
 
@@ -258,7 +259,8 @@ void TestCsvExport::categoryNamesComeBackExactly() {
     };
     const TEntryImport::Preview first = preview();
     QCOMPARE(first.newCategories, QStringList{name});
-    TEntryImport::write(connection, first);
+    TEntryWriter entries(connection);
+    TEntryImport::write(entries, first);
     const TEntryImport::Preview second = preview();
     QCOMPARE(second.newCategories, QStringList());
     QCOMPARE(second.rows.size(), size_t(0));
