@@ -5,6 +5,7 @@
 #include "app/TClockControl.h"
 #include "app/TInfoForm.h"
 #include "widgets/TLinkLabel.h"
+#include "app/TMovedDatabase.h"
 #include "app/TNavigationMenu.h"
 #include "store/TSettings.h"
 #include "store/EConvertError.h"
@@ -193,6 +194,7 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label5, &TLinkLabel::clicked, this, call(&openCategoryList));
     connect(menu.Label25, &TLinkLabel::clicked, this, call(&openSurcharges));
     connect(menu.Label31, &TLinkLabel::clicked, this, call(&openAccountSettings));
+    connect(menu.Label32, &TLinkLabel::clicked, this, call(&openRestore));
     connect(TabSheet3, &TAccountOverview::printRequested, this, call(&printAccount));
     connect(TabSheet3, &TAccountOverview::daysOffRequested, this, call(&openDaysOff));
     connect(TabSheet4, &TPayrollOverview::printRequested, this, call(&printPayroll));
@@ -330,6 +332,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
+    mMoved = std::make_unique<TMovedDatabase>(mDM.ADOConnection1, this, mDM.clock());
     // Told with the failure of the change that asked for the copy, if that fails too, or
     // after it, never in its way.
     TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());
@@ -340,22 +343,7 @@ void TMainForm::startUp() {
         QTimer::singleShot(0, this, [error = std::current_exception()] { showErrorBox(error); });
     }
 
-    TDataSet &aufschlaege = mDM.Aufschlaege;
-    aufschlaege.Open();
-    aufschlaege.First();
-    takeWeekdaySurcharges(aufschlaege);
-    aufschlaege.Close();
-
-    resetCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
-    resetCategories(*TabSheet1->ComboBox6, TabSheet1->ComboBox7);
-    TDataSet &kategorien = mDM.Kategorien;
-    kategorien.Open();
-    for (kategorien.First(); !kategorien.Eof(); kategorien.Next()) {
-        const QString name = kategorien.FieldByName(u"Bezeichnung"_s)->AsString();
-        const QString id = kategorien.FieldByName(u"ID"_s)->AsString();
-        appendCategory(*TabSheet2->ComboBox4, TabSheet2->ComboBox5, name, id);
-        appendCategory(*TabSheet1->ComboBox6, TabSheet1->ComboBox7, name, id);
-    }
+    readMasterData();
 
     // Nothing shows the rows of the opening on every entry before the first refresh replaces
     // them, so with the controls held back they are never read.
@@ -384,6 +372,37 @@ void TMainForm::startUp() {
 void TMainForm::takeWeekdaySurcharges(TDataSet &aufschlaege) {
     for (int i = 0; i <= 6; ++i)
         WochentagsAufschlag[i + 1] = aufschlaege.FieldByName(u"WT%1"_s.arg(i))->AsString();
+}
+
+void TMainForm::readMasterData() {
+    TDataSet &aufschlaege = mDM.Aufschlaege;
+    aufschlaege.Open();
+    aufschlaege.First();
+    takeWeekdaySurcharges(aufschlaege);
+    aufschlaege.Close();
+
+    resetCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
+    resetCategories(*TabSheet1->ComboBox6, TabSheet1->ComboBox7);
+    TDataSet &kategorien = mDM.Kategorien;
+    kategorien.Close();
+    kategorien.Open();
+    for (kategorien.First(); !kategorien.Eof(); kategorien.Next()) {
+        const QString name = kategorien.FieldByName(u"Bezeichnung"_s)->AsString();
+        const QString id = kategorien.FieldByName(u"ID"_s)->AsString();
+        appendCategory(*TabSheet2->ComboBox4, TabSheet2->ComboBox5, name, id);
+        appendCategory(*TabSheet1->ComboBox6, TabSheet1->ComboBox7, name, id);
+    }
+}
+
+void TMainForm::databaseReplaced() {
+    mDM.Account.invalidate();
+    readMasterData();
+    mDM.Daten.Close();
+    mDM.Abrechnung.Close();
+    TabSheet2->PVOfficeButton13Click();
+    TabSheet1->PVOfficeButton11Click();
+    if (TabSheet3->isVisible())
+        TabSheet3->refresh();
 }
 
 void TMainForm::restoreColumns() {

@@ -16,6 +16,7 @@ class TDM;
 class TDataSet;
 class THelpWindow;
 class TInfoForm;
+class TMovedDatabase;
 class TNavigationMenu;
 class TPeriodOverview;
 class TPayrollOverview;
@@ -41,6 +42,7 @@ public:
     TInfoForm *InfoForm = nullptr;
     std::function<void()> openCategoryList; // the category list dialog
     std::function<void()> openSurcharges;   // the weekday surcharge dialog
+    std::function<void()> openRestore;      // "Sicherung wiederherstellen…"
     std::function<void()> addEntry;         // "Eintrag hinzufügen"
     std::function<void()> changeEntry;      // "Eintrag ändern"
     std::function<void()> copyEntry;        // "Eintrag kopieren"
@@ -102,6 +104,9 @@ public:
     THelpWindow *helpWindow() const { return mHelpWindow.get(); } // null until first opened
     void Label29Click();
     void Label28Click();
+    // The file under the connection is another now (a restored copy): the weekday surcharges,
+    // the category choosers and every page are read from it again. Throws EDatabaseError.
+    void databaseReplaced();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -113,6 +118,7 @@ private:
     void FormShow();
     void FormCloseQuery();
     void startUp();
+    void readMasterData();
     void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
     void restoreColumns();
     void restoreViewState();
@@ -123,4 +129,5 @@ private:
     TDM &mDM;
     bool mStarted = false; // the first showing's start-up work ran to its end
     std::unique_ptr<THelpWindow> mHelpWindow;
+    std::unique_ptr<TMovedDatabase> mMoved; // from the opening of the database on
 };

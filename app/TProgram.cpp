@@ -14,7 +14,7 @@ TProgram::TProgram(Clock clock)
       mWTAForm(mDM, &mMainForm), mInfoForm(&mMainForm),
       mForm8(mDM, &mMainForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
       mForm9(mDM, &mMainForm, mForm8), mAccountSettingsForm(mDM, &mMainForm),
-      mDaysOffForm(mDM, &mMainForm),
+      mDaysOffForm(mDM, &mMainForm), mRestoreForm(mDM.ADOConnection1, &mMainForm, mDM.clock()),
       mPrintCommands(mDM, mPRNForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
       mAccountPrint(*mMainForm.TabSheet3, mPrintCommands),
       mPayrollPrint(*mMainForm.TabSheet4, mPrintCommands), mClockControl(mDM, mMainForm),
@@ -40,6 +40,11 @@ TProgram::TProgram(Clock clock)
     mMainForm.openSurcharges = [this] {
         mWTAForm.open();
     };
+    mMainForm.openRestore = [this] {
+        mRestoreForm.open();
+    };
+    QObject::connect(&mRestoreForm, &TRestoreForm::restored, &mMainForm,
+                     guarded([this] { mMainForm.databaseReplaced(); }));
     mMainForm.openAccountSettings = [this] {
         mAccountSettingsForm.open();
     };
@@ -81,4 +86,5 @@ TProgram::TProgram(Clock clock)
     mMainForm.helpOnF1(mInfoForm, u"info.htm"_s);
     mMainForm.helpOnF1(mAccountSettingsForm, u"arbeitszeitkonto.htm"_s);
     mMainForm.helpOnF1(mDaysOffForm, u"arbeitszeitkonto.htm"_s);
+    mMainForm.helpOnF1(mRestoreForm, u"datenbank.htm"_s);
 }

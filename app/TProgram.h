@@ -10,6 +10,7 @@
 #include "editors/TDaysOffForm.h"
 #include "editors/TForm8.h"
 #include "editors/TForm9.h"
+#include "editors/TRestoreForm.h"
 #include "editors/TWTAForm.h"
 #include "app/TAccountPrint.h"
 #include "reports/TPRNForm.h"
@@ -50,6 +51,7 @@ private:
     TForm9 mForm9;
     TAccountSettingsForm mAccountSettingsForm;
     TDaysOffForm mDaysOffForm;
+    TRestoreForm mRestoreForm;
     TPrintCommands mPrintCommands;
     TAccountPrint mAccountPrint;
     TPayrollPrint mPayrollPrint;

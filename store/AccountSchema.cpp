@@ -101,8 +101,7 @@ void AccountSchema::addMissingTables(TConnection &connection) {
     if (complete(query) || !exists(query, u"Daten"_s))
         return;
     qCInfo(lcStore) << "adding the working-time account's tables to" << connection.fileName();
-    if (connection.BeforeWrite)
-        connection.BeforeWrite();
+    connection.beforeWrite();
     // IMMEDIATE, so a second program starting at the same moment waits and then finds them.
     if (!query.exec(u"BEGIN IMMEDIATE"_s))
         throw EDatabaseError(failure(query.lastError()));

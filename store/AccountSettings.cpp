@@ -29,8 +29,7 @@ void run(QSqlQuery &query, const QString &sql, const QVariantList &values, const
 // Runs change inside one transaction after the daily copy.
 template<typename Change>
 void inTransaction(TConnection &connection, const QString &what, Change change) {
-    if (connection.BeforeWrite)
-        connection.BeforeWrite();
+    connection.beforeWrite();
     QSqlQuery query(connection.database());
     run(query, u"BEGIN IMMEDIATE"_s, {}, what);
     try {

@@ -572,7 +572,8 @@ void TestMainForm::accountTabAndOlderDatabase() {
     run.start();
     QCOMPARE(env.db.value(u"SELECT count(*) FROM Sollzeiten"_s).toInt(), 1);
     QCOMPARE(env.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 2);
-    QCOMPARE(TBackup::copiesIn(TBackup::folderOf(env.db.file())).size(), 1);
+    QTRY_COMPARE(TBackup::copiesIn(TBackup::folderOf(env.db.file())).size(),
+                 1); // in the background
 
     emit run.form.PVOfficeButton89->clicked();
     QCOMPARE(run.form.PageControl1->currentIndex(), 2);

@@ -84,6 +84,7 @@ struct Run {
         controls.insert(u"Label5"_s, m.Label5);
         controls.insert(u"Label25"_s, m.Label25);
         controls.insert(u"Label31"_s, m.Label31);
+        controls.insert(u"Label32"_s, m.Label32);
         controls.insert(u"Label27"_s, m.Label27);
         controls.insert(u"Label29"_s, m.Label29);
         controls.insert(u"Label28"_s, m.Label28);
@@ -274,8 +275,8 @@ void TestMainFormAccessible::menuTabOrderFollowsTheGroup() {
     QTest::keyClick(run.menu().PVOfficeButton32, Qt::Key_Space);
     QCOMPARE(run.menu().activeGroup(), TNavigationMenu::Optionen);
     run.menu().Label24->setFocus(Qt::TabFocusReason);
-    const QStringList expected{u"Label24"_s, u"Label5"_s, u"Label25"_s, u"Label31"_s,
-                               u"PVOfficeButton1"_s};
+    const QStringList expected{u"Label24"_s, u"Label5"_s,  u"Label25"_s,
+                               u"Label31"_s, u"Label32"_s, u"PVOfficeButton1"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }
 

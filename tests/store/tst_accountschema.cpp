@@ -71,7 +71,7 @@ void TestAccountSchema::olderDatabaseIsTakenOver() {
     QCOMPARE(before.filter(u"Daten: "_s).size(), 2);
     QVERIFY(!hasTable(connection.database(), u"Sollzeiten"_s));
 
-    TBackup::install(
+    const std::shared_ptr<TBackup> backup = TBackup::install(
         connection, [](const QString &text) { QFAIL(qPrintable(text)); },
         [] { return QDateTime(QDate(2026, 12, 21), QTime(8, 0)); });
     AccountSchema::addMissingTables(connection);
@@ -100,6 +100,7 @@ void TestAccountSchema::olderDatabaseIsTakenOver() {
     QCOMPARE(query.value(0).toInt(), 0);
 
     // The daily copy was made first and is the file as it was.
+    backup->wait(); // written in the background
     const QStringList copies = TBackup::copiesIn(TBackup::folderOf(file));
     QCOMPARE(copies.size(), 1);
     {
