@@ -105,6 +105,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     TodayLabel->setContentsMargins(8, 2, 8, 2);
     TodayLabel->setAccessibleName(u"Stand heute"_s);
     layout->addWidget(TodayLabel);
+    TodayLabel->hide(); // until a refresh finds an account
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
     BalanceLabel = addBalanceLabel(*sumBar, dm);
@@ -203,6 +204,7 @@ void TAccountOverview::refresh() {
         konto.kept() ? u"Stand heute (%1): Saldo %2"_s.arg(konto.today().toString(u"dd.MM.yyyy"_s),
                                                            BalanceText(konto.balance()))
                      : QString());
+    TodayLabel->setVisible(konto.kept());
     if (!konto.kept())
         showStatusText(*BalanceLabel,
                        u"Kein Arbeitszeitkonto eingerichtet (Optionen: Arbeitszeit)"_s);

@@ -336,6 +336,7 @@ void TestAccountForms::pageWithoutAccount() {
     f.page.refresh();
     QCOMPARE(f.page.Konto.RecordCount(), 0);
     QVERIFY(f.page.BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
+    QVERIFY(f.page.TodayLabel->isHidden());
 
     AccountSettings settings = f.dm.Account.settings();
     settings.firstDay = QDate(2025, 1, 1);
