@@ -78,7 +78,6 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DateTimePicker1->setDisplayFormat(u"dd.MM.yyyy"_s);
     DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
     DateTimePicker1->setGeometry(88, 32, 89, 21);
-    installDateTimeKeys(DateTimePicker1);
     // The name of a public holiday, beside the date.
     HolidayLabel = new QLabel(panel);
     QFont small = HolidayLabel->font();
@@ -93,7 +92,6 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
         picker->setWrapping(true);
         picker->setDateTime(dateTimeFromValue(0));
         picker->setGeometry(88, top, 89, 21);
-        installDateTimeKeys(picker);
         return picker;
     };
     labelField(dateLabel, DateTimePicker1);
@@ -169,6 +167,10 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
           static_cast<QWidget *>(DateTimePicker3), static_cast<QWidget *>(DBEdit1)})
         field->installEventFilter(this);
     DateTimePicker1->calendarWidget()->installEventFilter(this);
+    // After the editor's filter, so a leave step reads the value typed into the picker.
+    for (QDateTimeEdit *picker :
+         {static_cast<QDateTimeEdit *>(DateTimePicker1), DateTimePicker2, DateTimePicker3})
+        installDateTimeKeys(picker);
 
     connect(DBLookupComboBox1, &TDBLookupComboBox::closedUp, this,
             guarded([this](bool chosen) { DBLookupComboBox1CloseUp(chosen); }));
@@ -394,6 +396,8 @@ void TDatenForm::PVOfficeButton1Click() {
     }
     const int refusalsBefore = mSurchargeRefusals;
     runLeaveStep(field);
+    if (refuseInvalidTyping({DateTimePicker1, DateTimePicker2, DateTimePicker3}))
+        return;
 
     TDataSet &daten = mDM.Daten;
     // A surcharge that is no number, or a negative one, would store a duration that
@@ -415,6 +419,12 @@ void TDatenForm::PVOfficeButton1Click() {
     }
     if (prozent < 0) {
         refuse([] { informationBox(negativeSurchargeText()); });
+        return;
+    }
+    if (isZeroLength(daten.FieldByName(u"Von"_s)->AsDateTime(),
+                     daten.FieldByName(u"Bis"_s)->AsDateTime()) &&
+        !confirmZeroLength()) {
+        DateTimePicker2->setFocus(Qt::OtherFocusReason);
         return;
     }
     applyEntryRules(daten);

@@ -2,6 +2,8 @@
 
 #include "store/TDataSet.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 double EntryGesamt(double von, double bis, double prozent) {
@@ -9,6 +11,10 @@ double EntryGesamt(double von, double bis, double prozent) {
         return 0;
     const double dauer = DauerVonBis(von, bis);
     return prozent != 0 ? MitAufschlag(dauer, prozent) : dauer;
+}
+
+bool isZeroLength(double von, double bis) {
+    return std::lround(DauerVonBis(von, bis) * 1440) % 1440 == 0;
 }
 
 TEntryFields entryFields(double datum, double von, double bis, const QString &aufschlag) {
