@@ -42,12 +42,13 @@ public:
         // is no value stays shown all the same.
         connect(mLine, &QLineEdit::textChanged, this, [this](const QString &text) {
             if (!invalid().isEmpty() && text != invalid())
-                QTimer::singleShot(0, this, [this] {
-                    if (!invalid().isEmpty())
-                        showText(invalid());
-                });
+                showInvalidLater();
         });
-        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this] { setInvalid({}); });
+        // Return announces the value even when it stays.
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
+            if (value != mValueKept)
+                setInvalid({});
+        });
     }
 
 protected:
@@ -112,6 +113,12 @@ private:
             if (code == Qt::Key_Tab || code == Qt::Key_Backtab)
                 // A whole value is left at once, not section by section.
                 mEdit->setCurrentSectionIndex(code == Qt::Key_Tab ? mEdit->sectionCount() - 1 : 0);
+        }
+        if ((code == Qt::Key_Return || code == Qt::Key_Enter) && !invalid().isEmpty()) {
+            // The picker reads its text on Return and would correct it to another value; it
+            // sees its own value instead, and the text that is no value comes back after.
+            showValue();
+            showInvalidLater();
         }
         if (mEdit->calendarPopup() && ((code == Qt::Key_Down && modifiers == Qt::AltModifier) ||
                                        (code == Qt::Key_F4 && modifiers == Qt::NoModifier))) {
@@ -212,6 +219,7 @@ private:
         if (text == invalid())
             return;
         mEdit->setProperty(invalidProperty, text);
+        mValueKept = mEdit->dateTime();
         QPalette palette = mPalette;
         if (!text.isEmpty()) {
             palette.setColor(QPalette::Base, QColor(255, 205, 205));
@@ -223,8 +231,18 @@ private:
     // Past the picker's own check, which would correct the text to some other value.
     void showText(const QString &text) {
         const QSignalBlocker quiet(mLine);
+        const QValidator *check = mLine->validator();
+        mLine->setValidator(nullptr);
         mLine->setText(text);
+        mLine->setValidator(check);
         mLine->setCursorPosition(int(text.size()));
+    }
+
+    void showInvalidLater() {
+        QTimer::singleShot(0, this, [this] {
+            if (!invalid().isEmpty())
+                showText(invalid());
+        });
     }
 
     void showValue() {
@@ -252,6 +270,7 @@ private:
     bool mFresh = false;  // just entered or all selected: a digit starts a whole value
     bool mTyping = false; // a whole value is being typed into mTyped
     QString mTyped;
+    QDateTime mValueKept; // the value while a text that is no value is shown
     bool mDigitTyped = false;
     QDateTimeEdit::Section mSectionOfDigit = QDateTimeEdit::NoSection;
 };
