@@ -24,6 +24,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -185,6 +187,17 @@ QString TDatenForm::noEntryText() {
 
 QString TDatenForm::deleteQuestion() {
     return u"Soll der Eintrag wirklich gelöscht werden?"_s;
+}
+
+QString TDatenForm::deletedMeanwhileText() {
+    return u"Der Eintrag wurde inzwischen von einem anderen Programm gelöscht. Sie können ihn "
+           u"als neuen Eintrag speichern oder abbrechen."_s;
+}
+
+QString TDatenForm::changedMeanwhileText(const QString &storedValues) {
+    return u"Der Eintrag wurde inzwischen von einem anderen Programm geändert. Gespeichert ist "
+           u"jetzt:\n\n%1\n\nSie können ihn mit Ihren Werten überschreiben oder abbrechen."_s.arg(
+               storedValues);
 }
 
 QString TDatenForm::negativeSurchargeText() {
@@ -432,16 +445,82 @@ void TDatenForm::PVOfficeButton1Click() {
         daten.Post();
     } catch (const EDatabaseError &error) {
         if (daten.state() != TDataSet::State::Browse) {
-            // The row stays in the editor, unsaved, for another try or a cancel.
-            showErrorBox(saveFailedText(error.message()));
-            return;
+            switch (resolveConflict()) {
+            case Conflict::None:
+                // The row stays in the editor, unsaved, for another try or a cancel.
+                showErrorBox(saveFailedText(error.message()));
+                return;
+            case Conflict::Cancelled:
+                PVOfficeButton88Click();
+                // The list shows the file as the other program left it.
+                mPeriod.PVOfficeButton13Click();
+                return;
+            case Conflict::Resolved:
+                if (daten.state() != TDataSet::State::Browse)
+                    return; // the second save failed too and has said so
+                break;
+            }
+        } else {
+            // The row was written; only the total of all entries after it failed.
+            showErrorBox(savedButTotalFailedText(error.message()));
         }
-        // The row was written; only the total of all entries after it failed.
-        showErrorBox(savedButTotalFailedText(error.message()));
     }
+    closeSaved();
+}
+
+void TDatenForm::closeSaved() {
     mDM.Kategorien.setFiltered(false);
     closeBack();
     mPeriod.PVOfficeButton13Click();
+}
+
+TDatenForm::Conflict TDatenForm::resolveConflict() {
+    TDataSet &daten = mDM.Daten;
+    TDataSet::SourceRow source;
+    try {
+        source = daten.sourceRow();
+    } catch (const EDatabaseError &) {
+        // The file cannot be read either; the failed save is what is reported.
+        return Conflict::None;
+    }
+    if (!source.deleted && !source.changed)
+        return Conflict::None;
+    QString stored;
+    if (!source.deleted) {
+        const auto value = [&daten, &source](const QString &name) {
+            return source.values.value(daten.FieldByName(name)->index());
+        };
+        stored = u"Datum: %1\nVon: %2\nBis: %3\nAufschlag: %4\nBemerkungen: %5"_s.arg(
+            dateFromValue(value(u"Datum"_s).toDouble()).toString(u"dd.MM.yyyy"_s),
+            timeFromValue(value(u"Von"_s).toDouble()).toString(u"HH:mm"_s),
+            timeFromValue(value(u"Bis"_s).toDouble()).toString(u"HH:mm"_s),
+            value(u"Aufschlag"_s).toString(), value(u"Bemerkungen"_s).toString());
+    }
+    QMessageBox box(QMessageBox::Warning, u"Speichern"_s,
+                    source.deleted ? deletedMeanwhileText() : changedMeanwhileText(stored),
+                    QMessageBox::Save | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)
+        ->setText(source.deleted ? u"Als neuen Eintrag speichern"_s : u"Überschreiben"_s);
+    box.button(QMessageBox::Cancel)->setText(u"Abbrechen"_s);
+    // Overwriting loses the other program's change; a new entry loses nothing.
+    box.setDefaultButton(source.deleted ? QMessageBox::Save : QMessageBox::Cancel);
+    if (box.exec() != QMessageBox::Save)
+        return Conflict::Cancelled;
+    try {
+        if (source.deleted) {
+            daten.PostAsNew();
+        } else {
+            daten.editOverSourceRow();
+            daten.Post();
+        }
+    } catch (const EDatabaseError &error) {
+        if (daten.state() != TDataSet::State::Browse) {
+            showErrorBox(saveFailedText(error.message()));
+            return Conflict::Resolved;
+        }
+        showErrorBox(savedButTotalFailedText(error.message()));
+    }
+    return Conflict::Resolved;
 }
 
 void TDatenForm::PVOfficeButton88Click() {

@@ -79,6 +79,8 @@ public:
     static QString noEntryText();
     static QString deleteQuestion();
     static QString negativeSurchargeText();
+    static QString deletedMeanwhileText();
+    static QString changedMeanwhileText(const QString &storedValues);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +95,9 @@ private:
     QString weekdaySurcharge() const;
     void showHoliday();
     bool hasEntry() const;
+    enum class Conflict { None, Resolved, Cancelled };
+    Conflict resolveConflict();
+    void closeSaved();
 
     TDM &mDM;
     QWidget *mMainWindow;

@@ -35,6 +35,7 @@ protected:
     void updateRecord(const Record &original, const Record &changed) override;
     void deleteRecord(const Record &record) override;
     void loadRecords(const std::vector<Record *> &records) override;
+    bool reloadRecord(Record &record) override;
     bool fetchesSorted() const override { return mLoadLater; }
 
 private:
@@ -42,6 +43,8 @@ private:
     void checkWritable() const;
     void checkOneRowChanged(const QSqlQuery &query) const;
     QString keyCondition(const Record &record, QVariantList &values) const;
+    // The key column and the stored fields' columns of the table, and which field each is.
+    QStringList storedColumns(std::vector<int> &fieldOfColumn) const;
 
     TConnection *mConnection;
     class Statement;

@@ -38,12 +38,6 @@ public:
           // The picker's own line, which it keeps to itself.
           mLine(edit->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)),
           mPalette(edit->palette()) {
-        // The picker puts its own value back when it is left or Return is pressed; a text that
-        // is no value stays shown all the same.
-        connect(mLine, &QLineEdit::textChanged, this, [this](const QString &text) {
-            if (!invalid().isEmpty() && text != invalid())
-                showInvalidLater();
-        });
         // Return announces the value even when it stays.
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
             if (value != mValueKept)
@@ -53,6 +47,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
+        // A click on the text reaches the picker's line, not the picker.
+        if (watched == mLine && event->type() == QEvent::MouseButtonPress)
+            watched = mEdit;
         if (watched != mEdit)
             return QObject::eventFilter(watched, event);
         switch (event->type()) {
@@ -68,6 +65,9 @@ protected:
             finishTyping();
             mFresh = false;
             mDigitTyped = false;
+            // The picker puts its value's text back when it is left.
+            if (!invalid().isEmpty())
+                showInvalidLater();
             break;
         case QEvent::Hide:
             // A closed window opens again on the value it is given.
@@ -110,7 +110,7 @@ private:
                 return true;
             }
             finishTyping();
-            if (code == Qt::Key_Tab || code == Qt::Key_Backtab)
+            if ((code == Qt::Key_Tab || code == Qt::Key_Backtab) && invalid().isEmpty())
                 // A whole value is left at once, not section by section.
                 mEdit->setCurrentSectionIndex(code == Qt::Key_Tab ? mEdit->sectionCount() - 1 : 0);
         }
@@ -278,7 +278,9 @@ private:
 } // namespace
 
 void installDateTimeKeys(QDateTimeEdit *edit) {
-    edit->installEventFilter(new DateTimeKeys(edit));
+    auto *keys = new DateTimeKeys(edit);
+    edit->installEventFilter(keys);
+    edit->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)->installEventFilter(keys);
 }
 
 QString invalidTypingText(const QDateTimeEdit *edit) {
