@@ -445,7 +445,8 @@ void TDatenForm::PVOfficeButton1Click() {
         daten.Post();
     } catch (const EDatabaseError &error) {
         if (daten.state() != TDataSet::State::Browse) {
-            switch (resolveConflict()) {
+            switch (error.cause() == EDatabaseError::Cause::RowChangedMeanwhile ? resolveConflict()
+                                                                                : Conflict::None) {
             case Conflict::None:
                 // The row stays in the editor, unsaved, for another try or a cancel.
                 showErrorBox(saveFailedText(error.message()));

@@ -482,5 +482,6 @@ void TSqlDataSet::checkWritable() const {
 void TSqlDataSet::checkOneRowChanged(const QSqlQuery &query) const {
     if (query.numRowsAffected() != 1)
         throw EDatabaseError(u"Der Datensatz wurde inzwischen von einem anderen Programm "
-                             u"geändert oder gelöscht."_s);
+                             u"geändert oder gelöscht."_s,
+                             EDatabaseError::Cause::RowChangedMeanwhile);
 }

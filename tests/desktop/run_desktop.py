@@ -432,7 +432,7 @@ def case_editor_whole_values(p):
     """Whole values typed after a click on any section, Ctrl+A or Shift+Tab; an impossible
     value is refused with a message, an entry of no length only saved when confirmed."""
     for steps, stored in (
-            ([EDITOR_DAY, "04.01.2027", EDITOR_HOUR, "9:15", EDITOR_END_RIGHT, "1700"],
+            (["Right", EDITOR_DAY, "04.01.2027", EDITOR_HOUR, "9:15", EDITOR_END_RIGHT, "1700"],
              ("2027-01-04", 555, 1020)),
             (["Tab", "ctrl+a", "0800", "Tab", "12:30", "shift+Tab", "shift+Tab", "4.1.2027"],
              ("2027-01-04", 480, 750))):
