@@ -2,7 +2,6 @@
 
 #include "store/TTimeClock.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -26,10 +25,6 @@ public:
 
     TClockControl(TDM &dm, TMainForm &mainForm);
 
-    // "Now"; the clock unless a test pins it.
-    std::function<QDateTime()> now = [] {
-        return QDateTime::currentDateTime();
-    };
     // Asks what to do with an entry running for 24 hours or more. Defaults to a message box.
     std::function<LongRunningChoice(const QString &question)> askLongRunning;
     // Asks whether an entry of no length is saved all the same; defaults to a box answered
@@ -47,6 +42,8 @@ public:
     void showState();
 
     static QString longRunningQuestion(const TTimeClock::Running &entry);
+    // "Läuft seit 08:12 (1:23)"; the start's date is added when it is not today's.
+    static QString statusText(const QDateTime &start, const QDateTime &now);
 
 private:
     void start();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
@@ -35,7 +36,7 @@ QString fileOf(const QString &page) {
 
 } // namespace
 
-THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
+THelpWindow::THelpWindow(QWidget *parent) : QMainWindow(parent) {
     setWindowTitle(u"Hilfe"_s);
     resize(900, 640);
 
@@ -98,9 +99,14 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     splitter->addWidget(Browser);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({260, 640});
-    auto *layout = new QVBoxLayout(this);
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
     layout->addLayout(buttons);
     layout->addWidget(splitter, 1);
+    setCentralWidget(central);
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
 
     connect(BackButton, &QPushButton::clicked, Browser, &QTextBrowser::backward);
     connect(ForwardButton, &QPushButton::clicked, Browser, &QTextBrowser::forward);
@@ -169,7 +175,6 @@ bool THelpWindow::load(const QString &folder, QString *error) {
     Browser->setSearchPaths({mFolder});
     Contents->clear();
     fillContents(entries, nullptr);
-    Contents->expandAll();
     IndexList->clear();
     fillIndex(THelpSitemap::parse(readText(dir.filePath(u"sdx.hhk"_s))), QString());
     mSearch = THelpSearch();
@@ -185,6 +190,9 @@ void THelpWindow::fillContents(const std::vector<THelpSitemap::Entry> &entries,
         item->setText(0, entry.name);
         item->setData(0, pageRole, entry.page);
         fillContents(entry.children, item);
+        // Only entries with sub-entries are open; a leaf reported as expanded misleads a
+        // screen reader.
+        item->setExpanded(!entry.children.empty());
     }
 }
 

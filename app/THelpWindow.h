@@ -3,7 +3,7 @@
 #include "app/THelpSearch.h"
 #include "app/THelpSitemap.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 class QLineEdit;
 class QListWidget;
@@ -16,8 +16,9 @@ class QUrl;
 
 // The program's own help window: the German help pages with their contents, index and
 // full-text search, links between the pages, back and forward. Used where no viewer for
-// sdx.chm can be relied on (everywhere but Windows).
-class THelpWindow : public QWidget {
+// sdx.chm can be relied on (everywhere but Windows). A main window of its own, so that a screen
+// reader meets it as a window; Escape and Ctrl+W close it.
+class THelpWindow : public QMainWindow {
     Q_OBJECT
 
 public:

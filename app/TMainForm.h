@@ -9,10 +9,11 @@
 #include <memory>
 
 class QStackedWidget;
+class QUrl;
 class TAccountOverview;
 class TClockControl;
-class TExchangeCommands;
 class TDM;
+class TDataSet;
 class THelpWindow;
 class TInfoForm;
 class TNavigationMenu;
@@ -32,6 +33,8 @@ public:
 
     // The start-up and folder dialogs ask through this for a database file; "" means cancelled.
     static std::function<QString(QWidget *parent, const QString &startFolder)> OpenDialog1;
+    // Web pages and e-mail addresses open through this; false when no program took it.
+    static std::function<bool(const QUrl &url)> OpenUrl;
 
     // The other windows, set once they exist.
     TInfoForm *InfoForm = nullptr;
@@ -39,6 +42,7 @@ public:
     std::function<void()> openSurcharges;   // the weekday surcharge dialog
     std::function<void()> addEntry;         // "Eintrag hinzufügen"
     std::function<void()> changeEntry;      // "Eintrag ändern"
+    std::function<void()> copyEntry;        // "Eintrag kopieren"
     std::function<void()> deleteEntry;      // "Eintrag löschen"
     std::function<void()> printPeriod;      // the period print
     std::function<void()> printSettlement;  // the settlement print
@@ -64,8 +68,7 @@ public:
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
-    TClockControl *Clock;           // "Kommen" / "Gehen"
-    TExchangeCommands *Exchange;    // "Exportieren …", "Importieren …"
+    TClockControl *Clock = nullptr; // "Kommen" / "Gehen", set once it exists
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
@@ -105,6 +108,7 @@ private:
     void FormShow();
     void FormCloseQuery();
     void startUp();
+    void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
     void restoreColumns();
     void restoreViewState();
     void storeColumns();

@@ -3,11 +3,9 @@
 #include "editors/TEditorWindow.h"
 #include "store/SurchargeChoice.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class QDateEdit;
 class QDateTimeEdit;
@@ -30,18 +28,14 @@ class TDatenForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    // wochentagsAufschlag: the weekday surcharge texts read at start-up, index 1 = Sunday …
-    // 7 = Saturday. All references must outlive the editor.
+    // wochentagsAufschlag: the weekday surcharge texts as last saved, index 1 = Sunday …
+    // 7 = Saturday, read whenever an entry is opened. All references must outlive the editor.
     TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
                const std::array<QString, 8> &wochentagsAufschlag);
     ~TDatenForm() override;
 
     // The new-category dialog, set once it exists.
     TForm8 *Form8 = nullptr;
-    // "Now" for a new entry; the clock unless a test pins it.
-    std::function<QDateTime()> now = [] {
-        return QDateTime::currentDateTime();
-    };
 
     TPVOfficeButton *PVOfficeButton86; // title
     QDateEdit *DateTimePicker1;
@@ -60,6 +54,9 @@ public:
     // The menu commands. With no entry in Daten, changing and deleting only say so.
     void addEntry();    // "Eintrag hinzufügen"
     void changeEntry(); // "Eintrag ändern"
+    // "Eintrag kopieren": a new entry with the current row's times, category and remarks,
+    // dated today with today's surcharge, opened for saving.
+    void copyEntry();
     void deleteEntry(); // "Eintrag löschen"
 
     void DateTimePicker1Exit(); // date step, then Neuberechnung

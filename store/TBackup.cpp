@@ -2,6 +2,7 @@
 
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
+#include "store/StoreLog.h"
 #include "store/TConnection.h"
 
 #include <QDir>
@@ -32,9 +33,10 @@ QString sqliteText(sqlite3 *db, int code) {
 }
 
 QString failureText(const QString &reason) {
+    // Told beside the change's own message, which says whether the change was saved.
     return u"Die tägliche Sicherung der Datenbank ist fehlgeschlagen:\n%1\n\n"
-           u"Ihre Änderungen werden trotzdem gespeichert; heute wird keine weitere Sicherung "
-           u"versucht."_s.arg(reason);
+           u"Die Arbeit geht ohne sie weiter; heute wird keine weitere Sicherung versucht."_s.arg(
+               reason);
 }
 
 // Runs one statement on the copy's connection; the German text of its failure, or empty.
@@ -107,8 +109,8 @@ QString copyInto(sqlite3 *db) {
     return error.isEmpty() ? run(db, "COMMIT") : error;
 }
 
-// Keeps the newest keep copies.
-void prune(const QString &folder, int keep) {
+// Keeps the newest keep copies; now: the moment of the copy.
+void prune(const QString &folder, int keep, const QDateTime &now) {
     QStringList copies = TBackup::copiesIn(folder);
     while (copies.size() > keep)
         QFile::remove(copies.takeFirst());
@@ -116,7 +118,7 @@ void prune(const QString &folder, int keep) {
     const QDir dir(folder);
     for (const QFileInfo &stale :
          dir.entryInfoList({u"sdx-*.part"_s, u"sdx-*.part-journal"_s}, QDir::Files))
-        if (stale.lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
+        if (stale.lastModified().secsTo(now) > 3600)
             QFile::remove(stale.absoluteFilePath());
 }
 
@@ -128,6 +130,7 @@ struct TBackup::Job {
     QString folder;
     QString partial;
     QString target;
+    QDateTime moment;
     QString error;
     std::atomic<bool> done = false;
 
@@ -144,7 +147,7 @@ struct TBackup::Job {
         if (error.isEmpty()) {
             // Room first: a kill between the two steps leaves one copy too few, never one too
             // many, and takes only the oldest, which the new one replaces.
-            prune(folder, TBackup::kept - 1);
+            prune(folder, TBackup::kept - 1, moment);
             QFile::remove(target);
             if (!QFile::rename(partial, target))
                 error = u"Die Sicherung '%1' kann nicht angelegt werden."_s.arg(target);
@@ -188,15 +191,17 @@ QStringList TBackup::copiesIn(const QString &folder) {
 void TBackup::beforeWrite() {
     try {
         report(finish(false));
-        const QDateTime moment = mNow ? mNow() : QDateTime::currentDateTime();
+        const QDateTime moment = mNow();
         if (moment.date() == mDoneDay)
             return;
         mDoneDay = moment.date();
         const QString day = moment.toString(u"yyyy-MM-dd"_s);
         report(finish(true)); // only when a day ends during a copy
         for (const QString &copy : copiesIn(folderOf(mConnection.fileName())))
-            if (copyName().match(QFileInfo(copy).fileName()).captured(1) == day)
+            if (copyName().match(QFileInfo(copy).fileName()).captured(1) == day) {
+                qCDebug(lcBackup) << "today's copy exists:" << copy;
                 return;
+            }
         start(moment);
     } catch (const EDatabaseError &error) {
         report(error.message());
@@ -213,8 +218,10 @@ QString TBackup::makeCopy(const QDateTime &moment) {
     finish(true);
     start(moment);
     const QString target = mJob->target;
-    if (const QString error = finish(true); !error.isEmpty())
+    if (const QString error = finish(true); !error.isEmpty()) {
+        qCWarning(lcBackup).noquote() << "copy failed:" << error;
         throw EDatabaseError(error);
+    }
     return target;
 }
 
@@ -225,6 +232,7 @@ void TBackup::start(const QDateTime &moment) {
     job->folder = folderOf(mConnection.fileName());
     if (!QDir().mkpath(job->folder))
         throw EDatabaseError(u"Der Ordner '%1' kann nicht angelegt werden."_s.arg(job->folder));
+    job->moment = moment;
     job->target =
         QDir(job->folder).filePath(u"sdx-%1.mdb"_s.arg(moment.toString(u"yyyy-MM-dd-HHmmss"_s)));
     // Written under another name first: a copy cut short never looks like a finished one.
@@ -256,6 +264,7 @@ void TBackup::start(const QDateTime &moment) {
         job->error = error;
         throw EDatabaseError(error);
     }
+    qCDebug(lcBackup) << "copying" << mConnection.fileName() << "to" << job->target;
     mJob = std::move(job);
     mThread = std::thread([this, job = mJob.get()] {
         job->run();
@@ -269,12 +278,17 @@ QString TBackup::finish(bool block) {
         return {};
     mThread.join();
     const QString error = mJob->error;
+    if (error.isEmpty())
+        qCInfo(lcBackup) << "daily copy written:" << mJob->target;
     mJob.reset();
     return error;
 }
 
 void TBackup::report(const QString &reason) {
-    if (reason.isEmpty() || mReported || !mFailed)
+    if (reason.isEmpty())
+        return;
+    qCWarning(lcBackup).noquote() << "daily copy failed:" << reason;
+    if (mReported || !mFailed)
         return;
     mReported = true;
     mFailed(failureText(reason));

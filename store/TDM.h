@@ -1,9 +1,11 @@
 #pragma once
 
+#include "store/Clock.h"
 #include "store/TWorkingTimeAccount.h"
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
 #include "store/TEntryTotal.h"
+#include "store/TEntryWriter.h"
 #include "store/TQueryDataSet.h"
 #include "store/TTableDataSet.h"
 
@@ -19,8 +21,11 @@ class TDM : public QObject {
     Q_OBJECT
 
 public:
-    explicit TDM(QObject *parent = nullptr);
+    // clock: the program's one clock, which every window on this data module asks.
+    explicit TDM(Clock clock, QObject *parent = nullptr);
     ~TDM() override;
+
+    const Clock &clock() const { return mClock; }
 
     // Opens folder/sdx.mdb. Throws EDatabaseError.
     void connectTo(const QString &folder);
@@ -42,6 +47,9 @@ public:
 
     // The working-time account; the hooks of Daten tell it which days changed.
     TWorkingTimeAccount Account;
+    // Every new entry is written here, whether through Daten or in a batch; it tells the
+    // total and the account.
+    TEntryWriter Entries;
     // Tells the pages the balance again, e.g. after its settings changed.
     void accountChanged();
 
@@ -65,6 +73,7 @@ public:
     static QString monthName(int month); // "Januar " … "Dezember ", empty outside 1 … 12
 
 private:
+    Clock mClock;
     // Takes the place of a walk over every row of Daten on every change.
     TEntryTotal mAllEntries;
     qint64 mDeletingId = 0;
@@ -73,11 +82,13 @@ private:
     std::optional<double> mEditedDatum; // the date an edited entry had before
 
 signals:
-    // The duration text of the total of all entries, after every change of Daten.
-    void allEntriesTotalComputed(const QString &text);
-    // "Saldo: +05:30" after every change of Daten or of the account; empty while no account
-    // is kept or the file has no account tables, "Saldo: nicht lesbar" when they fail.
-    void accountBalanceComputed(const QString &text);
-    // "deaktivieren" or "aktivieren" for the category on which Kategorien stands.
-    void categoryToggleCaptionChanged(const QString &caption);
+    // The total of all entries, a duration in days, after every change of Daten.
+    void totalChanged(double total);
+    // The balance of the working-time account after every change of Daten or of the account;
+    // none while no account is kept or the file has no account tables.
+    void balanceChanged(std::optional<double> balance);
+    // The account tables are there but cannot be read; no balance follows until they can.
+    void balanceUnreadable();
+    // Whether the category on which Kategorien stands is shown in the choosers.
+    void categoryVisibleChanged(bool visible);
 };

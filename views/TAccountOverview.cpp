@@ -66,7 +66,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     YearUpDown = new TUpDown(YearEdit, FilterBar);
     YearUpDown->setGeometry(YearEdit->geometry().right() + 1, 10, 16, 21);
     YearUpDown->setRange(1900, 2999);
-    YearUpDown->setPosition(QDate::currentDate().year());
+    YearUpDown->setPosition(dm.clock()().date().year());
     YearUpDown->setAccessibleName(YearEdit->accessibleName());
     PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 364);
     ExportButton =
@@ -101,33 +101,62 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
             }));
     connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
     connect(YearUpDown, &TUpDown::clicked, this, refreshed);
-    connect(PrintButton, &TPVOfficeButton::clicked, this, &TAccountOverview::printRequested);
-    connect(ExportButton, &TPVOfficeButton::clicked, this, &TAccountOverview::exportRequested);
+    // A typed year applies when the field is left, and before the rows are printed or exported.
+    mYearLeft = whenLeft(YearEdit, refreshed);
+    connect(YearEdit, &QLineEdit::returnPressed, this, refreshed);
+    connect(PrintButton, &TPVOfficeButton::clicked, this, guarded([this] {
+                applyTypedYear();
+                emit printRequested();
+            }));
+    connect(ExportButton, &TPVOfficeButton::clicked, this, guarded([this] {
+                applyTypedYear();
+                emit exportRequested();
+            }));
     connect(DaysOffButton, &TPVOfficeButton::clicked, this, &TAccountOverview::daysOffRequested);
     installDigitsOnlyFilter(YearEdit);
     applyModeRule();
+}
+
+TAccountOverview::~TAccountOverview() {
+    // The field loses the focus while the page is taken apart; that is no leaving.
+    delete mYearLeft;
 }
 
 void TAccountOverview::applyModeRule() {
     YearEdit->setEnabled(ModeBox->currentIndex() != Jaehrlich);
 }
 
+void TAccountOverview::applyTypedYear() {
+    if (YearEdit->isEnabled() && YearEdit->text() != mYearShown)
+        refresh();
+}
+
 void TAccountOverview::refresh() {
     const auto mode = Mode(std::clamp(ModeBox->currentIndex(), 0, 2));
-    const int year = mode == Jaehrlich ? 0 : wholeNumber(YearEdit->text());
+    const QString typed = YearEdit->text();
+    const int year = mode == Jaehrlich ? 0 : wholeNumber(typed);
     TWorkingTimeAccount &konto = mDM.Account;
     std::vector<QVariantList> rows;
+    double target = 0;
+    double worked = 0;
+    double credit = 0;
     double differences = 0;
+    QString balance;
     for (const AccountPeriod &period : konto.periods(mode == Woechentlich ? AccountMode::Weeks
                                                      : mode == Monatlich  ? AccountMode::Months
                                                                           : AccountMode::Years,
                                                      year)) {
+        target += period.target;
+        worked += period.worked;
+        credit += period.credit;
         differences += period.difference();
+        balance = BalanceText(period.balance);
         rows.push_back({periodText(mode, period), DauerText(period.target),
                         DauerText(period.worked), DauerText(period.credit),
                         BalanceText(period.difference()), BalanceText(period.balance)});
     }
-    DifferenceTotal = BalanceText(differences);
+    Totals = {DauerText(target), DauerText(worked), DauerText(credit), BalanceText(differences),
+              balance};
     static const char16_t *const modes[] = {u"wöchentlich", u"monatlich", u"jährlich"};
     mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto (jährlich)"_s
                                : u"Arbeitszeitkonto %1 (%2)"_s.arg(QString::number(year),
@@ -135,6 +164,7 @@ void TAccountOverview::refresh() {
     Konto.Close();
     Konto.setRows(std::move(rows));
     Konto.Open();
+    mYearShown = typed;
 
     const int vacationYear = mode == Jaehrlich ? konto.today().year() : year;
     VacationLabel->setText(

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +24,7 @@ public:
     enum Mode { Woechentlich, Monatlich, Jaehrlich };
 
     TAccountOverview(TDM &dm, QWidget *parent = nullptr);
+    ~TAccountOverview() override;
 
     TPVOfficeButton *FilterBar;
     QComboBox *ModeBox;
@@ -34,7 +37,9 @@ public:
     QLabel *VacationLabel;          // "Resturlaub 2025: 12 Tage"
     TPVDBGrid *Grid;
     QLabel *BalanceLabel;
-    QString DifferenceTotal; // the differences of the rows shown, together
+    // Soll, Ist, Gutschrift and Differenz of the rows shown together, and the last Saldo (empty
+    // without rows), as texts.
+    std::array<QString, 5> Totals;
 
     // The rows shown: Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo as texts.
     TMemoryDataSet Konto;
@@ -55,6 +60,11 @@ signals:
 private:
     void applyModeRule();
 
+    // Refreshes when the year field holds another year than the rows were computed for.
+    void applyTypedYear();
+
     TDM &mDM;
     QString mTitle;
+    QString mYearShown; // the year field's text the rows were computed for
+    QObject *mYearLeft; // refreshes when the year field is left
 };

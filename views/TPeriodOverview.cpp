@@ -3,6 +3,7 @@
 #include "store/EConvertError.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
+#include "store/ViewStatements.h"
 #include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TDBMemo.h"
@@ -47,14 +48,15 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     ComboBox2->setCurrentIndex(Monat);
     PVOfficeButton13 =
         makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 136);
-    DateTimePicker3 = makeDatePicker(FilterBar, 170, 95);
+    const QDate today = dm.clock()().date();
+    DateTimePicker3 = makeDatePicker(today, FilterBar, 170, 95);
     ComboBox3 = makeChooser(monthNames, FilterBar, 272, 90);
     ComboBox3->setMaxVisibleItems(12);
-    ComboBox3->setCurrentIndex(QDate::currentDate().month() - 1);
+    ComboBox3->setCurrentIndex(today.month() - 1);
     Edit1 = makeYearField(FilterBar, 370);
     UpDown2 = new TUpDown(Edit1, FilterBar);
     UpDown2->setGeometry(Edit1->geometry().right() + 1, 10, 16, 21);
-    UpDown2->setPosition(QDate::currentDate().year());
+    UpDown2->setPosition(today.year());
     ComboBox4 = makeChooser({u"ALLE"_s}, FilterBar, 440, 150);
     ComboBox5 = QStringList{u"0"_s};
     PVOfficeButton3 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 598);
@@ -117,7 +119,8 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     dm.Daten.setSortFields({u"Datum"_s, u"Von"_s});
     // The refresh sums Gesamt over every listed row; the rest is read as rows are shown.
     dm.Daten.setPrefetchFields({u"Gesamt"_s});
-    connect(&dm, &TDM::allEntriesTotalComputed, Label3, &QLabel::setText);
+    connect(&dm, &TDM::totalChanged, Label3,
+            [this](double total) { Label3->setText(DauerText(total)); });
     // A deleted entry leaves the list without a refresh; the column title must not count it.
     connect(&dm.Daten, &TDataSet::rowRemoved, this,
             [this] { setTotalTitle(*PVDBGrid1, u"GesBez"_s, DauerText(listedTotal())); });
@@ -134,6 +137,29 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     connect(ExportButton, &TPVOfficeButton::clicked, this, &TPeriodOverview::exportRequested);
     connect(ImportButton, &TPVOfficeButton::clicked, this, &TPeriodOverview::importRequested);
     connect(PVDBGrid1, &QAbstractItemView::doubleClicked, this, &TPeriodOverview::editRequested);
+    // Return opens the row, Delete deletes it, as the menu's entry commands do.
+    PVDBGrid1->installEventFilter(this);
+    EntryMenu = new QMenu(PVDBGrid1);
+    const auto addCommand = [this](const QString &text, void (TPeriodOverview::*requested)()) {
+        QAction *action = EntryMenu->addAction(text);
+        connect(action, &QAction::triggered, this, requested);
+        return action;
+    };
+    addCommand(u"Eintrag hinzufügen"_s, &TPeriodOverview::addRequested);
+    const QList<QAction *> rowCommands{
+        addCommand(u"Eintrag ändern"_s, &TPeriodOverview::editRequested),
+        addCommand(u"Eintrag kopieren"_s, &TPeriodOverview::copyRequested),
+        addCommand(u"Eintrag löschen"_s, &TPeriodOverview::deleteRequested)};
+    PVDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PVDBGrid1, &QWidget::customContextMenuRequested, this, [this, rowCommands](QPoint at) {
+        // A right click chooses the row under the mouse first, as in every list.
+        if (const QModelIndex row = PVDBGrid1->indexAt(at); row.isValid())
+            PVDBGrid1->setCurrentIndex(row);
+        const bool onRow = PVDBGrid1->model() && PVDBGrid1->model()->rowCount() > 0;
+        for (QAction *action : rowCommands)
+            action->setEnabled(onRow);
+        EntryMenu->popup(PVDBGrid1->viewport()->mapToGlobal(at));
+    });
     installDigitsOnlyFilter(Edit1);
     applyModeRule();
 }
@@ -155,40 +181,29 @@ void TPeriodOverview::ComboBox2Change() {
     PVOfficeButton13Click();
 }
 
-QStringList TPeriodOverview::statement() const {
-    QStringList lines{u"Select * from Daten"_s, u"Where"_s};
+ViewStatements::Statement TPeriodOverview::statement() const {
+    using ViewStatements::Period;
     const int category = ComboBox4->currentIndex();
-    if (category > 0)
-        lines << u"Kategorie=%1 and "_s.arg(wholeNumber(ComboBox5.value(category)));
+    const std::optional<int> id =
+        category > 0 ? std::optional(wholeNumber(ComboBox5.value(category))) : std::nullopt;
     switch (ComboBox2->currentIndex()) {
     case Tag:
-        lines << u"(datum>=start and datum<=ende)"_s;
-        break;
+        return ViewStatements::period(Period::Day, DateTimePicker3->date(), 0, 0, id);
     case Monat:
-        lines << u"Monat=%1 and Jahr=%2"_s.arg(ComboBox3->currentIndex() + 1)
-                     .arg(wholeNumber(Edit1->text()));
-        break;
+        return ViewStatements::period(Period::Month, {}, ComboBox3->currentIndex() + 1,
+                                      wholeNumber(Edit1->text()), id);
     default:
-        lines << u"Jahr=%1"_s.arg(wholeNumber(Edit1->text()));
-        break;
+        return ViewStatements::period(Period::Year, {}, 0, wholeNumber(Edit1->text()), id);
     }
-    return lines;
 }
 
 void TPeriodOverview::PVOfficeButton13Click() {
     if (refreshBlocked && refreshBlocked())
         return;
     TQueryDataSet &daten = mDM.Daten;
+    // A year that is no number leaves the page empty rather than on the rows before.
     daten.Close();
-    daten.SQL.clear();
-    daten.clearParameters();
-    daten.SQL = statement();
-    if (ComboBox2->currentIndex() == Tag) {
-        const double day = valueFromDate(DateTimePicker3->date());
-        daten.setParameter(u"start"_s, day);
-        daten.setParameter(u"ende"_s, day + 86399.0 / 86400);
-    }
-    daten.Open();
+    statement().open(daten);
     mLastRefresh = {ComboBox2->currentIndex(), DateTimePicker3->date(), ComboBox3->currentText(),
                     Edit1->text()};
 
@@ -215,6 +230,18 @@ bool TPeriodOverview::eventFilter(QObject *watched, QEvent *event) {
         if (key->key() == Qt::Key_Menu ||
             (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
             PopupMenu1->popup(PVOfficeButton3->mapToGlobal(QPoint(0, PVOfficeButton3->height())));
+            return true;
+        }
+    }
+    if (watched == PVDBGrid1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            emit editRequested();
+            return true;
+        }
+        if (plain && key->key() == Qt::Key_Delete) {
+            emit deleteRequested();
             return true;
         }
     }

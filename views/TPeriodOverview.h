@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ViewStatements.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QWidget>
@@ -45,6 +47,7 @@ public:
     QStringList ComboBox5; // the category IDs at the same positions, "0" first; never shown
     TPVOfficeButton *PVOfficeButton3;
     QMenu *PopupMenu1;
+    QMenu *EntryMenu; // the list's context menu: the entry commands
     QAction *StandardHochformat1;
     QAction *mitBemerkungenQuerformat1;
     TPVOfficeButton *ExportButton; // "Exportieren …"
@@ -59,8 +62,8 @@ public:
     // Sets the day picker as the program does: no change handler runs.
     void setDay(QDate day);
 
-    // The statement lines of the current filters, as the refresh builds them.
-    QStringList statement() const;
+    // The statement of the current filters, as the refresh opens it. Throws EConvertError.
+    ViewStatements::Statement statement() const;
 
     // The filters the rows of Daten were last selected with, for what is printed over them.
     // Mode -1 before the first refresh.
@@ -76,7 +79,11 @@ public:
 
 signals:
     void printRequested();
+    // The entry commands asked for from the list: its keys and its context menu.
+    void addRequested();
     void editRequested();
+    void copyRequested();
+    void deleteRequested();
     void exportRequested();
     void importRequested();
 

@@ -2,6 +2,7 @@
 
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
+#include "store/ViewStatements.h"
 #include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TUpDown.h"
@@ -28,7 +29,7 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
 
     FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
     layout->addWidget(FilterBar);
-    QLabel *modeLabel = makeLabel(u"Abschluszeitraum:"_s, FilterBar, 8);
+    QLabel *modeLabel = makeLabel(u"Abschlusszeitraum:"_s, FilterBar, 8);
     ComboBox1 = makeChooser({u"Wöchentlich"_s, u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 118, 100);
     labelField(modeLabel, ComboBox1);
     PVOfficeButton11 =
@@ -38,16 +39,16 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     labelField(yearLabel, Edit2);
     UpDown1 = new TUpDown(Edit2, FilterBar);
     UpDown1->setGeometry(Edit2->geometry().right() + 1, 10, 16, 21);
-    UpDown1->setPosition(QDate::currentDate().year());
+    UpDown1->setPosition(dm.clock()().date().year());
     UpDown1->setAccessibleName(Edit2->accessibleName());
     QLabel *categoryLabel = makeLabel(u"Kategorie:"_s, FilterBar, 408);
-    ComboBox6 = makeChooser({u"ALLE"_s}, FilterBar, 470, 150);
+    ComboBox6 = makeChooser({u"ALLE"_s}, FilterBar, 470, 140);
     labelField(categoryLabel, ComboBox6);
     ComboBox7 = QStringList{u"0"_s};
-    PVOfficeButton7 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 628);
+    PVOfficeButton7 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 618);
     // Narrow, so it fits beside "Drucken" at the window's smallest width.
     ExportButton =
-        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 628 + 27, 18);
+        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 618 + 27, 18);
 
     PVDBGrid2 = makeGrid(dm.AbrechnungDS, this);
     PVDBGrid2->setAccessibleName(u"Abrechnung"_s);
@@ -90,44 +91,26 @@ void TSettlementOverview::ComboBox1Change() {
     PVOfficeButton11Click();
 }
 
-QStringList TSettlementOverview::statement() const {
+ViewStatements::Statement TSettlementOverview::statement() const {
+    using ViewStatements::Settlement;
     const int category = ComboBox6->currentIndex();
-    const bool byCategory = category > 0;
-    const auto id = [this, category] {
-        return wholeNumber(ComboBox7.value(category));
-    };
-    QStringList lines;
+    const std::optional<int> id =
+        category > 0 ? std::optional(wholeNumber(ComboBox7.value(category))) : std::nullopt;
     switch (ComboBox1->currentIndex()) {
     case Woechentlich:
-        lines << u"Select KW as AZeit, SUM(Gesamt) as ASum From Daten"_s
-              << u"Where Jahr=%1"_s.arg(wholeNumber(Edit2->text()));
-        if (byCategory)
-            lines << u"and Kategorie=%1"_s.arg(id());
-        lines << u"Group by KW"_s << u"Order by KW"_s;
-        break;
+        return ViewStatements::settlement(Settlement::Weekly, wholeNumber(Edit2->text()), id);
     case Monatlich:
-        lines << u"Select Monat as AZeit, SUM(Gesamt) as ASum From Daten"_s << u"where"_s;
-        if (byCategory)
-            lines << u"Kategorie=%1 and "_s.arg(id());
-        lines << u"Jahr=%1"_s.arg(wholeNumber(Edit2->text())) << u"Group by Monat"_s
-              << u"Order by Monat"_s;
-        break;
+        return ViewStatements::settlement(Settlement::Monthly, wholeNumber(Edit2->text()), id);
     default:
-        lines << u"Select Jahr as AZeit, SUM(Gesamt) as ASum From Daten"_s;
-        if (byCategory)
-            lines << u"Where Kategorie=%1"_s.arg(id());
-        lines << u"Group by Jahr"_s << u"Order by Jahr"_s;
-        break;
+        return ViewStatements::settlement(Settlement::Yearly, 0, id);
     }
-    return lines;
 }
 
 void TSettlementOverview::PVOfficeButton11Click() {
     TQueryDataSet &abrechnung = mDM.Abrechnung;
+    // A year that is no number leaves the page empty rather than on the rows before.
     abrechnung.Close();
-    abrechnung.SQL.clear();
-    abrechnung.SQL = statement();
-    abrechnung.Open();
+    statement().open(abrechnung);
     mLastRefresh = {ComboBox1->currentIndex(), Edit2->text(), ComboBox6->currentIndex(),
                     ComboBox6->currentText()};
 

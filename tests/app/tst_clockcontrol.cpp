@@ -1,9 +1,11 @@
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/TClockControl.h"
 #include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -20,11 +22,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One program on the database: the main window with its clock pinned to `now`.
+// One program on the database, its clock pinned to `now`.
 struct Program {
-    TDM dm;
-    TMainForm form{dm};
     QDateTime now;
+    TProgram program{[this] {
+        return now;
+    }};
+    TDM &dm = program.dm();
+    TMainForm &form = program.mainForm();
     int editorOpenings = 0;
     QStringList questions;
     TClockControl::LongRunningChoice answer;
@@ -34,9 +39,6 @@ struct Program {
     explicit Program(const QDateTime &at, TClockControl::LongRunningChoice startAnswer =
                                               TClockControl::LongRunningChoice::KeepRunning)
         : now(at), answer(startAnswer) {
-        form.Clock->now = [this] {
-            return now;
-        };
         form.Clock->askLongRunning = [this](const QString &question) {
             questions << question;
             return answer;
@@ -59,7 +61,7 @@ struct Program {
 struct Environment {
     QTemporaryDir settings;
     TempDatabase db;
-    const QDate today = QDate::currentDate();
+    const QDate today = testNow().date();
 
     Environment() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -111,6 +113,8 @@ private slots:
     void olderFileAfterAFailedStart();
     void clockSetBackKeepsItRunning();
     void failedSaveKeepsItRunning();
+    void statusTexts_data();
+    void statusTexts();
 };
 
 void TestClockControl::clockInAndOutAcrossARestart() {
@@ -332,6 +336,31 @@ void TestClockControl::failedSaveKeepsItRunning() {
     program.link()->click();
     QCOMPARE(env.entries().size(), 1);
     QCOMPARE(env.entries()[0].bis, u"09:00"_s);
+}
+
+void TestClockControl::statusTexts_data() {
+    QTest::addColumn<QDateTime>("beginn");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("text");
+    const QDate day(2026, 3, 2);
+    QTest::newRow("just started") << QDateTime(day, QTime(8, 12)) << QDateTime(day, QTime(8, 12))
+                                  << u"Läuft seit 08:12 (0:00)"_s;
+    QTest::newRow("seconds dropped")
+        << QDateTime(day, QTime(8, 12)) << QDateTime(day, QTime(9, 35, 59))
+        << u"Läuft seit 08:12 (1:23)"_s;
+    QTest::newRow("since yesterday")
+        << QDateTime(day, QTime(22, 0)) << QDateTime(day.addDays(1), QTime(1, 5))
+        << u"Läuft seit 02.03.2026 22:00 (3:05)"_s;
+    QTest::newRow("more than a day")
+        << QDateTime(day, QTime(8, 0)) << QDateTime(day.addDays(2), QTime(9, 0))
+        << u"Läuft seit 02.03.2026 08:00 (49:00)"_s;
+}
+
+void TestClockControl::statusTexts() {
+    QFETCH(QDateTime, beginn);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, text);
+    QCOMPARE(TClockControl::statusText(beginn, now), text);
 }
 
 QTEST_MAIN(TestClockControl)

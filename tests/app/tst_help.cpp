@@ -2,11 +2,13 @@
 #include "app/THelpSitemap.h"
 #include "app/THelpWindow.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +72,10 @@ private slots:
     void helpFolderBesideTheProgram();
     void windowShowsContentsAndPages();
     void indexFindsAKeyword();
+    void indexKeywordOpensItsSection();
+    void escapeAndCtrlWClose_data();
+    void escapeAndCtrlWClose();
+    void screenReaderMeetsAWindow();
     void searchFindsUmlautsAndOpensThePage();
     void backAndForward();
     void missingHelpIsReported_data();
@@ -126,6 +132,12 @@ void TestHelp::shippedContentsAndIndex() {
             QVERIFY2(QFile::exists(QStringLiteral(STUNDIX_HELP_SOURCE_DIR) + u'/' +
                                    entry.page.section(u'#', 0, 0)),
                      qPrintable(entry.name + u" -> "_s + entry.page));
+            // A section named by an entry is there on its page.
+            if (const QString anchor = entry.page.section(u'#', 1); !anchor.isEmpty()) {
+                QVERIFY2(
+                    readSource(entry.page.section(u'#', 0, 0)).contains(u"id=\""_s + anchor + u'"'),
+                    qPrintable(entry.name + u" -> "_s + entry.page));
+            }
         }
     }
 }
@@ -217,6 +229,57 @@ void TestHelp::indexFindsAKeyword() {
     QVERIFY2(current->text().startsWith(u"Kategorie"_s), qPrintable(current->text()));
     QTest::keyClick(window.IndexEdit, Qt::Key_Return);
     QCOMPARE(window.currentPage(), current->data(Qt::UserRole).toString().section(u'#', 0, 0));
+}
+
+// "Aufschlag berechnen" shows its section at the top of the page, not the page's start.
+void TestHelp::indexKeywordOpensItsSection() {
+    THelpWindow window;
+    QString error;
+    QVERIFY2(window.load(QStringLiteral(STUNDIX_HELP_BUILD_DIR), &error), qPrintable(error));
+    window.resize(900, 400);
+    window.showPage(u"index.htm"_s);
+    window.Tabs->setCurrentIndex(1);
+    window.IndexEdit->setText(u"Aufschlag berechnen"_s);
+    QTest::keyClick(window.IndexEdit, Qt::Key_Return);
+    QCOMPARE(window.currentPage(), u"eintraege.htm"_s);
+    QVERIFY(window.Browser->verticalScrollBar()->value() > 0);
+    const QTextBlock top = window.Browser->cursorForPosition(QPoint(10, 10)).block();
+    QVERIFY2(top.text().contains(u"Woher der Aufschlag kommt"_s), qPrintable(top.text()));
+}
+
+void TestHelp::escapeAndCtrlWClose_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+void TestHelp::escapeAndCtrlWClose() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    THelpWindow window;
+    QString error;
+    QVERIFY2(window.load(QStringLiteral(STUNDIX_HELP_BUILD_DIR), &error), qPrintable(error));
+    window.showPage(u"index.htm"_s);
+    // From the search field, where the keys are typed most.
+    window.Tabs->setCurrentIndex(2);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.SearchEdit, Qt::Key(key), modifiers);
+    QVERIFY(!window.isVisible());
+}
+
+void TestHelp::screenReaderMeetsAWindow() {
+    THelpWindow window;
+    QString error;
+    QVERIFY2(window.load(QStringLiteral(STUNDIX_HELP_BUILD_DIR), &error), qPrintable(error));
+    window.showPage(u"index.htm"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
+    // Entries without sub-entries are neither expandable nor expanded.
+    QTreeWidgetItem *leaf = window.Contents->findItems(u"Aufschläge"_s, Qt::MatchExactly).first();
+    QCOMPARE(leaf->childCount(), 0);
+    QVERIFY(!leaf->isExpanded());
+    for (QTreeWidgetItemIterator it(window.Contents); *it; ++it)
+        QCOMPARE((*it)->isExpanded(), (*it)->childCount() > 0);
 }
 
 void TestHelp::searchFindsUmlautsAndOpensThePage() {

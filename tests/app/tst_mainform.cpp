@@ -1,4 +1,5 @@
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/CentredBox.h"
@@ -7,6 +8,7 @@
 #include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
 #include "store/TBackup.h"
 #include "app/WindowPosition.h"
@@ -22,6 +24,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,11 +78,11 @@ struct Environment {
 };
 
 struct Run {
-    TDM dm;
-    TMainForm form{dm};
-    TInfoForm info{&form};
-
-    Run() { form.InfoForm = &info; }
+    SettableClock clock;
+    TProgram program{clock.clock()};
+    TDM &dm = program.dm();
+    TMainForm &form = program.mainForm();
+    TInfoForm &info = program.infoForm();
 
     void start() {
         form.show();
@@ -94,6 +99,8 @@ private slots:
     void firstStartWithEmptySettings();
     void visiblePosition_data();
     void visiblePosition();
+    void fittedGeometry_data();
+    void fittedGeometry();
     void storedWindowSettings_data();
     void storedWindowSettings();
     void databaseMissingAndDialogCancelled();
@@ -108,10 +115,13 @@ private slots:
     void quitEntryStoresLikeClosing();
     void soundFileRunsWithALogBeside();
     void groupsAndTabs();
+    void everyControlOfThePagesFits();
     void accountTabAndOlderDatabase();
     void databaseFolderCommand_data();
     void databaseFolderCommand();
     void infoWindowHoldsTheMainWindow();
+    void addressWithoutAProgramToOpenIt_data();
+    void addressWithoutAProgramToOpenIt();
     void centredBoxPosition();
     void helpOpensThePageOfTheView();
     void helpWithoutItsPagesSaysSo();
@@ -162,6 +172,37 @@ void TestMainForm::visiblePosition() {
     QFETCH(QList<QRect>, screens);
     // Width 848, title bar 20 pixels high.
     QTEST(visibleWindowPosition(stored, 848, 20, QPoint(20, 20), screens), "expected");
+}
+
+void TestMainForm::fittedGeometry_data() {
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QRect>("expected");
+
+    const QList<QRect> small{QRect(0, 0, 1024, 768)};
+    const QList<QRect> two{QRect(0, 0, 1024, 768), QRect(1024, 0, 1920, 1080)};
+    // Frame: 4 pixels around, title bar 20 above.
+    QTest::newRow("fits") << QRect(20, 20, 848, 461) << small << QRect(20, 20, 848, 461);
+    QTest::newRow("right edge outside, stored on a larger screen")
+        << QRect(100, 80, 1000, 600) << small << QRect(16, 80, 1000, 600);
+    QTest::newRow("bottom outside")
+        << QRect(20, 500, 848, 461) << small << QRect(20, 279, 848, 461);
+    QTest::newRow("larger than the screen")
+        << QRect(0, 0, 1200, 900) << small << QRect(0, 0, 1016, 740);
+    QTest::newRow("mostly on the second screen")
+        << QRect(1000, 100, 848, 461) << two << QRect(1024, 100, 848, 461);
+    QTest::newRow("left of every screen")
+        << QRect(-800, 20, 848, 461) << small << QRect(0, 20, 848, 461);
+    QTest::newRow("size at the integer limit")
+        << QRect(0, 0, INT_MAX, INT_MAX) << small << QRect(0, 0, 1016, 740);
+    QTest::newRow("no screen") << QRect(100, 80, 1000, 600) << QList<QRect>()
+                               << QRect(100, 80, 1000, 600);
+}
+
+void TestMainForm::fittedGeometry() {
+    QFETCH(QRect, stored);
+    QFETCH(QList<QRect>, screens);
+    QTEST(fittedWindowGeometry(stored, QMargins(4, 24, 4, 4), screens), "expected");
 }
 
 void TestMainForm::storedWindowSettings_data() {
@@ -334,7 +375,7 @@ void TestMainForm::storedViewStateOutsideTheLists() {
     Environment env;
     env.db.exec(u"UPDATE Ansicht SET DeckAnzeige = 0, DeckKat = 3, AbrechAnzeige = 2, "
                 u"DeckJahr = '1999'"_s);
-    const double today = valueFromDate(QDate::currentDate());
+    const double today = valueFromDate(testNow().date());
     env.db.exec(u"INSERT INTO Daten (Datum, Gesamt) VALUES (?, 0.25), (?, 0.25)"_s,
                 {today + 0.5, today - 1});
     Run run;
@@ -488,6 +529,35 @@ void TestMainForm::groupsAndTabs() {
     QVERIFY(run.form.PVOfficeButton87->Active());
 }
 
+// At the window's first size every button and field of each page's filter bar is seen whole.
+void TestMainForm::everyControlOfThePagesFits() {
+    Environment env;
+    Run run;
+    run.start();
+    QCOMPARE(run.form.size(), QSize(882, 461));
+    for (int index = 0; index < run.form.PageControl1->count(); ++index) {
+        run.form.PageControl1->setCurrentIndex(index);
+        QWidget *page = run.form.PageControl1->currentWidget();
+        auto *bar = page->findChild<TPVOfficeButton *>();
+        QVERIFY(bar);
+        // The bar's border takes the outermost pixels.
+        const QRect seen = bar->rect()
+                               .intersected(QRect(bar->mapFrom(page, QPoint(0, 0)), page->size()))
+                               .adjusted(2, 2, -2, -2);
+        for (QWidget *control : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            QRect used = control->geometry();
+            // A label needs the room of its text only.
+            if (const auto *label = qobject_cast<QLabel *>(control))
+                used.setWidth(label->fontMetrics().horizontalAdvance(label->text()));
+            if (control->isVisibleTo(bar)) {
+                QVERIFY2(seen.contains(used),
+                         qPrintable(QString::fromLatin1(page->metaObject()->className()) + u": "_s +
+                                    control->accessibleName() + control->toolTip()));
+            }
+        }
+    }
+}
+
 // A database made before the account gets its tables at the start, after the daily copy, and
 // the account page and the balance on the sum bars work on it.
 void TestMainForm::accountTabAndOlderDatabase() {
@@ -511,9 +581,7 @@ void TestMainForm::accountTabAndOlderDatabase() {
 
     AccountSettings settings = run.dm.Account.settings();
     settings.firstDay = QDate(2024, 3, 4);
-    run.dm.Account.today = [] {
-        return QDate(2024, 3, 5);
-    };
+    run.clock.now = QDateTime(QDate(2024, 3, 5), QTime(12, 0));
     run.dm.Account.store(settings);
     emit run.form.PVOfficeButton87->clicked();
     QVERIFY(!run.form.PVOfficeButton89->Active());
@@ -575,6 +643,53 @@ void TestMainForm::infoWindowHoldsTheMainWindow() {
     emit run.info.PVOfficeButton3->clicked();
     QVERIFY(!run.info.isVisible());
     QVERIFY(unblocked(&run.form));
+}
+
+void TestMainForm::addressWithoutAProgramToOpenIt_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("Homepage / Kontakt")
+        << u"Label29"_s << TSettings::homePage() << TSettings::homePage();
+    QTest::newRow("Info: homepage")
+        << u"Label2"_s << TSettings::homePage() << TSettings::homePage();
+    QTest::newRow("Info: mail") << u"Label3"_s << TSettings::contactMail()
+                                << u"mailto:"_s + TSettings::contactMail();
+}
+
+// Without a browser or a mail program the user gets the address to copy.
+void TestMainForm::addressWithoutAProgramToOpenIt() {
+    QFETCH(QString, link);
+    QFETCH(QString, address);
+    QFETCH(QString, url);
+    Environment env;
+    Run run;
+    run.start();
+    QStringList asked;
+    TMainForm::OpenUrl = [&asked](const QUrl &url) {
+        asked << url.toString();
+        return false;
+    };
+    const auto restore = qScopeGuard([] { TMainForm::OpenUrl = &QDesktopServices::openUrl; });
+    QString text;
+    Qt::TextInteractionFlags flags;
+    QTimer inspect;
+    connect(&inspect, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            flags = box->textInteractionFlags();
+            box->accept();
+        }
+    });
+    inspect.start(10);
+    TLinkLabel *label = link == u"Label29"_s  ? run.form.Panel1->Label29
+                        : link == u"Label2"_s ? run.info.Label2
+                                              : run.info.Label3;
+    emit label->clicked();
+    QCOMPARE(asked, QStringList{url});
+    QVERIFY2(text.endsWith(u"\n\n"_s + address), qPrintable(text));
+    QVERIFY(text.startsWith(u"Es ist kein"_s));
+    QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
 }
 
 void TestMainForm::centredBoxPosition() {

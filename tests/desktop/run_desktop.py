@@ -786,12 +786,67 @@ def case_help_window(p):
     wait_until("Hilfefenster geschlossen", lambda: not help_window(p))
     expect(p.running(), "Das Schließen der Hilfe hat das Programm beendet")
     wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
+    # Escape and Ctrl+W close it as well, wherever the focus is in it.
+    for keys in (("Escape",), ("ctrl+w",)):
+        p.key("F1")
+        window = wait_until("Hilfefenster", lambda: help_window(p))
+        wait_until("Hilfefenster aktiv", lambda: p.active() == window)
+        p.key(*keys)
+        wait_until("Hilfefenster mit %s geschlossen" % keys[0], lambda: not help_window(p))
+        wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
+
+
+def case_list_keys(p):
+    """Return, Delete, Ctrl+N and Tab in the period list, as a keyboard user meets them."""
+    p.click(*GRID_ROW_1)
+    p.key("Return")
+    editor = wait_until("Editor nach Return", lambda: p.window("Neuer Eintrag"))
+    wait_until("Editor aktiv", lambda: p.active() == editor)
+    p.key("Escape")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    wait_until("Hauptfenster aktiv", lambda: p.active() == p.main)
+    # Ctrl+Tab leaves the list: Return then opens nothing.
+    p.key("ctrl+Tab", "Return")
+    time.sleep(0.5)
+    expect(not p.window("Neuer Eintrag"), "Strg+Tab verlässt die Liste nicht")
+    p.key("ctrl+n")
+    editor = wait_until("Editor nach Strg+N", lambda: p.window("Neuer Eintrag"))
+    wait_until("Editor aktiv", lambda: p.active() == editor)
+    p.key("Escape")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    expect(len(p.rows("SELECT ID FROM Daten")) == 3, "Ein Eintrag kam hinzu oder ging verloren")
+    # Delete on the chosen row asks, then deletes it.
+    p.click(*GRID_ROW_1)
+    first = p.rows("SELECT ID FROM Daten ORDER BY Datum, Von, ID LIMIT 1")[0][0]
+    p.key("Delete")
+    wait_until("Rückfrage", lambda: p.window("Bestätigen"))
+    p.key("Return")
+    wait_until("Gelöscht", lambda: first not in [r[0] for r in p.rows("SELECT ID FROM Daten")])
+    # Tab past the last cell of the last row leaves the list too.
+    p.click(GRID_ROW_1[0], GRID_ROW_1[1] + ROW_HEIGHT)
+    p.key("End")
+    p.key(*["Tab"] * 12)
+    p.key("Return")
+    time.sleep(0.5)
+    expect(not p.window("Neuer Eintrag") and p.active() == p.main,
+           "Tab verlässt die Liste nicht: Return öffnete den Editor")
 
 
 def case_offscreen_position(p):
     x, y, width, height = p.desktop.geometry(p.main)
     expect(0 <= x < 1280 - 100 and 0 <= y < 1024 - 100,
            "Hauptfenster außerhalb des Bildschirms bei %d, %d" % (x, y))
+
+
+def case_window_fits_screen(p):
+    # Stored on a larger screen: the frame with the title bar's buttons must be on this one.
+    x, y, width, height = p.desktop.geometry(p.main)
+    extents = p.desktop.prop(p.main, "_NET_FRAME_EXTENTS").partition("=")[2]
+    left, right, top, bottom = (int(v) for v in extents.split(",")) if extents else (0, 0, 0, 0)
+    expect(x - left >= 0 and y - top >= 0 and x + width + right <= 1280
+           and y + height + bottom <= 1024,
+           "Fenster ragt über den Bildschirm: %d, %d, %d × %d, Rahmen %s"
+           % (x, y, width, height, extents))
 
 
 MARCH = datetime.date(2026, 3, 2)
@@ -815,8 +870,12 @@ CASES = [
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
     ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
+    ("list_keys", case_list_keys,
+     {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("offscreen_position", case_offscreen_position,
      {"user": {"LEFT": -5000, "TOP": 2147483647}}),
+    ("window_fits_screen", case_window_fits_screen,
+     {"user": {"LEFT": 400, "TOP": 300, "WIDTH": 1000, "HEIGHT": 800}}),
 ]
 
 

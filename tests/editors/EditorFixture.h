@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDatenForm.h"
@@ -26,7 +27,7 @@
 // editor windows wired as the program wires them. "Now" is Monday, 2 March 2026, 09:30.
 struct EditorFixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     QWidget mainWindow;
     TPeriodOverview period{dm};
     TSettlementOverview settlement{dm};
@@ -49,9 +50,6 @@ struct EditorFixture {
         period.Edit1->setText(QStringLiteral("2026"));
         settlement.Edit2->setText(QStringLiteral("2026"));
         form.Form8 = &form8;
-        form.now = [] {
-            return QDateTime(QDate(2026, 3, 2), QTime(9, 30));
-        };
         mainWindow.setGeometry(100, 100, 800, 600);
         mainWindow.show();
         mainWindow.activateWindow();

@@ -1,11 +1,12 @@
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "app/TMainForm.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDatenForm.h"
-#include "editors/TForm8.h"
 #include "editors/TWTAForm.h"
 #include "store/TDM.h"
 #include "widgets/PVOfficeButton.h"
@@ -20,26 +21,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One run of the program on the database: main window and editors as the program makes them.
+// One run of the program on the database, on a Sunday.
 struct Run {
-    TDM dm;
-    TMainForm mainForm{dm};
-    TDatenForm datenForm{dm, &mainForm, *mainForm.TabSheet2, mainForm.WochentagsAufschlag};
-    TWTAForm wtaForm{dm, &mainForm};
-    TForm8 form8{dm, &mainForm, *mainForm.TabSheet2, *mainForm.TabSheet1};
+    TProgram program{fixedClock(QDateTime(QDate(2026, 3, 1), QTime(10, 0)))};
+    TDM &dm = program.dm();
+    TMainForm &mainForm = program.mainForm();
+    TDatenForm &datenForm = program.datenForm();
+    TWTAForm &wtaForm = program.wtaForm();
 
     Run() {
-        datenForm.Form8 = &form8;
-        datenForm.now = [] {
-            return QDateTime(QDate(2026, 3, 1), QTime(10, 0));
-        }; // a Sunday
-        mainForm.addEntry = [this] {
-            datenForm.addEntry();
-        };
-        mainForm.openSurcharges = [this] {
-            wtaForm.open();
-        };
-        mainForm.show();
+        program.show();
         QCoreApplication::processEvents();
     }
 
@@ -64,10 +55,10 @@ class TestEditorStart : public QObject {
     Q_OBJECT
 
 private slots:
-    void weekdaySurchargesApplyFromTheNextStart();
+    void weekdaySurchargesApplyOnceSaved();
 };
 
-void TestEditorStart::weekdaySurchargesApplyFromTheNextStart() {
+void TestEditorStart::weekdaySurchargesApplyOnceSaved() {
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.filePath(u"user"_s));
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
@@ -86,7 +77,14 @@ void TestEditorStart::weekdaySurchargesApplyFromTheNextStart() {
         QTest::keyClicks(sunday, u"15,00"_s);
         QTest::mouseClick(first.wtaForm.PVOfficeButton1, Qt::LeftButton);
         QCOMPARE(db.value(u"SELECT WT0 FROM Aufschlaege"_s).toString(), u"15,00"_s);
-        QCOMPARE(first.newEntrySurcharge(), u"25,00"_s);
+        QCOMPARE(first.newEntrySurcharge(), u"15,00"_s);
+
+        // Cancelled changes do not apply.
+        first.mainForm.openSurcharges();
+        sunday->selectAll();
+        QTest::keyClicks(sunday, u"99,00"_s);
+        QTest::mouseClick(first.wtaForm.PVOfficeButton88, Qt::LeftButton);
+        QCOMPARE(first.newEntrySurcharge(), u"15,00"_s);
         first.mainForm.close();
     }
     Run next;

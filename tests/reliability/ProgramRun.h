@@ -1,10 +1,9 @@
 #pragma once
 
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
-#include "app/TMainForm.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
-#include "editors/TDatenForm.h"
-#include "store/TDM.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,22 +12,14 @@
 #include <QTemporaryDir>
 
 // The program as main() puts it together, on the database in folder, with settings scopes of
-// its own. start() shows the main window and answers every box of the start-up.
+// its own and the clock standing at the tests' moment. start() shows the main window and
+// answers every box of the start-up.
 class ProgramRun {
+    QTemporaryDir mSettings;
+    std::unique_ptr<TProgram> mProgram;
+
 public:
-    explicit ProgramRun(const QString &folder) {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           mSettings.filePath(QStringLiteral("user")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           mSettings.filePath(QStringLiteral("system")));
-        TSettings::setDbPath(folder);
-        TMainForm::OpenDialog1 = [](QWidget *, const QString &) {
-            return QString();
-        };
-        form = std::make_unique<TMainForm>(dm);
-        datenForm = std::make_unique<TDatenForm>(dm, form.get(), *form->TabSheet2,
-                                                 form->WochentagsAufschlag);
-    }
+    explicit ProgramRun(const QString &folder) : mProgram(programOn(folder)) {}
 
     // The texts of the boxes the start-up showed.
     QStringList start() {
@@ -46,12 +37,23 @@ public:
         return watcher.texts;
     }
 
-    TDM dm;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDatenForm> datenForm;
+    TDM &dm = mProgram->dm();
+    TMainForm *const form = &mProgram->mainForm();
+    TDatenForm *const datenForm = &mProgram->datenForm();
 
 private:
-    QTemporaryDir mSettings;
+    // The main window reads the settings as it is made.
+    std::unique_ptr<TProgram> programOn(const QString &folder) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           mSettings.filePath(QStringLiteral("user")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                           mSettings.filePath(QStringLiteral("system")));
+        TSettings::setDbPath(folder);
+        TMainForm::OpenDialog1 = [](QWidget *, const QString &) {
+            return QString();
+        };
+        return std::make_unique<TProgram>(fixedClock());
+    }
 };
 
 inline QByteArray checksum(const QString &fileName) {

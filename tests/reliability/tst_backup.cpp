@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "EntryLog.h"
 #include "ScopedMount.h"
@@ -18,8 +19,10 @@ namespace {
 // clock the test moves.
 struct Fixture {
     TempDatabase db;
-    TDM dm;
     QDateTime now{QDate(2026, 3, 2), QTime(9, 30, 15)};
+    TDM dm{[this] {
+        return now;
+    }};
     QStringList reports;
     int changes = 0;
     std::shared_ptr<TBackup> backup;
@@ -34,8 +37,7 @@ struct Fixture {
         query.exec(u"COMMIT"_s);
         dm.connectTo(db.folder());
         backup = TBackup::install(
-            dm.ADOConnection1, [this](const QString &text) { reports << text; },
-            [this] { return now; });
+            dm.ADOConnection1, [this](const QString &text) { reports << text; }, dm.clock());
         dm.Daten.Open();
     }
 
@@ -308,7 +310,7 @@ void TestBackup::restoredCopyOpensWithTheOldState() {
     // As the README says: with the program closed, the copy takes the place of sdx.mdb.
     QVERIFY(QFile::remove(f.db.file()));
     QVERIFY(QFile::copy(copy, f.db.file()));
-    TDM restored;
+    TDM restored{fixedClock()};
     restored.connectTo(f.db.folder());
     restored.Daten.Open();
     QCOMPARE(restored.Daten.RecordCount(), int(before.size()));

@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "PdfText.h"
 #include "reports/ReportRows.h"
@@ -18,7 +19,7 @@ constexpr double hour = 1.0 / 24;
 
 struct Fixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
 
     Fixture() {
         db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Visible) VALUES (4, 'Büro', 1)"_s);

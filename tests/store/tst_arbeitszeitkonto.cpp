@@ -1,4 +1,6 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
+#include "store/AccountBalance.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -30,15 +32,13 @@ double workedOn(TDM &dm, QDate date) {
 
 struct Fixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))};
     QString balance;
 
     Fixture() {
-        QObject::connect(&dm, &TDM::accountBalanceComputed,
-                         [this](const QString &text) { balance = text; });
-        dm.Account.today = [] {
-            return QDate(2025, 3, 5);
-        };
+        QObject::connect(&dm, &TDM::balanceChanged, [this](std::optional<double> told) {
+            balance = told ? BalanceText(*told) : QString();
+        });
         dm.connectTo(db.folder());
         dm.Daten.Open();
     }
@@ -92,7 +92,7 @@ void TestArbeitszeitkonto::settingsAreStoredAndRead() {
     f.dm.Account.store(settings);
     QCOMPARE(writes, 1);
 
-    TDM other;
+    TDM other{fixedClock()};
     other.connectTo(f.db.folder());
     const AccountSettings read = other.Account.settings();
     QCOMPARE(read.firstDay, settings.firstDay);
@@ -149,11 +149,11 @@ void TestArbeitszeitkonto::balanceTextAfterEveryChange() {
     settings.firstDay = QDate(2025, 3, 3);
     f.dm.Account.store(settings);
     f.dm.accountChanged();
-    QCOMPARE(f.balance, u"Saldo: -24:00"_s);
+    QCOMPARE(f.balance, u"-24:00"_s);
     addEntry(f.dm, QDate(2025, 3, 4), 7 * hour, 17.5 * hour);
-    QCOMPARE(f.balance, u"Saldo: -13:30"_s);
+    QCOMPARE(f.balance, u"-13:30"_s);
     f.dm.Daten.Delete();
-    QCOMPARE(f.balance, u"Saldo: -24:00"_s);
+    QCOMPARE(f.balance, u"-24:00"_s);
 }
 
 void TestArbeitszeitkonto::daysOffAreStoredAndRemoved() {
@@ -178,7 +178,7 @@ void TestArbeitszeitkonto::withoutTheTablesNoBalance() {
     QVERIFY(
         f.db.exec(u"UPDATE Arbeitszeitkonto SET Beginn = ?"_s, {valueFromDate(QDate(2025, 3, 3))}));
     f.dm.accountChanged();
-    QCOMPARE(f.balance, u"Saldo: -24:00"_s);
+    QCOMPARE(f.balance, u"-24:00"_s);
     QVERIFY(f.db.exec(u"DROP TABLE Sollzeiten"_s));
     f.dm.accountChanged();
     QCOMPARE(f.balance, QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -7,7 +8,7 @@
 // A temp database with its data module open, and entries written as the editor stores them.
 struct EntryFixture {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
 
     EntryFixture() {
         dm.connectTo(db.folder());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../FixedClock.h"
 #include "store/TDM.h"
 #include "tests/TempDatabase.h"
 #include "widgets/PVDBGrid.h"
@@ -24,6 +25,6 @@ struct CategoryGrid {
     }
 
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     TPVDBGrid grid;
 };
