@@ -13,6 +13,7 @@
 #include "widgets/PVOfficeButton.h"
 
 #include <QComboBox>
+#include <QAccessible>
 #include <QLabel>
 #include <QSettings>
 #include <QSqlQuery>
@@ -136,6 +137,10 @@ void TestClockControl::clockInAndOutAcrossARestart() {
         first.now = env.at(0, QTime(8, 17, 2));
         first.form.Clock->showState();
         QCOMPARE(first.status(), u"Läuft seit 08:12 (0:05)"_s);
+        // A screen reader reads what is shown.
+        QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name),
+                 u"Läuft seit 08:12 (0:05)"_s);
+        QVERIFY(status->isVisibleTo(&first.form));
     }
     Program second(env.at(0, QTime(9, 35)));
     QCOMPARE(second.link()->text(), u"Gehen"_s);
@@ -143,6 +148,8 @@ void TestClockControl::clockInAndOutAcrossARestart() {
     QTest::keyClick(&second.form, Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(second.link()->text(), u"Kommen"_s);
     QCOMPARE(second.status(), QString());
+    // Nothing shown, nothing announced.
+    QVERIFY(!second.form.Clock->Status->isVisibleTo(&second.form));
 
     const auto entries = env.entries();
     QCOMPARE(entries.size(), 1);

@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QHeaderView>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -586,13 +587,13 @@ void TestMainForm::accountTabAndOlderDatabase() {
     emit run.form.PVOfficeButton87->clicked();
     QVERIFY(!run.form.PVOfficeButton89->Active());
     // 8:30 on Monday and 4:00 across midnight on Tuesday against 16 hours.
-    const QList<QLabel *> labels = run.form.TabSheet2->findChildren<QLabel *>();
-    const auto balance = std::find_if(labels.cbegin(), labels.cend(), [](const QLabel *label) {
-        return label->accessibleName() == u"Saldo des Arbeitszeitkontos"_s;
-    });
-    QVERIFY(balance != labels.cend());
-    // Summed once the window has painted its rows.
-    QTRY_COMPARE((*balance)->text(), u"Saldo: -03:30"_s);
+    auto *balance = run.form.TabSheet2->findChild<QLabel *>(u"BalanceLabel"_s);
+    QVERIFY(balance);
+    // Summed once the window has painted its rows; a screen reader reads what is shown.
+    QTRY_COMPARE(balance->text(), u"Saldo: -03:30"_s);
+    QVERIFY(balance->isVisible());
+    QCOMPARE(QAccessible::queryAccessibleInterface(balance)->text(QAccessible::Name),
+             u"Saldo: -03:30"_s);
 }
 
 void TestMainForm::databaseFolderCommand_data() {
