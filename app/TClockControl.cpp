@@ -3,6 +3,7 @@
 #include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
+#include "editors/EditorBoxes.h"
 #include "store/EConvertError.h"
 #include "editors/EditorBoxes.h"
 #include "store/EDatabaseError.h"
@@ -54,7 +55,8 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
           // Centred on the main window, also at start-up when no window is active yet.
           return askWithBox(question, &mainForm);
       }),
-      mDM(dm), mMainForm(mainForm), mClock(dm.ADOConnection1), mLink(mainForm.Panel1->Label30) {
+      askZeroLength([] { return confirmZeroLength(); }), mDM(dm), mMainForm(mainForm),
+      mClock(dm.ADOConnection1), mLink(mainForm.Panel1->Label30) {
     mLink->setToolTip(u"Strg+K"_s);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), &mainForm);
     connect(shortcut, &QShortcut::activated, this, guarded([this] { KommenGehenClick(); }));
@@ -171,6 +173,17 @@ void TClockControl::KommenGehenClick() {
                 dateTimeFromValue(entry->beginn).toString(u"dd.MM.yyyy 'um' HH:mm"_s)));
         return;
     }
+    if (std::lround((nowValue() - entry->beginn) * 1440) == 0 && !askZeroLength()) {
+        // "Gehen" right after "Kommen" is mostly a slip: nothing is booked.
+        try {
+            mClock.discard(*entry);
+        } catch (...) {
+            showState();
+            throw;
+        }
+        showState();
+        return;
+    }
     bool openInEditor = false;
     if (nowValue() - entry->beginn >= 1.0) {
         const LongRunningChoice choice = askLongRunning(longRunningQuestion(*entry));
@@ -215,7 +228,7 @@ void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) 
             showErrorBox(keptRunningText(error.message()));
             return;
         }
-        if (other && !confirmationBox(overlapQuestion(*other), true))
+        if (other && !confirmationBox(overlapQuestion(*other), DefaultAnswer::No))
             return;
     }
     qint64 id = 0;

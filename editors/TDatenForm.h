@@ -77,6 +77,8 @@ public:
     static QString noEntryText();
     static QString deleteQuestion();
     static QString negativeSurchargeText();
+    static QString deletedMeanwhileText();
+    static QString changedMeanwhileText(const QString &storedValues);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +95,9 @@ private:
     bool hasEntry() const;
     // False when the entry overlaps another of its days and the user does not save it anyway.
     bool overlapAccepted();
+    enum class Conflict { None, Resolved, Cancelled };
+    Conflict resolveConflict();
+    void closeSaved();
 
     TDM &mDM;
     QWidget *mMainWindow;
