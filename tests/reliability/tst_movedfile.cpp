@@ -104,7 +104,9 @@ void TestMovedFile::changeAsksAndGoesIntoTheSavedFile() {
         return suggested.isEmpty() ? QString() : elsewhere;
     };
     editor.addEntry();
-    editor.DateTimePicker3->setTime(QTime(16, 0)); // a length, so no question of its own
+    // A length, so no question of its own, after the entry before, so no overlap.
+    editor.DateTimePicker2->setTime(QTime(16, 0));
+    editor.DateTimePicker3->setTime(QTime(20, 0));
     run.dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"getippt"_s);
     {
         ModalWatcher watcher(answer);
@@ -131,7 +133,8 @@ void TestMovedFile::changeAsksAndGoesIntoTheSavedFile() {
         QVERIFY(!run.dm.ADOConnection1.fileMoved());
         // Later changes go on into the same file without a question.
         editor.addEntry();
-        editor.DateTimePicker3->setTime(QTime(16, 0));
+        editor.DateTimePicker2->setTime(QTime(20, 0));
+        editor.DateTimePicker3->setTime(QTime(23, 0));
         run.dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"danach"_s);
         ModalWatcher watcher;
         editor.PVOfficeButton1Click();
