@@ -824,6 +824,7 @@ def case_clock_across_restart(p):
 ACCOUNT_ROW_1 = (201, 93, 640, 16)
 ACCOUNT_SUM_BAR = (201, 434, 673, 18)
 ACCOUNT_VACATION = (722, 44, 150, 18)
+ACCOUNT_YEAR = (512, 53)
 DAYS_OFF_BUTTON = (662, 53)
 
 
@@ -853,6 +854,27 @@ def case_account_settings_dialog(p):
            "gespeichert: Konto %s, Sollzeiten (Minuten) %s" % (got, targets))
     for area, old, what in zip((ACCOUNT_ROW_1, ACCOUNT_SUM_BAR), empty, ("Zeilen", "Saldo")):
         wait_until("Arbeitszeitkonto zeigt %s" % what, lambda: p.main_pixels(*area) != old)
+    # An entry saved from the page (Ctrl+N) shows in its rows at once.
+    row = p.main_pixels(*ACCOUNT_ROW_1)
+    p.key("ctrl+n")
+    editor = wait_until("Eintragseditor", lambda: p.window("Neuer Eintrag"))
+    wait_until("Eintragseditor aktiv", lambda: p.active() == editor)
+    p.type("02.03.2026")
+    p.key("Tab")
+    p.type("08:00")
+    p.key("Tab")
+    p.type("16:00")
+    p.key("Return")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    wait_until("Arbeitszeitkonto zeigt den Eintrag", lambda: p.main_pixels(*ACCOUNT_ROW_1) != row)
+    # A typed year applies when the field is left.
+    vacation = p.main_pixels(*ACCOUNT_VACATION)
+    p.click(*ACCOUNT_YEAR)
+    p.key("ctrl+a")
+    p.type("2025")
+    p.key("Tab")
+    wait_until("Resturlaub des getippten Jahres",
+               lambda: p.main_pixels(*ACCOUNT_VACATION) != vacation)
 
 
 def open_days_off(p):
