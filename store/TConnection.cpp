@@ -1,6 +1,7 @@
 #include "store/TConnection.h"
 
 #include "store/EDatabaseError.h"
+#include "store/SearchText.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -105,6 +106,8 @@ void TConnection::Open(const QString &fileName) {
         throw EDatabaseError(failure + mismatch);
     }
     check.exec(u"PRAGMA synchronous = FULL"_s);
+    // The period page searches with it; without it that search alone fails, with its message.
+    SearchText::registerSqlFunction(handle());
     mFileName = fileName;
 }
 

@@ -89,17 +89,21 @@ void TestPeriodOverview::statementLines_data() {
     QTest::addColumn<int>("category");
     QTest::addColumn<QStringList>("lines");
 
+    // The date order the period indexes hold, the key last.
+    const QString order = u"Order by Datum, Von, ID"_s;
+
     QTest::newRow("day with category")
         << 0 << 1
         << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Kategorie=3 and "_s,
-                       u"(datum>=start and datum<=ende)"_s};
+                       u"(datum>=start and datum<=ende)"_s, order};
     QTest::newRow("month, all") << 1 << 0
                                 << QStringList{u"Select * from Daten"_s, u"Where"_s,
-                                               u"Monat=3 and Jahr=2026"_s};
+                                               u"Monat=3 and Jahr=2026"_s, order};
     QTest::newRow("year, all") << 2 << 0
-                               << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Jahr=2026"_s};
+                               << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Jahr=2026"_s,
+                                              order};
     QTest::newRow("no category selected")
-        << 2 << -1 << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Jahr=2026"_s};
+        << 2 << -1 << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Jahr=2026"_s, order};
 }
 
 void TestPeriodOverview::statementLines() {
