@@ -14,6 +14,7 @@
 #include "widgets/PVDBGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
@@ -102,6 +103,29 @@ void BM_PeriodRefresh(benchmark::State &state) {
     Pages &p = periodPages(state);
     refreshAndPaint(state, p.period.PVDBGrid1, [&p] { p.period.PVOfficeButton13Click(); });
     state.counters["rows"] = p.dm.Daten.RecordCount();
+}
+
+// range(0): entries, range(1): the word, range(2): 1 over all entries instead of the year 2016
+void BM_PeriodSearch(benchmark::State &state) {
+    // Found nowhere (the search alone), and in about a tenth of the remarks, with an umlaut.
+    static const QString words[] = {u"Urlaub"_s, u"NÄCHSTEN SCHRITTE"_s};
+    Pages &p = pages(int(state.range(0)));
+    p.period.ComboBox2->setCurrentIndex(TPeriodOverview::Jahr);
+    p.period.ComboBox4->setCurrentIndex(0);
+    p.period.AllEntriesBox->setChecked(state.range(2) != 0);
+    p.period.SearchEdit->setText(words[state.range(1)]);
+    refreshAndPaint(state, p.period.PVDBGrid1, [&p] { p.period.PVOfficeButton13Click(); });
+    state.counters["rows"] = p.dm.Daten.RecordCount();
+    p.period.SearchEdit->clear();
+    p.period.AllEntriesBox->setChecked(false);
+}
+
+void searches(benchmark::internal::Benchmark *b) {
+    for (const int entries : benchSizes)
+        for (int word = 0; word < 2; ++word)
+            for (int all = 0; all < 2; ++all)
+                b->Args({entries, word, all});
+    warmedUp(b);
 }
 
 void BM_SettlementRefresh(benchmark::State &state) {
@@ -210,6 +234,7 @@ void modes(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(BM_PeriodRefresh)->Apply(modes);
 BENCHMARK(BM_BarePeriod)->Apply(modes);
+BENCHMARK(BM_PeriodSearch)->Apply(searches);
 BENCHMARK(BM_SettlementRefresh)->Apply(modes);
 BENCHMARK(BM_BareSettlement)->Apply(modes);
 BENCHMARK(BM_FirstRefresh)->Apply(eachSizeCold)->Iterations(5);

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,17 @@ void appendUtf8(std::string &out, const QString &text) {
     out.append(utf8.constData(), size_t(utf8.size()));
 }
 
+// The folded UTF-8 of every code point below U+0800, made once.
+const std::array<std::string, 0x800> &twoByteFolds() {
+    static const std::array<std::string, 0x800> folds = [] {
+        std::array<std::string, 0x800> table;
+        for (char32_t c = 0; c < 0x800; ++c)
+            appendUtf8(table[c], foldedCodePoint(c));
+        return table;
+    }();
+    return folds;
+}
+
 // The folded form of UTF-8 text; plain ASCII, which most remarks are, is folded in place.
 void foldUtf8(std::string_view text, std::string &out) {
     out.clear();
@@ -45,6 +57,13 @@ void foldUtf8(std::string_view text, std::string &out) {
         }
         size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
         length = std::min(length, text.size() - i);
+        const auto next = length == 2 ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (length == 2 && (next & 0xC0) == 0x80) {
+            // The letters of the European languages, umlauts among them: from a table.
+            out += twoByteFolds()[((byte & 0x1F) << 6) | (next & 0x3F)];
+            i += 2;
+            continue;
+        }
         const QString one = QString::fromUtf8(text.data() + i, qsizetype(length));
         const QList<uint> points = one.toUcs4();
         appendUtf8(out, points.size() == 1 ? foldedCodePoint(points.front()) : one);

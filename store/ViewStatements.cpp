@@ -115,7 +115,10 @@ Statement period(Period period, QDate day, int month, int year, std::optional<in
         }
     }
     QStringList &lines = statement.lines;
-    lines << u"Select * from Daten"_s;
+    // Every remark is read anyway: in table order, which is faster than by an index's order
+    // with a look-up per entry.
+    lines << (search.allEntries && !search.text.isEmpty() ? u"Select * from Daten NOT INDEXED"_s
+                                                          : u"Select * from Daten"_s);
     if (!conditions.isEmpty())
         lines << u"Where"_s;
     // Every condition but the last ends in " and ", one per line.
