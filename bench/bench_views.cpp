@@ -120,6 +120,17 @@ void BM_PeriodSearch(benchmark::State &state) {
     p.period.AllEntriesBox->setChecked(false);
 }
 
+// The floor of a search over every entry: SQLite's own LIKE reading every remark in table
+// order, for a word found nowhere (case folded for ASCII only).
+void BM_BareSearch(benchmark::State &state) {
+    Pages &p = pages(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            bareRead(p.dm.ADOConnection1.handle(),
+                     "SELECT ID, Datum, Von, Gesamt FROM Daten NOT INDEXED WHERE Bemerkungen "
+                     "LIKE '%urlaub%' ORDER BY Datum, Von, ID"));
+}
+
 void searches(benchmark::internal::Benchmark *b) {
     for (const int entries : benchSizes)
         for (int word = 0; word < 2; ++word)
@@ -235,6 +246,7 @@ void modes(benchmark::internal::Benchmark *b) {
 BENCHMARK(BM_PeriodRefresh)->Apply(modes);
 BENCHMARK(BM_BarePeriod)->Apply(modes);
 BENCHMARK(BM_PeriodSearch)->Apply(searches);
+BENCHMARK(BM_BareSearch)->Apply(eachSize);
 BENCHMARK(BM_SettlementRefresh)->Apply(modes);
 BENCHMARK(BM_BareSettlement)->Apply(modes);
 BENCHMARK(BM_FirstRefresh)->Apply(eachSizeCold)->Iterations(5);

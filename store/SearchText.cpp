@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -91,9 +92,22 @@ void containsFunction(sqlite3_context *context, int, sqlite3_value **values) {
                             [](void *data) { delete static_cast<std::string *>(data); });
         needle = &own;
     }
-    thread_local std::string text;
-    foldUtf8(textOf(values[0]), text);
-    sqlite3_result_int(context, text.find(*needle) != std::string::npos);
+    const std::string_view text = textOf(values[0]);
+    // Plain ASCII, as most remarks are, is compared where it stands, letter case aside.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+        };
+        sqlite3_result_int(context,
+                           std::search(text.begin(), text.end(), needle->begin(), needle->end(),
+                                       [&lower](char a, char b) { return lower(a) == b; }) !=
+                                   text.end() ||
+                               needle->empty());
+        return;
+    }
+    thread_local std::string folded;
+    foldUtf8(text, folded);
+    sqlite3_result_int(context, folded.find(*needle) != std::string::npos);
 }
 
 } // namespace
