@@ -18,31 +18,24 @@ void Statement::open(TQueryDataSet &dataSet) const {
     dataSet.Open();
 }
 
-std::optional<Column> columnOfField(const QString &field) {
+namespace {
+// The grid field of each column, in the order of Column.
+const QStringList &gridFields() {
     static const QStringList fields{u"Datum"_s,     u"Von"_s,    u"Bis"_s,
                                     u"Aufschlag"_s, u"KatBez"_s, u"GesBez"_s};
-    const qsizetype index = fields.indexOf(field);
+    return fields;
+}
+} // namespace
+
+std::optional<Column> columnOfField(const QString &field) {
+    const qsizetype index = gridFields().indexOf(field);
     if (index < 0)
         return std::nullopt;
     return Column(index);
 }
 
 QString fieldOfColumn(Column column) {
-    switch (column) {
-    case Column::Datum:
-        return u"Datum"_s;
-    case Column::Von:
-        return u"Von"_s;
-    case Column::Bis:
-        return u"Bis"_s;
-    case Column::Aufschlag:
-        return u"Aufschlag"_s;
-    case Column::Kategorie:
-        return u"KatBez"_s;
-    case Column::Gesamt:
-        break;
-    }
-    return u"GesBez"_s;
+    return gridFields().at(qsizetype(column));
 }
 
 namespace {
