@@ -10,6 +10,7 @@
 #include "store/TSettings.h"
 #include "store/EConvertError.h"
 #include "app/WindowPosition.h"
+#include "editors/TFirstStartDialog.h"
 #include "store/AccountSchema.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
@@ -44,6 +45,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
@@ -69,6 +71,15 @@ QString noRightsText() {
 void showProblem(const QString &text) {
     qCWarning(lcUi).noquote() << "problem shown:" << text;
     TMainForm::MessageDlgCtr(text);
+}
+
+// The start of the file dialog at start-up: where a user keeps their files, not the program's.
+QString openFolderAtStart() {
+    const QString own = TSettings::userDataFolder();
+    if (QFileInfo(own).isDir())
+        return own;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString chooseWithDialog(QWidget *parent, const QString &startFolder) {
@@ -275,20 +286,47 @@ void TMainForm::FormCreate() {
         if (QFileInfo::exists(Schema::databaseFile(own)))
             DatabaseFolder = own;
     }
-    if (!QFileInfo::exists(Schema::databaseFile(DatabaseFolder)))
-        chooseFolderAtStart();
+    if (!QFileInfo::exists(Schema::databaseFile(DatabaseFolder))) {
+        // A folder set for the whole machine is the one to correct; a database made elsewhere
+        // would not be found at the next start.
+        if (DatabaseFolder.isEmpty())
+            askForDatabaseAtStart();
+        else
+            chooseFolderAtStart();
+    }
     FirstShowPending = true;
 }
 
 void TMainForm::chooseFolderAtStart() {
     qCWarning(lcUi) << "no database in" << DatabaseFolder << "- asking for one";
     showInformation(u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank auswählen."_s);
-    const QString file = OpenDialog1(nullptr, ProgramFolder);
-    if (file.isEmpty())
+    const QString file = OpenDialog1(nullptr, openFolderAtStart());
+    if (file.isEmpty()) {
+        showEndWithoutDatabase();
         return;
+    }
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
     if (!TSettings::setDbPath(DatabaseFolder))
         showProblem(noRightsText());
+}
+
+void TMainForm::askForDatabaseAtStart() {
+    qCWarning(lcUi) << "no database in the working folder or the user's data folder";
+    const QString own = TSettings::userDataFolder();
+    TFirstStartDialog dialog(own, openFolderAtStart(), mDM.clock()().date().year(), OpenDialog1);
+    if (dialog.exec() != QDialog::Accepted) {
+        showEndWithoutDatabase();
+        return;
+    }
+    DatabaseFolder = withSeparator(dialog.databaseFolder());
+    // The user's data folder is looked in at every start; any other is kept as the setting.
+    if (QDir(dialog.databaseFolder()) != QDir(own) && !TSettings::setDbPath(DatabaseFolder))
+        showProblem(noRightsText());
+}
+
+void TMainForm::showEndWithoutDatabase() {
+    showProblem(u"Es wurde keine Datenbank angelegt oder ausgewählt. Ohne Datenbank kann "
+                u"Stundix Light nicht arbeiten; das Programm wird beendet."_s);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {

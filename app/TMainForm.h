@@ -124,7 +124,9 @@ private:
     void restoreViewState();
     void storeColumns();
     void storeViewState();
-    void chooseFolderAtStart();
+    void chooseFolderAtStart();   // the machine-wide folder holds no database
+    void askForDatabaseAtStart(); // no database where the program looks by itself
+    void showEndWithoutDatabase();
 
     TDM &mDM;
     bool mStarted = false; // the first showing's start-up work ran to its end

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 // Answers every modal box that opens while it lives: message boxes with their first (or the
-// given, or the one of the given caption) button, other dialogs with reject(). Records the
-// texts of the message boxes in order.
+// given, or the one of the given caption) button, other dialogs with answerDialog or else
+// reject(). Records the texts of the message boxes in order.
 class ModalWatcher : public QObject {
 public:
     explicit ModalWatcher(QMessageBox::StandardButton answer = QMessageBox::NoButton)
@@ -21,6 +24,9 @@ public:
 
     QStringList texts;
     QStringList titles;
+    // Answers a dialog that is no message box; false leaves it to reject(). It runs from the
+    // dialog's own event loop, so boxes it opens are answered in turn.
+    std::function<bool(QDialog &dialog)> answerDialog;
 
 private:
     void respond() {
@@ -40,11 +46,21 @@ private:
             else
                 box->reject();
         } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-            dialog->reject();
+            if (!answerDialog) {
+                dialog->reject();
+            } else if (!mAnswering) {
+                mAnswering = true;
+                QTimer::singleShot(0, this, [this, dialog = QPointer<QDialog>(dialog)] {
+                    if (dialog && !answerDialog(*dialog))
+                        dialog->reject();
+                    mAnswering = false;
+                });
+            }
         }
     }
 
     QMessageBox::StandardButton mAnswer;
     QString mCaption;
+    bool mAnswering = false;
     QTimer mTimer;
 };

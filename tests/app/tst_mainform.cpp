@@ -12,6 +12,7 @@
 #include "store/TSettings.h"
 #include "store/TBackup.h"
 #include "app/WindowPosition.h"
+#include "editors/TFirstStartDialog.h"
 #include "store/TDM.h"
 #include "views/TAccountOverview.h"
 #include "views/TPayrollOverview.h"
@@ -36,6 +37,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
@@ -50,6 +52,7 @@ struct Environment {
     TempDatabase db;
     QString chosenFile;
     int dialogs = 0;
+    QString startFolder; // of the last file dialog
 
     Environment() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -57,8 +60,9 @@ struct Environment {
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
                            settings.filePath(u"system"_s));
         TSettings::setDbPath(db.folder());
-        TMainForm::OpenDialog1 = [this](QWidget *, const QString &) {
+        TMainForm::OpenDialog1 = [this](QWidget *, const QString &folder) {
             ++dialogs;
+            startFolder = folder;
             return chosenFile;
         };
     }
@@ -78,6 +82,20 @@ struct Environment {
                            settings.filePath(u"blocker/system"_s));
     }
 };
+
+// The user's data folder in a temporary folder, for as long as it lives.
+struct DataFolder {
+    QTemporaryDir data;
+    QByteArray before = qgetenv("XDG_DATA_HOME");
+    const QString own = data.filePath(u"Stundix Light"_s);
+
+    DataFolder() { qputenv("XDG_DATA_HOME", data.path().toLocal8Bit()); }
+    ~DataFolder() { qputenv("XDG_DATA_HOME", before); }
+};
+
+const QString endWithoutDatabase = u"Es wurde keine Datenbank angelegt oder ausgewählt. Ohne "
+                                   u"Datenbank kann Stundix Light nicht arbeiten; das Programm "
+                                   u"wird beendet."_s;
 
 struct Run {
     SettableClock clock;
@@ -107,6 +125,12 @@ private slots:
     void storedWindowSettings();
     void databaseMissingAndDialogCancelled();
     void databaseChosenButSettingRefused();
+    void firstStartNewDatabase_data();
+    void firstStartNewDatabase();
+    void firstStartRefusedFolderAsksAgain();
+    void firstStartExistingDatabase();
+    void firstStartEnds_data();
+    void firstStartEnds();
     void userDataFolderWithoutAMachineWideFolder_data();
     void userDataFolderWithoutAMachineWideFolder();
     void layoutsAndViewStateSurviveARestart();
@@ -274,9 +298,11 @@ void TestMainForm::databaseMissingAndDialogCancelled() {
     ModalWatcher boxes;
     {
         Run run;
-        QCOMPARE(boxes.texts, QStringList{u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank "
-                                          u"auswählen."_s});
+        QCOMPARE(boxes.texts, (QStringList{u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank "
+                                           u"auswählen."_s,
+                                           endWithoutDatabase}));
         QCOMPARE(env.dialogs, 1);
+        QVERIFY(!env.startFolder.startsWith(QCoreApplication::applicationDirPath()));
         run.start();
         QTRY_VERIFY(!run.form.isVisible());
         QVERIFY(!run.dm.ADOConnection1.Connected());
@@ -291,11 +317,18 @@ void TestMainForm::databaseChosenButSettingRefused() {
     QTemporaryDir empty;
     TSettings::setDbPath(empty.path());
     env.chosenFile = env.db.file();
-    env.refuseMachineWrites();
+    env.refuseMachineWrites(); // reading it fails as well: no folder set
+    DataFolder data;
     ModalWatcher boxes;
+    boxes.answerDialog = [](QDialog &dialog) {
+        auto *question = qobject_cast<TFirstStartDialog *>(&dialog);
+        if (question)
+            question->OpenButton->click();
+        return question != nullptr;
+    };
     Run run;
-    QCOMPARE(boxes.texts.size(), 2);
-    QCOMPARE(boxes.texts[1], u"Sie haben leider keine Berechtigungen diese Änderung "
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts[0], u"Sie haben leider keine Berechtigungen diese Änderung "
                              u"durchzuführen!\r\nBitte wenden Sie sich an Ihren "
                              u"Systemadministrator"_s);
     run.start();
@@ -303,20 +336,157 @@ void TestMainForm::databaseChosenButSettingRefused() {
     QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');
 }
 
+void TestMainForm::firstStartNewDatabase_data() {
+    QTest::addColumn<bool>("ownFolder");
+    QTest::newRow("in the user's data folder") << true;
+    QTest::newRow("in a folder chosen") << false;
+}
+
+// Nothing anywhere: "Neue Datenbank anlegen" makes the file, the program opens it, and the
+// next start finds it without asking.
+void TestMainForm::firstStartNewDatabase() {
+    QFETCH(bool, ownFolder);
+    Environment env;
+    TSettings::setDbPath(QString());
+    DataFolder data;
+    QTemporaryDir other;
+    const QString folder = ownFolder ? data.own : other.filePath(u"Zeiten"_s);
+    ModalWatcher boxes;
+    int questions = 0;
+    QString proposed;
+    boxes.answerDialog = [&](QDialog &dialog) {
+        auto *question = qobject_cast<TFirstStartDialog *>(&dialog);
+        if (!question)
+            return false;
+        ++questions;
+        proposed = question->Folder->text();
+        question->Folder->setText(folder);
+        question->CreateButton->click();
+        return true;
+    };
+    for (int start = 0; start < 2; ++start) {
+        Run run;
+        QCOMPARE(questions, 1);
+        QCOMPARE(run.form.DatabaseFolder, folder + u'/');
+        run.start();
+        QVERIFY(run.dm.Daten.Active());
+        QVERIFY(run.form.isVisible());
+    }
+    QCOMPARE(proposed, QDir::toNativeSeparators(data.own));
+    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(QFile::exists(Schema::databaseFile(folder)));
+    // Only a folder the program would not look in is kept as the setting.
+    QCOMPARE(TSettings::dbPath(), ownFolder ? QString() : folder + u'/');
+}
+
+void TestMainForm::firstStartRefusedFolderAsksAgain() {
+    Environment env;
+    TSettings::setDbPath(QString());
+    DataFolder data;
+    QTemporaryDir temp;
+    QFile blocker(temp.filePath(u"Datei"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ModalWatcher boxes;
+    int questions = 0;
+    boxes.answerDialog = [&](QDialog &dialog) {
+        auto *question = qobject_cast<TFirstStartDialog *>(&dialog);
+        if (!question)
+            return false;
+        question->Folder->setText(++questions == 1 ? temp.filePath(u"Datei/Zeiten"_s) : data.own);
+        question->CreateButton->click();
+        return true;
+    };
+    Run run;
+    QCOMPARE(questions, 2);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts[0].startsWith(u"Der Ordner '"_s), qPrintable(boxes.texts[0]));
+    QVERIFY(boxes.texts[0].endsWith(u"Bitte wählen Sie einen anderen Ordner."_s));
+    run.start();
+    QVERIFY(run.dm.Daten.Active());
+    QCOMPARE(run.form.DatabaseFolder, data.own + u'/');
+}
+
+void TestMainForm::firstStartExistingDatabase() {
+    Environment env;
+    TSettings::setDbPath(QString());
+    DataFolder data;
+    QVERIFY(QDir().mkpath(data.own)); // there, but without a database
+    env.chosenFile = env.db.file();
+    ModalWatcher boxes;
+    boxes.answerDialog = [](QDialog &dialog) {
+        auto *question = qobject_cast<TFirstStartDialog *>(&dialog);
+        if (question)
+            question->OpenButton->click();
+        return question != nullptr;
+    };
+    Run run;
+    QCOMPARE(env.dialogs, 1);
+    // The file dialog starts where the user's data are, not in the program's folder.
+    QCOMPARE(env.startFolder, data.own);
+    QVERIFY(boxes.texts.isEmpty());
+    run.start();
+    QVERIFY(run.dm.Daten.Active());
+    QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');
+    QCOMPARE(TSettings::dbPath(), env.db.folder() + u'/');
+    QVERIFY(!QFileInfo::exists(Schema::databaseFile(data.own)));
+}
+
+void TestMainForm::firstStartEnds_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Beenden") << u"quit"_s;
+    QTest::newRow("Escape") << u"escape"_s;
+    QTest::newRow("close box") << u"close"_s;
+    QTest::newRow("file dialog cancelled") << u"open"_s;
+}
+
+// Every way out of the question says that the program ends, and why; nothing is made.
+void TestMainForm::firstStartEnds() {
+    QFETCH(QString, how);
+    Environment env;
+    TSettings::setDbPath(QString());
+    DataFolder data;
+    ModalWatcher boxes;
+    boxes.answerDialog = [&how](QDialog &dialog) {
+        auto *question = qobject_cast<TFirstStartDialog *>(&dialog);
+        if (!question)
+            return false;
+        if (how == u"quit"_s)
+            question->QuitButton->click();
+        else if (how == u"escape"_s)
+            QTest::keyClick(question, Qt::Key_Escape);
+        else if (how == u"close"_s)
+            question->close();
+        else
+            question->OpenButton->click();
+        return true;
+    };
+    {
+        Run run;
+        QCOMPARE(boxes.texts, QStringList{endWithoutDatabase});
+        QCOMPARE(env.dialogs, how == u"open"_s ? 1 : 0);
+        run.start();
+        QTRY_VERIFY(!run.form.isVisible());
+        QVERIFY(!run.dm.ADOConnection1.Connected());
+    }
+    QVERIFY(!QFileInfo::exists(data.own));
+    QVERIFY(TSettings::dbPath().isEmpty());
+}
+
 void TestMainForm::userDataFolderWithoutAMachineWideFolder_data() {
     QTest::addColumn<bool>("machineWide");
     QTest::addColumn<bool>("inDataFolder");
-    QTest::addColumn<int>("dialogs");
-    QTest::newRow("only in the data folder") << false << true << 0;
-    QTest::newRow("the machine-wide folder wins") << true << true << 0;
-    QTest::newRow("nowhere") << false << false << 1;
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("only in the data folder") << false << true << false;
+    QTest::newRow("the machine-wide folder wins") << true << true << false;
+    QTest::newRow("nowhere") << false << false << true;
 }
 
 // The working folder of the test holds no sdx.mdb.
 void TestMainForm::userDataFolderWithoutAMachineWideFolder() {
     QFETCH(bool, machineWide);
     QFETCH(bool, inDataFolder);
-    QFETCH(int, dialogs);
+    QFETCH(bool, asked);
     Environment env;
     TSettings::setDbPath(machineWide ? env.db.folder() : QString());
     QTemporaryDir data;
@@ -328,9 +498,14 @@ void TestMainForm::userDataFolderWithoutAMachineWideFolder() {
     const auto restore = qScopeGuard([&before] { qputenv("XDG_DATA_HOME", before); });
     QCOMPARE(TSettings::userDataFolder(), own);
     ModalWatcher boxes;
+    int questions = 0;
+    boxes.answerDialog = [&questions](QDialog &dialog) {
+        questions += qobject_cast<TFirstStartDialog *>(&dialog) != nullptr;
+        return false;
+    };
     Run run;
-    QCOMPARE(env.dialogs, dialogs);
-    if (dialogs == 0)
+    QCOMPARE(questions, int(asked));
+    if (!asked)
         QCOMPARE(run.form.DatabaseFolder, (machineWide ? env.db.folder() : own) + u'/');
 }
 

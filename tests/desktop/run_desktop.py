@@ -11,6 +11,7 @@ import ctypes
 import datetime
 import os
 import select
+import shlex
 import shutil
 import signal
 import sqlite3
@@ -212,14 +213,62 @@ class Desktop:
         time.sleep(0.5)
 
 
+DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dist",
+                             "de.morvana_net.StundixLight.desktop")
+
+
+def desktop_entry_command(program):
+    """The command of the Exec line of the installed .desktop file, without its field codes.
+    The program is looked up on PATH, as the menu does; it must be the one under test."""
+    with open(DESKTOP_ENTRY) as f:
+        line = next(l for l in f if l.startswith("Exec="))
+    command = [arg for arg in shlex.split(line[len("Exec="):].strip())
+               if not (len(arg) == 2 and arg.startswith("%"))]
+    if os.path.basename(command[0]) != os.path.basename(program):
+        raise Failure("Exec-Zeile %r startet nicht %s" % (line.strip(), program))
+    return command
+
+
 class Program:
     """One run of the program on a database of its own, with settings of its own."""
 
     def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None,
-                 categories=()):
+                 categories=(), database=True, menu=False):
+        """database=False: no database anywhere and no DBPath; the program starts on its first
+        start question, and self.database is where it makes one in the user's data folder.
+        menu=True: started as the desktop's menu does, from the Exec line of the installed
+        .desktop file, in the home folder."""
         self.desktop = desktop
         self.work = work
-        folder = os.path.join(work, "db")
+        system = os.path.join(work, "etc", "Morvana-Net")
+        os.makedirs(system)
+        self.program = program
+        self.command = desktop_entry_command(program) if menu else [os.path.abspath(program)]
+        if database:
+            self.prepare(newdb, os.path.join(work, "db"), entries, view, categories)
+            with open(os.path.join(system, "Stundix Light.conf"), "w") as f:
+                f.write("[General]\nDBPath=%s/\n" % os.path.dirname(self.database))
+        else:
+            self.database = os.path.join(work, "data", "Stundix Light", "sdx.mdb")
+        config = os.path.join(work, "config")
+        os.makedirs(os.path.join(config, "Morvana-Net"))
+        if user:
+            with open(os.path.join(config, "Morvana-Net", "Stundix Light.conf"), "w") as f:
+                f.write("[General]\n" + "".join("%s=%s\n" % kv for kv in user.items()))
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env = dict(desktop.env, HOME=work, XDG_CONFIG_HOME=config,
+                        XDG_CONFIG_DIRS=os.path.join(work, "etc"),
+                        XDG_DATA_HOME=os.path.join(work, "data"), XDG_RUNTIME_DIR=runtime,
+                        QT_QPA_PLATFORM="xcb",
+                        PATH=os.path.dirname(os.path.abspath(program)) + os.pathsep +
+                        desktop.env.get("PATH", ""))
+        if database:
+            self.launch()
+        else:
+            self.start()
+
+    def prepare(self, newdb, folder, entries, view, categories):
         os.makedirs(folder)
         subprocess.run([newdb, folder], check=True, stdout=subprocess.DEVNULL,
                        timeout=STEP_SECONDS)
@@ -241,28 +290,19 @@ class Program:
             db.execute("UPDATE Ansicht SET %s = ?" % column, (value,))
         db.commit()
         db.close()
-        system = os.path.join(work, "etc", "Morvana-Net")
-        os.makedirs(system)
-        with open(os.path.join(system, "Stundix Light.conf"), "w") as f:
-            f.write("[General]\nDBPath=%s/\n" % folder)
-        config = os.path.join(work, "config")
-        os.makedirs(os.path.join(config, "Morvana-Net"))
-        if user:
-            with open(os.path.join(config, "Morvana-Net", "Stundix Light.conf"), "w") as f:
-                f.write("[General]\n" + "".join("%s=%s\n" % kv for kv in user.items()))
-        runtime = os.path.join(work, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        self.program = program
-        self.env = dict(desktop.env, HOME=work, XDG_CONFIG_HOME=config,
-                        XDG_CONFIG_DIRS=os.path.join(work, "etc"),
-                        XDG_DATA_HOME=os.path.join(work, "data"), XDG_RUNTIME_DIR=runtime,
-                        QT_QPA_PLATFORM="xcb")
-        self.launch()
+
+    def start(self):
+        """Starts the program (again), in the home folder as a menu does."""
+        # env -C: the working folder of the start, with the runner's own helper.
+        self.process = start(["env", "-C", self.work] + self.command, self.env,
+                             open(os.path.join(self.work, "program.log"), "a"))
 
     def launch(self):
         """Starts the program (again) on this database and waits for its active main window."""
-        self.process = start([self.program], self.env,
-                             open(os.path.join(self.work, "program.log"), "a"))
+        self.start()
+        self.await_main()
+
+    def await_main(self):
         self.main = wait_until("Hauptfenster", lambda: self.window(MAIN_TITLE))
         wait_until("Hauptfenster aktiv", lambda: self.active() == self.main)
         time.sleep(0.3)
@@ -1072,6 +1112,36 @@ def case_window_fits_screen(p):
            % (x, y, width, height, extents))
 
 
+FIRST_START_TITLE = "Datenbank einrichten"
+
+
+def case_first_start_from_menu(p):
+    """Started from the menu with no database anywhere: the question, "Neue Datenbank anlegen"
+    from the keyboard, one entry saved; the next start opens that database without asking."""
+    question = wait_until("Frage nach der Datenbank", lambda: p.window(FIRST_START_TITLE))
+    wait_until("Frage aktiv", lambda: p.active() == question)
+    expect(not p.window(MAIN_TITLE) and not os.path.exists(p.database),
+           "Vor der Antwort gibt es schon ein Hauptfenster oder eine Datenbank")
+    p.key("Return")  # "Neue Datenbank anlegen", in the user's data folder
+    p.await_main()
+    expect(os.path.exists(p.database) and not p.window(FIRST_START_TITLE),
+           "Keine Datenbank in %s" % p.database)
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("16:00")
+    p.key("Return")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    p.close()
+    p.launch()
+    expect(not p.window(FIRST_START_TITLE), "Beim zweiten Start kommt die Frage wieder")
+    p.close()
+    got = stored_entries(p)
+    expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
+
+
 MARCH = datetime.date(2026, 3, 2)
 CASES = [
     ("period_year_keys", case_period_year_keys, {"view": YEAR_VIEW}),
@@ -1113,6 +1183,7 @@ CASES = [
      {"user": {"LEFT": -5000, "TOP": 2147483647}}),
     ("window_fits_screen", case_window_fits_screen,
      {"user": {"LEFT": 400, "TOP": 300, "WIDTH": 1000, "HEIGHT": 800}}),
+    ("first_start_from_menu", case_first_start_from_menu, {"database": False, "menu": True}),
 ]
 
 
