@@ -15,6 +15,7 @@
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
+#include "store/ViewStatements.h"
 #include "views/TAccountOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
@@ -460,6 +461,12 @@ void TMainForm::restoreColumns() {
         grid1.setColumnWidth(k - 1, datentabelle.FieldByName(u"Width%1"_s.arg(k))->AsInteger());
     }
     datentabelle.Close();
+    // The user's order of the list, on whatever column its field now stands; a name this
+    // program does not sort by keeps the date order.
+    const TSettings::Sort sort = TSettings::periodSort();
+    const std::optional<ViewStatements::Column> column = ViewStatements::columnOfField(sort.field);
+    TabSheet2->setOrder(column ? ViewStatements::Order{*column, sort.descending}
+                               : ViewStatements::Order{});
 
     TDataSet &abrechTabelle = mDM.AbrechTabelle;
     abrechTabelle.Open();
@@ -534,6 +541,8 @@ void TMainForm::FormCloseQuery() {
     // layout with the design defaults (and copy the file first).
     if (!mStarted || !mDM.ADOConnection1.Connected())
         return;
+    const ViewStatements::Order order = TabSheet2->order();
+    TSettings::storePeriodSort({ViewStatements::fieldOfColumn(order.column), order.descending});
     // Each store on its own: a table that cannot be written does not keep the others back,
     // and the program still ends.
     for (void (TMainForm::*store)() : {&TMainForm::storeColumns, &TMainForm::storeViewState}) {

@@ -14,6 +14,7 @@
 #include "widgets/PVDBGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
@@ -104,6 +105,40 @@ void BM_PeriodRefresh(benchmark::State &state) {
     state.counters["rows"] = p.dm.Daten.RecordCount();
 }
 
+// range(0): entries, range(1): the word, range(2): 1 over all entries instead of the year 2016
+void BM_PeriodSearch(benchmark::State &state) {
+    // Found nowhere (the search alone), and in about a tenth of the remarks, with an umlaut.
+    static const QString words[] = {u"Urlaub"_s, u"NÄCHSTEN SCHRITTE"_s};
+    Pages &p = pages(int(state.range(0)));
+    p.period.ComboBox2->setCurrentIndex(TPeriodOverview::Jahr);
+    p.period.ComboBox4->setCurrentIndex(0);
+    p.period.AllEntriesBox->setChecked(state.range(2) != 0);
+    p.period.SearchEdit->setText(words[state.range(1)]);
+    refreshAndPaint(state, p.period.PVDBGrid1, [&p] { p.period.PVOfficeButton13Click(); });
+    state.counters["rows"] = p.dm.Daten.RecordCount();
+    p.period.SearchEdit->clear();
+    p.period.AllEntriesBox->setChecked(false);
+}
+
+// The floor of a search over every entry: SQLite's own LIKE reading every remark in table
+// order, for a word found nowhere (case folded for ASCII only).
+void BM_BareSearch(benchmark::State &state) {
+    Pages &p = pages(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            bareRead(p.dm.ADOConnection1.handle(),
+                     "SELECT ID, Datum, Von, Gesamt FROM Daten NOT INDEXED WHERE Bemerkungen "
+                     "LIKE '%urlaub%' ORDER BY Datum, Von, ID"));
+}
+
+void searches(benchmark::internal::Benchmark *b) {
+    for (const int entries : benchSizes)
+        for (int word = 0; word < 2; ++word)
+            for (int all = 0; all < 2; ++all)
+                b->Args({entries, word, all});
+    warmedUp(b);
+}
+
 void BM_SettlementRefresh(benchmark::State &state) {
     Pages &p = settlementPages(state);
     refreshAndPaint(state, p.settlement.PVDBGrid2, [&p] { p.settlement.PVOfficeButton11Click(); });
@@ -125,7 +160,7 @@ void BM_BarePeriod(benchmark::State &state) {
     sql.replace(u"Select * from"_s, u"Select ID, Datum, Von, Gesamt from"_s)
         .replace(u"start"_s, u"?1"_s)
         .replace(u"ende"_s, u"?2"_s);
-    const QByteArray ordered = (sql + u"\nOrder by Datum, Von, ID"_s).toUtf8();
+    const QByteArray ordered = sql.toUtf8(); // the statement orders as the grid shows
     const double day = valueFromDate(QDate(2016, 6, 15));
     const bool byDay = p.period.ComboBox2->currentIndex() == TPeriodOverview::Tag;
     const int visible = rowsOnScreen(p.period.PVDBGrid1);
@@ -210,6 +245,8 @@ void modes(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(BM_PeriodRefresh)->Apply(modes);
 BENCHMARK(BM_BarePeriod)->Apply(modes);
+BENCHMARK(BM_PeriodSearch)->Apply(searches);
+BENCHMARK(BM_BareSearch)->Apply(eachSize);
 BENCHMARK(BM_SettlementRefresh)->Apply(modes);
 BENCHMARK(BM_BareSettlement)->Apply(modes);
 BENCHMARK(BM_FirstRefresh)->Apply(eachSizeCold)->Iterations(5);

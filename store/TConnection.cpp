@@ -2,6 +2,7 @@
 
 #include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
+#include "store/SearchText.h"
 #include "store/StoreLog.h"
 
 #include <QAtomicInt>
@@ -113,6 +114,8 @@ void TConnection::Open(const QString &fileName) {
     // commit also syncs the folder after deleting the journal, so that a power cut cannot
     // bring the journal back and undo the commit. With the log it is the same as FULL.
     check.exec(u"PRAGMA synchronous = EXTRA"_s);
+    // The period page searches with it; without it that search alone fails, with its message.
+    SearchText::registerSqlFunction(handle());
     mFileName = fileName;
 }
 

@@ -238,3 +238,19 @@ void TSettings::storeNormal(int left, int top, int width, int height, int printi
     write(settings, u"HEIGHT"_s, height);
     write(settings, u"Printing"_s, printing);
 }
+
+// The period page's own values, in a group of their own beside the window's.
+TSettings::Sort TSettings::periodSort() {
+    const auto owned = user();
+    owned->beginGroup(u"Deckblatt"_s);
+    const QVariant field = read(*owned, u"Sortierung"_s);
+    return {field.typeId() == QMetaType::QString ? field.toString() : QString(),
+            readInt(*owned, u"Absteigend"_s, 0) == 1};
+}
+
+void TSettings::storePeriodSort(const Sort &sort) {
+    const auto owned = user();
+    owned->beginGroup(u"Deckblatt"_s);
+    write(*owned, u"Sortierung"_s, sort.field);
+    write(*owned, u"Absteigend"_s, sort.descending ? 1 : 0);
+}

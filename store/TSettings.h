@@ -4,8 +4,9 @@
 
 // The stored settings under "Morvana-Net/Stundix Light": machine-wide (only an administrator
 // may write them) the database folder and the maker's addresses, per user the main window's
-// geometry and the period print layout. Value names are compared without regard to case;
-// a missing value or one that is no whole number takes its default.
+// geometry and the period print layout, and in the group "Deckblatt" the period list's order. Value
+// names are compared without regard to case; a missing value or one that is no whole number takes
+// its default.
 class TSettings {
 public:
     struct Window {
@@ -31,7 +32,16 @@ public:
     static QString homePage();
     static QString contactMail();
 
+    // The order of the period list: the field of the column it is sorted by ("" when none is
+    // stored) and whether it runs downwards.
+    struct Sort {
+        QString field;
+        bool descending = false;
+    };
+
     static Window window();
+    static Sort periodSort();
+    static void storePeriodSort(const Sort &sort);
     // Writes "max" = 1 and nothing else.
     static void storeMaximised();
     // Writes "MAX" = 0, then "LEFT", "TOP", "WIDTH", "HEIGHT" and "Printing".

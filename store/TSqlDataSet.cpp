@@ -268,16 +268,17 @@ void TSqlDataSet::prepareRecords() {
         }
         // The database orders the rows as the dataset wants them, faster than the client can;
         // the key makes the order of equal rows the same every time. The client keeps this
-        // order (a value stored as text by another program sorts after every number).
+        // order (a value stored as text by another program sorts after every number). Without
+        // sort fields the statement's own order stands.
         QStringList order;
         for (const QString &field : sortFields())
             order << quoted(stmt->columnName(columns[size_t(FieldByName(field)->index())]));
-        order << quoted(stmt->columnName(key));
-        stmt =
-            std::make_shared<Statement>(mConnection->handle(),
-                                        u"SELECT %1 FROM (%2) ORDER BY %3"_s.arg(
-                                            wanted.join(u", "_s), statement(), order.join(u", "_s)),
-                                        prefix);
+        if (!order.isEmpty())
+            order << quoted(stmt->columnName(key));
+        QString wrapped = u"SELECT %1 FROM (%2)"_s.arg(wanted.join(u", "_s), statement());
+        if (!order.isEmpty())
+            wrapped += u" ORDER BY "_s + order.join(u", "_s);
+        stmt = std::make_shared<Statement>(mConnection->handle(), wrapped, prefix);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             stmt->bind(it.key(), it.value());
         columns = std::move(wrappedColumns);

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -33,6 +34,11 @@ const QStringList TPeriodOverview::monthNames{
     u"Januar"_s, u"Februar"_s, u"März"_s,      u"April"_s,   u"Mai"_s,      u"Juni"_s,
     u"Juli"_s,   u"August"_s,  u"September"_s, u"Oktober"_s, u"November"_s, u"Dezember"_s};
 
+namespace {
+// How far the search row lies below the row of the period.
+constexpr int searchRowOffset = 27;
+} // namespace
+
 TPeriodOverview::~TPeriodOverview() = default;
 
 TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
@@ -42,7 +48,7 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
+    FilterBar = makeBar(PVOfficeScheme::FilterBar, 41 + searchRowOffset, this);
     layout->addWidget(FilterBar);
     QLabel *modeLabel = makeLabel(u"Anzeige:"_s, FilterBar, 8);
     ComboBox2 = makeChooser({u"Tag"_s, u"Monat"_s, u"Jahr"_s}, FilterBar, 60, 70);
@@ -67,6 +73,18 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
         makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 598 + 27, 18);
     ImportButton =
         makeToolButton(ProgramIcons::importFile(16), u"Importieren …"_s, FilterBar, 598 + 47, 18);
+    // The search takes a second row: the first one is full at the window's first width.
+    QLabel *searchLabel = makeLabel(u"Suchen:"_s, FilterBar, 8);
+    SearchEdit = makeTextField(FilterBar, 60, 230);
+    SearchEdit->setPlaceholderText(u"Bemerkungen oder Kategorie"_s);
+    SearchEdit->setClearButtonEnabled(true);
+    labelField(searchLabel, SearchEdit);
+    AllEntriesBox = makeCheckBox(u"Alle Einträge"_s, FilterBar, 300, 110);
+    AllEntriesBox->setToolTip(u"Über alle Einträge suchen statt im Zeitraum"_s);
+    for (QWidget *control :
+         {static_cast<QWidget *>(searchLabel), static_cast<QWidget *>(SearchEdit),
+          static_cast<QWidget *>(AllEntriesBox)})
+        control->move(control->x(), control->y() + searchRowOffset);
 
     // Owned by the print button, so assistive technology finds the menu below it.
     PopupMenu1 = new QMenu(PVOfficeButton3);
@@ -125,8 +143,10 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     DBMemo1->setTabChangesFocus(true);
     layout->addWidget(DBMemo1);
 
-    // The day view asks for a day range, so entries carrying a time of day are found too.
-    dm.Daten.setSortFields({u"Datum"_s, u"Von"_s});
+    // The statement orders the rows (by the title clicked last); the grid shows that order.
+    dm.Daten.setSortFields({});
+    PVDBGrid1->setTitlesClickable(true);
+    setOrder({});
     // The refresh sums Gesamt over every listed row; the rest is read as rows are shown.
     dm.Daten.setPrefetchFields({u"Gesamt"_s});
     connect(&dm, &TDM::totalChanged, Label3,
@@ -143,6 +163,14 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     whenLeft(Edit1, refresh);
     connect(UpDown2, &TUpDown::clicked, this, refresh);
     connect(ComboBox4, &QComboBox::activated, this, refresh);
+    // Each typed letter selects again, as every other filter does at once.
+    connect(SearchEdit, &QLineEdit::textChanged, this, refresh);
+    connect(AllEntriesBox, &QCheckBox::toggled, this, guarded([this] {
+                applyModeRule();
+                PVOfficeButton13Click();
+            }));
+    connect(PVDBGrid1, &TPVDBGrid::titleClicked, this,
+            guarded([this](int pos) { TitleClick(pos); }));
     connect(PVOfficeButton3, &TPVOfficeButton::clicked, this, &TPeriodOverview::printRequested);
     connect(ExportButton, &TPVOfficeButton::clicked, this, &TPeriodOverview::exportRequested);
     connect(ImportButton, &TPVOfficeButton::clicked, this, &TPeriodOverview::importRequested);
@@ -175,10 +203,35 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
 }
 
 void TPeriodOverview::applyModeRule() {
-    const int mode = ComboBox2->currentIndex();
+    // Searching all entries, the period is not asked for.
+    const int mode = AllEntriesBox->isChecked() ? -1 : ComboBox2->currentIndex();
     DateTimePicker3->setEnabled(mode == Tag);
     ComboBox3->setEnabled(mode == Monat);
     Edit1->setEnabled(mode == Monat || mode == Jahr);
+    UpDown2->setEnabled(mode != -1);
+}
+
+void TPeriodOverview::setOrder(const ViewStatements::Order &order) {
+    mOrder = order;
+    PVDBGrid1->setSortIndicator(orderColumn(),
+                                order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+int TPeriodOverview::orderColumn() const {
+    const QString field = ViewStatements::fieldOfColumn(mOrder.column);
+    for (int pos = 0; pos < PVDBGrid1->columnCount(); ++pos)
+        if (PVDBGrid1->columnField(pos) == field)
+            return pos;
+    return -1;
+}
+
+void TPeriodOverview::TitleClick(int pos) {
+    const std::optional<ViewStatements::Column> column =
+        ViewStatements::columnOfField(PVDBGrid1->columnField(pos));
+    if (!column)
+        return;
+    setOrder({*column, *column == mOrder.column && !mOrder.descending});
+    PVOfficeButton13Click();
 }
 
 void TPeriodOverview::setDay(QDate day) {
@@ -231,14 +284,19 @@ ViewStatements::Statement TPeriodOverview::statement() const {
     const int category = ComboBox4->currentIndex();
     const std::optional<int> id =
         category > 0 ? std::optional(wholeNumber(ComboBox5.value(category))) : std::nullopt;
+    const ViewStatements::Search search{SearchEdit->text(), AllEntriesBox->isChecked()};
+    if (search.allEntries)
+        return ViewStatements::period(Period::Year, {}, 0, 0, id, search, mOrder);
     switch (ComboBox2->currentIndex()) {
     case Tag:
-        return ViewStatements::period(Period::Day, DateTimePicker3->date(), 0, 0, id);
+        return ViewStatements::period(Period::Day, DateTimePicker3->date(), 0, 0, id, search,
+                                      mOrder);
     case Monat:
         return ViewStatements::period(Period::Month, {}, ComboBox3->currentIndex() + 1,
-                                      wholeNumber(Edit1->text()), id);
+                                      wholeNumber(Edit1->text()), id, search, mOrder);
     default:
-        return ViewStatements::period(Period::Year, {}, 0, wholeNumber(Edit1->text()), id);
+        return ViewStatements::period(Period::Year, {}, 0, wholeNumber(Edit1->text()), id, search,
+                                      mOrder);
     }
 }
 

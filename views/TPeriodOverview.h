@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -53,6 +54,8 @@ public:
     QAction *mitBemerkungenQuerformat1;
     TPVOfficeButton *ExportButton; // "Exportieren …"
     TPVOfficeButton *ImportButton; // "Importieren …"
+    QLineEdit *SearchEdit;         // a word of the remarks or the category name
+    QCheckBox *AllEntriesBox;      // "Alle Einträge": the search over every entry
     TPVDBGrid *PVDBGrid1;
     QLabel *Label3; // the total text; never shown, owned by the page
     TDBMemo *DBMemo1;
@@ -76,6 +79,12 @@ public:
 
     // The statement of the current filters, as the refresh opens it. Throws EConvertError.
     ViewStatements::Statement statement() const;
+
+    // The order of the list, marked in the title of its column; a title click sets it (a
+    // second click on the same title reverses it) and refreshes.
+    const ViewStatements::Order &order() const { return mOrder; }
+    void setOrder(const ViewStatements::Order &order);
+    void TitleClick(int pos);
 
     // The filters the rows of Daten were last selected with, for what is printed over them.
     // Mode -1 before the first refresh.
@@ -106,8 +115,12 @@ private:
     // Gesamt summed over the listed rows, a duration in days.
     double listedTotal() const;
 
+    // The position of the column showing the order's field, -1 when none does.
+    int orderColumn() const;
+
     TDM &mDM;
     std::unique_ptr<QLabel> mLabel3;
+    ViewStatements::Order mOrder;
     Selection mLastRefresh;
     QDate mSavedDay;
     int mSavedCategory = 0;

@@ -7,6 +7,7 @@
 #include "widgets/PVOfficeButton.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -76,11 +77,22 @@ QDateEdit *makeDatePicker(QDate date, QWidget *bar, int x, int width) {
     return picker;
 }
 
-QLineEdit *makeYearField(QWidget *bar, int x) {
+QLineEdit *makeTextField(QWidget *bar, int x, int width) {
     auto *edit = new QLineEdit(bar);
-    edit->setGeometry(x, controlTop, 42, controlHeight);
+    edit->setGeometry(x, controlTop, width, controlHeight);
     plain(edit);
     return edit;
+}
+
+QCheckBox *makeCheckBox(const QString &text, QWidget *bar, int x, int width) {
+    auto *box = new QCheckBox(text, bar);
+    box->setGeometry(x, controlTop, width, controlHeight);
+    plain(box);
+    return box;
+}
+
+QLineEdit *makeYearField(QWidget *bar, int x) {
+    return makeTextField(bar, x, 42);
 }
 
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -28,7 +29,9 @@ QLabel *makeLabel(const QString &text, QWidget *bar, int x);
 void labelField(QLabel *label, QWidget *field);
 QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width);
 QDateEdit *makeDatePicker(QDate date, QWidget *bar, int x, int width);
+QLineEdit *makeTextField(QWidget *bar, int x, int width);
 QLineEdit *makeYearField(QWidget *bar, int x);
+QCheckBox *makeCheckBox(const QString &text, QWidget *bar, int x, int width);
 // Named by its hint; the Tab key reaches it and Space or Return click it. Width in pixels.
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,
                                 int width = 25);

@@ -323,6 +323,8 @@ TPVDBGrid::TPVDBGrid(QWidget *parent) : QTableView(parent) {
             mColumns[logical].Width = std::max(0, size - gridLineWidth());
     });
     connect(mHeader, &QHeaderView::sectionMoved, this, [this] { viewport()->update(); });
+    connect(mHeader, &QHeaderView::sectionClicked, this,
+            [this](int logical) { emit titleClicked(visualColumn(logical)); });
     applyOptions();
 }
 
@@ -427,6 +429,21 @@ void TPVDBGrid::setColumnWidth(int pos, int width) {
     mDefaultColumns = false;
     mColumns[logical].Width = std::max(0, width);
     applyColumnWidths();
+}
+
+void TPVDBGrid::setTitlesClickable(bool clickable) {
+    mHeader->setSectionsClickable(clickable);
+}
+
+void TPVDBGrid::setSortIndicator(int pos, Qt::SortOrder order) {
+    const int logical = logicalColumn(pos);
+    mHeader->setSortIndicatorShown(logical >= 0);
+    mHeader->setSortIndicator(logical, order);
+    mHeader->viewport()->update();
+}
+
+int TPVDBGrid::sortIndicatorColumn() const {
+    return mHeader->isSortIndicatorShown() ? visualColumn(mHeader->sortIndicatorSection()) : -1;
 }
 
 Qt::Alignment TPVDBGrid::columnTitleAlignment(int pos) const {
@@ -913,6 +930,14 @@ void TPVDBGrid::paintTitleCell(QPainter &painter, const QRect &section, int logi
     painter.setClipRect(cell);
     painter.setFont(font);
     painter.setPen(toQColor(mTitleFontColor, palette()));
+    // The order mark keeps the right end of the title, however long the caption.
+    if (mHeader->isSortIndicatorShown() && mHeader->sortIndicatorSection() == logical) {
+        const QString mark = mHeader->sortIndicatorOrder() == Qt::AscendingOrder ? u"▲"_s : u"▼"_s;
+        const int width = metrics.horizontalAdvance(mark);
+        painter.drawText(cell.right() - width - 2,
+                         titleLineY(cell, 0, metrics.height()) + metrics.ascent(), mark);
+        painter.setClipRect(cell.adjusted(0, 0, -width - 4, 0));
+    }
     for (int k = 0; k < lines.size(); ++k) {
         const QString &text = lines.at(k);
         const int x = alignedTextX(alignment, cell, metrics.horizontalAdvance(text));

@@ -130,6 +130,12 @@ public:
     void setColumnTitleAlignment(int pos, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int pos) const; // the field's unless set
     void setColumnAlignment(int pos, Qt::Alignment alignment);
+    // A click on a title raises titleClicked; off, a press on a title only moves or sizes.
+    void setTitlesClickable(bool clickable);
+    // Marks the title of the column at pos with the order of the rows, ▲ ascending and
+    // ▼ descending, after the caption; the mark moves with its column. -1: no mark.
+    void setSortIndicator(int pos, Qt::SortOrder order);
+    int sortIndicatorColumn() const; // the position of the marked column, -1 for none
 
     // New grid: editing, titles, column sizing, lines, tabs, confirm delete, cancel on exit.
     TDBGridOptions Options() const { return mOptions; }
@@ -212,6 +218,8 @@ signals:
     // pos is in grid coordinates.
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    // A title was clicked (setTitlesClickable), pos its visible position.
+    void titleClicked(int pos);
     // The current column changed; positions are visible positions.
     void columnExited(int pos);
     void columnEntered(int pos);

@@ -134,6 +134,7 @@ private slots:
     void userDataFolderWithoutAMachineWideFolder_data();
     void userDataFolderWithoutAMachineWideFolder();
     void layoutsAndViewStateSurviveARestart();
+    void periodSortSurvivesARestart();
     void storedViewStateOutsideTheLists();
     void unreadableViewStateTakesDefaults_data();
     void unreadableViewStateTakesDefaults();
@@ -506,6 +507,44 @@ void TestMainForm::userDataFolderWithoutAMachineWideFolder() {
     QCOMPARE(questions, int(asked));
     if (!asked)
         QCOMPARE(run.form.DatabaseFolder, (machineWide ? env.db.folder() : own) + u'/');
+}
+
+// Kept per user with the window's values; the mark stands on the column wherever it moved.
+void TestMainForm::periodSortSurvivesARestart() {
+    Environment env;
+    {
+        Run run;
+        run.start();
+        TPVDBGrid &grid1 = *run.form.TabSheet2->PVDBGrid1;
+        grid1.horizontalHeader()->moveSection(4, 0); // "Kategorie" first
+        run.form.TabSheet2->TitleClick(0);
+        run.form.TabSheet2->TitleClick(0);
+        QCOMPARE(run.form.TabSheet2->order(),
+                 (ViewStatements::Order{ViewStatements::Column::Kategorie, true}));
+        run.form.close();
+    }
+    const auto user = env.user();
+    user->beginGroup(u"Deckblatt"_s);
+    QCOMPARE(user->value(u"Sortierung"_s).toString(), u"KatBez"_s);
+    QCOMPARE(user->value(u"Absteigend"_s).toString(), u"1"_s);
+    {
+        Run run;
+        run.start();
+        const TPVDBGrid &grid1 = *run.form.TabSheet2->PVDBGrid1;
+        QCOMPARE(run.form.TabSheet2->order(),
+                 (ViewStatements::Order{ViewStatements::Column::Kategorie, true}));
+        QCOMPARE(grid1.sortIndicatorColumn(), 0);
+        QCOMPARE(grid1.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QVERIFY(run.dm.Daten.SQL.join(u' ').contains(u"COLLATE NOCASE DESC"_s));
+        run.form.close();
+    }
+    // A name this program does not sort by keeps the date order.
+    user->setValue(u"Sortierung"_s, u"Bemerkungen"_s);
+    user->sync();
+    Run run;
+    run.start();
+    QCOMPARE(run.form.TabSheet2->order(), ViewStatements::Order{});
+    QCOMPARE(run.form.TabSheet2->PVDBGrid1->sortIndicatorColumn(), 1);
 }
 
 void TestMainForm::layoutsAndViewStateSurviveARestart() {

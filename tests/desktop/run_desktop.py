@@ -274,12 +274,15 @@ class Program:
                        timeout=STEP_SECONDS)
         self.database = os.path.join(folder, "sdx.mdb")
         db = sqlite3.connect(self.database)
-        for day, von, bis in entries:
+        for entry in entries:  # day, start and end hour, optionally the remarks
+            day, von, bis = entry[:3]
             weekday = day.isoweekday() % 7 + 1  # 1 = Sunday
             db.execute("INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
-                       "Wochentag, Aufschlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0,00')",
+                       "Wochentag, Aufschlag, Bemerkungen) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0,00', ?)",
                        (day_value(day), von / 24, bis / 24, (bis - von) / 24,
-                        day.isocalendar()[1], day.day, day.month, day.year, weekday))
+                        day.isocalendar()[1], day.day, day.month, day.year, weekday,
+                        entry[3] if len(entry) > 3 else None))
         for category in categories:
             db.execute("INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) "
                        "VALUES (?, ?, ?, 1)", category)
@@ -368,7 +371,7 @@ CLOCK_STATUS = (722, 13, 120, 20)  # "Läuft seit …" right of the last view ta
 # Of the help window: its tab "Suche", and where the contents or the hits are listed.
 HELP_SEARCH_TAB = (140, 62)
 HELP_HITS = (30, 140, 220, 120)
-GRID_ROW_1 = (251, 100)
+GRID_ROW_1 = (251, 127)
 ROW_HEIGHT = 17
 
 YEAR_VIEW = {"DeckAnzeige": 2, "DeckJahr": "2026", "AbrechAnzeige": 1, "AbrechJahr": "2026"}
@@ -1014,6 +1017,54 @@ def case_list_keys(p):
            "Tab verlässt die Liste nicht: Return öffnete den Editor")
 
 
+PERIOD_SEARCH = (359, 80)
+GESAMT_TITLE = (766, 110)
+GESAMT_TITLE_AREA = (718, 103, 98, 15)
+GRID_ROW_3_AREA = (202, 126 + 2 * ROW_HEIGHT, 600, ROW_HEIGHT - 2)
+
+
+def user_settings(p):
+    with open(os.path.join(p.work, "config", "Morvana-Net", "Stundix Light.conf")) as f:
+        return f.read()
+
+
+def case_search_and_sort(p):
+    """A word typed into the search: the list and its sum follow; two clicks on the duration's
+    title sort it downwards, and so it is after a restart."""
+    row_3 = p.main_pixels(*GRID_ROW_3_AREA)
+    title = p.main_pixels(*GESAMT_TITLE_AREA)
+    p.click(*PERIOD_SEARCH)
+    p.type("BRUCKE")  # "Brücke" in any case, the umlaut as its plain letter
+    wait_until("Liste nach der Suche gekürzt", lambda: p.main_pixels(*GRID_ROW_3_AREA) != row_3)
+    wait_until("Summe im Spaltentitel geändert",
+               lambda: p.main_pixels(*GESAMT_TITLE_AREA) != title)
+    p.key("ctrl+a", "Delete")
+    wait_until("Alle Einträge wieder da", lambda: p.main_pixels(*GRID_ROW_3_AREA) == row_3)
+    wait_until("Summe wieder die aller", lambda: p.main_pixels(*GESAMT_TITLE_AREA) == title)
+    p.click(*GESAMT_TITLE)
+    wait_until("Sortiermarke", lambda: p.main_pixels(*GESAMT_TITLE_AREA) != title)
+    upwards = p.main_pixels(*GESAMT_TITLE_AREA)
+    p.click(*GESAMT_TITLE)
+    wait_until("Sortierung umgekehrt", lambda: p.main_pixels(*GESAMT_TITLE_AREA) != upwards)
+    downwards = p.main_pixels(*GESAMT_TITLE_AREA)
+    p.close()
+    stored = user_settings(p)
+    group = stored.partition("[Deckblatt]")[2].replace('"', "")
+    expect("Sortierung=GesBez" in group and "Absteigend=1" in group,
+           "Sortierung nicht gespeichert: %r" % stored)
+    p.launch()
+    wait_until("Sortiermarke nach dem Neustart",
+               lambda: p.main_pixels(*GESAMT_TITLE_AREA) == downwards)
+    # The first row is now the longest entry: Delete removes that one.
+    p.click(GRID_ROW_1[0], GRID_ROW_1[1])
+    p.key("Delete")
+    wait_until("Rückfrage", lambda: p.window("Bestätigen"))
+    p.key("Return")
+    wait_until("Gelöscht", lambda: len(p.rows("SELECT ID FROM Daten")) == 2)
+    left = [row[0] for row in p.rows("SELECT ID FROM Daten ORDER BY ID")]
+    expect(left == [1, 3], "Gelöscht wurde nicht der längste Eintrag: übrig %s" % left)
+
+
 # The surcharge page: its tab, its wage field, its export button, its band grid's rows.
 PAYROLL_TAB = (670, 23)
 PAYROLL_WAGE = (364, 96)
@@ -1066,7 +1117,6 @@ def case_payroll_christmas_nights(p):
 
 
 def case_offscreen_position(p):
-
     x, y, width, height = p.desktop.geometry(p.main)
     expect(0 <= x < 1280 - 100 and 0 <= y < 1024 - 100,
            "Hauptfenster außerhalb des Bildschirms bei %d, %d" % (x, y))
@@ -1147,6 +1197,11 @@ CASES = [
      {"view": YEAR_VIEW, "entries": CHRISTMAS_NIGHTS}),
     ("list_keys", case_list_keys,
      {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
+    ("search_and_sort", case_search_and_sort,
+     {"view": YEAR_VIEW,
+      "entries": [(MARCH, 8, 12, "Über die Brücke"), (MARCH + datetime.timedelta(days=1), 8, 16,
+                                                       "Kunde"),
+                  (MARCH + datetime.timedelta(days=2), 8, 10, "Brückenbau")]}),
     ("offscreen_position", case_offscreen_position,
      {"user": {"LEFT": -5000, "TOP": 2147483647}}),
     ("window_fits_screen", case_window_fits_screen,

@@ -6,6 +6,7 @@
 #include "widgets/PVDBGrid.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -61,6 +62,8 @@ private slots:
     void refreshListsAndTotals();
     void yearThatIsNoNumber();
     void totalFollowsTheMovedColumn();
+    void searchFiltersTheListAndTheTotal();
+    void titleClicksSortAndReverse();
     void modeRule_data();
     void modeRule();
     void yearFieldTakesDigitsOnly();
@@ -89,17 +92,21 @@ void TestPeriodOverview::statementLines_data() {
     QTest::addColumn<int>("category");
     QTest::addColumn<QStringList>("lines");
 
+    // The date order the period indexes hold, the key last.
+    const QString order = u"Order by Datum, Von, ID"_s;
+
     QTest::newRow("day with category")
         << 0 << 1
         << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Kategorie=3 and "_s,
-                       u"(datum>=start and datum<=ende)"_s};
+                       u"(datum>=start and datum<=ende)"_s, order};
     QTest::newRow("month, all") << 1 << 0
                                 << QStringList{u"Select * from Daten"_s, u"Where"_s,
-                                               u"Monat=3 and Jahr=2026"_s};
+                                               u"Monat=3 and Jahr=2026"_s, order};
     QTest::newRow("year, all") << 2 << 0
-                               << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Jahr=2026"_s};
+                               << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Jahr=2026"_s,
+                                              order};
     QTest::newRow("no category selected")
-        << 2 << -1 << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Jahr=2026"_s};
+        << 2 << -1 << QStringList{u"Select * from Daten"_s, u"Where"_s, u"Jahr=2026"_s, order};
 }
 
 void TestPeriodOverview::statementLines() {
@@ -174,6 +181,78 @@ void TestPeriodOverview::totalFollowsTheMovedColumn() {
     p.page.PVOfficeButton13Click();
     QCOMPARE(p.page.PVDBGrid1->columnTitle(0), u"Gesamt: 27:30"_s);
     QCOMPARE(p.page.PVDBGrid1->columnTitle(5), u"Kategorie"_s);
+}
+
+// The category names are found; the list and both totals follow every change of the text.
+void TestPeriodOverview::searchFiltersTheListAndTheTotal() {
+    Page p;
+    p.select(1, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.PVOfficeButton13Click();
+    QCOMPARE(p.dm.Daten.RecordCount(), 3);
+
+    p.page.SearchEdit->setText(u"BÜRO"_s);
+    QCOMPARE(p.dm.Daten.RecordCount(), 2);
+    QCOMPARE(p.page.Label3->text(), u"19:30"_s);
+    QCOMPARE(p.gesamtTitle(), u"Gesamt: 19:30"_s);
+
+    // Outside the month only with all entries; the period's controls are not asked then.
+    p.page.SearchEdit->setText(u"baust"_s);
+    QCOMPARE(p.dm.Daten.RecordCount(), 0);
+    p.page.AllEntriesBox->setChecked(true);
+    QCOMPARE(p.dm.Daten.RecordCount(), 1);
+    QCOMPARE(p.gesamtTitle(), u"Gesamt: 04:00"_s);
+    QVERIFY(!p.page.ComboBox3->isEnabled());
+    QVERIFY(!p.page.Edit1->isEnabled());
+    QVERIFY(!p.page.UpDown2->isEnabled());
+
+    // Wildcards are letters like any other.
+    p.page.SearchEdit->setText(u"%"_s);
+    QCOMPARE(p.dm.Daten.RecordCount(), 0);
+
+    p.page.AllEntriesBox->setChecked(false);
+    p.page.SearchEdit->clear();
+    QVERIFY(p.page.Edit1->isEnabled());
+    QCOMPARE(p.dm.Daten.RecordCount(), 3);
+    QCOMPARE(p.page.Label3->text(), u"27:30"_s);
+}
+
+// A click on a title sorts by its column, a second reverses; the mark follows.
+void TestPeriodOverview::titleClicksSortAndReverse() {
+    Page p;
+    p.page.resize(800, 400);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.select(2, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.PVOfficeButton13Click();
+    TPVDBGrid &grid = *p.page.PVDBGrid1;
+    QCOMPARE(grid.sortIndicatorColumn(), 0);
+    // Moved, so that the position and the field differ.
+    grid.horizontalHeader()->moveSection(5, 1);
+    const auto hours = [&p] {
+        QList<double> listed;
+        for (p.dm.Daten.First(); !p.dm.Daten.Eof(); p.dm.Daten.Next())
+            listed << std::round(p.dm.Daten.FieldByName(u"Gesamt"_s)->AsFloat() * 48) / 2;
+        return listed;
+    };
+    const auto clickTitle = [&grid](int pos) {
+        QHeaderView *header = grid.horizontalHeader();
+        const int x = header->sectionViewportPosition(header->logicalIndex(pos)) + 20;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    };
+    QCOMPARE(hours(), (QList<double>{8, 2.5, 17, 4}));
+    clickTitle(1);
+    QCOMPARE(grid.columnField(grid.sortIndicatorColumn()), u"GesBez"_s);
+    QCOMPARE(grid.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(hours(), (QList<double>{2.5, 4, 8, 17}));
+    QCOMPARE(p.gesamtTitle(), u"Gesamt: 31:30"_s);
+    clickTitle(1);
+    QCOMPARE(grid.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(hours(), (QList<double>{17, 8, 4, 2.5}));
+    QCOMPARE(p.page.order(), (ViewStatements::Order{ViewStatements::Column::Gesamt, true}));
+    // Another title starts upwards again.
+    clickTitle(0);
+    QCOMPARE(p.page.order(), (ViewStatements::Order{ViewStatements::Column::Datum, false}));
+    QCOMPARE(hours(), (QList<double>{8, 2.5, 17, 4}));
 }
 
 void TestPeriodOverview::modeRule_data() {
