@@ -1,4 +1,5 @@
 #include "../ModalWatcher.h"
+#include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TClockControl.h"
 #include "widgets/TLinkLabel.h"
@@ -51,15 +52,11 @@ struct Program {
 };
 
 struct Environment {
-    QTemporaryDir settings;
+    SettingsScopes settings;
     TempDatabase db;
     const QDate today = QDate::currentDate();
 
     Environment() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           settings.filePath(u"user"_s));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           settings.filePath(u"system"_s));
         TSettings::setDbPath(db.folder());
         // The period page opens on this month.
         db.exec(u"UPDATE Ansicht SET DeckAnzeige = 1, DeckMonat = ?, DeckJahr = ?"_s,

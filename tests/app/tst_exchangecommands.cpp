@@ -1,4 +1,5 @@
 #include "../ModalWatcher.h"
+#include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TExchangeCommands.h"
 #include "editors/TImportDialog.h"
@@ -27,7 +28,7 @@ namespace {
 // The program on a database with two entries of this month, its file dialogs answered from
 // the test.
 struct Program {
-    QTemporaryDir settings;
+    SettingsScopes settings;
     QTemporaryDir files;
     TempDatabase db;
     const QDate today = QDate::currentDate();
@@ -42,10 +43,6 @@ struct Program {
     };
 
     Program() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           settings.filePath(u"user"_s));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           settings.filePath(u"system"_s));
         TSettings::setDbPath(db.folder());
         db.exec(u"UPDATE Ansicht SET DeckAnzeige = 1, DeckMonat = ?, DeckJahr = ?, "
                 u"AbrechAnzeige = 1, AbrechJahr = ?"_s,

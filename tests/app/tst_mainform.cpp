@@ -1,5 +1,6 @@
 #include "../ActiveWindow.h"
 #include "../ModalWatcher.h"
+#include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/CentredBox.h"
 #include "app/THelpWindow.h"
@@ -39,16 +40,12 @@ namespace {
 
 // Settings scopes of their own, a database and the answers of the file dialog.
 struct Environment {
-    QTemporaryDir settings;
+    SettingsScopes settings;
     TempDatabase db;
     QString chosenFile;
     int dialogs = 0;
 
     Environment() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           settings.filePath(u"user"_s));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           settings.filePath(u"system"_s));
         TSettings::setDbPath(db.folder());
         TMainForm::OpenDialog1 = [this](QWidget *, const QString &) {
             ++dialogs;

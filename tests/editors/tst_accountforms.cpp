@@ -1,6 +1,7 @@
 #include "../ActiveWindow.h"
 #include "../ModalWatcher.h"
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
+#include "../TimeUnits.h"
 #include "editors/TDaysOffForm.h"
 #include "editors/TAccountSettingsForm.h"
 #include "store/TDM.h"
@@ -22,13 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double hour = 1.0 / 24;
-
 // A temp database, the data module on it with "today" pinned to Wednesday, 5 March 2025, a
 // stand-in main window with the account page, and the two dialogs.
-struct Fixture {
-    TempDatabase db;
-    TDM dm;
+struct Fixture : TempDataModule {
     QWidget mainWindow;
     TAccountOverview page{dm, &mainWindow};
     TAccountSettingsForm settings{dm, &mainWindow};
@@ -38,7 +35,6 @@ struct Fixture {
         dm.Account.today = [] {
             return QDate(2025, 3, 5);
         };
-        dm.connectTo(db.folder());
         page.YearEdit->setText(u"2025"_s);
         mainWindow.setGeometry(100, 100, 900, 600);
         page.setGeometry(mainWindow.rect());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../ModalWatcher.h"
+#include "../SettingsScopes.h"
 #include "app/TMainForm.h"
 #include "store/TSettings.h"
 #include "editors/TDatenForm.h"
@@ -10,17 +11,12 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 
 // The program as main() puts it together, on the database in folder, with settings scopes of
 // its own. start() shows the main window and answers every box of the start-up.
 class ProgramRun {
 public:
     explicit ProgramRun(const QString &folder) {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           mSettings.filePath(QStringLiteral("user")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           mSettings.filePath(QStringLiteral("system")));
         TSettings::setDbPath(folder);
         TMainForm::OpenDialog1 = [](QWidget *, const QString &) {
             return QString();
@@ -51,7 +47,7 @@ public:
     std::unique_ptr<TDatenForm> datenForm;
 
 private:
-    QTemporaryDir mSettings;
+    SettingsScopes mSettings;
 };
 
 inline QByteArray checksum(const QString &fileName) {

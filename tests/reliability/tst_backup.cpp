@@ -1,4 +1,4 @@
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
 #include "EntryLog.h"
 #include "ScopedMount.h"
 #include "store/EDatabaseError.h"
@@ -16,9 +16,7 @@ namespace {
 
 // The data module on a database with a few entries, with the daily copy installed and a
 // clock the test moves.
-struct Fixture {
-    TempDatabase db;
-    TDM dm;
+struct Fixture : TempDataModule {
     QDateTime now{QDate(2026, 3, 2), QTime(9, 30, 15)};
     QStringList reports;
     int changes = 0;
@@ -32,7 +30,6 @@ struct Fixture {
                     u"VALUES (?, 0.25, 0.5, 0.25, '0,00', ?)"_s,
                     {46000 + i % 365, u"Eintrag %1 "_s.arg(i) + QString(100, u'x')});
         query.exec(u"COMMIT"_s);
-        dm.connectTo(db.folder());
         backup = TBackup::install(
             dm.ADOConnection1, [this](const QString &text) { reports << text; },
             [this] { return now; });

@@ -1,4 +1,5 @@
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
+#include "../TimeUnits.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -10,8 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr double hour = 1.0 / 24;
 
 void addEntry(TDM &dm, QDate date, double von, double bis) {
     dm.Daten.Append();
@@ -28,9 +27,7 @@ double workedOn(TDM &dm, QDate date) {
     return found == days.end() ? 0 : found->second;
 }
 
-struct Fixture {
-    TempDatabase db;
-    TDM dm;
+struct Fixture : TempDataModule {
     QString balance;
 
     Fixture() {
@@ -39,7 +36,6 @@ struct Fixture {
         dm.Account.today = [] {
             return QDate(2025, 3, 5);
         };
-        dm.connectTo(db.folder());
         dm.Daten.Open();
     }
 };

@@ -1,4 +1,5 @@
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
+#include "../TimeUnits.h"
 #include "store/TDM.h"
 #include "store/TEntryTotal.h"
 #include "store/TimeArithmetic.h"
@@ -14,8 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double hour = 1.0 / 24;
-
 void addEntry(TDM &dm, double datum, double gesamt, const QVariant &kategorie = {}) {
     const TDatumsteile teile = Datumsteile(datum);
     dm.Daten.Append();
@@ -28,9 +27,7 @@ void addEntry(TDM &dm, double datum, double gesamt, const QVariant &kategorie = 
     dm.Daten.Post();
 }
 
-struct Fixture {
-    TempDatabase db;
-    TDM dm;
+struct Fixture : TempDataModule {
     QString total;
     QString caption;
 
@@ -39,7 +36,6 @@ struct Fixture {
                          [this](const QString &t) { total = t; });
         QObject::connect(&dm, &TDM::categoryToggleCaptionChanged,
                          [this](const QString &c) { caption = c; });
-        dm.connectTo(db.folder());
     }
 };
 

@@ -1,4 +1,4 @@
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
 #include "store/TTimeClock.h"
@@ -15,15 +15,10 @@ double at(QDate day, QTime time) {
     return valueFromDateTime(QDateTime(day, time));
 }
 
-struct Fixture {
-    TempDatabase db;
-    TDM dm;
+struct Fixture : TempDataModule {
     TTimeClock clock{dm.ADOConnection1};
 
-    Fixture() {
-        dm.connectTo(db.folder());
-        dm.Daten.Open();
-    }
+    Fixture() { dm.Daten.Open(); }
 
     int entries() { return db.value(u"SELECT count(*) FROM Daten"_s).toInt(); }
 };
