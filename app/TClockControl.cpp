@@ -73,7 +73,7 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
 }
 
 double TClockControl::nowValue() const {
-    return TTimeClock::toMinute(valueFromDateTime(now()));
+    return TTimeClock::toMinute(valueFromDateTime(mDM.clock()()));
 }
 
 QString TClockControl::longRunningQuestion(const TTimeClock::Running &entry) {
@@ -117,7 +117,7 @@ void TClockControl::showState() {
     Status->setText(mShown ? TTimeClock::statusText(*mShown, nowValue()) : QString());
     // Again just after the next full minute, when the shown duration changes.
     if (mStarted)
-        mTimer.start(60 * 1000 - now().time().msecsSinceStartOfDay() % (60 * 1000) + 50);
+        mTimer.start(60 * 1000 - mDM.clock()().time().msecsSinceStartOfDay() % (60 * 1000) + 50);
 }
 
 void TClockControl::KommenGehenClick() {

@@ -2,7 +2,6 @@
 
 #include "store/TTimeClock.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -26,10 +25,6 @@ public:
 
     TClockControl(TDM &dm, TMainForm &mainForm);
 
-    // "Now"; the clock unless a test pins it.
-    std::function<QDateTime()> now = [] {
-        return QDateTime::currentDateTime();
-    };
     // Asks what to do with an entry running for 24 hours or more. Defaults to a message box.
     std::function<LongRunningChoice(const QString &question)> askLongRunning;
 

@@ -3,7 +3,6 @@
 #include "app/CentredBox.h"
 #include "app/THelpWindow.h"
 #include "app/TClockControl.h"
-#include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "widgets/TLinkLabel.h"
 #include "app/TNavigationMenu.h"
@@ -186,12 +185,15 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label29, &TLinkLabel::clicked, this, &TMainForm::Label29Click);
     connect(menu.Label28, &TLinkLabel::clicked, this, &TMainForm::Label28Click);
     connect(TabSheet2, &TPeriodOverview::editRequested, this, call(&changeEntry));
+    connect(TabSheet2, &TPeriodOverview::addRequested, this, call(&addEntry));
+    connect(TabSheet2, &TPeriodOverview::copyRequested, this, call(&copyEntry));
+    connect(TabSheet2, &TPeriodOverview::deleteRequested, this, call(&deleteEntry));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this), &QShortcut::activated, this,
+            call(&addEntry));
     connect(TabSheet1, &TSettlementOverview::editRequested, this, call(&changeEntry));
     connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
 
-    Clock = new TClockControl(dm, *this);
-    Exchange = new TExchangeCommands(dm, *this);
     FormCreate();
 }
 
@@ -230,7 +232,7 @@ void TMainForm::FormCreate() {
         ->setChecked(true);
     setWindowState(stored.max == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = mDM.clock()().date();
     TabSheet2->setDay(today);
     TabSheet2->ComboBox3->setCurrentIndex(today.month() - 1);
     TabSheet2->Edit1->setText(QString::number(today.year()));
@@ -304,10 +306,13 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
-    TBackup::install(mDM.ADOConnection1, [this](const QString &text) {
-        // Shown after the change that asked for the copy, never in its way.
-        QTimer::singleShot(0, this, [text] { showErrorBox(text); });
-    });
+    TBackup::install(
+        mDM.ADOConnection1,
+        [this](const QString &text) {
+            // Shown after the change that asked for the copy, never in its way.
+            QTimer::singleShot(0, this, [text] { showErrorBox(text); });
+        },
+        mDM.clock());
     try {
         AccountSchema::addMissingTables(mDM.ADOConnection1);
     } catch (...) {
@@ -345,7 +350,7 @@ void TMainForm::startUp() {
     restoreViewState();
     TabSheet2->applyModeRule();
     TabSheet1->applyModeRule();
-    TabSheet2->setDay(QDate::currentDate());
+    TabSheet2->setDay(mDM.clock()().date());
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
     PVOfficeButton87Click();
@@ -353,7 +358,8 @@ void TMainForm::startUp() {
     // first change of the day need not read them again.
     mDM.ADOConnection1.useWriteAheadLog();
     mStarted = true;
-    Clock->startUp();
+    if (Clock)
+        Clock->startUp();
 }
 
 void TMainForm::restoreColumns() {

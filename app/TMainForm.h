@@ -11,7 +11,6 @@
 class QStackedWidget;
 class TAccountOverview;
 class TClockControl;
-class TExchangeCommands;
 class TDM;
 class THelpWindow;
 class TInfoForm;
@@ -39,6 +38,7 @@ public:
     std::function<void()> openSurcharges;   // the weekday surcharge dialog
     std::function<void()> addEntry;         // "Eintrag hinzufügen"
     std::function<void()> changeEntry;      // "Eintrag ändern"
+    std::function<void()> copyEntry;        // "Eintrag kopieren"
     std::function<void()> deleteEntry;      // "Eintrag löschen"
     std::function<void()> printPeriod;      // the period print
     std::function<void()> printSettlement;  // the settlement print
@@ -64,8 +64,7 @@ public:
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
-    TClockControl *Clock;           // "Kommen" / "Gehen"
-    TExchangeCommands *Exchange;    // "Exportieren …", "Importieren …"
+    TClockControl *Clock = nullptr; // "Kommen" / "Gehen", set once it exists
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;

@@ -31,7 +31,7 @@ QList<QDate> workingDays() {
 }
 
 void fill(const QString &folder, int entries) {
-    TDM dm;
+    TDM dm{systemClock()};
     dm.connectTo(folder);
     QRandomGenerator random(entries);
 

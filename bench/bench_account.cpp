@@ -25,13 +25,12 @@ namespace {
 // The account kept over all 20 years of the generated entries, in Bavaria, "today" pinned to
 // the last day of them.
 struct Account {
-    TDM dm;
+    TDM dm{[] {
+        return QDateTime(QDate(2025, 12, 31), QTime(12, 0));
+    }};
     TAccountOverview page{dm};
 
     explicit Account(int entries) {
-        dm.Account.today = [] {
-            return QDate(2025, 12, 31);
-        };
         dm.connectTo(BenchDatabase::folderWith(entries));
         AccountSettings settings = dm.Account.settings();
         if (settings.firstDay != QDate(2006, 1, 1) || settings.state != u"BY"_s) {

@@ -93,7 +93,7 @@ void BM_ImportCsvIntoFull(benchmark::State &state) {
 
 // The period page's export of every entry of the generated database.
 void BM_ExportPeriod(benchmark::State &state) {
-    TDM dm;
+    TDM dm{systemClock()};
     dm.connectTo(BenchDatabase::folderWith(int(state.range(0))));
     dm.Kategorien.Open();
     dm.Daten.Open();

@@ -9,8 +9,8 @@
 
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
-#include "store/TDM.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/PVDBGrid.h"
 
@@ -60,21 +60,21 @@ int main(int argc, char *argv[]) {
                        folder + QStringLiteral("/settings"));
     TSettings::setDbPath(folder);
 
-    TDM DM;
-    TMainForm MainForm(DM);
+    TProgram program(systemClock());
+    TMainForm &mainForm = program.mainForm();
     double rowsShown = -1;
     FirstPaint watch;
-    MainForm.TabSheet2->PVDBGrid1->viewport()->installEventFilter(&watch);
+    mainForm.TabSheet2->PVDBGrid1->viewport()->installEventFilter(&watch);
     watch.painted = [&] {
         rowsShown = msSince(execNs); // the window's buffer goes to the screen right after
         // After what the program does once the rows are shown (the total's values).
-        QTimer::singleShot(0, &MainForm, [&] {
+        QTimer::singleShot(0, &mainForm, [&] {
             std::printf("entries %d: rows painted %.0f ms, idle with the total read %.0f ms "
                         "after exec\n",
                         entries, rowsShown, msSince(execNs));
             QCoreApplication::exit(0);
         });
     };
-    MainForm.show();
+    program.show();
     return TApplication::exec();
 }

@@ -47,7 +47,7 @@ QString workingCopy(int entries) {
 }
 
 struct Windows {
-    TDM dm;
+    TDM dm{systemClock()};
     TPeriodOverview period{dm};
     std::array<QString, 8> surcharges{};
     TDatenForm editor{dm, &period, period, surcharges};
@@ -153,7 +153,7 @@ void BM_FirstSaveOfTheDay(benchmark::State &state) {
 // How long the daily copy takes in the background, and its size.
 void BM_DailyCopy(benchmark::State &state) {
     Windows &w = windows(int(state.range(0)), TPeriodOverview::Monat);
-    TBackup backup(w.dm.ADOConnection1, {});
+    TBackup backup(w.dm.ADOConnection1, {}, w.dm.clock());
     QDateTime now(QDate(2031, 1, 1), QTime(8, 0));
     qint64 size = 0;
     for (auto _ : state) {

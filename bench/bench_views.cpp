@@ -34,7 +34,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Pages {
-    TDM dm;
+    TDM dm{systemClock()};
     TPeriodOverview period{dm};
     TSettlementOverview settlement{dm};
 
@@ -181,7 +181,7 @@ void BM_FirstRefresh(benchmark::State &state) {
     Pages &p = pages(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        TDM dm;
+        TDM dm{systemClock()};
         dm.connectTo(BenchDatabase::folderWith(int(state.range(0))));
         TPeriodOverview period(dm);
         period.Edit1->setText(u"2016"_s);

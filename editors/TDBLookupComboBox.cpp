@@ -5,13 +5,18 @@
 #include "views/ChooserAccessible.h"
 #include "widgets/ErrorBox.h"
 
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
+
+constexpr int maxPopupWidth = 320; // pixels
 
 // The list dataset as the box shows it: its rows in their order, only the listed field. The
 // other fields (keys, surcharges, flags) would otherwise reach assistive technology as items.
@@ -43,6 +48,8 @@ TDBLookupComboBox::TDBLookupComboBox(TDataSetModel *dataSource, const QString &d
     // list dataset's view row.
     setModel(new ListedField(listSource, listSource->columnOf(listField), this));
     setModelColumn(0);
+    // A long name is cut at its end, where the popup's width ends (showPopup).
+    view()->setTextElideMode(Qt::ElideRight);
 
     // Connected after the box's own model connections, so the shown row is set last.
     for (TDataSetModel *source : {dataSource, listSource}) {
@@ -107,6 +114,16 @@ void TDBLookupComboBox::showPopup() {
     mChosen = false;
     mPopupOpen = true;
     QComboBox::showPopup();
+    // A very long name would stretch the list past the screen's edge: it is cut with "…" at a
+    // width that stays on the screen.
+    QWidget *popup = view()->window();
+    const QRect screenArea = screen()->availableGeometry();
+    QRect placed = popup->geometry();
+    placed.setWidth(
+        std::min({placed.width(), std::max(width(), maxPopupWidth), screenArea.width()}));
+    placed.moveLeft(
+        std::clamp(placed.left(), screenArea.left(), screenArea.right() - placed.width() + 1));
+    popup->setGeometry(placed);
 }
 
 void TDBLookupComboBox::hidePopup() {

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -210,7 +211,7 @@ void TDatenForm::addEntry() {
     readHolidayRules();
     try {
         daten.Append();
-        const QDateTime moment = now();
+        const QDateTime moment = mDM.clock()();
         DateTimePicker1->setDate(moment.date());
         daten.FieldByName(u"Datum"_s)->setAsDateTime(valueFromDateTime(moment));
         DateTimePicker2->setDateTime(dateTimeFromValue(0));
@@ -226,6 +227,34 @@ void TDatenForm::addEntry() {
     }
     mAusgangsdatum = 0;
     focusDate();
+}
+
+void TDatenForm::copyEntry() {
+    if (!hasEntry()) {
+        informationBox(noEntryText());
+        return;
+    }
+    TDataSet &daten = mDM.Daten;
+    // The surcharge is chosen for the new day, as for every new entry.
+    const QStringList copied{u"Von"_s, u"Bis"_s, u"Kategorie"_s, u"Bemerkungen"_s};
+    QVariantList values;
+    for (const QString &name : copied)
+        values << daten.FieldByName(name)->Value();
+    addEntry();
+    try {
+        for (qsizetype i = 0; i < copied.size(); ++i)
+            daten.FieldByName(copied[i])->setValue(values[i]);
+        DateTimePicker2->setDateTime(dateTimeFromValue(daten.FieldByName(u"Von"_s)->AsDateTime()));
+        DateTimePicker3->setDateTime(dateTimeFromValue(daten.FieldByName(u"Bis"_s)->AsDateTime()));
+        // The copied category stays choosable, even when it is inactive now.
+        const TField *kategorie = daten.FieldByName(u"Kategorie"_s);
+        if (!kategorie->IsNull() && kategorie->AsInteger() != 0)
+            switchCategoryFilter(u"Visible=1 or ID=%1"_s.arg(kategorie->AsInteger()));
+    } catch (...) {
+        abandonOpening();
+        throw;
+    }
+    DateTimePicker1Exit();
 }
 
 void TDatenForm::changeEntry() {
@@ -298,8 +327,11 @@ QString TDatenForm::weekdaySurcharge() const {
 
 void TDatenForm::showHoliday() {
     const QString name = Holidays::nameOf(DateTimePicker1->date(), mRules.state);
-    HolidayLabel->setText(
-        HolidayLabel->fontMetrics().elidedText(name, Qt::ElideRight, HolidayLabel->width()));
+    // The whole name: the window grows to the right for a long one.
+    const int nameWidth = HolidayLabel->fontMetrics().horizontalAdvance(name);
+    HolidayLabel->resize(std::max(50, nameWidth + 2), HolidayLabel->height());
+    setClientWidth(HolidayLabel->geometry().right() + 4);
+    HolidayLabel->setText(name);
     HolidayLabel->setToolTip(name);
     HolidayLabel->setAccessibleName(name);
 }

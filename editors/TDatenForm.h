@@ -3,11 +3,9 @@
 #include "editors/TEditorWindow.h"
 #include "store/SurchargeChoice.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class QDateEdit;
 class QDateTimeEdit;
@@ -38,10 +36,6 @@ public:
 
     // The new-category dialog, set once it exists.
     TForm8 *Form8 = nullptr;
-    // "Now" for a new entry; the clock unless a test pins it.
-    std::function<QDateTime()> now = [] {
-        return QDateTime::currentDateTime();
-    };
 
     TPVOfficeButton *PVOfficeButton86; // title
     QDateEdit *DateTimePicker1;
@@ -60,6 +54,9 @@ public:
     // The menu commands. With no entry in Daten, changing and deleting only say so.
     void addEntry();    // "Eintrag hinzufügen"
     void changeEntry(); // "Eintrag ändern"
+    // "Eintrag kopieren": a new entry with the current row's times, category and remarks,
+    // dated today with today's surcharge, opened for saving.
+    void copyEntry();
     void deleteEntry(); // "Eintrag löschen"
 
     void DateTimePicker1Exit(); // date step, then Neuberechnung

@@ -40,7 +40,7 @@ QPoint firstDialogPosition(const QRect &mainWindow, QSize dialog) {
 TEditorWindow::TEditorWindow(QWidget *mainWindow, QSize clientSize)
     // The main window as parent makes it the window system's transient parent.
     : QWidget(mainWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      mMainWindow(mainWindow) {
+      mMainWindow(mainWindow), mMadeWidth(clientSize.width()) {
     makeSecondaryWindow(this);
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&dialogFactory);
@@ -118,7 +118,19 @@ TPVOfficeButton *TEditorWindow::makeTitle(const QString &caption, const QRect &r
     title->setCaption(caption);
     title->setGeometry(rect);
     enableWindowDrag(title);
+    mTitle = title;
     return title;
+}
+
+void TEditorWindow::setClientWidth(int width) {
+    width = std::max(width, mMadeWidth);
+    const int grown = width - this->width();
+    if (grown == 0)
+        return;
+    setFixedWidth(width);
+    mBackground->resize(width, mBackground->height());
+    if (mTitle)
+        mTitle->resize(mTitle->width() + grown, mTitle->height());
 }
 
 TPVOfficeButton *TEditorWindow::makeCommandButton(const QString &caption, const QRect &rect,

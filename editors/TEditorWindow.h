@@ -46,6 +46,9 @@ protected:
     // The full-window background panel all controls stand on.
     TPVOfficeButton *background() const { return mBackground; }
     TPVOfficeButton *makeTitle(const QString &caption, const QRect &rect, bool surchargeScheme);
+    // Makes the window width pixels wide (never less than it was made), the background and
+    // the title bar with it; the other controls keep their places.
+    void setClientWidth(int width);
     // A button the Tab key reaches and Space or Return click; a click runs onClick, with its
     // errors shown in the error box.
     TPVOfficeButton *makeCommandButton(const QString &caption, const QRect &rect,
@@ -63,6 +66,8 @@ private:
     QWidget *mMainWindow;
     QWidget *mOpener = nullptr;
     TPVOfficeButton *mBackground;
+    TPVOfficeButton *mTitle = nullptr;
+    int mMadeWidth;
     TPVOfficeButton *mCancelButton = nullptr;
     TPVOfficeButton *mDefaultButton = nullptr;
     bool mShownBefore = false;

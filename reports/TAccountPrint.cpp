@@ -42,7 +42,7 @@ void TAccountPrint::print() {
     mCommands.offerPdfFile(report.printer());
     if (!mCommands.printDialog(report.printer(), parent))
         return;
-    printed.printedAt = QDateTime::currentDateTime();
+    printed.printedAt = mCommands.printedAt();
     mCommands.runPrint(
         report.printer(),
         [this, &printed](const TQuickRep::PageProgress &progress) {

@@ -135,6 +135,10 @@ void TPrintCommands::runPrint(QPrinter &printer, const PrintRun &print, QWidget 
         fail(u"Der Bericht konnte nicht gedruckt werden."_s);
 }
 
+QDateTime TPrintCommands::printedAt() const {
+    return mDM.clock()();
+}
+
 void TPrintCommands::PVOfficeButton3Click() {
     TPeriodReport &report = periodReport();
     PeriodReportData &data = periodData(report);
@@ -152,7 +156,7 @@ void TPrintCommands::PVOfficeButton3Click() {
         return;
     data.rows = periodRows(report);
     data.sum = periodReportSum(data.rows);
-    data.printedAt = QDateTime::currentDateTime();
+    data.printedAt = printedAt();
     runPrint(
         report.printer(),
         [&report, &data](const TQuickRep::PageProgress &progress) {
@@ -180,7 +184,7 @@ void TPrintCommands::PVOfficeButton7Click() {
         return;
     data.rows = settlementReportRows(mDM.Abrechnung);
     data.sum = settlementReportSum(data.rows);
-    data.printedAt = QDateTime::currentDateTime();
+    data.printedAt = printedAt();
     runPrint(
         report.printer(),
         [&report, &data](const TQuickRep::PageProgress &progress) {

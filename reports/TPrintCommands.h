@@ -57,6 +57,8 @@ public:
     // Runs print onto printer in the progress window; a PDF file appears whole or not at all.
     // Throws when it failed without being cancelled, naming the file for a PDF.
     void runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent);
+    // The moment a print is made, from the program's clock.
+    QDateTime printedAt() const;
 
 private:
     PeriodReportData &periodData(const TPeriodReport &report);

@@ -107,8 +107,8 @@ QString copyInto(sqlite3 *db) {
     return error.isEmpty() ? run(db, "COMMIT") : error;
 }
 
-// Keeps the newest keep copies.
-void prune(const QString &folder, int keep) {
+// Keeps the newest keep copies; now: the moment of the copy.
+void prune(const QString &folder, int keep, const QDateTime &now) {
     QStringList copies = TBackup::copiesIn(folder);
     while (copies.size() > keep)
         QFile::remove(copies.takeFirst());
@@ -116,7 +116,7 @@ void prune(const QString &folder, int keep) {
     const QDir dir(folder);
     for (const QFileInfo &stale :
          dir.entryInfoList({u"sdx-*.part"_s, u"sdx-*.part-journal"_s}, QDir::Files))
-        if (stale.lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
+        if (stale.lastModified().secsTo(now) > 3600)
             QFile::remove(stale.absoluteFilePath());
 }
 
@@ -128,6 +128,7 @@ struct TBackup::Job {
     QString folder;
     QString partial;
     QString target;
+    QDateTime moment;
     QString error;
     std::atomic<bool> done = false;
 
@@ -144,7 +145,7 @@ struct TBackup::Job {
         if (error.isEmpty()) {
             // Room first: a kill between the two steps leaves one copy too few, never one too
             // many, and takes only the oldest, which the new one replaces.
-            prune(folder, TBackup::kept - 1);
+            prune(folder, TBackup::kept - 1, moment);
             QFile::remove(target);
             if (!QFile::rename(partial, target))
                 error = u"Die Sicherung '%1' kann nicht angelegt werden."_s.arg(target);
@@ -188,7 +189,7 @@ QStringList TBackup::copiesIn(const QString &folder) {
 void TBackup::beforeWrite() {
     try {
         report(finish(false));
-        const QDateTime moment = mNow ? mNow() : QDateTime::currentDateTime();
+        const QDateTime moment = mNow();
         if (moment.date() == mDoneDay)
             return;
         mDoneDay = moment.date();
@@ -225,6 +226,7 @@ void TBackup::start(const QDateTime &moment) {
     job->folder = folderOf(mConnection.fileName());
     if (!QDir().mkpath(job->folder))
         throw EDatabaseError(u"Der Ordner '%1' kann nicht angelegt werden."_s.arg(job->folder));
+    job->moment = moment;
     job->target =
         QDir(job->folder).filePath(u"sdx-%1.mdb"_s.arg(moment.toString(u"yyyy-MM-dd-HHmmss"_s)));
     // Written under another name first: a copy cut short never looks like a finished one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Clock.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QMutex>
@@ -26,19 +28,18 @@ class TConnection;
 class TBackup {
 public:
     using Report = std::function<void(const QString &text)>;
-    using Clock = std::function<QDateTime()>;
 
     static constexpr int kept = 10;
 
-    // now: the moment of a change; the clock when empty. The connection must outlive this.
-    TBackup(TConnection &connection, Report failed, Clock now = {});
+    // now: the moment of a change. The connection must outlive this.
+    TBackup(TConnection &connection, Report failed, Clock now);
     // Waits for a copy still being written, so that it is complete.
     ~TBackup();
     TBackup(const TBackup &) = delete;
     TBackup &operator=(const TBackup &) = delete;
 
     // Makes connection.BeforeWrite run beforeWrite() of a TBackup the hook owns; that one.
-    static std::shared_ptr<TBackup> install(TConnection &connection, Report failed, Clock now = {});
+    static std::shared_ptr<TBackup> install(TConnection &connection, Report failed, Clock now);
 
     // The hook: starts today's copy if there is none yet, from the file as it is now. Call it
     // before a transaction of your own. Never throws.

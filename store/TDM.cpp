@@ -50,7 +50,7 @@ TFieldDef lookup(const QString &name, int size, const QString &keyField, TDataSe
 
 } // namespace
 
-TDM::TDM(QObject *parent)
+TDM::TDM(Clock clock, QObject *parent)
     : QObject(parent), Daten(u"Daten"_s, &ADOConnection1),
       Abrechnung(u"Abrechnung"_s, &ADOConnection1),
       Aufschlaege(u"Aufschlaege"_s, u"Aufschlaege"_s, &ADOConnection1),
@@ -59,7 +59,7 @@ TDM::TDM(QObject *parent)
       AbrechTabelle(u"AbrechTabelle"_s, u"AbrechnTabelle"_s, &ADOConnection1),
       Ansicht(u"Ansicht"_s, u"Ansicht"_s, &ADOConnection1), DatenDS(&Daten),
       AbrechnungDS(&Abrechnung), AufschlaegeDS(&Aufschlaege), KategorienDS(&Kategorien),
-      Account(&ADOConnection1), mAllEntries(&ADOConnection1) {
+      Account(&ADOConnection1, clock), mClock(std::move(clock)), mAllEntries(&ADOConnection1) {
     using enum TFieldType;
 
     Daten.SQL = {u"Select * From Daten"_s};

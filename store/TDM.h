@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Clock.h"
 #include "store/TWorkingTimeAccount.h"
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
@@ -19,8 +20,11 @@ class TDM : public QObject {
     Q_OBJECT
 
 public:
-    explicit TDM(QObject *parent = nullptr);
+    // clock: the program's one clock, which every window on this data module asks.
+    explicit TDM(Clock clock, QObject *parent = nullptr);
     ~TDM() override;
+
+    const Clock &clock() const { return mClock; }
 
     // Opens folder/sdx.mdb. Throws EDatabaseError.
     void connectTo(const QString &folder);
@@ -65,6 +69,7 @@ public:
     static QString monthName(int month); // "Januar " … "Dezember ", empty outside 1 … 12
 
 private:
+    Clock mClock;
     // Takes the place of a walk over every row of Daten on every change.
     TEntryTotal mAllEntries;
     qint64 mDeletingId = 0;

@@ -2,11 +2,12 @@
 
 #include "store/AccountBalance.h"
 #include "store/AccountSettings.h"
+#include "store/Clock.h"
 #include "store/SurchargeChoice.h"
 #include "store/TWorkedDays.h"
 
-#include <functional>
 #include <optional>
+#include <utility>
 
 class TConnection;
 
@@ -15,13 +16,11 @@ class TConnection;
 // day. Everything throws EDatabaseError with a German message.
 class TWorkingTimeAccount {
 public:
-    explicit TWorkingTimeAccount(TConnection *connection)
-        : mConnection(connection), mWorked(connection) {}
+    // clock: "today" for the balance and the periods.
+    TWorkingTimeAccount(TConnection *connection, Clock clock)
+        : mConnection(connection), mClock(std::move(clock)), mWorked(connection) {}
 
-    // "Today" for the balance; the clock unless a test pins it.
-    std::function<QDate()> today = [] {
-        return QDate::currentDate();
-    };
+    QDate today() const { return mClock().date(); }
 
     const AccountSettings &settings();
     bool kept() { return settings().firstDay.isValid(); }
@@ -45,6 +44,7 @@ public:
 
 private:
     TConnection *mConnection;
+    Clock mClock;
     TWorkedDays mWorked;
     std::optional<AccountSettings> mSettings;
     qint64 mSettingsVersion = -1;

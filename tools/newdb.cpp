@@ -1,10 +1,10 @@
 // stundix-newdb FOLDER: prepares an empty database FOLDER/sdx.mdb for Stundix Light.
 
+#include "store/Clock.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +18,7 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     try {
-        Schema::createDatabase(arguments[1], QDate::currentDate().year());
+        Schema::createDatabase(arguments[1], systemClock()().date().year());
     } catch (const EDatabaseError &error) {
         err << u"stundix-newdb: "_s << error.message().replace(u'\n', u' ') << Qt::endl;
         return 1;

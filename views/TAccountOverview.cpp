@@ -66,7 +66,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     YearUpDown = new TUpDown(YearEdit, FilterBar);
     YearUpDown->setGeometry(YearEdit->geometry().right() + 1, 10, 16, 21);
     YearUpDown->setRange(1900, 2999);
-    YearUpDown->setPosition(QDate::currentDate().year());
+    YearUpDown->setPosition(dm.clock()().date().year());
     YearUpDown->setAccessibleName(YearEdit->accessibleName());
     PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 364);
     ExportButton =
@@ -101,20 +101,40 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
             }));
     connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
     connect(YearUpDown, &TUpDown::clicked, this, refreshed);
-    connect(PrintButton, &TPVOfficeButton::clicked, this, &TAccountOverview::printRequested);
-    connect(ExportButton, &TPVOfficeButton::clicked, this, &TAccountOverview::exportRequested);
+    // A typed year applies when the field is left, and before the rows are printed or exported.
+    mYearLeft = whenLeft(YearEdit, refreshed);
+    connect(YearEdit, &QLineEdit::returnPressed, this, refreshed);
+    connect(PrintButton, &TPVOfficeButton::clicked, this, guarded([this] {
+                applyTypedYear();
+                emit printRequested();
+            }));
+    connect(ExportButton, &TPVOfficeButton::clicked, this, guarded([this] {
+                applyTypedYear();
+                emit exportRequested();
+            }));
     connect(DaysOffButton, &TPVOfficeButton::clicked, this, &TAccountOverview::daysOffRequested);
     installDigitsOnlyFilter(YearEdit);
     applyModeRule();
+}
+
+TAccountOverview::~TAccountOverview() {
+    // The field loses the focus while the page is taken apart; that is no leaving.
+    delete mYearLeft;
 }
 
 void TAccountOverview::applyModeRule() {
     YearEdit->setEnabled(ModeBox->currentIndex() != Jaehrlich);
 }
 
+void TAccountOverview::applyTypedYear() {
+    if (YearEdit->isEnabled() && YearEdit->text() != mYearShown)
+        refresh();
+}
+
 void TAccountOverview::refresh() {
     const auto mode = Mode(std::clamp(ModeBox->currentIndex(), 0, 2));
-    const int year = mode == Jaehrlich ? 0 : wholeNumber(YearEdit->text());
+    const QString typed = YearEdit->text();
+    const int year = mode == Jaehrlich ? 0 : wholeNumber(typed);
     TWorkingTimeAccount &konto = mDM.Account;
     std::vector<QVariantList> rows;
     double differences = 0;
@@ -135,6 +155,7 @@ void TAccountOverview::refresh() {
     Konto.Close();
     Konto.setRows(std::move(rows));
     Konto.Open();
+    mYearShown = typed;
 
     const int vacationYear = mode == Jaehrlich ? konto.today().year() : year;
     VacationLabel->setText(

@@ -22,6 +22,7 @@ public:
     enum Mode { Woechentlich, Monatlich, Jaehrlich };
 
     TAccountOverview(TDM &dm, QWidget *parent = nullptr);
+    ~TAccountOverview() override;
 
     TPVOfficeButton *FilterBar;
     QComboBox *ModeBox;
@@ -55,6 +56,11 @@ signals:
 private:
     void applyModeRule();
 
+    // Refreshes when the year field holds another year than the rows were computed for.
+    void applyTypedYear();
+
     TDM &mDM;
     QString mTitle;
+    QString mYearShown; // the year field's text the rows were computed for
+    QObject *mYearLeft; // refreshes when the year field is left
 };

@@ -47,14 +47,15 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     ComboBox2->setCurrentIndex(Monat);
     PVOfficeButton13 =
         makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 136);
-    DateTimePicker3 = makeDatePicker(FilterBar, 170, 95);
+    const QDate today = dm.clock()().date();
+    DateTimePicker3 = makeDatePicker(today, FilterBar, 170, 95);
     ComboBox3 = makeChooser(monthNames, FilterBar, 272, 90);
     ComboBox3->setMaxVisibleItems(12);
-    ComboBox3->setCurrentIndex(QDate::currentDate().month() - 1);
+    ComboBox3->setCurrentIndex(today.month() - 1);
     Edit1 = makeYearField(FilterBar, 370);
     UpDown2 = new TUpDown(Edit1, FilterBar);
     UpDown2->setGeometry(Edit1->geometry().right() + 1, 10, 16, 21);
-    UpDown2->setPosition(QDate::currentDate().year());
+    UpDown2->setPosition(today.year());
     ComboBox4 = makeChooser({u"ALLE"_s}, FilterBar, 440, 150);
     ComboBox5 = QStringList{u"0"_s};
     PVOfficeButton3 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 598);
@@ -134,6 +135,29 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     connect(ExportButton, &TPVOfficeButton::clicked, this, &TPeriodOverview::exportRequested);
     connect(ImportButton, &TPVOfficeButton::clicked, this, &TPeriodOverview::importRequested);
     connect(PVDBGrid1, &QAbstractItemView::doubleClicked, this, &TPeriodOverview::editRequested);
+    // Return opens the row, Delete deletes it, as the menu's entry commands do.
+    PVDBGrid1->installEventFilter(this);
+    EntryMenu = new QMenu(PVDBGrid1);
+    const auto addCommand = [this](const QString &text, void (TPeriodOverview::*requested)()) {
+        QAction *action = EntryMenu->addAction(text);
+        connect(action, &QAction::triggered, this, requested);
+        return action;
+    };
+    addCommand(u"Eintrag hinzufügen"_s, &TPeriodOverview::addRequested);
+    const QList<QAction *> rowCommands{
+        addCommand(u"Eintrag ändern"_s, &TPeriodOverview::editRequested),
+        addCommand(u"Eintrag kopieren"_s, &TPeriodOverview::copyRequested),
+        addCommand(u"Eintrag löschen"_s, &TPeriodOverview::deleteRequested)};
+    PVDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PVDBGrid1, &QWidget::customContextMenuRequested, this, [this, rowCommands](QPoint at) {
+        // A right click chooses the row under the mouse first, as in every list.
+        if (const QModelIndex row = PVDBGrid1->indexAt(at); row.isValid())
+            PVDBGrid1->setCurrentIndex(row);
+        const bool onRow = PVDBGrid1->model() && PVDBGrid1->model()->rowCount() > 0;
+        for (QAction *action : rowCommands)
+            action->setEnabled(onRow);
+        EntryMenu->popup(PVDBGrid1->viewport()->mapToGlobal(at));
+    });
     installDigitsOnlyFilter(Edit1);
     applyModeRule();
 }
@@ -215,6 +239,18 @@ bool TPeriodOverview::eventFilter(QObject *watched, QEvent *event) {
         if (key->key() == Qt::Key_Menu ||
             (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
             PopupMenu1->popup(PVOfficeButton3->mapToGlobal(QPoint(0, PVOfficeButton3->height())));
+            return true;
+        }
+    }
+    if (watched == PVDBGrid1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            emit editRequested();
+            return true;
+        }
+        if (plain && key->key() == Qt::Key_Delete) {
+            emit deleteRequested();
             return true;
         }
     }

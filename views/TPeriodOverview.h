@@ -45,6 +45,7 @@ public:
     QStringList ComboBox5; // the category IDs at the same positions, "0" first; never shown
     TPVOfficeButton *PVOfficeButton3;
     QMenu *PopupMenu1;
+    QMenu *EntryMenu; // the list's context menu: the entry commands
     QAction *StandardHochformat1;
     QAction *mitBemerkungenQuerformat1;
     TPVOfficeButton *ExportButton; // "Exportieren …"
@@ -76,7 +77,11 @@ public:
 
 signals:
     void printRequested();
+    // The entry commands asked for from the list: its keys and its context menu.
+    void addRequested();
     void editRequested();
+    void copyRequested();
+    void deleteRequested();
     void exportRequested();
     void importRequested();
 

@@ -38,16 +38,16 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     labelField(yearLabel, Edit2);
     UpDown1 = new TUpDown(Edit2, FilterBar);
     UpDown1->setGeometry(Edit2->geometry().right() + 1, 10, 16, 21);
-    UpDown1->setPosition(QDate::currentDate().year());
+    UpDown1->setPosition(dm.clock()().date().year());
     UpDown1->setAccessibleName(Edit2->accessibleName());
     QLabel *categoryLabel = makeLabel(u"Kategorie:"_s, FilterBar, 408);
-    ComboBox6 = makeChooser({u"ALLE"_s}, FilterBar, 470, 150);
+    ComboBox6 = makeChooser({u"ALLE"_s}, FilterBar, 470, 140);
     labelField(categoryLabel, ComboBox6);
     ComboBox7 = QStringList{u"0"_s};
-    PVOfficeButton7 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 628);
+    PVOfficeButton7 = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 618);
     // Narrow, so it fits beside "Drucken" at the window's smallest width.
     ExportButton =
-        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 628 + 27, 18);
+        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 618 + 27, 18);
 
     PVDBGrid2 = makeGrid(dm.AbrechnungDS, this);
     PVDBGrid2->setAccessibleName(u"Abrechnung"_s);

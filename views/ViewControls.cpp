@@ -66,8 +66,8 @@ QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width)
     return chooser;
 }
 
-QDateEdit *makeDatePicker(QWidget *bar, int x, int width) {
-    auto *picker = new QDateEdit(QDate::currentDate(), bar);
+QDateEdit *makeDatePicker(QDate date, QWidget *bar, int x, int width) {
+    auto *picker = new QDateEdit(date, bar);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(u"dd.MM.yyyy"_s);
     picker->setGeometry(x, controlTop, width, controlHeight);
@@ -137,8 +137,10 @@ bool isLeavingFocus(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-void whenLeft(QWidget *control, std::function<void()> handler) {
-    control->installEventFilter(new FocusLeft(control, std::move(handler)));
+QObject *whenLeft(QWidget *control, std::function<void()> handler) {
+    auto *filter = new FocusLeft(control, std::move(handler));
+    control->installEventFilter(filter);
+    return filter;
 }
 
 void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &total) {

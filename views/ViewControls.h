@@ -2,6 +2,7 @@
 
 #include "widgets/PVOfficeScheme.h"
 
+#include <QDate>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,7 @@ QLabel *makeLabel(const QString &text, QWidget *bar, int x);
 // label's text without the trailing colon.
 void labelField(QLabel *label, QWidget *field);
 QComboBox *makeChooser(const QStringList &items, QWidget *bar, int x, int width);
-QDateEdit *makeDatePicker(QWidget *bar, int x, int width);
+QDateEdit *makeDatePicker(QDate date, QWidget *bar, int x, int width);
 QLineEdit *makeYearField(QWidget *bar, int x);
 // Named by its hint; the Tab key reaches it and Space or Return click it. Width in pixels.
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,
@@ -39,8 +40,9 @@ TPVDBGrid *makeGrid(TDataSetModel &dataSource, QWidget *parent);
 // popup (a context menu, a list), another window or a message box taking the focus does not.
 bool isLeavingFocus(Qt::FocusReason reason);
 
-// Runs handler whenever the user leaves the control (isLeavingFocus), changed or not.
-void whenLeft(QWidget *control, std::function<void()> handler);
+// Runs handler whenever the user leaves the control (isLeavingFocus), changed or not. Returns the
+// filter that does it, a child of control; deleting it ends the watch.
+QObject *whenLeft(QWidget *control, std::function<void()> handler);
 
 // Gives the first column showing fieldName the title "Gesamt: " and the total text.
 void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &total);

@@ -669,6 +669,14 @@ void TPVDBGrid::wheelEvent(QWheelEvent *event) {
 }
 
 void TPVDBGrid::keyPressEvent(QKeyEvent *event) {
+    // Tab walks the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid, as in every Qt table.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        event->modifiers() & Qt::ControlModifier) {
+        event->accept();
+        QWidget::focusNextPrevChild(
+            !(event->key() == Qt::Key_Backtab || event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
     if (event->key() == Qt::Key_Delete && event->modifiers() & Qt::ControlModifier) {
         event->accept();
         deleteCurrent();
@@ -685,6 +693,28 @@ void TPVDBGrid::keyPressEvent(QKeyEvent *event) {
     if (event->text() == u" "_s && !mReadOnly && currentIndex().isValid() &&
         isBooleanColumn(currentIndex().column()))
         toggleCurrent();
+}
+
+bool TPVDBGrid::focusNextPrevChild(bool next) {
+    // Past the last cell (or before the first) Tab goes on to the next control.
+    const QModelIndex current = currentIndex();
+    const int rows = model() ? model()->rowCount() : 0;
+    int firstColumn = -1;
+    int lastColumn = -1;
+    for (int visual = 0; visual < horizontalHeader()->count(); ++visual) {
+        const int logical = horizontalHeader()->logicalIndex(visual);
+        if (isColumnHidden(logical))
+            continue;
+        if (firstColumn < 0)
+            firstColumn = logical;
+        lastColumn = logical;
+    }
+    const bool atEdge = !current.isValid() || rows == 0 ||
+                        (next ? current.row() == rows - 1 && current.column() == lastColumn
+                              : current.row() == 0 && current.column() == firstColumn);
+    if (!tabKeyNavigation() || atEdge)
+        return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
 }
 
 void TPVDBGrid::focusOutEvent(QFocusEvent *event) {

@@ -78,9 +78,14 @@ void applyPVOfficeScheme(TPVOfficeButton &panel, PVOfficeScheme scheme) {
     panel.setShowBorderColor(s.frame.has_value());
     if (s.frame) {
         panel.setColorStdBorder(*s.frame);
+        panel.setColorDisBorder(*s.frame);
     }
     panel.setColorStdStart(s.standard.start);
     panel.setColorStdEnd(s.standard.end);
+    // Disabled, a panel keeps its standard colours and greys its caption, as every other
+    // disabled control does; the component's black default would make it a black block.
+    panel.setColorDisStart(s.standard.start);
+    panel.setColorDisEnd(s.standard.end);
     panel.setColorMoStart(s.mouseOverPair.start);
     panel.setColorMoEnd(s.mouseOverPair.end);
     panel.setActiveColorStart(s.active.start);

@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
@@ -5,6 +6,7 @@
 #include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -21,11 +23,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One program on the database: the main window with its clock pinned to `now`.
+// One program on the database, its clock pinned to `now`.
 struct Program {
-    TDM dm;
-    TMainForm form{dm};
     QDateTime now;
+    TProgram program{[this] {
+        return now;
+    }};
+    TDM &dm = program.dm();
+    TMainForm &form = program.mainForm();
     int editorOpenings = 0;
     QStringList questions;
     TClockControl::LongRunningChoice answer;
@@ -33,9 +38,6 @@ struct Program {
     explicit Program(const QDateTime &at, TClockControl::LongRunningChoice startAnswer =
                                               TClockControl::LongRunningChoice::KeepRunning)
         : now(at), answer(startAnswer) {
-        form.Clock->now = [this] {
-            return now;
-        };
         form.Clock->askLongRunning = [this](const QString &question) {
             questions << question;
             return answer;
@@ -54,7 +56,7 @@ struct Program {
 struct Environment {
     SettingsScopes settings;
     TempDatabase db;
-    const QDate today = QDate::currentDate();
+    const QDate today = testNow().date();
 
     Environment() {
         TSettings::setDbPath(db.folder());

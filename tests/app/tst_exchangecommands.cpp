@@ -1,9 +1,11 @@
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TExchangeCommands.h"
 #include "editors/TImportDialog.h"
 #include "app/TMainForm.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
 #include "store/CsvExport.h"
 #include "store/TDM.h"
@@ -31,9 +33,11 @@ struct Program {
     SettingsScopes settings;
     QTemporaryDir files;
     TempDatabase db;
-    const QDate today = QDate::currentDate();
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TMainForm> form;
+    SettableClock clock;
+    const QDate today = clock.now.date();
+    std::unique_ptr<TProgram> program;
+    TDM *dm = nullptr;
+    TMainForm *form = nullptr;
     QString suggested;
     QString savePath;
     QString openPath;
@@ -54,9 +58,10 @@ struct Program {
                     u"VALUES (?, 0.25, 0.5, 0.25, 1, ?, ?, ?, 1, '0,00', 3, '=\"x\";y')"_s,
                     {valueFromDate(QDate(today.year(), today.month(), day)), day, today.month(),
                      today.year()});
-        dm = std::make_unique<TDM>();
-        form = std::make_unique<TMainForm>(*dm);
-        TExchangeCommands &exchange = *form->Exchange;
+        program = std::make_unique<TProgram>(clock.clock());
+        dm = &program->dm();
+        form = &program->mainForm();
+        TExchangeCommands &exchange = program->exchange();
         exchange.saveFileName = [this](QWidget *, const QString &name) {
             suggested = name;
             return savePath;
@@ -138,14 +143,12 @@ void TestExchangeCommands::accountExportWritesWhatThePageShows() {
     AccountSettings settings = p.dm->Account.settings();
     settings.firstDay = QDate(2025, 3, 3);
     p.dm->Account.store(settings);
-    p.dm->Account.today = [] {
-        return QDate(2025, 3, 4);
-    };
+    p.clock.now = QDateTime(QDate(2025, 3, 4), QTime(12, 0));
     TAccountOverview &page = *p.form->TabSheet3;
     page.ModeBox->setCurrentIndex(TAccountOverview::Woechentlich);
-    page.YearEdit->setText(u"2025"_s);
+    page.YearEdit->setText(u"1999"_s);
     page.refresh();
-    page.YearEdit->setText(u"1999"_s); // typed, not refreshed
+    page.YearEdit->setText(u"2025"_s); // typed, not refreshed: the export applies it first
     p.savePath = p.files.filePath(u"konto.csv"_s);
     QTest::mouseClick(page.ExportButton, Qt::LeftButton);
     const QByteArray file = p.saved();

@@ -1,4 +1,5 @@
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
@@ -8,6 +9,7 @@
 #include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
 #include "store/TBackup.h"
 #include "app/WindowPosition.h"
@@ -70,11 +72,11 @@ struct Environment {
 };
 
 struct Run {
-    TDM dm;
-    TMainForm form{dm};
-    TInfoForm info{&form};
-
-    Run() { form.InfoForm = &info; }
+    SettableClock clock;
+    TProgram program{clock.clock()};
+    TDM &dm = program.dm();
+    TMainForm &form = program.mainForm();
+    TInfoForm &info = program.infoForm();
 
     void start() {
         form.show();
@@ -107,6 +109,7 @@ private slots:
     void quitEntryStoresLikeClosing();
     void soundFileRunsWithALogBeside();
     void groupsAndTabs();
+    void everyControlOfThePagesFits();
     void accountTabAndOlderDatabase();
     void databaseFolderCommand_data();
     void databaseFolderCommand();
@@ -364,7 +367,7 @@ void TestMainForm::storedViewStateOutsideTheLists() {
     Environment env;
     env.db.exec(u"UPDATE Ansicht SET DeckAnzeige = 0, DeckKat = 3, AbrechAnzeige = 2, "
                 u"DeckJahr = '1999'"_s);
-    const double today = valueFromDate(QDate::currentDate());
+    const double today = valueFromDate(testNow().date());
     env.db.exec(u"INSERT INTO Daten (Datum, Gesamt) VALUES (?, 0.25), (?, 0.25)"_s,
                 {today + 0.5, today - 1});
     Run run;
@@ -518,6 +521,35 @@ void TestMainForm::groupsAndTabs() {
     QVERIFY(run.form.PVOfficeButton87->Active());
 }
 
+// At the window's first size every button and field of each page's filter bar is seen whole.
+void TestMainForm::everyControlOfThePagesFits() {
+    Environment env;
+    Run run;
+    run.start();
+    QCOMPARE(run.form.size(), QSize(882, 461));
+    for (int index = 0; index < run.form.PageControl1->count(); ++index) {
+        run.form.PageControl1->setCurrentIndex(index);
+        QWidget *page = run.form.PageControl1->currentWidget();
+        auto *bar = page->findChild<TPVOfficeButton *>();
+        QVERIFY(bar);
+        // The bar's border takes the outermost pixels.
+        const QRect seen = bar->rect()
+                               .intersected(QRect(bar->mapFrom(page, QPoint(0, 0)), page->size()))
+                               .adjusted(2, 2, -2, -2);
+        for (QWidget *control : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            QRect used = control->geometry();
+            // A label needs the room of its text only.
+            if (const auto *label = qobject_cast<QLabel *>(control))
+                used.setWidth(label->fontMetrics().horizontalAdvance(label->text()));
+            if (control->isVisibleTo(bar)) {
+                QVERIFY2(seen.contains(used),
+                         qPrintable(QString::fromLatin1(page->metaObject()->className()) + u": "_s +
+                                    control->accessibleName() + control->toolTip()));
+            }
+        }
+    }
+}
+
 // A database made before the account gets its tables at the start, after the daily copy, and
 // the account page and the balance on the sum bars work on it.
 void TestMainForm::accountTabAndOlderDatabase() {
@@ -541,9 +573,7 @@ void TestMainForm::accountTabAndOlderDatabase() {
 
     AccountSettings settings = run.dm.Account.settings();
     settings.firstDay = QDate(2024, 3, 4);
-    run.dm.Account.today = [] {
-        return QDate(2024, 3, 5);
-    };
+    run.clock.now = QDateTime(QDate(2024, 3, 5), QTime(12, 0));
     run.dm.Account.store(settings);
     emit run.form.PVOfficeButton87->clicked();
     QVERIFY(!run.form.PVOfficeButton89->Active());

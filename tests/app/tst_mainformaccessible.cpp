@@ -1,13 +1,14 @@
 #include "../AccessibleTree.h"
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TInfoForm.h"
 #include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
-#include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -24,14 +25,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The program's main and info windows on a database with one entry of eight hours in March
-// 2026, each menu command counted instead of run.
+// The program on a database with one entry of eight hours in March 2026, each menu command
+// counted instead of run.
 struct Run {
     SettingsScopes settings;
     TempDatabase db;
-    TDM dm;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TInfoForm> info;
+    std::unique_ptr<TProgram> program;
+    TMainForm *form = nullptr;
+    TInfoForm *info = nullptr;
     QStringList commands;
 
     Run() {
@@ -42,9 +43,9 @@ struct Run {
                 {datum, 8.0 / 24, 16.0 / 24, 8.0 / 24});
         db.exec(u"UPDATE Ansicht SET DeckAnzeige = 2, DeckJahr = '2026', AbrechAnzeige = 1, "
                 u"AbrechJahr = '2026'"_s);
-        form = std::make_unique<TMainForm>(dm);
-        info = std::make_unique<TInfoForm>(form.get());
-        form->InfoForm = info.get();
+        program = std::make_unique<TProgram>(fixedClock());
+        form = &program->mainForm();
+        info = &program->infoForm();
         const auto counted = [this](const QString &name) {
             return [this, name] {
                 commands << name;
@@ -63,7 +64,7 @@ struct Run {
 
     bool activate() {
         form->activateWindow();
-        return waitForActiveWindow(form.get());
+        return waitForActiveWindow(form);
     }
 
     TNavigationMenu &menu() const { return *form->Panel1; }
@@ -100,7 +101,7 @@ struct Run {
     }
 
     QWidget *windowOf(const QString &name) const {
-        return name.startsWith(u"Info."_s) ? static_cast<QWidget *>(info.get()) : form.get();
+        return name.startsWith(u"Info."_s) ? static_cast<QWidget *>(info) : form;
     }
 };
 
@@ -145,10 +146,10 @@ private slots:
 
 void TestMainFormAccessible::windowRoles() {
     Run run;
-    QAccessibleInterface *main = QAccessible::queryAccessibleInterface(run.form.get());
+    QAccessibleInterface *main = QAccessible::queryAccessibleInterface(run.form);
     QCOMPARE(main->role(), QAccessible::Window);
     QCOMPARE(main->text(QAccessible::Name), u"Stundix Light"_s);
-    QAccessibleInterface *info = QAccessible::queryAccessibleInterface(run.info.get());
+    QAccessibleInterface *info = QAccessible::queryAccessibleInterface(run.info);
     QCOMPARE(info->role(), QAccessible::Dialog);
     QCOMPARE(info->text(QAccessible::Name), u"Info"_s);
 }
@@ -331,8 +332,8 @@ void TestMainFormAccessible::totalsThroughTheColumnTitles() {
     // The hidden total labels are nowhere in the tree; the titles carry their totals.
     QCOMPARE(run.form->TabSheet2->Label3->text(), u"08:00"_s);
     QCOMPARE(run.form->TabSheet1->Label7->text(), u"08:00"_s);
-    QVERIFY(!inAccessibleTree(run.form.get(), run.form->TabSheet2->Label3));
-    QVERIFY(!inAccessibleTree(run.form.get(), run.form->TabSheet1->Label7));
+    QVERIFY(!inAccessibleTree(run.form, run.form->TabSheet2->Label3));
+    QVERIFY(!inAccessibleTree(run.form, run.form->TabSheet1->Label7));
     const auto titles = [](TPVDBGrid *grid) {
         QAccessibleTableInterface *table =
             QAccessible::queryAccessibleInterface(grid)->tableInterface();
@@ -346,7 +347,7 @@ void TestMainFormAccessible::totalsThroughTheColumnTitles() {
                           u"Gesamt: 08:00"_s}));
     QCOMPARE(titles(run.form->TabSheet1->PVDBGrid2),
              (QStringList{u"Anzeigezeitraum"_s, u"Gesamt: 08:00"_s}));
-    QVERIFY(findAccessible(run.form.get(), QAccessible::ColumnHeader, u"Gesamt: 08:00"_s));
+    QVERIFY(findAccessible(run.form, QAccessible::ColumnHeader, u"Gesamt: 08:00"_s));
 }
 
 void TestMainFormAccessible::infoWindowClosesWithEscape() {
@@ -355,15 +356,15 @@ void TestMainFormAccessible::infoWindowClosesWithEscape() {
     run.menu().Label28->setFocus(Qt::TabFocusReason);
     QTest::keyClick(run.menu().Label28, Qt::Key_Return);
     QVERIFY(run.info->isVisible());
-    QVERIFY(blockedBy(run.form.get(), run.info.get()));
+    QVERIFY(blockedBy(run.form, run.info));
     run.info->activateWindow();
-    QVERIFY(waitForActiveWindow(run.info.get()));
+    QVERIFY(waitForActiveWindow(run.info));
     run.info->Label2->setFocus(Qt::TabFocusReason);
     const QStringList expected{u"Info.Label2"_s, u"Info.Label3"_s, u"Info.PVOfficeButton3"_s};
     QCOMPARE(tabChain(run, 3, expected), expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!run.info->isVisible());
-    QVERIFY(unblocked(run.form.get()));
+    QVERIFY(unblocked(run.form));
 }
 
 QTEST_MAIN(TestMainFormAccessible)

@@ -813,6 +813,42 @@ def case_help_window(p):
         wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
 
 
+def case_list_keys(p):
+    """Return, Delete, Ctrl+N and Tab in the period list, as a keyboard user meets them."""
+    p.click(*GRID_ROW_1)
+    p.key("Return")
+    editor = wait_until("Editor nach Return", lambda: p.window("Neuer Eintrag"))
+    wait_until("Editor aktiv", lambda: p.active() == editor)
+    p.key("Escape")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    wait_until("Hauptfenster aktiv", lambda: p.active() == p.main)
+    # Ctrl+Tab leaves the list: Return then opens nothing.
+    p.key("ctrl+Tab", "Return")
+    time.sleep(0.5)
+    expect(not p.window("Neuer Eintrag"), "Strg+Tab verlässt die Liste nicht")
+    p.key("ctrl+n")
+    editor = wait_until("Editor nach Strg+N", lambda: p.window("Neuer Eintrag"))
+    wait_until("Editor aktiv", lambda: p.active() == editor)
+    p.key("Escape")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    expect(len(p.rows("SELECT ID FROM Daten")) == 3, "Ein Eintrag kam hinzu oder ging verloren")
+    # Delete on the chosen row asks, then deletes it.
+    p.click(*GRID_ROW_1)
+    first = p.rows("SELECT ID FROM Daten ORDER BY Datum, Von, ID LIMIT 1")[0][0]
+    p.key("Delete")
+    wait_until("Rückfrage", lambda: p.window("Bestätigen"))
+    p.key("Return")
+    wait_until("Gelöscht", lambda: first not in [r[0] for r in p.rows("SELECT ID FROM Daten")])
+    # Tab past the last cell of the last row leaves the list too.
+    p.click(GRID_ROW_1[0], GRID_ROW_1[1] + ROW_HEIGHT)
+    p.key("End")
+    p.key(*["Tab"] * 12)
+    p.key("Return")
+    time.sleep(0.5)
+    expect(not p.window("Neuer Eintrag") and p.active() == p.main,
+           "Tab verlässt die Liste nicht: Return öffnete den Editor")
+
+
 def case_offscreen_position(p):
     x, y, width, height = p.desktop.geometry(p.main)
     expect(0 <= x < 1280 - 100 and 0 <= y < 1024 - 100,
@@ -850,6 +886,8 @@ CASES = [
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
     ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
+    ("list_keys", case_list_keys,
+     {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("offscreen_position", case_offscreen_position,
      {"user": {"LEFT": -5000, "TOP": 2147483647}}),
     ("window_fits_screen", case_window_fits_screen,

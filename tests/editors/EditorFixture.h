@@ -46,9 +46,6 @@ struct EditorFixture : TempDataModule {
         period.Edit1->setText(QStringLiteral("2026"));
         settlement.Edit2->setText(QStringLiteral("2026"));
         form.Form8 = &form8;
-        form.now = [] {
-            return QDateTime(QDate(2026, 3, 2), QTime(9, 30));
-        };
         mainWindow.setGeometry(100, 100, 800, 600);
         mainWindow.show();
         mainWindow.activateWindow();

@@ -1,4 +1,5 @@
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../TempDataModule.h"
 #include "../TimeUnits.h"
@@ -31,10 +32,7 @@ struct Fixture : TempDataModule {
     TAccountSettingsForm settings{dm, &mainWindow};
     TDaysOffForm daysOff{dm, &mainWindow};
 
-    Fixture() {
-        dm.Account.today = [] {
-            return QDate(2025, 3, 5);
-        };
+    Fixture() : TempDataModule(fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))) {
         page.YearEdit->setText(u"2025"_s);
         mainWindow.setGeometry(100, 100, 900, 600);
         page.setGeometry(mainWindow.rect());
@@ -72,6 +70,8 @@ private slots:
     void cancelStoresNothing();
     void daysOffAreEnteredAndDeleted();
     void overlappingDaysOffAreRefused();
+    void typedYearApplies_data();
+    void typedYearApplies();
     void pageWithoutAccount();
     void typedDates_data();
     void typedDates();
@@ -250,6 +250,45 @@ void TestAccountForms::overlappingDaysOffAreRefused() {
     }
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 1);
     f.click(f.daysOff.CloseButton);
+}
+
+void TestAccountForms::typedYearApplies_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Tab") << u"tab"_s;
+    QTest::newRow("Return") << u"return"_s;
+    QTest::newRow("print right after typing") << u"print"_s;
+    QTest::newRow("export right after typing") << u"export"_s;
+}
+
+// A year typed into the page's field is the year of its rows, its vacation and its printout.
+void TestAccountForms::typedYearApplies() {
+    QFETCH(QString, how);
+    Fixture f;
+    AccountSettings settings = f.dm.Account.settings();
+    settings.firstDay = QDate(2024, 1, 1);
+    f.dm.Account.store(settings);
+    f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
+    f.page.refresh();
+    QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2025 (monatlich)"_s);
+    QString titleAsked;
+    const auto asked = [&] {
+        titleAsked = f.page.title();
+    };
+    connect(&f.page, &TAccountOverview::printRequested, asked);
+    connect(&f.page, &TAccountOverview::exportRequested, asked);
+    f.page.YearEdit->setFocus();
+    f.setText(f.page.YearEdit, u"2024"_s);
+    if (how == u"tab"_s)
+        QTest::keyClick(f.page.YearEdit, Qt::Key_Tab);
+    else if (how == u"return"_s)
+        QTest::keyClick(f.page.YearEdit, Qt::Key_Return);
+    else
+        f.click(how == u"print"_s ? f.page.PrintButton : f.page.ExportButton);
+    QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2024 (monatlich)"_s);
+    QCOMPARE(f.page.Konto.RecordCount(), 12);
+    QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2024: 30 Tage"_s);
+    if (how == u"print"_s || how == u"export"_s)
+        QCOMPARE(titleAsked, u"Arbeitszeitkonto 2024 (monatlich)"_s);
 }
 
 void TestAccountForms::pageWithoutAccount() {

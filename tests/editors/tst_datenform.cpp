@@ -13,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +40,8 @@ private slots:
     void choosingCategories();
     void closingTheListWithoutAChoice();
     void deactivatedCategoryStaysOnItsEntry();
+    void copyingAnEntry();
+    void longCategoryNameStaysOnTheScreen();
     void savingStoresTheCalendarFields_data();
     void savingStoresTheCalendarFields();
     void cancelling_data();
@@ -288,6 +291,8 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge_data() {
         << u"BY"_s << QDate(2022, 12, 25) << QString() << u"100,00"_s << u"1. Weihnachtstag"_s;
     QTest::newRow("the category's own surcharge wins")
         << u"BY"_s << QDate(2025, 12, 25) << u"10,00"_s << u"0,00"_s << u"1. Weihnachtstag"_s;
+    QTest::newRow("a long name") << u"BY"_s << QDate(2025, 10, 3) << QString() << u"100,00"_s
+                                 << u"Tag der Deutschen Einheit"_s;
     QTest::newRow("Reformation Day is none in Bavaria")
         << u"BY"_s << QDate(2025, 10, 31) << QString() << u"0,00"_s << QString();
     QTest::newRow("no state chosen")
@@ -313,6 +318,14 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge() {
     QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
     QCOMPARE(f.form.HolidayLabel->toolTip(), name);
     QVERIFY(f.form.HolidayLabel->isVisible());
+    // The whole name is shown, inside the window, which grows for it and back without it.
+    QCOMPARE(f.form.HolidayLabel->text(), name);
+    QVERIFY(f.form.HolidayLabel->width() >=
+            f.form.HolidayLabel->fontMetrics().horizontalAdvance(name));
+    QVERIFY(f.form.rect().contains(f.form.HolidayLabel->geometry()));
+    f.form.DateTimePicker1->setDate(QDate(2026, 3, 3));
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QCOMPARE(f.form.width(), 233);
 }
 
 void TestDatenForm::changingAnEntry_data() {
@@ -438,6 +451,61 @@ void TestDatenForm::deactivatedCategoryStaysOnItsEntry() {
     QCOMPARE(f.form.DBLookupComboBox1->findText(u"Baustelle"_s), -1);
 }
 
+// "Eintrag kopieren": the row's times, category and remarks on a new entry of today, with
+// today's surcharge; the copied row stays as it was.
+void TestDatenForm::copyingAnEntry() {
+    EditorFixture f;
+    f.wochentagsAufschlag[2] = u"25,00"_s; // Monday, today
+    f.addStored(QDate(2026, 2, 20), QTime(22, 0), QTime(6, 0), u"12,50"_s, 8);
+    f.db.exec(u"UPDATE Daten SET Bemerkungen = 'Nachtschicht; \"Tor 3\"'"_s);
+    f.refresh();
+    f.form.copyEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QCOMPARE(f.dm.Daten.state(), TDataSet::State::Insert);
+    QCOMPARE(f.form.DateTimePicker1->date(), QDate(2026, 3, 2));
+    QCOMPARE(f.form.DateTimePicker2->time(), QTime(22, 0));
+    QCOMPARE(f.form.DateTimePicker3->time(), QTime(6, 0));
+    QCOMPARE(f.field(u"Aufschlag"_s), u"25,00"_s);
+    QCOMPARE(f.form.Label8->text(), u"10:00"_s);
+    // The inactive category of the row stays choosable on its copy.
+    QCOMPARE(f.form.DBLookupComboBox1->currentText(), u"Baustelle"_s);
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+    QTRY_VERIFY(!f.form.isVisible());
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Daten"_s).toInt(), 2);
+    QSqlQuery rows(f.dm.ADOConnection1.database());
+    QVERIFY(rows.exec(u"SELECT Tag, Monat, Aufschlag, Kategorie, Bemerkungen, Gesamt FROM Daten "
+                      "ORDER BY ID"_s));
+    // The stored row was written without its surcharge; the copy is computed anew.
+    for (const auto &[day, month, surcharge, minutes] :
+         {std::tuple(20, 2, u"12,50"_s, 8 * 60), std::tuple(2, 3, u"25,00"_s, 10 * 60)}) {
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toInt(), day);
+        QCOMPARE(rows.value(1).toInt(), month);
+        QCOMPARE(rows.value(2).toString(), surcharge);
+        QCOMPARE(rows.value(3).toInt(), 8);
+        QCOMPARE(rows.value(4).toString(), u"Nachtschicht; \"Tor 3\""_s);
+        QCOMPARE(qRound(rows.value(5).toDouble() * 24 * 60), minutes);
+    }
+}
+
+void TestDatenForm::longCategoryNameStaysOnTheScreen() {
+    EditorFixture f;
+    f.db.exec(
+        u"INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) VALUES (9, ?, '', 1)"_s,
+        {QString(200, u'W')});
+    f.dm.Kategorien.Close();
+    f.dm.Kategorien.Open();
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.form.DBLookupComboBox1->showPopup();
+    QWidget *popup = f.form.DBLookupComboBox1->view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    QVERIFY2(popup->width() <= 320, qPrintable(QString::number(popup->width())));
+    QVERIFY(f.form.screen()->availableGeometry().contains(popup->geometry()));
+    QCOMPARE(f.form.DBLookupComboBox1->view()->textElideMode(), Qt::ElideRight);
+    f.form.DBLookupComboBox1->hidePopup();
+}
+
 void TestDatenForm::savingStoresTheCalendarFields_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<int>("kw");
@@ -549,17 +617,20 @@ void TestDatenForm::deleting() {
 }
 
 void TestDatenForm::noEntrySelected_data() {
-    QTest::addColumn<bool>("change");
-    QTest::newRow("change") << true;
-    QTest::newRow("delete") << false;
+    QTest::addColumn<QString>("command");
+    QTest::newRow("change") << u"change"_s;
+    QTest::newRow("copy") << u"copy"_s;
+    QTest::newRow("delete") << u"delete"_s;
 }
 
 void TestDatenForm::noEntrySelected() {
-    QFETCH(bool, change);
+    QFETCH(QString, command);
     EditorFixture f;
     ModalWatcher watcher;
-    if (change)
+    if (command == u"change"_s)
         f.form.changeEntry();
+    else if (command == u"copy"_s)
+        f.form.copyEntry();
     else
         f.form.deleteEntry();
     QCOMPARE(watcher.texts, QStringList{TDatenForm::noEntryText()});

@@ -1,12 +1,13 @@
 #include "../ActiveWindow.h"
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TMainForm.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDatenForm.h"
-#include "editors/TForm8.h"
 #include "editors/TWTAForm.h"
 #include "store/TDM.h"
 #include "widgets/PVOfficeButton.h"
@@ -20,26 +21,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One run of the program on the database: main window and editors as the program makes them.
+// One run of the program on the database, on a Sunday.
 struct Run {
-    TDM dm;
-    TMainForm mainForm{dm};
-    TDatenForm datenForm{dm, &mainForm, *mainForm.TabSheet2, mainForm.WochentagsAufschlag};
-    TWTAForm wtaForm{dm, &mainForm};
-    TForm8 form8{dm, &mainForm, *mainForm.TabSheet2, *mainForm.TabSheet1};
+    TProgram program{fixedClock(QDateTime(QDate(2026, 3, 1), QTime(10, 0)))};
+    TDM &dm = program.dm();
+    TMainForm &mainForm = program.mainForm();
+    TDatenForm &datenForm = program.datenForm();
+    TWTAForm &wtaForm = program.wtaForm();
 
     Run() {
-        datenForm.Form8 = &form8;
-        datenForm.now = [] {
-            return QDateTime(QDate(2026, 3, 1), QTime(10, 0));
-        }; // a Sunday
-        mainForm.addEntry = [this] {
-            datenForm.addEntry();
-        };
-        mainForm.openSurcharges = [this] {
-            wtaForm.open();
-        };
-        mainForm.show();
+        program.show();
         QCoreApplication::processEvents();
     }
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "../FixedClock.h"
 #include "../ModalWatcher.h"
 #include "../SettingsScopes.h"
-#include "app/TMainForm.h"
+#include "app/TProgram.h"
 #include "store/TSettings.h"
-#include "editors/TDatenForm.h"
-#include "store/TDM.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,18 +12,15 @@
 #include <QSettings>
 
 // The program as main() puts it together, on the database in folder, with settings scopes of
-// its own. start() shows the main window and answers every box of the start-up.
+// its own and the clock standing at the tests' moment. start() shows the main window and
+// answers every box of the start-up.
 class ProgramRun {
+    // Before the program: the main window reads the settings as it is made.
+    SettingsScopes mSettings;
+    std::unique_ptr<TProgram> mProgram;
+
 public:
-    explicit ProgramRun(const QString &folder) {
-        TSettings::setDbPath(folder);
-        TMainForm::OpenDialog1 = [](QWidget *, const QString &) {
-            return QString();
-        };
-        form = std::make_unique<TMainForm>(dm);
-        datenForm = std::make_unique<TDatenForm>(dm, form.get(), *form->TabSheet2,
-                                                 form->WochentagsAufschlag);
-    }
+    explicit ProgramRun(const QString &folder) : mProgram(programOn(folder)) {}
 
     // The texts of the boxes the start-up showed.
     QStringList start() {
@@ -42,12 +38,18 @@ public:
         return watcher.texts;
     }
 
-    TDM dm;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDatenForm> datenForm;
+    TDM &dm = mProgram->dm();
+    TMainForm *const form = &mProgram->mainForm();
+    TDatenForm *const datenForm = &mProgram->datenForm();
 
 private:
-    SettingsScopes mSettings;
+    static std::unique_ptr<TProgram> programOn(const QString &folder) {
+        TSettings::setDbPath(folder);
+        TMainForm::OpenDialog1 = [](QWidget *, const QString &) {
+            return QString();
+        };
+        return std::make_unique<TProgram>(fixedClock());
+    }
 };
 
 inline QByteArray checksum(const QString &fileName) {

@@ -8,6 +8,7 @@
 //   storedriver count <folder> <tag>                       "seen <n>": entries tagged so
 //   storedriver exec  <folder> <statement>                 one change, as another program
 
+#include "../FixedClock.h"
 #include "EntryLog.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
@@ -88,12 +89,11 @@ void fill(TDataSet &daten, QRandomGenerator &random, const QString &remark) {
 }
 
 int crash(const QString &folder, const QString &logFile, quint32 seed, const QDate &day) {
-    TDM dm;
+    TDM dm{fixedClock(QDateTime(day, QTime(12, 0)))};
     dm.connectTo(folder);
     TBackup::install(
         dm.ADOConnection1,
-        [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); },
-        [day] { return QDateTime(day, QTime(12, 0)); });
+        [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }, dm.clock());
     TDataSet &daten = dm.Daten;
     daten.Open();
     Log log(logFile);
@@ -129,7 +129,7 @@ int crash(const QString &folder, const QString &logFile, quint32 seed, const QDa
 
 // Appends and changes its own entries; every failure is logged with its message.
 int share(const QString &folder, const QString &logFile, quint32 seed, int ms, const QString &tag) {
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(folder);
     TDataSet &daten = dm.Daten;
     daten.Open();
@@ -187,7 +187,7 @@ int exec(const QString &folder, const QString &statement) {
 
 // Counts through a fresh data module what a reopen shows of the rows tagged so.
 int count(const QString &folder, const QString &tag) {
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(folder);
     TDataSet &daten = dm.Daten;
     daten.Open();

@@ -1,4 +1,5 @@
-#include "../TempDataModule.h"
+#include "../FixedClock.h"
+#include "../TempDatabase.h"
 #include "EntryLog.h"
 #include "ScopedMount.h"
 #include "store/EDatabaseError.h"
@@ -16,8 +17,12 @@ namespace {
 
 // The data module on a database with a few entries, with the daily copy installed and a
 // clock the test moves.
-struct Fixture : TempDataModule {
+struct Fixture {
+    TempDatabase db;
     QDateTime now{QDate(2026, 3, 2), QTime(9, 30, 15)};
+    TDM dm{[this] {
+        return now;
+    }};
     QStringList reports;
     int changes = 0;
     std::shared_ptr<TBackup> backup;
@@ -30,9 +35,9 @@ struct Fixture : TempDataModule {
                     u"VALUES (?, 0.25, 0.5, 0.25, '0,00', ?)"_s,
                     {46000 + i % 365, u"Eintrag %1 "_s.arg(i) + QString(100, u'x')});
         query.exec(u"COMMIT"_s);
+        dm.connectTo(db.folder());
         backup = TBackup::install(
-            dm.ADOConnection1, [this](const QString &text) { reports << text; },
-            [this] { return now; });
+            dm.ADOConnection1, [this](const QString &text) { reports << text; }, dm.clock());
         dm.Daten.Open();
     }
 
@@ -305,7 +310,7 @@ void TestBackup::restoredCopyOpensWithTheOldState() {
     // As the README says: with the program closed, the copy takes the place of sdx.mdb.
     QVERIFY(QFile::remove(f.db.file()));
     QVERIFY(QFile::copy(copy, f.db.file()));
-    TDM restored;
+    TDM restored{fixedClock()};
     restored.connectTo(f.db.folder());
     restored.Daten.Open();
     QCOMPARE(restored.Daten.RecordCount(), int(before.size()));

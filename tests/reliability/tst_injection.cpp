@@ -72,7 +72,7 @@ void TestInjection::hostileTextsRoundTrip() {
         TPeriodOverview &period = *run.form->TabSheet2;
         QCOMPARE(period.ComboBox4->itemText(1), text);
         period.ComboBox2->setCurrentIndex(TPeriodOverview::Jahr);
-        period.Edit1->setText(QString::number(QDate::currentDate().year()));
+        period.Edit1->setText(QString::number(testNow().date().year()));
         period.ComboBox4->setCurrentIndex(1);
         period.PVOfficeButton13Click();
         QCOMPARE(run.dm.Daten.RecordCount(), 1);

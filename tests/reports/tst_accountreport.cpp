@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "PdfText.h"
 #include "reports/TAccountPrint.h"
@@ -25,10 +26,7 @@ private slots:
 // Three months of 2025 in Bavaria from the first day, with a week of vacation in February.
 void TestAccountReport::printsThePageAsShown() {
     TempDatabase db;
-    TDM dm;
-    dm.Account.today = [] {
-        return QDate(2025, 3, 31);
-    };
+    TDM dm{fixedClock(QDateTime(QDate(2025, 3, 31), QTime(12, 0)))};
     dm.connectTo(db.folder());
     AccountSettings settings = dm.Account.settings();
     settings.firstDay = QDate(2025, 1, 1);

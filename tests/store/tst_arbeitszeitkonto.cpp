@@ -30,12 +30,9 @@ double workedOn(TDM &dm, QDate date) {
 struct Fixture : TempDataModule {
     QString balance;
 
-    Fixture() {
+    Fixture() : TempDataModule(fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))) {
         QObject::connect(&dm, &TDM::accountBalanceComputed,
                          [this](const QString &text) { balance = text; });
-        dm.Account.today = [] {
-            return QDate(2025, 3, 5);
-        };
         dm.Daten.Open();
     }
 };
@@ -88,7 +85,7 @@ void TestArbeitszeitkonto::settingsAreStoredAndRead() {
     f.dm.Account.store(settings);
     QCOMPARE(writes, 1);
 
-    TDM other;
+    TDM other{fixedClock()};
     other.connectTo(f.db.folder());
     const AccountSettings read = other.Account.settings();
     QCOMPARE(read.firstDay, settings.firstDay);

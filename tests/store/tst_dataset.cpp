@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
@@ -155,7 +156,7 @@ void TestDataSet::damagedFileIsReportedAndLeftAlone() {
     QVERIFY(file.resize(file.size() / 2));
     const QByteArray before = checksum(db.file());
 
-    TDM dm;
+    TDM dm{fixedClock()};
     const QString error = errorOf([&] {
         dm.connectTo(db.folder());
         dm.Kategorien.Open();
@@ -211,7 +212,7 @@ void TestDataSet::openRefusesMismatchedColumns() {
     db.database().close();
     const QByteArray before = checksum(db.file());
 
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     TDataSet *dataSet = table == u"Daten"_s        ? static_cast<TDataSet *>(&dm.Daten)
                         : table == u"Kategorien"_s ? &dm.Kategorien
@@ -225,7 +226,7 @@ void TestDataSet::openRefusesMismatchedColumns() {
 
 void TestDataSet::refusedStatementLeavesDataSetClosed() {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Daten.SQL = {u"Select * from Daten"_s, u"Where Monat="_s};
     const QString error = errorOf([&] { dm.Daten.Open(); });
@@ -240,7 +241,7 @@ void TestDataSet::appendPostAndReadBack() {
     const QString remarks = u"Kunde \"O'Neil\"; DROP TABLE Daten; --\nzweite Zeile ÄÖÜß"_s;
     const double datum = valueFromDate(QDate(2026, 12, 20));
     {
-        TDM dm;
+        TDM dm{fixedClock()};
         dm.connectTo(db.folder());
         dm.Kategorien.Open();
         dm.Daten.Open();
@@ -256,7 +257,7 @@ void TestDataSet::appendPostAndReadBack() {
         QCOMPARE(dm.Daten.state(), TDataSet::State::Browse);
         QCOMPARE(dm.Daten.FieldByName(u"ID"_s)->AsInteger(), 1);
     }
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Daten.Open();
     QCOMPARE(dm.Daten.RecordCount(), 1);
@@ -274,7 +275,7 @@ void TestDataSet::appendPostAndReadBack() {
 
 void TestDataSet::textIsCutToTheColumnSize() {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Daten.Open();
     dm.Daten.Append();
@@ -286,7 +287,7 @@ void TestDataSet::textIsCutToTheColumnSize() {
 
 void TestDataSet::failedConversionsKeepTheRow() {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Daten.Open();
     dm.Daten.Append();
@@ -311,7 +312,7 @@ void TestDataSet::failedConversionsKeepTheRow() {
 void TestDataSet::cursorMovesAndEndTests() {
     TempDatabase db;
     addCategories(db);
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Kategorien.Open();
     QCOMPARE(names(dm.Kategorien), (QStringList{u"Büro"_s, u"Alt"_s, u"Neu"_s}));
@@ -346,7 +347,7 @@ void TestDataSet::editConflictsWithAnotherProgram() {
     QFETCH(bool, deleting);
     TempDatabase db;
     db.exec(u"INSERT INTO Kategorien (Bezeichnung, Aufschlag, Visible) VALUES ('Büro', '', 1)"_s);
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Kategorien.Open();
     QVERIFY(db.exec(other));
@@ -371,7 +372,7 @@ void TestDataSet::editConflictsWithAnotherProgram() {
 
 void TestDataSet::secondConnectionSeesCommittedRows() {
     TempDatabase db;
-    TDM first, second;
+    TDM first{fixedClock()}, second{fixedClock()};
     first.connectTo(db.folder());
     second.connectTo(db.folder());
     first.Kategorien.Open();
@@ -392,7 +393,7 @@ void TestDataSet::secondConnectionSeesCommittedRows() {
 void TestDataSet::eventsFireInsideTheirOperations() {
     TempDatabase db;
     addCategories(db);
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     QStringList log;
     auto record = [&log](const QString &name) {
@@ -450,7 +451,7 @@ void TestDataSet::filterOnCategories() {
     QFETCH(QStringList, shown);
     TempDatabase db;
     addCategories(db);
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Kategorien.Open();
     dm.Kategorien.setFilter(filter);
@@ -474,7 +475,7 @@ void TestDataSet::filterRefusesOtherExpressions() {
     QFETCH(QString, filter);
     TempDatabase db;
     addCategories(db);
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Kategorien.Open();
     dm.Kategorien.setFilter(u"Visible=1"_s);
@@ -515,7 +516,7 @@ void TestDataSet::dayRangeThroughParameters() {
     const double day = valueFromDate(QDate(2026, 3, 2));
     for (const double datum : {day - 1, day, day + 0.75, day + 86399.0 / 86400, day + 1})
         QVERIFY(db.exec(u"INSERT INTO Daten (Datum) VALUES (?)"_s, {datum}));
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Daten.SQL = {u"Select * from Daten"_s, u"Where"_s, u"(datum>=start and datum<=ende)"_s};
     dm.Daten.setParameter(u"start"_s, day);
@@ -533,7 +534,7 @@ void TestDataSet::rowsAreReadWhenLookedAt() {
                 {double(2000 - i), i / 1440.0, u"Zeile %1"_s.arg(i)});
     setup.commit();
 
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Daten.setSortFields({u"Datum"_s});
     dm.Daten.setPrefetchFields({u"Gesamt"_s});
@@ -567,7 +568,7 @@ void TestDataSet::unreadableRowsShowEmptyInViews() {
     for (int i = 1; i <= 600; ++i)
         db.exec(u"INSERT INTO Daten (Bemerkungen) VALUES (?)"_s, {u"Zeile %1"_s.arg(i)});
     setup.commit();
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Daten.Open();
     QCOMPARE(dm.Daten.RecordCount(), 600);
@@ -586,7 +587,7 @@ void TestDataSet::unreadableRowsShowEmptyInViews() {
 void TestDataSet::emptySingleRowTable() {
     TempDatabase db;
     QVERIFY(db.exec(u"DELETE FROM Ansicht"_s));
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Ansicht.Open();
     dm.Ansicht.First();
@@ -609,7 +610,7 @@ void TestDataSet::emptySingleRowTable() {
 void TestDataSet::suspendedControlsHoldBackSignals() {
     TempDatabase db;
     addCategories(db);
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Kategorien.Open();
     int moves = 0, resets = 0;
@@ -631,7 +632,7 @@ void TestDataSet::suspendedControlsHoldBackSignals() {
 void TestDataSet::modelShowsRowsWithoutCopying() {
     TempDatabase db;
     addCategories(db);
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Kategorien.Open();
     TDataSetModel &model = dm.KategorienDS;

@@ -1,3 +1,4 @@
+#include "../FixedClock.h"
 #include "../TempDatabase.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
@@ -24,7 +25,7 @@ private slots:
 
 void TestSchema::everyDataSetOpensOnANewDatabase() {
     TempDatabase db;
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     for (TDataSet *dataSet : std::initializer_list<TDataSet *>{
              &dm.Kategorien, &dm.Daten, &dm.Aufschlaege, &dm.Datentabelle, &dm.AbrechTabelle,
@@ -40,7 +41,7 @@ void TestSchema::everyDataSetOpensOnANewDatabase() {
 
 void TestSchema::singleRowsHoldTheStartState() {
     TempDatabase db(2031);
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Ansicht.Open();
     const auto ansicht = [&dm](const QString &name) {

@@ -110,10 +110,10 @@ void TestPagesAccessible::controls_data() {
     row("ComboBox2", QAccessible::ComboBox, u"Anzeige"_s, u"Monat"_s);
     row("PVOfficeButton13", QAccessible::Button, u"Aktualisieren"_s, QString());
     row("DateTimePicker3", QAccessible::SpinBox, u"Tag"_s,
-        QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+        testNow().date().toString(u"dd.MM.yyyy"_s));
     row("ComboBox3", QAccessible::ComboBox, u"Monat"_s, u"März"_s);
     row("Edit1", QAccessible::EditableText, u"Jahr"_s, u"2026"_s);
-    row("UpDown2", QAccessible::SpinBox, u"Jahr"_s, QString::number(QDate::currentDate().year()),
+    row("UpDown2", QAccessible::SpinBox, u"Jahr"_s, QString::number(testNow().date().year()),
         false);
     row("ComboBox4", QAccessible::ComboBox, u"Kategorie"_s, u"ALLE"_s);
     row("PVOfficeButton3", QAccessible::Button, u"Drucken"_s, QString());
@@ -122,8 +122,8 @@ void TestPagesAccessible::controls_data() {
     row("ComboBox1", QAccessible::ComboBox, u"Abschluszeitraum"_s, u"Monatlich"_s);
     row("PVOfficeButton11", QAccessible::Button, u"Aktualisieren"_s, QString());
     row("Edit2", QAccessible::EditableText, u"Anzeigejahr"_s, u"2026"_s);
-    row("UpDown1", QAccessible::SpinBox, u"Anzeigejahr"_s,
-        QString::number(QDate::currentDate().year()), false);
+    row("UpDown1", QAccessible::SpinBox, u"Anzeigejahr"_s, QString::number(testNow().date().year()),
+        false);
     row("ComboBox6", QAccessible::ComboBox, u"Kategorie"_s, u"ALLE"_s);
     row("PVOfficeButton7", QAccessible::Button, u"Drucken"_s, QString());
     row("PVDBGrid2", QAccessible::Table, u"Abrechnung"_s, QString());

@@ -72,6 +72,11 @@ private slots:
     void focusLossRefreshesOnlyWhenLeaving_data();
     void focusLossRefreshesOnlyWhenLeaving();
     void wheelLeavesTheCurrentEntry();
+    void listKeysAskForEntryCommands_data();
+    void listKeysAskForEntryCommands();
+    void tabLeavesTheList_data();
+    void tabLeavesTheList();
+    void contextMenuOffersTheEntryCommands();
     void dayPickerKeys_data();
     void dayPickerKeys();
     void deletingLeavesTheTotalOfAllEntries();
@@ -350,6 +355,107 @@ void TestPeriodOverview::wheelLeavesTheCurrentEntry() {
     QCOMPARE(p.dm.Daten.RecNo(), 1);
     // The rows scroll instead.
     QVERIFY(grid->verticalScrollBar()->value() > 0);
+}
+
+void TestPeriodOverview::listKeysAskForEntryCommands_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << u"edit"_s;
+    QTest::newRow("Enter of the keypad")
+        << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << u"edit"_s;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << u"delete"_s;
+    QTest::newRow("Shift+Return is no command")
+        << int(Qt::Key_Return) << int(Qt::ShiftModifier) << QString();
+}
+
+void TestPeriodOverview::listKeysAskForEntryCommands() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Page p;
+    p.select(2, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.PVOfficeButton13Click();
+    QStringList requests;
+    connect(&p.page, &TPeriodOverview::editRequested, [&] { requests << u"edit"_s; });
+    connect(&p.page, &TPeriodOverview::deleteRequested, [&] { requests << u"delete"_s; });
+    QTest::keyClick(p.page.PVDBGrid1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QFETCH(QString, asked);
+    QCOMPARE(requests.join(u','), asked);
+}
+
+void TestPeriodOverview::tabLeavesTheList_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("Tab in the first row") << 0 << int(Qt::Key_Tab) << 0 << false;
+    QTest::newRow("Tab on the last cell") << -1 << int(Qt::Key_Tab) << 0 << true;
+    QTest::newRow("Shift+Tab on the first cell") << 0 << int(Qt::Key_Backtab) << 0 << true;
+    QTest::newRow("Ctrl+Tab") << 0 << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+Shift+Tab")
+        << 0 << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+}
+
+// Tab walks the columns; the keyboard can always leave the list again.
+void TestPeriodOverview::tabLeavesTheList() {
+    QFETCH(int, row);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Page p;
+    p.select(2, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.PVOfficeButton13Click();
+    p.page.resize(700, 400);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.page));
+    TPVDBGrid *grid = p.page.PVDBGrid1;
+    grid->setFocus();
+    const int rows = grid->model()->rowCount();
+    QVERIFY(rows > 1);
+    const int lastColumn = grid->horizontalHeader()->logicalIndex(grid->columnCount() - 1);
+    const int firstColumn = grid->horizontalHeader()->logicalIndex(0);
+    grid->setCurrentIndex(row < 0 ? grid->model()->index(rows - 1, lastColumn)
+                                  : grid->model()->index(row, firstColumn));
+    QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QFETCH(bool, leaves);
+    QCOMPARE(QApplication::focusWidget() != grid, leaves);
+    if (!leaves)
+        QVERIFY(grid->currentIndex().column() != firstColumn);
+}
+
+void TestPeriodOverview::contextMenuOffersTheEntryCommands() {
+    Page p;
+    p.select(2, QDate(2026, 3, 2), 3, u"2026"_s, 0);
+    p.page.PVOfficeButton13Click();
+    p.page.resize(700, 400);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    QStringList texts;
+    for (const QAction *action : p.page.EntryMenu->actions())
+        texts << action->text();
+    QCOMPARE(texts, (QStringList{u"Eintrag hinzufügen"_s, u"Eintrag ändern"_s,
+                                 u"Eintrag kopieren"_s, u"Eintrag löschen"_s}));
+    // A right click on the second row chooses it, then copies it.
+    TPVDBGrid *grid = p.page.PVDBGrid1;
+    bool copied = false;
+    connect(&p.page, &TPeriodOverview::copyRequested, [&] { copied = true; });
+    const QPoint second = grid->visualRect(grid->model()->index(1, 0)).center();
+    emit grid->customContextMenuRequested(second);
+    QTRY_VERIFY(p.page.EntryMenu->isVisible());
+    QCOMPARE(p.dm.Daten.RecNo(), 2);
+    p.page.EntryMenu->actions().at(2)->trigger();
+    QVERIFY(copied);
+    p.page.EntryMenu->close();
+
+    // On an empty list only "Eintrag hinzufügen" can be chosen.
+    p.select(0, QDate(2020, 1, 1), 1, u"2020"_s, 0);
+    p.page.PVOfficeButton13Click();
+    emit grid->customContextMenuRequested(QPoint(5, 5));
+    QTRY_VERIFY(p.page.EntryMenu->isVisible());
+    QList<bool> enabled;
+    for (const QAction *action : p.page.EntryMenu->actions())
+        enabled << action->isEnabled();
+    QCOMPARE(enabled, (QList<bool>{true, false, false, false}));
+    p.page.EntryMenu->close();
 }
 
 void TestPeriodOverview::dayPickerKeys_data() {

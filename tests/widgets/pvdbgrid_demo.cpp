@@ -1,6 +1,7 @@
 // The period grid and the category grid over a temporary database with a few rows, to judge
 // the look by eye. Not a test.
 
+#include "../FixedClock.h"
 #include "store/TDM.h"
 #include "tests/TempDatabase.h"
 #include "widgets/PVDBGrid.h"
@@ -20,7 +21,7 @@ int main(int argc, char *argv[]) {
                 u"VALUES (?, 0.3333333333, 0.6875, 0.3541666667, '0,00', ?)"_s,
                 {46023.0 + day, 1 + day % 5});
 
-    TDM dm;
+    TDM dm{fixedClock()};
     dm.connectTo(db.folder());
     dm.Kategorien.Open();
     dm.Daten.Open();

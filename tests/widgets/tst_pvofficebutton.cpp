@@ -152,6 +152,7 @@ private slots:
 
     void schemePixels_data();
     void schemePixels();
+    void disabledCommandButtonKeepsItsLook();
     void effects_data();
     void effects();
     void stateColoursAndFrame_data();
@@ -419,6 +420,25 @@ void TestPVOfficeButton::schemePixels() {
         enter(*host.panel);
     }
     QCOMPARE(pixel(render(*host.panel), at), expected);
+}
+
+// Disabled, a command button ("Entfernen" with no stored set to remove) shows its standard
+// gradient with a grey caption, not a black block.
+void TestPVOfficeButton::disabledCommandButtonKeepsItsLook() {
+    Host host;
+    applyPVOfficeScheme(*host.panel, PVOfficeScheme::CommandButton);
+    host.panel->resize(81, 20);
+    host.panel->setCaption(u"Entfernen"_s);
+    const QImage enabled = render(*host.panel);
+    host.panel->setEnabled(false);
+    const QImage disabled = render(*host.panel);
+    for (const QPoint at : {QPoint(2, 0), QPoint(2, 19), QPoint(79, 10)})
+        QCOMPARE(pixel(disabled, at), pixel(enabled, at));
+    QSet<QRgb> captionColours;
+    for (int x = 0; x < disabled.width(); ++x)
+        captionColours << disabled.pixel(x, 10);
+    QVERIFY(!captionColours.contains(qRgb(0, 0, 0)));
+    QVERIFY(captionColours.contains(qRgb(127, 127, 127)));
 }
 
 void TestPVOfficeButton::effects_data() {

@@ -1,0 +1,72 @@
+#include "app/TProgram.h"
+
+#include "views/TAccountOverview.h"
+#include "widgets/ErrorBox.h"
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+TProgram::TProgram(Clock clock)
+    : mDM(std::move(clock)), mMainForm(mDM),
+      mDatenForm(mDM, &mMainForm, *mMainForm.TabSheet2, mMainForm.WochentagsAufschlag),
+      mWTAForm(mDM, &mMainForm), mInfoForm(&mMainForm),
+      mForm8(mDM, &mMainForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
+      mForm9(mDM, &mMainForm, mForm8), mAccountSettingsForm(mDM, &mMainForm),
+      mDaysOffForm(mDM, &mMainForm),
+      mPrintCommands(mDM, mPRNForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
+      mAccountPrint(*mMainForm.TabSheet3, mPrintCommands), mClockControl(mDM, mMainForm),
+      mExchange(mDM, mMainForm) {
+    mMainForm.Clock = &mClockControl;
+    mMainForm.InfoForm = &mInfoForm;
+    mDatenForm.Form8 = &mForm8;
+    mMainForm.addEntry = [this] {
+        mDatenForm.addEntry();
+    };
+    mMainForm.changeEntry = [this] {
+        mDatenForm.changeEntry();
+    };
+    mMainForm.copyEntry = [this] {
+        mDatenForm.copyEntry();
+    };
+    mMainForm.deleteEntry = [this] {
+        mDatenForm.deleteEntry();
+    };
+    mMainForm.openCategoryList = [this] {
+        mForm9.open();
+    };
+    mMainForm.openSurcharges = [this] {
+        mWTAForm.open();
+    };
+    mMainForm.openAccountSettings = [this] {
+        mAccountSettingsForm.open();
+    };
+    mMainForm.openDaysOff = [this] {
+        mDaysOffForm.open();
+    };
+    // The account page shows what the dialogs changed.
+    TAccountOverview *account = mMainForm.TabSheet3;
+    const auto refreshAccount = guarded([account] {
+        if (account->isVisible())
+            account->refresh();
+    });
+    QObject::connect(&mAccountSettingsForm, &TAccountSettingsForm::saved, account, refreshAccount);
+    QObject::connect(&mDaysOffForm, &TDaysOffForm::changed, account, refreshAccount);
+    mMainForm.printAccount = [this] {
+        mAccountPrint.print();
+    };
+    mMainForm.printPeriod = [this] {
+        mPrintCommands.PVOfficeButton3Click();
+    };
+    mMainForm.printSettlement = [this] {
+        mPrintCommands.PVOfficeButton7Click();
+    };
+
+    mMainForm.helpOnF1(mDatenForm, u"eintraege.htm"_s);
+    mMainForm.helpOnF1(mWTAForm, u"aufschlaege.htm"_s);
+    mMainForm.helpOnF1(mForm8, u"kategorien.htm"_s);
+    mMainForm.helpOnF1(mForm9, u"kategorien.htm"_s);
+    mMainForm.helpOnF1(mInfoForm, u"info.htm"_s);
+    mMainForm.helpOnF1(mAccountSettingsForm, u"arbeitszeitkonto.htm"_s);
+    mMainForm.helpOnF1(mDaysOffForm, u"arbeitszeitkonto.htm"_s);
+}

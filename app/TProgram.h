@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/TClockControl.h"
+#include "app/TExchangeCommands.h"
+#include "app/TInfoForm.h"
+#include "app/TMainForm.h"
+#include "editors/TAccountSettingsForm.h"
+#include "editors/TDatenForm.h"
+#include "editors/TDaysOffForm.h"
+#include "editors/TForm8.h"
+#include "editors/TForm9.h"
+#include "editors/TWTAForm.h"
+#include "reports/TAccountPrint.h"
+#include "reports/TPRNForm.h"
+#include "reports/TPrintCommands.h"
+#include "store/Clock.h"
+#include "store/TDM.h"
+
+// The running program: the data module, the main window, every dialog and the commands of
+// printing, exchange and the time clock, made once and wired together. The dialogs are children of
+// the main window and go before it. Nothing touches the database before the main window's first
+// showing.
+class TProgram {
+public:
+    // clock: what every part of the program takes as "now".
+    explicit TProgram(Clock clock);
+    TProgram(const TProgram &) = delete;
+    TProgram &operator=(const TProgram &) = delete;
+
+    // Shows the main window; its first showing opens the database.
+    void show() { mMainForm.show(); }
+
+    TDM &dm() { return mDM; }
+    TMainForm &mainForm() { return mMainForm; }
+    TDatenForm &datenForm() { return mDatenForm; }
+    TWTAForm &wtaForm() { return mWTAForm; }
+    TInfoForm &infoForm() { return mInfoForm; }
+    TExchangeCommands &exchange() { return mExchange; }
+
+private:
+    // In the order the windows are made; the data module first, as every window holds it.
+    TDM mDM;
+    TMainForm mMainForm;
+    TDatenForm mDatenForm;
+    TPRNForm mPRNForm;
+    TWTAForm mWTAForm;
+    TInfoForm mInfoForm;
+    TForm8 mForm8;
+    TForm9 mForm9;
+    TAccountSettingsForm mAccountSettingsForm;
+    TDaysOffForm mDaysOffForm;
+    TPrintCommands mPrintCommands;
+    TAccountPrint mAccountPrint;
+    TClockControl mClockControl;
+    TExchangeCommands mExchange;
+};
