@@ -17,3 +17,7 @@ void showCentredInformation(const QString &text);
 
 // An information box centred on the screen.
 void showInformation(const QString &text);
+
+// Tells that no program could open address (a web page, an e-mail address), centred on the
+// active window; the address can be selected and copied from the box.
+void showUnopenedAddress(const QString &address, bool mail);

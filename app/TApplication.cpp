@@ -1,7 +1,9 @@
 #include "app/TApplication.h"
 
+#include "app/TLogFile.h"
 #include "views/ProgramIcons.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/UiLog.h"
 
 #include <QFont>
 #include <QLibraryInfo>
@@ -12,6 +14,8 @@ using namespace Qt::StringLiterals;
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
     setUp(*this);
+    // After setUp: the settings' folder depends on the organisation's name.
+    mLog = std::make_unique<TLogFile>(TLogFile::defaultPath());
     setApplicationDisplayName(u"Stundix Light"_s);
     // Wayland's application id and the name of the menu entry.
     setDesktopFileName(u"de.morvana_net.StundixLight"_s);
@@ -25,6 +29,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
     // The windows are laid out in pixels for this font.
     setFont(QFont(u"Arial"_s, 8));
 }
+
+TApplication::~TApplication() = default;
 
 void TApplication::setUp(QCoreApplication &app) {
     QCoreApplication::setApplicationName(u"Stundix Light"_s);
@@ -46,6 +52,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        qCDebug(lcUi) << "error unhandled in event" << event->type() << "for"
+                      << receiver->metaObject()->className();
         showErrorBox(std::current_exception());
         return true;
     }

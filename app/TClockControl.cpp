@@ -68,6 +68,11 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
     white.setColor(QPalette::WindowText, Qt::white);
     Status->setPalette(white);
 
+    connect(&mClock, &TTimeClock::clockChanged, this,
+            [this](const std::optional<QDateTime> &start) {
+                Status->setText(start ? statusText(*start, mDM.clock()()) : QString());
+            });
+
     mTimer.setSingleShot(true);
     connect(&mTimer, &QTimer::timeout, this, [this] { showState(); });
 }
@@ -81,6 +86,19 @@ QString TClockControl::longRunningQuestion(const TTimeClock::Running &entry) {
            u"höchstens 24 Stunden.\n\nSoll sie jetzt beendet werden, oder wollen Sie den Eintrag "
            u"im Eintragsfenster öffnen, um die Zeiten zu berichtigen?"_s.arg(
                dateTimeFromValue(entry.beginn).toString(u"dd.MM.yyyy HH:mm"_s));
+}
+
+QString TClockControl::statusText(const QDateTime &start, const QDateTime &now) {
+    const double beginn = valueFromDateTime(start);
+    const double moment = valueFromDateTime(now);
+    const double dauer = std::max(0.0, TTimeClock::toMinute(moment) - beginn);
+    const int minutes = int(std::lround(dauer * 1440));
+    const QString since = std::floor(moment) == std::floor(beginn)
+                              ? start.toString(u"HH:mm"_s)
+                              : start.toString(u"dd.MM.yyyy HH:mm"_s);
+    return u"Läuft seit %1 (%2:%3)"_s.arg(since)
+        .arg(minutes / 60)
+        .arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
 void TClockControl::startUp() {
@@ -111,10 +129,10 @@ void TClockControl::showState() {
         mShown = mClock.running();
     } catch (const EDatabaseError &) {
         mShown.reset();
+        Status->clear();
     }
     mLink->setText(mShown ? u"Gehen"_s : u"Kommen"_s);
     mLink->adjustSize();
-    Status->setText(mShown ? TTimeClock::statusText(*mShown, nowValue()) : QString());
     // Again just after the next full minute, when the shown duration changes.
     if (mStarted)
         mTimer.start(60 * 1000 - mDM.clock()().time().msecsSinceStartOfDay() % (60 * 1000) + 50);

@@ -1,5 +1,9 @@
 #include "app/TCommandLine.h"
 
+#include "store/TSettings.h"
+
+#include <QDir>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -35,7 +39,8 @@ std::optional<TCommandLine::Answer> TCommandLine::process(const QStringList &arg
         u"Stundix Light erfasst Arbeitszeiten: Einträge mit Datum, Beginn, Ende, Aufschlag und "
         "Kategorie, Übersichten je Tag, Monat und Jahr, Abrechnungen je Woche, Monat und Jahr.\n"
         "Die Daten liegen in der Datei sdx.mdb; ihren Ordner legt die Einstellung DBPath fest, "
-        "sonst gilt der Arbeitsordner."_s);
+        "sonst gilt der Arbeitsordner und, wenn dort keine ist, der Datenordner des Benutzers:\n"
+        "%1"_s.arg(QDir::toNativeSeparators(TSettings::userDataFolder())));
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"Zeigt diese Hilfe an."_s);
     const QCommandLineOption version({u"v"_s, u"version"_s}, u"Zeigt die Versionsnummer an."_s);
     parser.addOption(help);

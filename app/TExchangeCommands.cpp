@@ -5,6 +5,7 @@
 #include "reports/ReportTitles.h"
 #include "store/CsvExport.h"
 #include "store/EDatabaseError.h"
+#include "store/StoreLog.h"
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
 #include "views/TAccountOverview.h"
@@ -42,6 +43,16 @@ QString fileNameOf(const QString &title, const QString &fallback) {
     return reportFileName(title, fallback, u"csv"_s);
 }
 
+// Counts and line numbers only: the file's texts are the user's.
+void logPreview(const QString &path, const TEntryImport::Preview &preview) {
+    qCInfo(lcExchange) << "import of" << path << ":" << preview.rows.size() << "entries,"
+                       << preview.duplicates << "already stored," << preview.newCategories.size()
+                       << "new categories," << preview.refused.size() << "lines refused";
+    for (const TEntryImport::Refusal &refusal : preview.refused)
+        qCWarning(lcExchange).noquote()
+            << "import of" << path << "refused line" << refusal.line << "-" << refusal.reason;
+}
+
 bool isTimewarrior(const QByteArray &data) {
     // Its export is a JSON list; the program's CSV begins with a header of names.
     for (const char c : data) {
@@ -76,9 +87,12 @@ void TExchangeCommands::writeFile(const QByteArray &contents, const QString &sug
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
         !file.commit()) {
+        qCInfo(lcExchange) << "export to" << path << "failed:" << file.errorString();
         showErrorBox(u"Die Datei '%1' kann nicht geschrieben werden:\n%2\n\nEs wurde nichts "
                      u"exportiert."_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
     }
+    qCInfo(lcExchange) << "exported" << contents.size() << "bytes to" << path;
 }
 
 void TExchangeCommands::exportPeriod() {
@@ -123,15 +137,22 @@ void TExchangeCommands::importEntries() {
                                          rules);
         },
         &mMainForm);
-    if (!confirm(dialog) || dialog.preview().rows.empty())
+    const bool confirmed = confirm(dialog);
+    logPreview(path, dialog.preview());
+    if (!confirmed || dialog.preview().rows.empty()) {
+        qCInfo(lcExchange) << "import of" << path << "ended without writing";
         return;
+    }
     try {
-        TEntryImport::write(connection, dialog.preview());
+        TEntryImport::write(mDM.Entries, dialog.preview());
     } catch (const EDatabaseError &error) {
+        qCInfo(lcExchange).noquote() << "import of" << path << "failed:" << error.message();
         showErrorBox(u"Der Import ist fehlgeschlagen; es wurde nichts übernommen.\n\n"_s +
                      error.message());
         return;
     }
+    qCInfo(lcExchange) << "import of" << path << "wrote" << dialog.preview().rows.size()
+                       << "entries";
     takeNewCategories();
     mMainForm.TabSheet2->PVOfficeButton13Click();
     TMainForm::MessageDlgCtr(

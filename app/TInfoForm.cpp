@@ -1,6 +1,7 @@
 #include "app/TInfoForm.h"
 
 #include "app/CentredBox.h"
+#include "app/TMainForm.h"
 #include "widgets/TLinkLabel.h"
 #include "store/TSettings.h"
 #include "views/ProgramIcons.h"
@@ -9,7 +10,6 @@
 #include "widgets/SecondaryWindow.h"
 #include "widgets/WindowDrag.h"
 
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QUrl>
 
@@ -111,9 +111,11 @@ void TInfoForm::PVOfficeButton3Click() {
 }
 
 void TInfoForm::Label2Click() {
-    QDesktopServices::openUrl(QUrl(Label2->text()));
+    if (!TMainForm::OpenUrl(QUrl(Label2->text())))
+        showUnopenedAddress(Label2->text(), false);
 }
 
 void TInfoForm::Label3Click() {
-    QDesktopServices::openUrl(QUrl(u"Mailto:"_s + Label3->text()));
+    if (!TMainForm::OpenUrl(QUrl(u"Mailto:"_s + Label3->text())))
+        showUnopenedAddress(Label3->text(), true);
 }

@@ -19,6 +19,7 @@
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/UiLog.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"
@@ -61,6 +62,12 @@ QString noRightsText() {
            u"Bitte wenden Sie sich an Ihren Systemadministrator"_s;
 }
 
+// A problem the user is told of in an information box; it is logged as a warning.
+void showProblem(const QString &text) {
+    qCWarning(lcUi).noquote() << "problem shown:" << text;
+    TMainForm::MessageDlgCtr(text);
+}
+
 QString chooseWithDialog(QWidget *parent, const QString &startFolder) {
     QFileDialog dialog(parent, QString(), startFolder, u"Stundix light (sdx.mdb)"_s);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -92,6 +99,7 @@ QAccessibleInterface *windowFactory(const QString &className, QObject *object) {
 } // namespace
 
 std::function<QString(QWidget *, const QString &)> TMainForm::OpenDialog1 = chooseWithDialog;
+std::function<bool(const QUrl &)> TMainForm::OpenUrl = &QDesktopServices::openUrl;
 
 const QStringList TMainForm::DatenFeldnamen{u"Datum"_s,     u"Von"_s,    u"Bis"_s,
                                             u"Aufschlag"_s, u"KatBez"_s, u"GesBez"_s};
@@ -194,6 +202,10 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
     connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
 
+    // Saved surcharges apply to the next entry at once; the editors read them from here.
+    dm.Aufschlaege.AfterPost = [this](TDataSet &aufschlaege) {
+        takeWeekdaySurcharges(aufschlaege);
+    };
     FormCreate();
 }
 
@@ -255,13 +267,14 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::chooseFolderAtStart() {
+    qCWarning(lcUi) << "no database in" << DatabaseFolder << "- asking for one";
     showInformation(u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank auswählen."_s);
     const QString file = OpenDialog1(nullptr, ProgramFolder);
     if (file.isEmpty())
         return;
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
     if (!TSettings::setDbPath(DatabaseFolder))
-        MessageDlgCtr(noRightsText());
+        showProblem(noRightsText());
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
@@ -306,13 +319,9 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
-    TBackup::install(
-        mDM.ADOConnection1,
-        [this](const QString &text) {
-            // Shown after the change that asked for the copy, never in its way.
-            QTimer::singleShot(0, this, [text] { showErrorBox(text); });
-        },
-        mDM.clock());
+    // Told with the failure of the change that asked for the copy, if that fails too, or
+    // after it, never in its way.
+    TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());
     try {
         AccountSchema::addMissingTables(mDM.ADOConnection1);
     } catch (...) {
@@ -323,8 +332,7 @@ void TMainForm::startUp() {
     TDataSet &aufschlaege = mDM.Aufschlaege;
     aufschlaege.Open();
     aufschlaege.First();
-    for (int i = 0; i <= 6; ++i)
-        WochentagsAufschlag[i + 1] = aufschlaege.FieldByName(u"WT%1"_s.arg(i))->AsString();
+    takeWeekdaySurcharges(aufschlaege);
     aufschlaege.Close();
 
     resetCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
@@ -360,6 +368,11 @@ void TMainForm::startUp() {
     mStarted = true;
     if (Clock)
         Clock->startUp();
+}
+
+void TMainForm::takeWeekdaySurcharges(TDataSet &aufschlaege) {
+    for (int i = 0; i <= 6; ++i)
+        WochentagsAufschlag[i + 1] = aufschlaege.FieldByName(u"WT%1"_s.arg(i))->AsString();
 }
 
 void TMainForm::restoreColumns() {
@@ -548,7 +561,7 @@ void TMainForm::Label24Click() {
         return;
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
     if (!TSettings::setDbPath(DatabaseFolder))
-        MessageDlgCtr(noRightsText());
+        showProblem(noRightsText());
     MessageDlgCtr(
         u"Das Programm muss neu gestartet werden, damit die Änderungen wirksam werden!"_s);
 }
@@ -570,15 +583,15 @@ void TMainForm::showHelp(const QString &page) {
     Q_UNUSED(page);
     const QString file = ProgramFolder + u"sdx.chm"_s;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        MessageDlgCtr(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
-                      "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
+        showProblem(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
+                    "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
 #else
     if (!mHelpWindow) {
         auto window = std::make_unique<THelpWindow>();
         QString error;
         if (!window->load(THelpWindow::helpFolder(QCoreApplication::applicationDirPath()),
                           &error)) {
-            MessageDlgCtr(error);
+            showProblem(error);
             return;
         }
         mHelpWindow = std::move(window);
@@ -599,7 +612,9 @@ void TMainForm::showHelp(const QString &page) {
 }
 
 void TMainForm::Label29Click() {
-    QDesktopServices::openUrl(QUrl(TSettings::homePage()));
+    const QString address = TSettings::homePage();
+    if (!OpenUrl(QUrl(address)))
+        showUnopenedAddress(address, false);
 }
 
 void TMainForm::Label28Click() {

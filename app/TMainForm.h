@@ -9,9 +9,11 @@
 #include <memory>
 
 class QStackedWidget;
+class QUrl;
 class TAccountOverview;
 class TClockControl;
 class TDM;
+class TDataSet;
 class THelpWindow;
 class TInfoForm;
 class TNavigationMenu;
@@ -31,6 +33,8 @@ public:
 
     // The start-up and folder dialogs ask through this for a database file; "" means cancelled.
     static std::function<QString(QWidget *parent, const QString &startFolder)> OpenDialog1;
+    // Web pages and e-mail addresses open through this; false when no program took it.
+    static std::function<bool(const QUrl &url)> OpenUrl;
 
     // The other windows, set once they exist.
     TInfoForm *InfoForm = nullptr;
@@ -104,6 +108,7 @@ private:
     void FormShow();
     void FormCloseQuery();
     void startUp();
+    void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
     void restoreColumns();
     void restoreViewState();
     void storeColumns();

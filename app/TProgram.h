@@ -10,9 +10,9 @@
 #include "editors/TForm8.h"
 #include "editors/TForm9.h"
 #include "editors/TWTAForm.h"
-#include "reports/TAccountPrint.h"
+#include "app/TAccountPrint.h"
 #include "reports/TPRNForm.h"
-#include "reports/TPrintCommands.h"
+#include "app/TPrintCommands.h"
 #include "store/Clock.h"
 #include "store/TDM.h"
 

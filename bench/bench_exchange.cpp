@@ -53,7 +53,8 @@ std::array<QString, 8> surcharges() {
 }
 
 // Read, preview and write into a fresh database: the whole import after the user's
-// confirmation, the dialog aside.
+// confirmation, the dialog aside, through the data module as the program writes it (the
+// total of all entries read before, as after start-up, and told of every row).
 void BM_ImportCsv(benchmark::State &state) {
     const QByteArray csv = csvWith(int(state.range(0)));
     const std::array<QString, 8> wochentage = surcharges();
@@ -61,12 +62,13 @@ void BM_ImportCsv(benchmark::State &state) {
         state.PauseTiming();
         QTemporaryDir dir;
         Schema::createDatabase(dir.path(), 2026);
-        TConnection connection;
-        connection.Open(Schema::databaseFile(dir.path()));
+        TDM dm{systemClock()};
+        dm.connectTo(dir.path());
+        dm.releaseTotal();
         state.ResumeTiming();
-        const TEntryImport::Preview preview =
-            TEntryImport::preview(connection, TEntryImport::readCsv(csv), {wochentage, {}, {}});
-        TEntryImport::write(connection, preview);
+        const TEntryImport::Preview preview = TEntryImport::preview(
+            dm.ADOConnection1, TEntryImport::readCsv(csv), {wochentage, {}, {}});
+        TEntryImport::write(dm.Entries, preview);
         if (preview.rows.size() != size_t(state.range(0)))
             state.SkipWithError("not every line was imported");
     }
@@ -82,12 +84,13 @@ void BM_ImportCsvIntoFull(benchmark::State &state) {
         state.PauseTiming();
         QTemporaryDir dir;
         QFile::copy(source, Schema::databaseFile(dir.path()));
-        TConnection connection;
-        connection.Open(Schema::databaseFile(dir.path()));
+        TDM dm{systemClock()};
+        dm.connectTo(dir.path());
+        dm.releaseTotal();
         state.ResumeTiming();
-        TEntryImport::write(
-            connection,
-            TEntryImport::preview(connection, TEntryImport::readCsv(csv), {wochentage, {}, {}}));
+        TEntryImport::write(dm.Entries,
+                            TEntryImport::preview(dm.ADOConnection1, TEntryImport::readCsv(csv),
+                                                  {wochentage, {}, {}}));
     }
 }
 

@@ -121,7 +121,7 @@ int rowsOnScreen(const QTableView *grid) {
 // screen.
 void BM_BarePeriod(benchmark::State &state) {
     Pages &p = periodPages(state);
-    QString sql = p.period.statement().join(u'\n');
+    QString sql = p.period.statement().lines.join(u'\n');
     sql.replace(u"Select * from"_s, u"Select ID, Datum, Von, Gesamt from"_s)
         .replace(u"start"_s, u"?1"_s)
         .replace(u"ende"_s, u"?2"_s);
@@ -170,7 +170,7 @@ void BM_BarePeriod(benchmark::State &state) {
 
 void BM_BareSettlement(benchmark::State &state) {
     Pages &p = settlementPages(state);
-    const QByteArray sql = p.settlement.statement().join(u'\n').toUtf8();
+    const QByteArray sql = p.settlement.statement().lines.join(u'\n').toUtf8();
     for (auto _ : state)
         benchmark::DoNotOptimize(bareRead(p.dm.ADOConnection1.handle(), sql));
 }

@@ -1,5 +1,8 @@
 #include "editors/EditorBoxes.h"
 
+#include "widgets/TitleWidth.h"
+#include "widgets/UiLog.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,6 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 int execCentred(QMessageBox &box) {
+    fitWidthToTitle(box);
     if (const QWidget *active = QApplication::activeWindow()) {
         box.adjustSize();
         const QRect window = active->frameGeometry();
@@ -23,6 +27,7 @@ int execCentred(QMessageBox &box) {
 } // namespace
 
 void informationBox(const QString &text) {
+    qCDebug(lcUi).noquote() << "information box:" << text;
     QMessageBox box(QMessageBox::Information, u"Information"_s, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText(u"OK"_s);

@@ -50,10 +50,10 @@ QPixmap newCategoryIcon() {
     return pixmap;
 }
 
+// The entry's fate first: other problems may be told below it in the same box.
 QString saveFailedText(const QString &databaseMessage) {
-    return databaseMessage +
-           u"\n\nDer Eintrag wurde nicht gespeichert. Sie können erneut speichern oder "
-           u"abbrechen."_s;
+    return u"Der Eintrag wurde nicht gespeichert.\n\n"_s + databaseMessage +
+           u"\n\nSie können erneut speichern oder abbrechen."_s;
 }
 
 QString savedButTotalFailedText(const QString &databaseMessage) {

@@ -28,8 +28,8 @@ class TDatenForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    // wochentagsAufschlag: the weekday surcharge texts read at start-up, index 1 = Sunday …
-    // 7 = Saturday. All references must outlive the editor.
+    // wochentagsAufschlag: the weekday surcharge texts as last saved, index 1 = Sunday …
+    // 7 = Saturday, read whenever an entry is opened. All references must outlive the editor.
     TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
                const std::array<QString, 8> &wochentagsAufschlag);
     ~TDatenForm() override;

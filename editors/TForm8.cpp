@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 TForm8::TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
                TSettlementOverview &settlement)
-    : TEditorWindow(mainWindow, QSize(217, 114)), mDM(dm), mPeriod(period),
+    : TEditorWindow(mainWindow, QSize(217, 140)), mDM(dm), mPeriod(period),
       mSettlement(settlement) {
     setWindowTitle(u"Neue Kategorie"_s);
     QWidget *panel = background();
@@ -28,9 +28,16 @@ TForm8::TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DBEdit2->setGeometry(120, 56, 89, 22);
     labelField(Label1, DBEdit2);
     typeCommaForPoint(DBEdit2);
-    PVOfficeButton1 =
-        makeCommandButton(u"Speichern"_s, QRect(8, 88, 89, 20), [this] { PVOfficeButton1Click(); });
-    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(120, 88, 89, 20),
+    // A category's "0" overrides the weekday's surcharge; only an empty field leaves it.
+    // Non-breaking blanks keep "0 = kein Aufschlag" on a line of its own.
+    Label2 =
+        new QLabel(u"leer = Aufschlag des Wochentags, 0\u00A0=\u00A0kein\u00A0Aufschlag"_s, panel);
+    Label2->setWordWrap(true);
+    Label2->setGeometry(8, 82, 201, 26);
+    DBEdit2->setAccessibleDescription(Label2->text());
+    PVOfficeButton1 = makeCommandButton(u"Speichern"_s, QRect(8, 114, 89, 20),
+                                        [this] { PVOfficeButton1Click(); });
+    PVOfficeButton88 = makeCommandButton(u"Abbrechen"_s, QRect(120, 114, 89, 20),
                                          [this] { PVOfficeButton88Click(); });
     setTabOrder(DBEdit1, DBEdit2);
     setDefaultButton(PVOfficeButton1);

@@ -22,8 +22,9 @@ public:
     TPVOfficeButton *PVOfficeButton86; // title
     TDBEdit *DBEdit1;                  // Bezeichnung
     QLabel *Label1;
-    TDBEdit *DBEdit2;                  // Aufschlag
-    TPVOfficeButton *PVOfficeButton1;  // "Speichern"
+    QLabel *Label2;                   // the hint below "Aufschlag:": what an empty field and 0 mean
+    TDBEdit *DBEdit2;                 // Aufschlag
+    TPVOfficeButton *PVOfficeButton1; // "Speichern"
     TPVOfficeButton *PVOfficeButton88; // "Abbrechen"
 
     // Appends a new row to Kategorien and shows the dialog above opener, which refuses input.

@@ -35,7 +35,9 @@ TForm9::TForm9(TDM &dm, QWidget *mainWindow, TForm8 &form8)
                                          [this] { PVOfficeButton88Click(); });
     setCancelButton(PVOfficeButton88);
 
-    connect(&dm, &TDM::categoryToggleCaptionChanged, PVOfficeButton3, &TPVOfficeButton::setCaption);
+    connect(&dm, &TDM::categoryVisibleChanged, PVOfficeButton3, [this](bool visible) {
+        PVOfficeButton3->setCaption(visible ? u"deaktivieren"_s : u"aktivieren"_s);
+    });
 }
 
 QString TForm9::noCategoryText() {

@@ -10,8 +10,8 @@ class TDM;
 class TPVOfficeButton;
 
 // The weekday surcharge dialog: the seven surcharge texts of the first row of Aufschlaege,
-// Monday to Sunday. The table is open only while the dialog is. The entry editor keeps the
-// texts read at start-up, so saved changes apply from the next start on.
+// Monday to Sunday. The table is open only while the dialog is. Saving posts the row, and
+// whoever listens to the table's AfterPost (the main window) takes the new texts at once.
 class TWTAForm : public TEditorWindow {
     Q_OBJECT
 

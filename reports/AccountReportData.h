@@ -10,10 +10,12 @@
 struct AccountReportData {
     // Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo.
     using Row = std::array<QString, 6>;
+    // Soll, Ist, Gutschrift and Differenz of the rows together, and the last Saldo.
+    using Totals = std::array<QString, 5>;
 
     QString title;    // "Arbeitszeitkonto 2025 (monatlich)"
     QString subtitle; // "Resturlaub 2025: 20 Tage"
-    QString sum;      // the differences of the rows together
+    Totals sum;       // the line "Summe:"
     std::vector<Row> rows;
     QDateTime printedAt;
 };

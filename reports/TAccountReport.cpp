@@ -34,10 +34,13 @@ TQuickRep::Content TAccountReport::content(const AccountReportData &data) const 
     for (int i = 0; i < 5; ++i)
         content.separators.push_back(columnRight[i]);
     content.captions.push_back({QString::fromUtf16(captions[0]), boxLeft});
+    // The numbers stand right-aligned, and so do their captions.
     for (int i = 1; i < 6; ++i)
-        content.captions.push_back({QString::fromUtf16(captions[i]), columnRight[i - 1] + inset});
-    content.sum = data.sum;
-    content.sumRight = columnRight[4] - inset;
+        content.captions.push_back(
+            {QString::fromUtf16(captions[i]), columnRight[i] - inset, Qt::AlignRight});
+    for (int i = 1; i < 6; ++i)
+        content.totals.push_back({data.sum[size_t(i - 1)], columnRight[i] - inset,
+                                  columnRight[i] - inset - columnRight[i - 1] - gap});
     content.printedAt = data.printedAt;
     content.pageLabelLeft = 171.5;
     content.pageNumberLeft = 182.0;

@@ -1,12 +1,12 @@
 #include "reports/TPeriodReport.h"
 
+#include "reports/LineWrap.h"
 #include "reports/TReportCanvas.h"
 
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPrinter>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -42,15 +42,6 @@ const Columns &columnsOf(TPeriodReport::Layout layout) {
     return layout == TPeriodReport::Layout::Standard ? standard : withRemarks;
 }
 
-QStringList paragraphsOf(QString remarks) {
-    remarks.replace(u"\r\n"_s, u"\n"_s);
-    remarks.replace(u'\r', u'\n');
-    QStringList paragraphs = remarks.split(u'\n');
-    if (paragraphs.last().isEmpty())
-        paragraphs.removeLast();
-    return paragraphs;
-}
-
 } // namespace
 
 TPeriodReport::TPeriodReport(Layout layout)
@@ -68,26 +59,8 @@ double TPeriodReport::detailBandHeight(int remarkLines, int memoLines, double li
 }
 
 QStringList TPeriodReport::remarkLines(const QString &remarks, const QPaintDevice &device) {
-    const QFont font = TReportCanvas::font(10);
-    const double width = remarksWidth * device.logicalDpiX() / 25.4;
-    QStringList lines;
-    for (const QString &paragraph : paragraphsOf(remarks)) {
-        if (paragraph.isEmpty()) {
-            lines.append(QString());
-            continue;
-        }
-        QTextLayout layout(paragraph, font, &device);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
-        }
-        layout.endLayout();
-    }
-    return lines;
+    return wrappedLines(remarks, TReportCanvas::font(10),
+                        remarksWidth * device.logicalDpiX() / 25.4, &device);
 }
 
 TQuickRep::Content TPeriodReport::content(const QPagedPaintDevice &device,
@@ -105,8 +78,7 @@ TQuickRep::Content TPeriodReport::content(const QPagedPaintDevice &device,
     if (withRemarks)
         content.captions.push_back({u"Bemerkungen"_s, 164.6});
     content.captions.push_back({u"Gesamt"_s, columns.gesamtCaption});
-    content.sum = data.sum;
-    content.sumRight = columns.gesamtRight;
+    content.totals = {{data.sum, columns.gesamtRight, 60}};
     content.printedAt = data.printedAt;
     content.pageLabelLeft = columns.pageLabel;
     content.pageNumberLeft = columns.pageNumber;

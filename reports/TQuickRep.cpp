@@ -166,8 +166,12 @@ void TQuickRep::paintPage(TReportCanvas &canvas, const Content &content,
             break;
         case Kind::ColumnHeader:
             canvas.frame(columnHeaderFill);
-            for (const Content::Caption &caption : content.captions)
-                canvas.leftText(caption.left, captionTop, width - caption.left, caption.text, bold);
+            for (const Content::Caption &caption : content.captions) {
+                if (caption.alignment & Qt::AlignRight)
+                    canvas.rightText(caption.x, captionTop, caption.x, caption.text, bold);
+                else
+                    canvas.leftText(caption.x, captionTop, width - caption.x, caption.text, bold);
+            }
             for (const double x : content.separators)
                 canvas.verticalLine(x, band.height);
             break;
@@ -192,7 +196,8 @@ void TQuickRep::paintPage(TReportCanvas &canvas, const Content &content,
         }
         case Kind::Summary:
             canvas.leftText(summaryLabelLeft, valueTop, 40, u"Summe:"_s, base);
-            canvas.rightText(content.sumRight, valueTop, 60, content.sum, base);
+            for (const Content::Total &total : content.totals)
+                canvas.rightText(total.right, valueTop, total.width, total.text, base);
             break;
         case Kind::PageFooter:
             canvas.leftText(footerLabelLeft, footerTop, 60, u"Ausdruck vom:"_s, base);

@@ -58,13 +58,19 @@ protected:
         std::vector<double> separators; // x of the lines of column header and detail
         struct Caption {
             QString text;
-            double left;
+            double x; // the left edge, or the right edge of a right-aligned caption
+            Qt::Alignment alignment = Qt::AlignLeft;
         };
         std::vector<Caption> captions;
         std::function<void(TReportCanvas &)> paintTitle;
         std::function<void(TReportCanvas &, int row)> paintDetail; // frame and lines included
-        QString sum;
-        double sumRight = 0;
+        // The values after "Summe:", each right-aligned in a box of its own.
+        struct Total {
+            QString text;
+            double right;
+            double width;
+        };
+        std::vector<Total> totals;
         QDateTime printedAt;
         double pageLabelLeft = 0;
         double pageNumberLeft = 0;

@@ -30,8 +30,7 @@ TQuickRep::Content TSettlementReport::content(const SettlementReportData &data) 
     content.detailHeights.assign(data.rows.size(), TPeriodReport::detailHeight);
     content.separators = {separator};
     content.captions = {{u"Anzeigezeitraum"_s, 2.1}, {u"Gesamt"_s, 168.8}};
-    content.sum = data.sum;
-    content.sumRight = gesamtRight;
+    content.totals = {{data.sum, gesamtRight, 60}};
     content.printedAt = data.printedAt;
     content.pageLabelLeft = 171.5;
     content.pageNumberLeft = 182.0;

@@ -15,7 +15,8 @@ public:
     std::vector<TReportPagination::Page> pages(const QPagedPaintDevice &device,
                                                const SettlementReportData &data) const;
 
-    static constexpr double titleHeight = 15.61;
+    // The category line and a gap between it and the column header.
+    static constexpr double titleHeight = 17.5;
 
 private:
     Content content(const SettlementReportData &data) const;

@@ -1,6 +1,7 @@
 #include "store/AccountSchema.h"
 
 #include "store/EDatabaseError.h"
+#include "store/StoreLog.h"
 #include "store/TConnection.h"
 
 #include <QSqlError>
@@ -68,6 +69,7 @@ void AccountSchema::addMissingTables(TConnection &connection) {
     // A file without the entries is no database of this program; it is left as it is.
     if (allThere(query) || !exists(query, u"Daten"_s))
         return;
+    qCInfo(lcStore) << "adding the working-time account's tables to" << connection.fileName();
     if (connection.BeforeWrite)
         connection.BeforeWrite();
     // IMMEDIATE, so a second program starting at the same moment waits and then finds them.
@@ -83,8 +85,13 @@ void AccountSchema::addMissingTables(TConnection &connection) {
         }
         if (!query.exec(u"COMMIT"_s))
             throw EDatabaseError(failure(query.lastError()));
+    } catch (const EDatabaseError &error) {
+        query.exec(u"ROLLBACK"_s);
+        qCWarning(lcStore).noquote() << "account tables not added:" << error.message();
+        throw;
     } catch (...) {
         query.exec(u"ROLLBACK"_s);
         throw;
     }
+    qCInfo(lcStore) << "account tables added";
 }

@@ -1,5 +1,7 @@
 #include "store/CsvFormat.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,8 +26,8 @@ bool startsFormula(const QString &text) {
 } // namespace
 
 QString CsvFormat::field(const QString &value) {
-    if (!value.contains(separator) && !value.contains(u'"') && !value.contains(u'\n') &&
-        !value.contains(u'\r'))
+    static constexpr QStringView needsQuotes = u";,\t\"\n\r";
+    if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return needsQuotes.contains(c); }))
         return value;
     QString quoted = value;
     quoted.replace(u"\""_s, u"\"\""_s);

@@ -7,13 +7,14 @@
 #include <vector>
 
 // The CSV that German spreadsheets open by double-click: ";" between fields, UTF-8 with a
-// byte order mark, CRLF after each record, fields in double quotes where they hold ";", a
-// quote or a line break (quotes doubled inside).
+// byte order mark, CRLF after each record, fields in double quotes where they hold ";", ",",
+// a tab, a quote or a line break (quotes doubled inside). A German Calc's import takes comma,
+// semicolon and tab as separators by default; quoted, "0,00" stays one cell, still a number.
 namespace CsvFormat {
 
 inline constexpr char16_t separator = u';';
 
-// A field as written, quoted where needed.
+// A field as written, quoted where any of Calc's default separators would split it.
 QString field(const QString &value);
 // A field of free text (remarks, names): one that begins with = + - @ ' or a tab would be
 // taken as a formula, so it gets a leading apostrophe; spreadsheets show it as text.

@@ -1,8 +1,6 @@
 #include "store/EntryRules.h"
 
-#include "store/TDataSet.h"
-
-using namespace Qt::StringLiterals;
+#include "store/TEntryWriter.h"
 
 double EntryGesamt(double von, double bis, double prozent) {
     if (prozent < 0)
@@ -23,16 +21,10 @@ TEntryFields entryFields(double datum, double von, double bis, const QString &au
 }
 
 void applyEntryRules(TDataSet &daten) {
-    TField *aufschlag = daten.FieldByName(u"Aufschlag"_s);
-    aufschlag->setAsString(AufschlagNormieren(aufschlag->AsString()));
-    const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
-    const TEntryFields fields =
-        entryFields(datum, daten.FieldByName(u"Von"_s)->AsDateTime(),
-                    daten.FieldByName(u"Bis"_s)->AsDateTime(), aufschlag->AsString());
-    daten.FieldByName(u"Gesamt"_s)->setAsDateTime(fields.gesamt);
-    daten.FieldByName(u"Tag"_s)->setAsInteger(fields.teile.Tag);
-    daten.FieldByName(u"Monat"_s)->setAsInteger(fields.teile.Monat);
-    daten.FieldByName(u"Jahr"_s)->setAsInteger(fields.teile.Jahr);
-    daten.FieldByName(u"Wochentag"_s)->setAsInteger(fields.teile.Wochentag);
-    daten.FieldByName(u"KW"_s)->setAsInteger(fields.kw);
+    TEntryWriter::Entry entry = TEntryWriter::read(daten);
+    entry.aufschlag = AufschlagNormieren(entry.aufschlag);
+    // Normalised even when it turns out to be no number.
+    TEntryWriter::put(entry, daten);
+    entry.take(entryFields(entry.datum, entry.von, entry.bis, entry.aufschlag));
+    TEntryWriter::put(entry, daten);
 }

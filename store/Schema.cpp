@@ -2,6 +2,7 @@
 
 #include "store/AccountSchema.h"
 #include "store/EDatabaseError.h"
+#include "store/StoreLog.h"
 #include "store/TConnection.h"
 #include "store/TTimeClock.h"
 
@@ -111,12 +112,25 @@ QStringList Schema::indexNames() {
 void Schema::createMissingIndexes(const QSqlDatabase &db) {
     QSqlQuery query(db);
     if (!query.exec(u"SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'Daten'"_s) ||
-        !query.next() || query.value(0).toString() != QString::fromUtf16(statements[0]))
+        !query.next() || query.value(0).toString() != QString::fromUtf16(statements[0])) {
+        qCDebug(lcStore) << "not this program's table of entries; its indexes stay as they are";
         return;
+    }
     query.finish();
+    QStringList missing = indexNames();
+    if (query.exec(u"SELECT name FROM sqlite_schema WHERE type = 'index'"_s))
+        while (query.next())
+            missing.removeAll(query.value(0).toString());
+    if (missing.isEmpty())
+        return;
+    qCInfo(lcStore) << "making the missing indexes" << missing;
     for (const char16_t *sql : indexes)
-        if (!query.exec(QString::fromUtf16(sql)))
+        if (!query.exec(QString::fromUtf16(sql))) {
+            qCInfo(lcStore).noquote() << "indexes not made, the views read without them:"
+                                      << TConnection::errorText(query.lastError());
             return;
+        }
+    qCInfo(lcStore) << "indexes made";
 }
 
 QString Schema::databaseFile(const QString &folder) {
@@ -144,4 +158,5 @@ void Schema::createDatabase(const QString &folder, int year) {
         QFile::remove(temporary);
         throw EDatabaseError(u"Die Datei '%1' kann nicht angelegt werden."_s.arg(target));
     }
+    qCDebug(lcStore) << "database created:" << target;
 }

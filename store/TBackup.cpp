@@ -2,6 +2,7 @@
 
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
+#include "store/StoreLog.h"
 #include "store/TConnection.h"
 
 #include <QDir>
@@ -32,9 +33,10 @@ QString sqliteText(sqlite3 *db, int code) {
 }
 
 QString failureText(const QString &reason) {
+    // Told beside the change's own message, which says whether the change was saved.
     return u"Die tägliche Sicherung der Datenbank ist fehlgeschlagen:\n%1\n\n"
-           u"Ihre Änderungen werden trotzdem gespeichert; heute wird keine weitere Sicherung "
-           u"versucht."_s.arg(reason);
+           u"Die Arbeit geht ohne sie weiter; heute wird keine weitere Sicherung versucht."_s.arg(
+               reason);
 }
 
 // Runs one statement on the copy's connection; the German text of its failure, or empty.
@@ -196,8 +198,10 @@ void TBackup::beforeWrite() {
         const QString day = moment.toString(u"yyyy-MM-dd"_s);
         report(finish(true)); // only when a day ends during a copy
         for (const QString &copy : copiesIn(folderOf(mConnection.fileName())))
-            if (copyName().match(QFileInfo(copy).fileName()).captured(1) == day)
+            if (copyName().match(QFileInfo(copy).fileName()).captured(1) == day) {
+                qCDebug(lcBackup) << "today's copy exists:" << copy;
                 return;
+            }
         start(moment);
     } catch (const EDatabaseError &error) {
         report(error.message());
@@ -214,8 +218,10 @@ QString TBackup::makeCopy(const QDateTime &moment) {
     finish(true);
     start(moment);
     const QString target = mJob->target;
-    if (const QString error = finish(true); !error.isEmpty())
+    if (const QString error = finish(true); !error.isEmpty()) {
+        qCWarning(lcBackup).noquote() << "copy failed:" << error;
         throw EDatabaseError(error);
+    }
     return target;
 }
 
@@ -258,6 +264,7 @@ void TBackup::start(const QDateTime &moment) {
         job->error = error;
         throw EDatabaseError(error);
     }
+    qCDebug(lcBackup) << "copying" << mConnection.fileName() << "to" << job->target;
     mJob = std::move(job);
     mThread = std::thread([this, job = mJob.get()] {
         job->run();
@@ -271,12 +278,17 @@ QString TBackup::finish(bool block) {
         return {};
     mThread.join();
     const QString error = mJob->error;
+    if (error.isEmpty())
+        qCInfo(lcBackup) << "daily copy written:" << mJob->target;
     mJob.reset();
     return error;
 }
 
 void TBackup::report(const QString &reason) {
-    if (reason.isEmpty() || mReported || !mFailed)
+    if (reason.isEmpty())
+        return;
+    qCWarning(lcBackup).noquote() << "daily copy failed:" << reason;
+    if (mReported || !mFailed)
         return;
     mReported = true;
     mFailed(failureText(reason));

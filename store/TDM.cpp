@@ -5,6 +5,8 @@
 #include "store/Schema.h"
 #include "store/TimeArithmetic.h"
 
+#include <cmath>
+#include <set>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -59,7 +61,8 @@ TDM::TDM(Clock clock, QObject *parent)
       AbrechTabelle(u"AbrechTabelle"_s, u"AbrechnTabelle"_s, &ADOConnection1),
       Ansicht(u"Ansicht"_s, u"Ansicht"_s, &ADOConnection1), DatenDS(&Daten),
       AbrechnungDS(&Abrechnung), AufschlaegeDS(&Aufschlaege), KategorienDS(&Kategorien),
-      Account(&ADOConnection1, clock), mClock(std::move(clock)), mAllEntries(&ADOConnection1) {
+      Account(&ADOConnection1, clock), Entries(ADOConnection1), mClock(std::move(clock)),
+      mAllEntries(&ADOConnection1) {
     using enum TFieldType;
 
     Daten.SQL = {u"Select * From Daten"_s};
@@ -96,12 +99,31 @@ TDM::TDM(Clock clock, QObject *parent)
         mEditedDatum = d.FieldByName(u"Datum"_s)->AsFloat();
         DatenAfterPost(d);
     };
+    Daten.InsertRow = [this](TDataSet &d) {
+        const TEntryWriter::Entry entry = TEntryWriter::read(d);
+        const qint64 id = Entries.write({entry}).front();
+        // The row shows what the file holds, so that a later change finds it.
+        TEntryWriter::put(entry, d);
+        return QVariant(id);
+    };
+    Entries.AfterWrite = [this](const std::vector<qint64> &ids,
+                                const std::vector<TEntryWriter::Entry> &entries) {
+        std::set<double> days;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            mAllEntries.posted(ids[i], entries[i].gesamt);
+            days.insert(std::floor(entries[i].datum));
+        }
+        for (const double day : days)
+            Account.worked().changed(day);
+    };
     Daten.AfterPost = [this](TDataSet &d) {
-        mAllEntries.posted(d.FieldByName(u"ID"_s)->AsInteger(),
-                           d.FieldByName(u"Gesamt"_s)->AsFloat());
-        Account.worked().changed(d.FieldByName(u"Datum"_s)->AsFloat());
-        if (mEditedDatum)
+        // A new entry was told by its writer.
+        if (mEditedDatum) {
+            mAllEntries.posted(d.FieldByName(u"ID"_s)->AsInteger(),
+                               d.FieldByName(u"Gesamt"_s)->AsFloat());
+            Account.worked().changed(d.FieldByName(u"Datum"_s)->AsFloat());
             Account.worked().changed(*std::exchange(mEditedDatum, std::nullopt));
+        }
         DatenAfterPost(d);
     };
     Daten.BeforeDelete = [this](TDataSet &d) {
@@ -175,7 +197,7 @@ void TDM::DatenCalcFields(TDataSet &dataSet) {
 }
 
 void TDM::DatenAfterPost(TDataSet &) {
-    emit allEntriesTotalComputed(DauerText(mAllEntries.total()));
+    emit totalChanged(mAllEntries.total());
     accountChanged();
 }
 
@@ -187,22 +209,26 @@ void TDM::releaseTotal() {
 }
 
 void TDM::accountChanged() {
-    QString text;
+    std::optional<double> balance;
     // The balance is an addition; a failure to read it must not stop the change of an entry.
     try {
         if (Account.kept())
-            text = u"Saldo: "_s + BalanceText(Account.balance());
+            balance = Account.balance();
     } catch (const EDatabaseError &) {
         // Without the tables (a file the program could not extend) there is no account; the
         // start said why.
+        bool present = true;
         try {
-            if (AccountSchema::present(ADOConnection1))
-                text = u"Saldo: nicht lesbar"_s;
+            present = AccountSchema::present(ADOConnection1);
         } catch (const EDatabaseError &) {
-            text = u"Saldo: nicht lesbar"_s;
+            // Not even that can be read: the tables may well be there.
+        }
+        if (present) {
+            emit balanceUnreadable();
+            return;
         }
     }
-    emit accountBalanceComputed(text);
+    emit balanceChanged(balance);
 }
 
 void TDM::AbrechnungCalcFields(TDataSet &dataSet) {
@@ -228,8 +254,7 @@ void TDM::AbrechnungCalcFields(TDataSet &dataSet) {
 }
 
 void TDM::KategorienAfterScroll(TDataSet &dataSet) {
-    emit categoryToggleCaptionChanged(
-        dataSet.FieldByName(u"Visible"_s)->AsBoolean() ? u"deaktivieren"_s : u"aktivieren"_s);
+    emit categoryVisibleChanged(dataSet.FieldByName(u"Visible"_s)->AsBoolean());
 }
 
 QString TDM::monthName(int month) {

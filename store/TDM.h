@@ -5,6 +5,7 @@
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
 #include "store/TEntryTotal.h"
+#include "store/TEntryWriter.h"
 #include "store/TQueryDataSet.h"
 #include "store/TTableDataSet.h"
 
@@ -46,6 +47,9 @@ public:
 
     // The working-time account; the hooks of Daten tell it which days changed.
     TWorkingTimeAccount Account;
+    // Every new entry is written here, whether through Daten or in a batch; it tells the
+    // total and the account.
+    TEntryWriter Entries;
     // Tells the pages the balance again, e.g. after its settings changed.
     void accountChanged();
 
@@ -78,11 +82,13 @@ private:
     std::optional<double> mEditedDatum; // the date an edited entry had before
 
 signals:
-    // The duration text of the total of all entries, after every change of Daten.
-    void allEntriesTotalComputed(const QString &text);
-    // "Saldo: +05:30" after every change of Daten or of the account; empty while no account
-    // is kept or the file has no account tables, "Saldo: nicht lesbar" when they fail.
-    void accountBalanceComputed(const QString &text);
-    // "deaktivieren" or "aktivieren" for the category on which Kategorien stands.
-    void categoryToggleCaptionChanged(const QString &caption);
+    // The total of all entries, a duration in days, after every change of Daten.
+    void totalChanged(double total);
+    // The balance of the working-time account after every change of Daten or of the account;
+    // none while no account is kept or the file has no account tables.
+    void balanceChanged(std::optional<double> balance);
+    // The account tables are there but cannot be read; no balance follows until they can.
+    void balanceUnreadable();
+    // Whether the category on which Kategorien stands is shown in the choosers.
+    void categoryVisibleChanged(bool visible);
 };

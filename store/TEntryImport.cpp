@@ -187,7 +187,8 @@ TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
         entry.von = minuteOfDay(*times[0]);
         entry.bis = minuteOfDay(*times[1]);
         entry.aufschlag = cell(record, u"aufschlag"_s).trimmed();
-        entry.kategorie = CsvFormat::fromTextField(cell(record, u"kategorie"_s)).trimmed();
+        // As exported: blanks and tabs belong to the name.
+        entry.kategorie = CsvFormat::fromTextField(cell(record, u"kategorie"_s));
         entry.bemerkungen = CsvFormat::fromTextField(cell(record, u"bemerkungen"_s));
         read.entries.push_back(entry);
     }
@@ -271,7 +272,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
     QHash<QString, Category> categories;
     execOrThrow(query, u"SELECT ID, Bezeichnung, Aufschlag FROM Kategorien ORDER BY ID"_s);
     while (query.next()) {
-        const QString name = query.value(1).toString().trimmed().toLower();
+        const QString name = query.value(1).toString().toLower();
         if (!categories.contains(name))
             categories.insert(name, {query.value(0).toInt(), query.value(2).toString()});
     }
@@ -292,7 +293,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         const QString name = entry.kategorie.toLower();
         if (!entry.kategorie.isEmpty()) {
             if (const auto found = categories.constFind(name); found != categories.cend()) {
-                row.kategorie = found->id;
+                row.entry.kategorie = found->id;
                 own = found->aufschlag;
                 categoryKey = found->id;
             } else {
@@ -331,17 +332,11 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
             listed.insert(name);
             preview.newCategories << row.newCategory;
         }
-        row.datum = entry.datum;
-        row.von = entry.von;
-        row.bis = entry.bis;
-        row.gesamt = fields.gesamt;
-        row.kw = fields.kw;
-        row.tag = fields.teile.Tag;
-        row.monat = fields.teile.Monat;
-        row.jahr = fields.teile.Jahr;
-        row.wochentag = fields.teile.Wochentag;
-        row.aufschlag = fields.aufschlag;
-        row.bemerkungen = entry.bemerkungen;
+        row.entry.datum = entry.datum;
+        row.entry.von = entry.von;
+        row.entry.bis = entry.bis;
+        row.entry.take(fields);
+        row.entry.bemerkungen = entry.bemerkungen;
         preview.rows.push_back(row);
     }
     std::sort(preview.refused.begin(), preview.refused.end(),
@@ -369,12 +364,15 @@ QString TEntryImport::Preview::text() const {
     return lines.join(u'\n');
 }
 
-void TEntryImport::write(TConnection &connection, const Preview &preview) {
+void TEntryImport::write(TEntryWriter &entries, const Preview &preview) {
+    TConnection &connection = entries.connection();
     if (connection.BeforeWrite)
         connection.BeforeWrite();
     QSqlDatabase db = connection.database();
     QSqlQuery query(db);
     execOrThrow(query, u"BEGIN IMMEDIATE"_s);
+    std::vector<TEntryWriter::Entry> rows;
+    std::vector<qint64> ids;
     try {
         QHash<QString, int> created;
         QSqlQuery category(db);
@@ -387,34 +385,17 @@ void TEntryImport::write(TConnection &connection, const Preview &preview) {
             created.insert(name.toLower(), category.lastInsertId().toInt());
         }
 
-        QSqlQuery insert(db);
-        if (!insert.prepare(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
-                            u"Wochentag, Aufschlag, Kategorie, Bemerkungen) "
-                            u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s))
-            throw EDatabaseError(u"Import: "_s + TConnection::errorText(insert.lastError()));
+        rows.reserve(preview.rows.size());
         for (const Row &row : preview.rows) {
-            const int kategorie = row.newCategory.isEmpty()
-                                      ? row.kategorie
-                                      : created.value(row.newCategory.toLower());
-            insert.bindValue(0, row.datum);
-            insert.bindValue(1, row.von);
-            insert.bindValue(2, row.bis);
-            insert.bindValue(3, row.gesamt);
-            insert.bindValue(4, row.kw);
-            insert.bindValue(5, row.tag);
-            insert.bindValue(6, row.monat);
-            insert.bindValue(7, row.jahr);
-            insert.bindValue(8, row.wochentag);
-            insert.bindValue(9, row.aufschlag);
-            insert.bindValue(10, kategorie ? QVariant(kategorie) : QVariant());
-            insert.bindValue(11,
-                             row.bemerkungen.isEmpty() ? QVariant() : QVariant(row.bemerkungen));
-            if (!insert.exec())
-                throw EDatabaseError(u"Import: "_s + TConnection::errorText(insert.lastError()));
+            rows.push_back(row.entry);
+            if (!row.newCategory.isEmpty())
+                rows.back().kategorie = created.value(row.newCategory.toLower());
         }
+        ids = entries.insert(rows, u"Import"_s);
         execOrThrow(query, u"COMMIT"_s);
     } catch (...) {
         query.exec(u"ROLLBACK"_s);
         throw;
     }
+    entries.written(ids, rows);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/SurchargeChoice.h"
+#include "store/TEntryWriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,12 +52,8 @@ public:
     static Read readTimewarrior(const QByteArray &data, TagMapping mapping);
 
     struct Row {
-        double datum = 0, von = 0, bis = 0, gesamt = 0;
-        int kw = 0, tag = 0, monat = 0, jahr = 0, wochentag = 0;
-        QString aufschlag;
-        int kategorie = 0;   // stored ID; 0 for none or a new one
-        QString newCategory; // a category created by the import
-        QString bemerkungen;
+        TEntryWriter::Entry entry; // its category 0 for none or a new one
+        QString newCategory;       // a category created by the import
     };
     struct Preview {
         std::vector<Row> rows; // what writing stores
@@ -70,6 +67,7 @@ public:
     // Throws EDatabaseError.
     static Preview preview(TConnection &connection, const Read &read, const SurchargeRules &rules);
     // After the connection's BeforeWrite (the daily copy), the new categories and the rows in
-    // one transaction: all or nothing. Throws EDatabaseError.
-    static void write(TConnection &connection, const Preview &preview);
+    // one transaction through the writer of the entries: all or nothing; the writer's owner
+    // hears of the rows once they are committed. Throws EDatabaseError.
+    static void write(TEntryWriter &entries, const Preview &preview);
 };

@@ -174,6 +174,18 @@ QString TSettings::userDataFolder() {
            u"/Stundix Light"_s;
 }
 
+QString TSettings::userSettingsFolder() {
+#ifdef Q_OS_WIN
+    // The registry holds the settings there; the folder an INI file of them would have.
+    return QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, u"Morvana-Net"_s,
+                               u"Stundix Light"_s)
+                         .fileName())
+        .absolutePath();
+#else
+    return QFileInfo(user()->fileName()).absolutePath();
+#endif
+}
+
 QString TSettings::dbPath() {
     const QVariant value = read(*machine(), u"DBPath"_s);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();

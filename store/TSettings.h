@@ -24,6 +24,9 @@ public:
     // The user's own data folder ("Stundix Light" in the desktop's data folder, e.g.
     // ~/.local/share/Stundix Light), without a trailing separator.
     static QString userDataFolder();
+    // The folder of the per-user settings file (e.g. ~/.config/Morvana-Net), where the
+    // program keeps its log; without a trailing separator.
+    static QString userSettingsFolder();
 
     static QString homePage();
     static QString contactMail();

@@ -384,12 +384,15 @@ void TSqlDataSet::insertRecord(Record &record) {
         markers << u"?"_s;
         values << record.values[field->index()];
     }
-    const QString sql = columns.isEmpty()
-                            ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quoted(mTable))
-                            : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
-                                  quoted(mTable), columns.join(u", "_s), markers.join(u", "_s));
-    const QSqlQuery query = execWrite(sql, values);
-    record.key = query.lastInsertId();
+    if (InsertRow) {
+        record.key = InsertRow(*this);
+    } else {
+        const QString sql = columns.isEmpty()
+                                ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quoted(mTable))
+                                : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                                      quoted(mTable), columns.join(u", "_s), markers.join(u", "_s));
+        record.key = execWrite(sql, values).lastInsertId();
+    }
     if (autoInc)
         record.values[autoInc->index()] = record.key.toInt();
 }

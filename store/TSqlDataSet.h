@@ -4,6 +4,8 @@
 
 #include <QVariantMap>
 
+#include <functional>
+
 #include <memory>
 
 class QSqlQuery;
@@ -21,6 +23,10 @@ public:
     TSqlDataSet(const QString &name, TConnection *connection, QObject *parent = nullptr);
 
     TConnection *Connection() const { return mConnection; }
+
+    // Writes the row being inserted (the current one) in place of the plain INSERT of its
+    // fields and returns its key; the row may be changed to what was written.
+    std::function<QVariant(TDataSet &)> InsertRow;
 
 protected:
     virtual QString statement() const = 0;

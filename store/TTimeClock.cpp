@@ -81,9 +81,11 @@ void TTimeClock::addTableIfMissing(TConnection &connection) {
     exec(query, createStatement());
 }
 
-std::optional<TTimeClock::Running> TTimeClock::running() const {
+std::optional<TTimeClock::Running> TTimeClock::running() {
     QSqlQuery query(mConnection.database());
-    return readRunning(query);
+    const std::optional<Running> entry = readRunning(query);
+    emit clockChanged(entry ? std::optional(dateTimeFromValue(entry->beginn)) : std::nullopt);
+    return entry;
 }
 
 void TTimeClock::start(const Running &entry) {
@@ -94,6 +96,7 @@ void TTimeClock::start(const Running &entry) {
          u"INSERT INTO Stempeluhr (ID, Beginn, Kategorie, Aufschlag) VALUES (1, ?, ?, ?)"_s,
          {entry.beginn, entry.kategorie ? QVariant(entry.kategorie) : QVariant(), entry.aufschlag});
     transaction.commit();
+    emit clockChanged(dateTimeFromValue(entry.beginn));
 }
 
 qint64 TTimeClock::finish(TDataSet &daten, const Running &expected, double ende) {
@@ -120,6 +123,7 @@ qint64 TTimeClock::finish(TDataSet &daten, const Running &expected, double ende)
         daten.Post();
         const qint64 id = daten.FieldByName(u"ID"_s)->AsInteger();
         transaction.commit();
+        emit clockChanged(std::nullopt);
         return id;
     } catch (...) {
         if (daten.state() == TDataSet::State::Insert)
@@ -130,18 +134,6 @@ qint64 TTimeClock::finish(TDataSet &daten, const Running &expected, double ende)
 
 double TTimeClock::toMinute(double moment) {
     return std::floor(moment * 1440 + 1e-6) / 1440;
-}
-
-QString TTimeClock::statusText(const Running &entry, double now) {
-    const QDateTime beginn = dateTimeFromValue(entry.beginn);
-    const double dauer = std::max(0.0, toMinute(now) - entry.beginn);
-    const int minutes = int(std::lround(dauer * 1440));
-    const QString since = std::floor(now) == std::floor(entry.beginn)
-                              ? beginn.toString(u"HH:mm"_s)
-                              : beginn.toString(u"dd.MM.yyyy HH:mm"_s);
-    return u"Läuft seit %1 (%2:%3)"_s.arg(since)
-        .arg(minutes / 60)
-        .arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
 QString TTimeClock::alreadyRunningText(const Running &entry) {

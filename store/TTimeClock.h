@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -10,7 +12,9 @@ class TDataSet;
 // Clocking in and out. The running entry lives in the one row of table Stempeluhr, so it
 // outlasts the program and every program on the file sees the same one; there is never more
 // than one. Date-time values as in TimeArithmetic, always to the whole minute.
-class TTimeClock {
+class TTimeClock : public QObject {
+    Q_OBJECT
+
 public:
     struct Running {
         double beginn = 0; // date and time of day of the start
@@ -18,7 +22,8 @@ public:
         QString aufschlag; // as chosen at the start
     };
 
-    explicit TTimeClock(TConnection &connection) : mConnection(connection) {}
+    explicit TTimeClock(TConnection &connection, QObject *parent = nullptr)
+        : QObject(parent), mConnection(connection) {}
 
     // The table as a new database gets it.
     static QString createStatement();
@@ -27,8 +32,8 @@ public:
     // Throws EDatabaseError.
     static void addTableIfMissing(TConnection &connection);
 
-    // The running entry, if any. Throws EDatabaseError.
-    std::optional<Running> running() const;
+    // The running entry, if any; tells its start. Throws EDatabaseError.
+    std::optional<Running> running();
 
     // Starts one. Throws EDatabaseError when one runs already (startedText in the message).
     void start(const Running &entry);
@@ -43,9 +48,12 @@ public:
 
     // The moment to the whole minute.
     static double toMinute(double moment);
-    // "Läuft seit 08:12 (1:23)"; the start's date is added when it is not today's.
-    static QString statusText(const Running &entry, double now);
     static QString alreadyRunningText(const Running &entry);
+
+signals:
+    // The start of the running entry, none while nothing runs: after every look at the table
+    // and every start and end of this clock.
+    void clockChanged(std::optional<QDateTime> start);
 
 private:
     TConnection &mConnection;

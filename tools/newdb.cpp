@@ -13,8 +13,14 @@ int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
     QTextStream err(stderr);
     const QStringList arguments = QCoreApplication::arguments();
+    const QString usage = u"Aufruf: stundix-newdb ORDNER  (legt ORDNER/sdx.mdb an)"_s;
+    // Asked for, the usage is an answer; otherwise it tells of a wrong call.
+    if (arguments.size() == 2 && (arguments[1] == u"--help"_s || arguments[1] == u"-h"_s)) {
+        QTextStream(stdout) << usage << Qt::endl;
+        return 0;
+    }
     if (arguments.size() != 2 || arguments[1].startsWith(u'-')) {
-        err << u"Aufruf: stundix-newdb ORDNER  (legt ORDNER/sdx.mdb an)"_s << Qt::endl;
+        err << usage << Qt::endl;
         return 2;
     }
     try {

@@ -1,5 +1,6 @@
 #include "views/BalanceLabel.h"
 
+#include "store/AccountBalance.h"
 #include "store/TDM.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -16,6 +17,14 @@ QLabel *addBalanceLabel(TPVOfficeButton &sumBar, TDM &dm) {
     label->setAccessibleName(u"Saldo des Arbeitszeitkontos"_s);
     layout->addStretch(1);
     layout->addWidget(label);
-    QObject::connect(&dm, &TDM::accountBalanceComputed, label, &QLabel::setText);
+    QObject::connect(&dm, &TDM::balanceChanged, label, [label](std::optional<double> balance) {
+        label->setText(balanceCaption(balance));
+    });
+    QObject::connect(&dm, &TDM::balanceUnreadable, label,
+                     [label] { label->setText(u"Saldo: nicht lesbar"_s); });
     return label;
+}
+
+QString balanceCaption(std::optional<double> balance) {
+    return balance ? u"Saldo: "_s + BalanceText(*balance) : QString();
 }

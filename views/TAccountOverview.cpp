@@ -137,17 +137,26 @@ void TAccountOverview::refresh() {
     const int year = mode == Jaehrlich ? 0 : wholeNumber(typed);
     TWorkingTimeAccount &konto = mDM.Account;
     std::vector<QVariantList> rows;
+    double target = 0;
+    double worked = 0;
+    double credit = 0;
     double differences = 0;
+    QString balance;
     for (const AccountPeriod &period : konto.periods(mode == Woechentlich ? AccountMode::Weeks
                                                      : mode == Monatlich  ? AccountMode::Months
                                                                           : AccountMode::Years,
                                                      year)) {
+        target += period.target;
+        worked += period.worked;
+        credit += period.credit;
         differences += period.difference();
+        balance = BalanceText(period.balance);
         rows.push_back({periodText(mode, period), DauerText(period.target),
                         DauerText(period.worked), DauerText(period.credit),
                         BalanceText(period.difference()), BalanceText(period.balance)});
     }
-    DifferenceTotal = BalanceText(differences);
+    Totals = {DauerText(target), DauerText(worked), DauerText(credit), BalanceText(differences),
+              balance};
     static const char16_t *const modes[] = {u"wöchentlich", u"monatlich", u"jährlich"};
     mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto (jährlich)"_s
                                : u"Arbeitszeitkonto %1 (%2)"_s.arg(QString::number(year),

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,7 +37,9 @@ public:
     QLabel *VacationLabel;          // "Resturlaub 2025: 12 Tage"
     TPVDBGrid *Grid;
     QLabel *BalanceLabel;
-    QString DifferenceTotal; // the differences of the rows shown, together
+    // Soll, Ist, Gutschrift and Differenz of the rows shown together, and the last Saldo (empty
+    // without rows), as texts.
+    std::array<QString, 5> Totals;
 
     // The rows shown: Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo as texts.
     TMemoryDataSet Konto;

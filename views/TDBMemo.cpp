@@ -4,9 +4,6 @@
 #include "store/TDataSet.h"
 #include "store/TDataSetModel.h"
 
-#include <QTextBlock>
-#include <QTextLayout>
-
 TDBMemo::TDBMemo(TDataSetModel *dataSource, const QString &fieldName, QWidget *parent)
     : QPlainTextEdit(parent), mDataSource(dataSource), mFieldName(fieldName) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -18,17 +15,8 @@ TDBMemo::TDBMemo(TDataSetModel *dataSource, const QString &fieldName, QWidget *p
     showCurrent();
 }
 
-int TDBMemo::lineCount() const {
-    int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        lines +=
-            block.layout() && block.layout()->lineCount() > 0 ? block.layout()->lineCount() : 1;
-    if (toPlainText().isEmpty())
-        return 0;
-    // A line break at the very end opens no line of its own.
-    if (lines > 1 && document()->lastBlock().text().isEmpty())
-        --lines;
-    return lines;
+double TDBMemo::wrapWidth() const {
+    return viewport()->width() - 2 * document()->documentMargin();
 }
 
 void TDBMemo::showCurrent() {

@@ -12,8 +12,8 @@ class TDBMemo : public QPlainTextEdit {
 public:
     TDBMemo(TDataSetModel *dataSource, const QString &fieldName, QWidget *parent = nullptr);
 
-    // Lines as shown, wrapped lines counted one by one; an empty last line does not count.
-    int lineCount() const;
+    // The width in pixels its lines wrap at: the viewport's less the document's margins.
+    double wrapWidth() const;
 
 private:
     void showCurrent();

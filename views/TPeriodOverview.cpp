@@ -3,6 +3,7 @@
 #include "store/EConvertError.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
+#include "store/ViewStatements.h"
 #include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TDBMemo.h"
@@ -118,7 +119,8 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     dm.Daten.setSortFields({u"Datum"_s, u"Von"_s});
     // The refresh sums Gesamt over every listed row; the rest is read as rows are shown.
     dm.Daten.setPrefetchFields({u"Gesamt"_s});
-    connect(&dm, &TDM::allEntriesTotalComputed, Label3, &QLabel::setText);
+    connect(&dm, &TDM::totalChanged, Label3,
+            [this](double total) { Label3->setText(DauerText(total)); });
     // A deleted entry leaves the list without a refresh; the column title must not count it.
     connect(&dm.Daten, &TDataSet::rowRemoved, this,
             [this] { setTotalTitle(*PVDBGrid1, u"GesBez"_s, DauerText(listedTotal())); });
@@ -179,40 +181,29 @@ void TPeriodOverview::ComboBox2Change() {
     PVOfficeButton13Click();
 }
 
-QStringList TPeriodOverview::statement() const {
-    QStringList lines{u"Select * from Daten"_s, u"Where"_s};
+ViewStatements::Statement TPeriodOverview::statement() const {
+    using ViewStatements::Period;
     const int category = ComboBox4->currentIndex();
-    if (category > 0)
-        lines << u"Kategorie=%1 and "_s.arg(wholeNumber(ComboBox5.value(category)));
+    const std::optional<int> id =
+        category > 0 ? std::optional(wholeNumber(ComboBox5.value(category))) : std::nullopt;
     switch (ComboBox2->currentIndex()) {
     case Tag:
-        lines << u"(datum>=start and datum<=ende)"_s;
-        break;
+        return ViewStatements::period(Period::Day, DateTimePicker3->date(), 0, 0, id);
     case Monat:
-        lines << u"Monat=%1 and Jahr=%2"_s.arg(ComboBox3->currentIndex() + 1)
-                     .arg(wholeNumber(Edit1->text()));
-        break;
+        return ViewStatements::period(Period::Month, {}, ComboBox3->currentIndex() + 1,
+                                      wholeNumber(Edit1->text()), id);
     default:
-        lines << u"Jahr=%1"_s.arg(wholeNumber(Edit1->text()));
-        break;
+        return ViewStatements::period(Period::Year, {}, 0, wholeNumber(Edit1->text()), id);
     }
-    return lines;
 }
 
 void TPeriodOverview::PVOfficeButton13Click() {
     if (refreshBlocked && refreshBlocked())
         return;
     TQueryDataSet &daten = mDM.Daten;
+    // A year that is no number leaves the page empty rather than on the rows before.
     daten.Close();
-    daten.SQL.clear();
-    daten.clearParameters();
-    daten.SQL = statement();
-    if (ComboBox2->currentIndex() == Tag) {
-        const double day = valueFromDate(DateTimePicker3->date());
-        daten.setParameter(u"start"_s, day);
-        daten.setParameter(u"ende"_s, day + 86399.0 / 86400);
-    }
-    daten.Open();
+    statement().open(daten);
     mLastRefresh = {ComboBox2->currentIndex(), DateTimePicker3->date(), ComboBox3->currentText(),
                     Edit1->text()};
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ViewStatements.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QWidget>
@@ -60,8 +62,8 @@ public:
     // Sets the day picker as the program does: no change handler runs.
     void setDay(QDate day);
 
-    // The statement lines of the current filters, as the refresh builds them.
-    QStringList statement() const;
+    // The statement of the current filters, as the refresh opens it. Throws EConvertError.
+    ViewStatements::Statement statement() const;
 
     // The filters the rows of Daten were last selected with, for what is printed over them.
     // Mode -1 before the first refresh.

@@ -2,6 +2,7 @@
 
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
+#include "store/ViewStatements.h"
 #include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TUpDown.h"
@@ -28,7 +29,7 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
 
     FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
     layout->addWidget(FilterBar);
-    QLabel *modeLabel = makeLabel(u"Abschluszeitraum:"_s, FilterBar, 8);
+    QLabel *modeLabel = makeLabel(u"Abschlusszeitraum:"_s, FilterBar, 8);
     ComboBox1 = makeChooser({u"Wöchentlich"_s, u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 118, 100);
     labelField(modeLabel, ComboBox1);
     PVOfficeButton11 =
@@ -90,44 +91,26 @@ void TSettlementOverview::ComboBox1Change() {
     PVOfficeButton11Click();
 }
 
-QStringList TSettlementOverview::statement() const {
+ViewStatements::Statement TSettlementOverview::statement() const {
+    using ViewStatements::Settlement;
     const int category = ComboBox6->currentIndex();
-    const bool byCategory = category > 0;
-    const auto id = [this, category] {
-        return wholeNumber(ComboBox7.value(category));
-    };
-    QStringList lines;
+    const std::optional<int> id =
+        category > 0 ? std::optional(wholeNumber(ComboBox7.value(category))) : std::nullopt;
     switch (ComboBox1->currentIndex()) {
     case Woechentlich:
-        lines << u"Select KW as AZeit, SUM(Gesamt) as ASum From Daten"_s
-              << u"Where Jahr=%1"_s.arg(wholeNumber(Edit2->text()));
-        if (byCategory)
-            lines << u"and Kategorie=%1"_s.arg(id());
-        lines << u"Group by KW"_s << u"Order by KW"_s;
-        break;
+        return ViewStatements::settlement(Settlement::Weekly, wholeNumber(Edit2->text()), id);
     case Monatlich:
-        lines << u"Select Monat as AZeit, SUM(Gesamt) as ASum From Daten"_s << u"where"_s;
-        if (byCategory)
-            lines << u"Kategorie=%1 and "_s.arg(id());
-        lines << u"Jahr=%1"_s.arg(wholeNumber(Edit2->text())) << u"Group by Monat"_s
-              << u"Order by Monat"_s;
-        break;
+        return ViewStatements::settlement(Settlement::Monthly, wholeNumber(Edit2->text()), id);
     default:
-        lines << u"Select Jahr as AZeit, SUM(Gesamt) as ASum From Daten"_s;
-        if (byCategory)
-            lines << u"Where Kategorie=%1"_s.arg(id());
-        lines << u"Group by Jahr"_s << u"Order by Jahr"_s;
-        break;
+        return ViewStatements::settlement(Settlement::Yearly, 0, id);
     }
-    return lines;
 }
 
 void TSettlementOverview::PVOfficeButton11Click() {
     TQueryDataSet &abrechnung = mDM.Abrechnung;
+    // A year that is no number leaves the page empty rather than on the rows before.
     abrechnung.Close();
-    abrechnung.SQL.clear();
-    abrechnung.SQL = statement();
-    abrechnung.Open();
+    statement().open(abrechnung);
     mLastRefresh = {ComboBox1->currentIndex(), Edit2->text(), ComboBox6->currentIndex(),
                     ComboBox6->currentText()};
 

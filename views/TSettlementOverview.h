@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ViewStatements.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -41,8 +43,8 @@ public:
     void ComboBox1Change();
     void applyModeRule();
 
-    // The statement lines of the current filters, as the refresh builds them.
-    QStringList statement() const;
+    // The statement of the current filters, as the refresh opens it. Throws EConvertError.
+    ViewStatements::Statement statement() const;
 
     // The filters the rows of Abrechnung were last selected with, for what is printed over
     // them. Mode and category -1 before the first refresh.

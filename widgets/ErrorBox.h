@@ -7,8 +7,14 @@
 
 // The general error box: an error no handler caught is shown with its text, and the program
 // goes on.
+// Lines of the text in parentheses (the database driver's own words) go behind the box's
+// details button.
 void showErrorBox(const QString &text);
 void showErrorBox(const std::exception_ptr &error);
+// A problem found on the way that must not stop what is being done (the daily copy's failure):
+// told in the error box that is open or opens next, below its text, so the user reads one
+// message; in a box of its own once the event loop runs when no other comes.
+void showErrorBoxLater(const QString &text);
 
 namespace ErrorBoxDetail {
 // Calls handler with the signal's arguments when it takes them, else without.

@@ -5,6 +5,7 @@
 #include "store/TField.h"
 #include "widgets/Gradient.h"
 #include "widgets/PVAccessibleFactory.h"
+#include "widgets/TitleWidth.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -870,6 +871,7 @@ void TPVDBGrid::deleteCurrent() {
         box.button(QMessageBox::Ok)->setText(u"OK"_s);
         box.button(QMessageBox::Cancel)->setText(u"Abbrechen"_s);
         box.setDefaultButton(QMessageBox::Ok);
+        fitWidthToTitle(box);
         if (box.exec() != QMessageBox::Ok)
             return;
     }

@@ -102,6 +102,8 @@ private slots:
     void olderFileAfterAFailedStart();
     void clockSetBackKeepsItRunning();
     void failedSaveKeepsItRunning();
+    void statusTexts_data();
+    void statusTexts();
 };
 
 void TestClockControl::clockInAndOutAcrossARestart() {
@@ -292,6 +294,31 @@ void TestClockControl::failedSaveKeepsItRunning() {
     program.link()->click();
     QCOMPARE(env.entries().size(), 1);
     QCOMPARE(env.entries()[0].bis, u"09:00"_s);
+}
+
+void TestClockControl::statusTexts_data() {
+    QTest::addColumn<QDateTime>("beginn");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("text");
+    const QDate day(2026, 3, 2);
+    QTest::newRow("just started") << QDateTime(day, QTime(8, 12)) << QDateTime(day, QTime(8, 12))
+                                  << u"Läuft seit 08:12 (0:00)"_s;
+    QTest::newRow("seconds dropped")
+        << QDateTime(day, QTime(8, 12)) << QDateTime(day, QTime(9, 35, 59))
+        << u"Läuft seit 08:12 (1:23)"_s;
+    QTest::newRow("since yesterday")
+        << QDateTime(day, QTime(22, 0)) << QDateTime(day.addDays(1), QTime(1, 5))
+        << u"Läuft seit 02.03.2026 22:00 (3:05)"_s;
+    QTest::newRow("more than a day")
+        << QDateTime(day, QTime(8, 0)) << QDateTime(day.addDays(2), QTime(9, 0))
+        << u"Läuft seit 02.03.2026 08:00 (49:00)"_s;
+}
+
+void TestClockControl::statusTexts() {
+    QFETCH(QDateTime, beginn);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, text);
+    QCOMPARE(TClockControl::statusText(beginn, now), text);
 }
 
 QTEST_MAIN(TestClockControl)

@@ -1,5 +1,6 @@
 #include "app/TApplication.h"
 #include "app/TCommandLine.h"
+#include "store/TSettings.h"
 
 #include <QProcess>
 #include <QTest>
@@ -72,6 +73,8 @@ void TestCommandLine::answersWithoutADisplay_data() {
 
     QTest::newRow("--help") << u"--help"_s << 0 << u"  -h, --help     Zeigt diese Hilfe an."_s;
     QTest::newRow("--help names the options in German") << u"-h"_s << 0 << u"Optionen:"_s;
+    QTest::newRow("--help names the user's data folder")
+        << u"--help"_s << 0 << TSettings::userDataFolder();
     QTest::newRow("--version") << u"--version"_s << 0 << u"Stundix Light 1.01"_s;
     QTest::newRow("unknown") << u"--x"_s << 2 << u"stundix-light: Unbekannte Option 'x'."_s;
 }

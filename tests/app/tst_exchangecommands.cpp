@@ -130,7 +130,7 @@ void TestExchangeCommands::settlementExportWritesWhatThePageShows() {
     p.savePath = p.files.filePath(u"abrechnung.csv"_s);
     QTest::mouseClick(p.form->TabSheet1->ExportButton, Qt::LeftButton);
     QCOMPARE(p.saved(), CsvExport::settlement(p.dm->Abrechnung));
-    QVERIFY(p.saved().contains(";12:00;12,00\r\n"));
+    QVERIFY(p.saved().contains(";12:00;\"12,00\"\r\n"));
 }
 
 // 3 March 2025 is a Monday: two days of eight hours against one entry of 9:30.
@@ -148,13 +148,14 @@ void TestExchangeCommands::accountExportWritesWhatThePageShows() {
     page.ModeBox->setCurrentIndex(TAccountOverview::Woechentlich);
     page.YearEdit->setText(u"1999"_s);
     page.refresh();
-    page.YearEdit->setText(u"2025"_s); // typed, not refreshed: the export applies it first
+    page.YearEdit->setText(u"2025"_s); // typed, not refreshed: exporting applies it first
     p.savePath = p.files.filePath(u"konto.csv"_s);
     QTest::mouseClick(page.ExportButton, Qt::LeftButton);
     const QByteArray file = p.saved();
     QVERIFY2(file.startsWith("\xEF\xBB\xBFZeitraum;Soll;Soll Stunden;Ist;Ist Stunden;"),
              file.constData());
-    QVERIFY2(file.contains(";16:00;16,00;09:30;9,50;00:00;0,00;-06:30;-6,50;-06:30;-6,50\r\n"),
+    QVERIFY2(file.contains(";16:00;\"16,00\";09:30;\"9,50\";00:00;\"0,00\";-06:30;\"-6,50\";"
+                           "-06:30;\"-6,50\"\r\n"),
              file.constData());
     QVERIFY2(p.suggested.endsWith(u"Arbeitszeitkonto 2025 (wöchentlich).csv"_s),
              qPrintable(p.suggested));

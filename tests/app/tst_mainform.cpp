@@ -25,6 +25,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,6 +117,8 @@ private slots:
     void databaseFolderCommand_data();
     void databaseFolderCommand();
     void infoWindowHoldsTheMainWindow();
+    void addressWithoutAProgramToOpenIt_data();
+    void addressWithoutAProgramToOpenIt();
     void centredBoxPosition();
     void helpOpensThePageOfTheView();
     void helpWithoutItsPagesSaysSo();
@@ -635,6 +640,53 @@ void TestMainForm::infoWindowHoldsTheMainWindow() {
     emit run.info.PVOfficeButton3->clicked();
     QVERIFY(!run.info.isVisible());
     QVERIFY(unblocked(&run.form));
+}
+
+void TestMainForm::addressWithoutAProgramToOpenIt_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("Homepage / Kontakt")
+        << u"Label29"_s << TSettings::homePage() << TSettings::homePage();
+    QTest::newRow("Info: homepage")
+        << u"Label2"_s << TSettings::homePage() << TSettings::homePage();
+    QTest::newRow("Info: mail") << u"Label3"_s << TSettings::contactMail()
+                                << u"mailto:"_s + TSettings::contactMail();
+}
+
+// Without a browser or a mail program the user gets the address to copy.
+void TestMainForm::addressWithoutAProgramToOpenIt() {
+    QFETCH(QString, link);
+    QFETCH(QString, address);
+    QFETCH(QString, url);
+    Environment env;
+    Run run;
+    run.start();
+    QStringList asked;
+    TMainForm::OpenUrl = [&asked](const QUrl &url) {
+        asked << url.toString();
+        return false;
+    };
+    const auto restore = qScopeGuard([] { TMainForm::OpenUrl = &QDesktopServices::openUrl; });
+    QString text;
+    Qt::TextInteractionFlags flags;
+    QTimer inspect;
+    connect(&inspect, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            flags = box->textInteractionFlags();
+            box->accept();
+        }
+    });
+    inspect.start(10);
+    TLinkLabel *label = link == u"Label29"_s  ? run.form.Panel1->Label29
+                        : link == u"Label2"_s ? run.info.Label2
+                                              : run.info.Label3;
+    emit label->clicked();
+    QCOMPARE(asked, QStringList{url});
+    QVERIFY2(text.endsWith(u"\n\n"_s + address), qPrintable(text));
+    QVERIFY(text.startsWith(u"Es ist kein"_s));
+    QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
 }
 
 void TestMainForm::centredBoxPosition() {

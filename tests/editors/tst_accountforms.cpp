@@ -7,6 +7,7 @@
 #include "editors/TAccountSettingsForm.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
+#include "views/BalanceLabel.h"
 #include "views/TAccountOverview.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
@@ -94,8 +95,8 @@ void TestAccountForms::settingsAreSavedThroughTheDialog() {
     f.setText(f.settings.TargetEdits[4], u"6:30"_s);
     QSignalSpy saved(&f.settings, &TAccountSettingsForm::saved);
     QString balance;
-    QObject::connect(&f.dm, &TDM::accountBalanceComputed,
-                     [&balance](const QString &text) { balance = text; });
+    QObject::connect(&f.dm, &TDM::balanceChanged,
+                     [&balance](std::optional<double> told) { balance = balanceCaption(told); });
     f.click(f.settings.SaveButton);
     QCOMPARE(saved.size(), 1);
     QVERIFY(!f.settings.isVisible());

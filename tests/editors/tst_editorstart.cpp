@@ -55,10 +55,10 @@ class TestEditorStart : public QObject {
     Q_OBJECT
 
 private slots:
-    void weekdaySurchargesApplyFromTheNextStart();
+    void weekdaySurchargesApplyOnceSaved();
 };
 
-void TestEditorStart::weekdaySurchargesApplyFromTheNextStart() {
+void TestEditorStart::weekdaySurchargesApplyOnceSaved() {
     const SettingsScopes settings;
     TempDatabase db;
     QVERIFY(TSettings::setDbPath(db.folder()));
@@ -74,7 +74,14 @@ void TestEditorStart::weekdaySurchargesApplyFromTheNextStart() {
         QTest::keyClicks(sunday, u"15,00"_s);
         QTest::mouseClick(first.wtaForm.PVOfficeButton1, Qt::LeftButton);
         QCOMPARE(db.value(u"SELECT WT0 FROM Aufschlaege"_s).toString(), u"15,00"_s);
-        QCOMPARE(first.newEntrySurcharge(), u"25,00"_s);
+        QCOMPARE(first.newEntrySurcharge(), u"15,00"_s);
+
+        // Cancelled changes do not apply.
+        first.mainForm.openSurcharges();
+        sunday->selectAll();
+        QTest::keyClicks(sunday, u"99,00"_s);
+        QTest::mouseClick(first.wtaForm.PVOfficeButton88, Qt::LeftButton);
+        QCOMPARE(first.newEntrySurcharge(), u"15,00"_s);
         first.mainForm.close();
     }
     Run next;

@@ -6,6 +6,7 @@
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
+#include <QLabel>
 #include <QDateEdit>
 #include <QToolButton>
 
@@ -65,6 +66,14 @@ void TestMasterData::newCategory() {
     QVERIFY(blockedBy(back, &f.form8));
     QVERIFY(blockedBy(&f.mainWindow, &f.form8));
     QVERIFY(waitForActiveWindow(&f.form8));
+    // The hint under the surcharge, whole, between the field and the buttons.
+    QLabel &hint = *f.form8.Label2;
+    QCOMPARE(hint.text().replace(QChar(0xA0), u' '),
+             u"leer = Aufschlag des Wochentags, 0 = kein Aufschlag"_s);
+    QVERIFY(hint.isVisible());
+    QVERIFY(hint.geometry().top() >= f.form8.DBEdit2->geometry().bottom());
+    QVERIFY(hint.geometry().bottom() < f.form8.PVOfficeButton1->geometry().top());
+    QVERIFY(hint.heightForWidth(hint.width()) <= hint.height());
     QTest::keyClicks(f.form8.DBEdit1, u"Messe"_s);
     QTest::keyClicks(f.form8.DBEdit2, u"10,00"_s);
     QTest::mouseClick(f.form8.PVOfficeButton1, Qt::LeftButton);

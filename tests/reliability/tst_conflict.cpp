@@ -62,7 +62,10 @@ void TestConflict::rowChangedOrDeletedByAnother() {
         ModalWatcher watcher;
         f.form.PVOfficeButton1Click();
         QCOMPARE(watcher.texts.size(), 1);
-        QVERIFY2(watcher.texts[0].startsWith(conflictText), qPrintable(watcher.texts[0]));
+        // The entry's fate first, then why.
+        QVERIFY2(watcher.texts[0].startsWith(u"Der Eintrag wurde nicht gespeichert.\n\n"_s +
+                                             conflictText),
+                 qPrintable(watcher.texts[0]));
         QVERIFY(f.form.isVisible());
         QCOMPARE(f.field(u"Bemerkungen"_s), u"mein"_s); // the typing is kept
         QCOMPARE(stored(), theirs);                     // and theirs is not overwritten

@@ -122,10 +122,21 @@ void TestFaults::writesFailWithAMessage() {
         ModalWatcher watcher;
         editor.PVOfficeButton1Click();
         QCoreApplication::processEvents();
-        // The daily copy cannot be made either; that is reported once, after the save's box.
-        const QStringList texts = withoutBackupReport(watcher.texts);
+        // One message, the entry's fate first, in German; the daily copy that failed as well
+        // (once a run) is told in the same box, below.
+        const QStringList texts = watcher.texts;
         QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(u"Der Eintrag wurde nicht gespeichert."_s),
+                 qPrintable(texts[0]));
         QVERIFY2(texts[0].contains(message), qPrintable(texts[0]));
+        QVERIFY2(!texts[0].contains(u"trotzdem gespeichert"_s), qPrintable(texts[0]));
+        if (newEntry && fault == u"full"_s)
+            QVERIFY2(
+                texts[0].contains(u"Die tägliche Sicherung der Datenbank ist fehlgeschlagen"_s),
+                qPrintable(texts[0]));
+        QVERIFY2(!texts[0].contains(u"(disk"_s) && !texts[0].contains(u"(attempt"_s) &&
+                     !texts[0].contains(u"(unable"_s),
+                 qPrintable(texts[0]));
         QVERIFY(editor.isVisible());
         QCOMPARE(run.dm.Daten.FieldByName(u"Bemerkungen"_s)->AsString(), u"getippt"_s);
         editor.PVOfficeButton88Click();

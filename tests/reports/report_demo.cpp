@@ -1,6 +1,7 @@
-// Prints the three reports with a month of made-up entries into PDF files, to judge the look
+// Prints the four reports with a month of made-up entries into PDF files, to judge the look
 // by eye: report-demo <folder>.
 
+#include "reports/TAccountReport.h"
 #include "reports/TPRNForm.h"
 #include "store/TimeArithmetic.h"
 
@@ -71,6 +72,18 @@ SettlementReportData weeks() {
     return data;
 }
 
+AccountReportData months() {
+    AccountReportData data;
+    data.title = u"Arbeitszeitkonto 2026 (monatlich)"_s;
+    data.subtitle = u"Resturlaub 2026: 22 Tage"_s;
+    data.printedAt = QDateTime(QDate(2026, 4, 1), QTime(9, 15, 42));
+    data.rows = {{u"Januar 2026"_s, u"160:00"_s, u"162:30"_s, u"00:00"_s, u"02:30"_s, u"02:30"_s},
+                 {u"Februar 2026"_s, u"160:00"_s, u"118:00"_s, u"40:00"_s, u"-02:00"_s, u"00:30"_s},
+                 {u"März 2026"_s, u"176:00"_s, u"181:15"_s, u"00:00"_s, u"05:15"_s, u"05:45"_s}};
+    data.sum = {u"496:00"_s, u"461:45"_s, u"40:00"_s, u"05:45"_s, u"05:45"_s};
+    return data;
+}
+
 template<typename Report, typename Data>
 void write(const Report &report, const Data &data, const QString &file) {
     QPdfWriter writer(file);
@@ -88,5 +101,6 @@ int main(int argc, char **argv) {
     write(PRNForm.QuickRep3, period, folder.filePath(u"QuickRep3.pdf"_s));
     write(PRNForm.QuickRep1, period, folder.filePath(u"QuickRep1.pdf"_s));
     write(PRNForm.QuickRep2, weeks(), folder.filePath(u"QuickRep2.pdf"_s));
+    write(TAccountReport(), months(), folder.filePath(u"Arbeitszeitkonto.pdf"_s));
     return 0;
 }

@@ -1,17 +1,11 @@
-#include "../FixedClock.h"
-#include "../TempDatabase.h"
 #include "PdfText.h"
-#include "reports/TAccountPrint.h"
-#include "reports/TPrintCommands.h"
-#include "reports/TPRNForm.h"
-#include "store/TDM.h"
-#include "views/TAccountOverview.h"
-#include "views/TPeriodOverview.h"
-#include "views/TSettlementOverview.h"
+#include "reports/TAccountReport.h"
+#include "reports/TReportPagination.h"
+#include "reports/TSettlementReport.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPrinter>
+#include <QLocale>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,63 +14,127 @@ class TestAccountReport : public QObject {
     Q_OBJECT
 
 private slots:
-    void printsThePageAsShown();
+    void initTestCase();
+    void summeLineHoldsTheTotals_data();
+    void summeLineHoldsTheTotals();
+    void subtitleKeepsClearOfTheTable();
 };
 
-// Three months of 2025 in Bavaria from the first day, with a week of vacation in February.
-void TestAccountReport::printsThePageAsShown() {
-    TempDatabase db;
-    TDM dm{fixedClock(QDateTime(QDate(2025, 3, 31), QTime(12, 0)))};
-    dm.connectTo(db.folder());
-    AccountSettings settings = dm.Account.settings();
-    settings.firstDay = QDate(2025, 1, 1);
-    settings.state = u"BY"_s;
-    dm.Account.store(settings);
-    dm.Account.addDayOff({0, QDate(2025, 2, 10), QDate(2025, 2, 14), DayOffKind::Urlaub});
-    TAccountOverview page(dm);
-    page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
-    page.YearEdit->setText(u"2025"_s);
-    page.refresh();
+namespace {
 
-    TPRNForm prnForm;
-    TPeriodOverview period(dm);
-    TSettlementOverview settlement(dm);
-    TPrintCommands commands(dm, prnForm, period, settlement);
-    TAccountPrint print(page, commands);
-    const AccountReportData data = print.data();
-    QCOMPARE(data.title, u"Arbeitszeitkonto 2025 (monatlich)"_s);
-    QCOMPARE(data.subtitle, u"Resturlaub 2025: 25 Tage"_s);
-    QCOMPARE(data.rows.size(), size_t(3));
-    QCOMPARE(data.rows[1][0], u"Februar 2025"_s);
-    QCOMPARE(data.rows[1][3], u"40:00"_s);
-    // January 168, February 160 less 40 credited, March 168 hours not worked.
-    QCOMPARE(data.rows[2][5], u"-456:00"_s);
-    QCOMPARE(data.sum, u"-456:00"_s);
+constexpr double margin = 10;
+constexpr double tolerance = 0.5;
+
+// Two months; the totals are made up so that each appears once on the paper.
+AccountReportData sample() {
+    AccountReportData data;
+    data.title = u"Arbeitszeitkonto 2026 (monatlich)"_s;
+    data.subtitle = u"Resturlaub 2026: 22 Tage"_s;
+    data.printedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 15, 42));
+    data.rows = {
+        {u"Januar 2026"_s, u"160:00"_s, u"162:30"_s, u"00:00"_s, u"02:30"_s, u"02:30"_s},
+        {u"Februar 2026"_s, u"152:00"_s, u"110:00"_s, u"40:00"_s, u"-02:00"_s, u"00:30"_s}};
+    data.sum = {u"312:00"_s, u"272:30"_s, u"40:01"_s, u"00:31"_s, u"00:32"_s};
+    return data;
+}
+
+bool printed(const AccountReportData &data, const QTemporaryDir &dir, PdfText::Page *page,
+             QString *error) {
+    const QString file = dir.filePath(u"konto.pdf"_s);
+    {
+        QPdfWriter writer(file);
+        const TAccountReport report;
+        writer.setPageLayout(report.pageLayout());
+        if (!report.paint(writer, data)) {
+            *error = u"not painted"_s;
+            return false;
+        }
+    }
+    std::vector<PdfText::Page> pages;
+    if (!PdfText::read(file, &pages, error))
+        return false;
+    if (pages.size() != 1) {
+        *error = u"%1 pages"_s.arg(pages.size());
+        return false;
+    }
+    *page = pages[0];
+    return true;
+}
+
+QRectF only(const PdfText::Page &page, const QString &text) {
+    const std::vector<QRectF> found = page.find(text);
+    return found.size() == 1 ? found[0] : QRectF();
+}
+
+} // namespace
+
+void TestAccountReport::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void TestAccountReport::summeLineHoldsTheTotals_data() {
+    QTest::addColumn<int>("column"); // 1 Soll … 5 Saldo
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("value"); // of the first row
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("Soll") << 1 << u"Soll"_s << u"160:00"_s << u"312:00"_s;
+    QTest::newRow("Ist") << 2 << u"Ist"_s << u"162:30"_s << u"272:30"_s;
+    QTest::newRow("Gutschrift") << 3 << u"Gutschrift"_s << u"00:00"_s << u"40:01"_s;
+    QTest::newRow("Differenz") << 4 << u"Differenz"_s << u"02:30"_s << u"00:31"_s;
+    QTest::newRow("Saldo") << 5 << u"Saldo"_s << u"02:30"_s << u"00:32"_s;
+}
+
+// Each total stands on the line of "Summe:", right-aligned under its column's numbers, and the
+// column's caption right-aligned above them.
+void TestAccountReport::summeLineHoldsTheTotals() {
+    QFETCH(int, column);
+    QFETCH(QString, caption);
+    QFETCH(QString, value);
+    QFETCH(QString, total);
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"konto.pdf"_s);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageLayout(print.report.pageLayout());
-    QVERIFY(print.report.print(printer, data));
-    std::vector<PdfText::Page> pages;
+    PdfText::Page page;
     QString error;
-    QVERIFY2(PdfText::read(file, &pages, &error), qPrintable(error));
-    QCOMPARE(pages.size(), size_t(1));
-    const PdfText::Page &sheet = pages[0];
-    for (const QString &phrase :
-         {u"Arbeitszeitkonto 2025 (monatlich)"_s, u"Resturlaub 2025: 25 Tage"_s, u"Zeitraum"_s,
-          u"Soll"_s, u"Ist"_s, u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s, u"Februar 2025"_s,
-          u"Summe:"_s})
-        QVERIFY2(!sheet.find(phrase).empty(), qPrintable(phrase));
-    // Each value stands right-aligned in its column, inside the 10 mm margin of the paper.
-    const std::vector<QRectF> balance = sheet.find(u"-456:00"_s);
-    QCOMPARE(balance.size(), size_t(2)); // the last balance and the differences together
-    for (const QRectF &box : balance)
-        QVERIFY2(box.right() < 10 + 188.7, qPrintable(QString::number(box.right())));
-    QVERIFY(std::any_of(balance.begin(), balance.end(),
-                        [](const QRectF &box) { return box.left() > 10 + 168.0; }));
+    QVERIFY2(printed(sample(), dir, &page, &error), qPrintable(error));
+    const QRectF summe = only(page, u"Summe:"_s);
+    const QRectF january = only(page, u"Januar 2026"_s);
+    QVERIFY(!summe.isNull() && !january.isNull());
+
+    const QRectF sum = only(page, total);
+    QVERIFY2(!sum.isNull(), qPrintable(total));
+    QVERIFY2(std::abs(sum.top() - summe.top()) < tolerance, qPrintable(QString::number(sum.top())));
+    // The value of that column in the first row: the one on January's line, in column order.
+    std::vector<QRectF> values = page.find(value);
+    std::erase_if(
+        values, [&](const QRectF &box) { return std::abs(box.top() - january.top()) > tolerance; });
+    std::sort(values.begin(), values.end(),
+              [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+    const int sameBefore = column == 5 ? 1 : 0; // 02:30 stands in Differenz and Saldo
+    QVERIFY(int(values.size()) > sameBefore);
+    const QRectF cell = values[size_t(sameBefore)];
+    QVERIFY2(std::abs(sum.right() - cell.right()) < tolerance,
+             qPrintable(u"%1 %2"_s.arg(sum.right()).arg(cell.right())));
+    const QRectF head = only(page, caption);
+    QVERIFY2(!head.isNull(), qPrintable(caption));
+    QVERIFY2(std::abs(head.right() - cell.right()) < tolerance,
+             qPrintable(u"%1 %2"_s.arg(head.right()).arg(cell.right())));
+    QVERIFY(head.left() > cell.left() - 20);
+}
+
+// The second title line ends above the column header's frame, with room to spare.
+void TestAccountReport::subtitleKeepsClearOfTheTable() {
+    QTemporaryDir dir;
+    PdfText::Page page;
+    QString error;
+    QVERIFY2(printed(sample(), dir, &page, &error), qPrintable(error));
+    const QRectF subtitle = only(page, u"Resturlaub 2026: 22 Tage"_s);
+    QVERIFY(!subtitle.isNull());
+    const double headerTop =
+        margin + TReportPagination::pageHeaderHeight + TSettlementReport::titleHeight;
+    QVERIFY2(subtitle.bottom() < headerTop - 0.5,
+             qPrintable(u"%1 %2"_s.arg(subtitle.bottom()).arg(headerTop)));
+    QVERIFY(subtitle.top() > only(page, u"Arbeitszeitkonto 2026 (monatlich)"_s).bottom());
 }
 
 QTEST_MAIN(TestAccountReport)

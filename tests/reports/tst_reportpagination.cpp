@@ -138,9 +138,9 @@ void TestReportPagination::bandPositions_data() {
     QTest::newRow("period column header")
         << period << 0 << 2 << Kind::ColumnHeader << 21.16 << 7.14;
     QTest::newRow("period first row") << period << 0 << 3 << Kind::Detail << 28.30 << detail;
-    QTest::newRow("settlement title") << settlement << 0 << 1 << Kind::Title << 10.58 << 15.61;
+    QTest::newRow("settlement title") << settlement << 0 << 1 << Kind::Title << 10.58 << 17.5;
     QTest::newRow("settlement column header")
-        << settlement << 0 << 2 << Kind::ColumnHeader << 26.19 << 7.14;
+        << settlement << 0 << 2 << Kind::ColumnHeader << 28.08 << 7.14;
     QTest::newRow("column header of page two")
         << period << 1 << 1 << Kind::ColumnHeader << 10.58 << 7.14;
     QTest::newRow("first row of page two") << period << 1 << 2 << Kind::Detail << 17.72 << detail;

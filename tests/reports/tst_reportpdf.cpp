@@ -134,14 +134,14 @@ void TestReportPdf::elementPositions_data() {
     QTest::addColumn<double>("x");   // from the left edge of the printable area
     QTest::addColumn<double>("top"); // from the top of the printable area
 
-    // Band tops: page header 10.58, title 10.58 (settlement 15.61), column header 7.14,
+    // Band tops: page header 10.58, title 10.58 (settlement 17.5), column header 7.14,
     // detail 5.82; the footer sits on the foot of the page.
     const double periodHeader = 10.58 + 10.58;
     const double periodDetail = periodHeader + 7.14;
     const double periodSummary = periodDetail + 5.82;
     const double portraitFooter = 277.0 - 10.58;
     const double landscapeFooter = 190.0 - 10.58;
-    const double settlementHeader = 10.58 + 15.61;
+    const double settlementHeader = 10.58 + 17.5;
     const double settlementDetail = settlementHeader + 7.14;
 
     struct Element {
@@ -285,7 +285,7 @@ void TestReportPdf::longListRepeatsHeadersAndFooters() {
 
         const std::vector<QRectF> header = page.find(caption);
         QCOMPARE(header.size(), std::size_t(1));
-        const double headerTop = margin + 10.58 + (first ? (settlementRows ? 15.61 : 10.58) : 0);
+        const double headerTop = margin + 10.58 + (first ? (settlementRows ? 17.5 : 10.58) : 0);
         QVERIFY2(std::abs(header[0].top() - (headerTop + 2.1)) <= tolerance, qPrintable(where));
         QCOMPARE(page.find(title).size(), std::size_t(first ? 1 : 0));
         QCOMPARE(page.find(u"Summe:"_s).size(), std::size_t(last ? 1 : 0));
@@ -488,7 +488,7 @@ void TestReportPdf::linesAndFill_data() {
     QTest::newRow("QuickRep1") << u"QuickRep1"_s
                                << QList<double>{29.8, 53.0, 76.3, 103.8, 161.0, 252.0} << 277.0
                                << 21.16;
-    QTest::newRow("QuickRep2") << u"QuickRep2"_s << QList<double>{116.5} << 190.0 << 26.19;
+    QTest::newRow("QuickRep2") << u"QuickRep2"_s << QList<double>{116.5} << 190.0 << 28.08;
 }
 
 // On paper at 10 pixels per millimetre: separators through column header and detail rows,

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <vector>
 
-// A CSV file as LibreOffice Calc reads it on a double-click in a German setting (";", UTF-8,
-// German number formats): converted headless to a flat spreadsheet file and read back cell by
-// cell.
+// A CSV file as LibreOffice Calc reads it in a German setting (UTF-8, German number formats)
+// with the separators of an import filter: converted headless to a flat spreadsheet file and
+// read back cell by cell.
 struct SpreadsheetCell {
     QString type;    // office:value-type: "string", "float", "date", "time", … or empty
     QString value;   // office:value, date-value or time-value
@@ -23,8 +23,14 @@ struct SpreadsheetCell {
 
 using SpreadsheetRows = std::vector<std::vector<SpreadsheetCell>>;
 
+// Filter options: separators (44 ",", 59 ";", 9 tab), '"' as text delimiter, UTF-8, from line 1,
+// standard columns, German locale. A double-click in a German Calc takes all three separators.
+inline const QString calcGermanDefaults = QStringLiteral("CSV:44/59/9,34,76,1,,1031");
+inline const QString calcSemicolonOnly = QStringLiteral("CSV:59,34,76,1,,1031");
+
 // Empty with *error set when LibreOffice is missing or fails.
-inline SpreadsheetRows readWithCalc(const QByteArray &csv, QString *error) {
+inline SpreadsheetRows readWithCalc(const QByteArray &csv, QString *error,
+                                    const QString &filter = calcSemicolonOnly) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     if (program.isEmpty()) {
         *error = QStringLiteral("libreoffice is not installed");
@@ -41,10 +47,8 @@ inline SpreadsheetRows readWithCalc(const QByteArray &csv, QString *error) {
     calc.start(program,
                {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("p")),
                 QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                QStringLiteral("fods"),
-                // ";" as separator, '"' as text delimiter, UTF-8, from line 1, German locale.
-                QStringLiteral("--infilter=CSV:59,34,76,1,,1031"), QStringLiteral("--outdir"),
-                dir.path(), csvPath});
+                QStringLiteral("fods"), QStringLiteral("--infilter=") + filter,
+                QStringLiteral("--outdir"), dir.path(), csvPath});
     if (!calc.waitForFinished(180000) || calc.exitCode() != 0) {
         *error = QStringLiteral("libreoffice failed: ") + QString::fromLocal8Bit(calc.readAll());
         calc.kill();

@@ -1,5 +1,6 @@
 #include "../TempDataModule.h"
 #include "../TimeUnits.h"
+#include "store/AccountBalance.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -31,8 +32,9 @@ struct Fixture : TempDataModule {
     QString balance;
 
     Fixture() : TempDataModule(fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))) {
-        QObject::connect(&dm, &TDM::accountBalanceComputed,
-                         [this](const QString &text) { balance = text; });
+        QObject::connect(&dm, &TDM::balanceChanged, [this](std::optional<double> told) {
+            balance = told ? BalanceText(*told) : QString();
+        });
         dm.Daten.Open();
     }
 };
@@ -142,11 +144,11 @@ void TestArbeitszeitkonto::balanceTextAfterEveryChange() {
     settings.firstDay = QDate(2025, 3, 3);
     f.dm.Account.store(settings);
     f.dm.accountChanged();
-    QCOMPARE(f.balance, u"Saldo: -24:00"_s);
+    QCOMPARE(f.balance, u"-24:00"_s);
     addEntry(f.dm, QDate(2025, 3, 4), 7 * hour, 17.5 * hour);
-    QCOMPARE(f.balance, u"Saldo: -13:30"_s);
+    QCOMPARE(f.balance, u"-13:30"_s);
     f.dm.Daten.Delete();
-    QCOMPARE(f.balance, u"Saldo: -24:00"_s);
+    QCOMPARE(f.balance, u"-24:00"_s);
 }
 
 void TestArbeitszeitkonto::daysOffAreStoredAndRemoved() {
@@ -171,7 +173,7 @@ void TestArbeitszeitkonto::withoutTheTablesNoBalance() {
     QVERIFY(
         f.db.exec(u"UPDATE Arbeitszeitkonto SET Beginn = ?"_s, {valueFromDate(QDate(2025, 3, 3))}));
     f.dm.accountChanged();
-    QCOMPARE(f.balance, u"Saldo: -24:00"_s);
+    QCOMPARE(f.balance, u"-24:00"_s);
     QVERIFY(f.db.exec(u"DROP TABLE Sollzeiten"_s));
     f.dm.accountChanged();
     QCOMPARE(f.balance, QString());

@@ -88,9 +88,12 @@ private slots:
     void hoursTexts_data();
     void hoursTexts();
     void periodFileAsWritten();
+    void calcShowsEveryCellAsMeant_data();
     void calcShowsEveryCellAsMeant();
     void settlementAsCalcReadsIt();
     void periodExportImportsAsTheSameEntries();
+    void categoryNamesComeBackExactly_data();
+    void categoryNamesComeBackExactly();
 };
 
 void TestCsvExport::hoursTexts_data() {
@@ -119,15 +122,23 @@ void TestCsvExport::periodFileAsWritten() {
     const QByteArray file = CsvExport::period(f.dm.Daten);
     QCOMPARE(file, QByteArray("\xEF\xBB\xBF"
                               "Datum;Von;Bis;Aufschlag;Kategorie;Dauer;Stunden;Bemerkungen\r\n"
-                              "02.03.2026;08:00;16:30;0,00;\"Team; \"\"A\"\"\";08:30;8,50;"
+                              "02.03.2026;08:00;16:30;\"0,00\";\"Team; \"\"A\"\"\";08:30;\"8,50\";"
                               "\"a\r\n\"\"b\"\"; =c\"\r\n"));
 }
 
+void TestCsvExport::calcShowsEveryCellAsMeant_data() {
+    QTest::addColumn<QString>("filter");
+    // What a double-click opens with in a German Calc, and ";" chosen alone.
+    QTest::newRow("German defaults: comma, semicolon, tab") << calcGermanDefaults;
+    QTest::newRow("semicolon alone") << calcSemicolonOnly;
+}
+
 void TestCsvExport::calcShowsEveryCellAsMeant() {
+    QFETCH(QString, filter);
     Fixture f;
     f.addHostileEntries();
     QString error;
-    const SpreadsheetRows rows = readWithCalc(CsvExport::period(f.dm.Daten), &error);
+    const SpreadsheetRows rows = readWithCalc(CsvExport::period(f.dm.Daten), &error, filter);
     QVERIFY2(!rows.empty(), qPrintable(error));
     QCOMPARE(rows.size(), size_t(hostileRemarks.size() + 2));
     QStringList header;
@@ -183,9 +194,9 @@ void TestCsvExport::settlementAsCalcReadsIt() {
                            u"where Jahr=2026"_s, u"Group by Monat"_s, u"Order by Monat"_s};
     f.dm.Abrechnung.Open();
     const QByteArray file = CsvExport::settlement(f.dm.Abrechnung);
-    QCOMPARE(file, QByteArray("\xEF\xBB\xBFZeitraum;Dauer;Stunden\r\nMärz;86:11;86,18\r\n"));
+    QCOMPARE(file, QByteArray("\xEF\xBB\xBFZeitraum;Dauer;Stunden\r\nMärz;86:11;\"86,18\"\r\n"));
     QString error;
-    const SpreadsheetRows rows = readWithCalc(file, &error);
+    const SpreadsheetRows rows = readWithCalc(file, &error, calcGermanDefaults);
     QVERIFY2(!rows.empty(), qPrintable(error));
     QCOMPARE(rows.size(), size_t(2));
     QCOMPARE(rows[1][0].text, u"März"_s);
@@ -208,8 +219,57 @@ void TestCsvExport::periodExportImportsAsTheSameEntries() {
         TEntryImport::preview(connection, TEntryImport::readCsv(file), {wochentage, {}, {}});
     QVERIFY2(preview.refused.empty(), qPrintable(preview.text()));
     QCOMPARE(preview.newCategories, QStringList({u"Büro"_s, u"=Nacht"_s, u"Team; \"A\""_s}));
-    TEntryImport::write(connection, preview);
+    TEntryWriter entries(connection);
+    TEntryImport::write(entries, preview);
     QCOMPARE(Fixture::entries(other), Fixture::entries(f.db));
+}
+
+void TestCsvExport::categoryNamesComeBackExactly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("leading tab") << u"\tEingerückt"_s;
+    QTest::newRow("leading blank") << u" Vorn"_s;
+    QTest::newRow("trailing blank") << u"Hinten "_s;
+    QTest::newRow("formula guarded") << u"=Spät"_s;
+    QTest::newRow("apostrophe of its own") << u"'Zitat"_s;
+}
+
+// Exported and imported twice: the category comes back under its own name, once.
+void TestCsvExport::categoryNamesComeBackExactly() {
+    QFETCH(QString, name);
+    Fixture f;
+    QVERIFY(f.db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) "
+                      u"VALUES (9, ?, '', 1)"_s,
+                      {name}));
+    f.dm.Kategorien.Refresh(); // the name the export looks up
+    f.add(QDate(2026, 3, 2), QTime(8, 0), QTime(9, 0), u"0,00"_s, 9, QString());
+    f.dm.Daten.Open();
+    const QByteArray file = CsvExport::period(f.dm.Daten);
+
+    TempDatabase other;
+    TConnection connection;
+    connection.Open(other.file());
+    std::array<QString, 8> wochentage;
+    wochentage.fill(u"0,00"_s);
+    const auto preview = [&] {
+        return TEntryImport::preview(connection, TEntryImport::readCsv(file), {wochentage, {}, {}});
+    };
+    const TEntryImport::Preview first = preview();
+    QCOMPARE(first.newCategories, QStringList{name});
+    TEntryWriter entries(connection);
+    TEntryImport::write(entries, first);
+    const TEntryImport::Preview second = preview();
+    QCOMPARE(second.newCategories, QStringList());
+    QCOMPARE(second.rows.size(), size_t(0));
+    QCOMPARE(second.duplicates, 1);
+    QCOMPARE(other.value(u"SELECT group_concat(Bezeichnung, '|') FROM Kategorien"_s).toString(),
+             name);
+    // Into the file it came from: nothing new.
+    TConnection same;
+    same.Open(f.db.file());
+    const TEntryImport::Preview back =
+        TEntryImport::preview(same, TEntryImport::readCsv(file), {wochentage, {}, {}});
+    QCOMPARE(back.newCategories, QStringList());
+    QCOMPARE(back.duplicates, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)

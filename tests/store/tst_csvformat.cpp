@@ -35,6 +35,10 @@ void TestCsvFormat::fields_data() {
     QTest::newRow("formula with separator")
         << u"=HYPERLINK(\"x\";\"y\")"_s << u"\"=HYPERLINK(\"\"x\"\";\"\"y\"\")\""_s
         << u"\"'=HYPERLINK(\"\"x\"\";\"\"y\"\")\""_s;
+    // Calc's German default import splits at commas and tabs too.
+    QTest::newRow("decimal comma") << u"0,00"_s << u"\"0,00\""_s << u"\"0,00\""_s;
+    QTest::newRow("tab inside") << u"a\tb"_s << u"\"a\tb\""_s << u"\"a\tb\""_s;
+    QTest::newRow("leading tab") << u"\tTab"_s << u"\"\tTab\""_s << u"\"'\tTab\""_s;
     QTest::newRow("inner equals") << u"a=b"_s << u"a=b"_s << u"a=b"_s;
 }
 

@@ -32,10 +32,9 @@ struct Fixture : TempDataModule {
     QString caption;
 
     Fixture() {
-        QObject::connect(&dm, &TDM::allEntriesTotalComputed,
-                         [this](const QString &t) { total = t; });
-        QObject::connect(&dm, &TDM::categoryToggleCaptionChanged,
-                         [this](const QString &c) { caption = c; });
+        QObject::connect(&dm, &TDM::totalChanged, [this](double t) { total = DauerText(t); });
+        QObject::connect(&dm, &TDM::categoryVisibleChanged,
+                         [this](bool visible) { caption = visible ? u"shown"_s : u"hidden"_s; });
     }
 };
 
@@ -81,7 +80,7 @@ void TestDM::totalCoversAllEntriesAfterEveryChange() {
     QCOMPARE(f.dm.Daten.RecordCount(), 1);
     QCOMPARE(f.total, u"44:00"_s);
 
-    QSignalSpy computed(&f.dm, &TDM::allEntriesTotalComputed);
+    QSignalSpy computed(&f.dm, &TDM::totalChanged);
     f.dm.Daten.Edit();
     QCOMPARE(computed.size(), 1);
     f.dm.Daten.FieldByName(u"Gesamt"_s)->setAsFloat(hour);
@@ -186,7 +185,7 @@ void TestDM::heldTotalSkipsOnlyTheOpening() {
     Fixture f;
     f.dm.Daten.Open();
     addEntry(f.dm, valueFromDate(QDate(2026, 1, 5)), 8 * hour);
-    QSignalSpy told(&f.dm, &TDM::allEntriesTotalComputed);
+    QSignalSpy told(&f.dm, &TDM::totalChanged);
     f.dm.holdTotal();
     f.dm.Daten.Close();
     f.dm.Daten.Open();
@@ -294,16 +293,16 @@ void TestDM::toggleCaptionFollowsTheCategory() {
     f.db.exec(u"INSERT INTO Kategorien (Bezeichnung, Visible) VALUES ('a', 1), ('b', 0), "
               u"('c', NULL)"_s);
     f.dm.Kategorien.Open();
-    QCOMPARE(f.caption, u"deaktivieren"_s);
+    QCOMPARE(f.caption, u"shown"_s);
     f.dm.Kategorien.Next();
-    QCOMPARE(f.caption, u"aktivieren"_s);
+    QCOMPARE(f.caption, u"hidden"_s);
     f.dm.Kategorien.First();
-    QCOMPARE(f.caption, u"deaktivieren"_s);
+    QCOMPARE(f.caption, u"shown"_s);
     f.dm.Kategorien.Last();
-    QCOMPARE(f.caption, u"aktivieren"_s);
+    QCOMPARE(f.caption, u"hidden"_s);
     f.dm.Kategorien.First();
     f.dm.Kategorien.Append();
-    QCOMPARE(f.caption, u"aktivieren"_s);
+    QCOMPARE(f.caption, u"hidden"_s);
 }
 
 QTEST_GUILESS_MAIN(TestDM)

@@ -18,6 +18,7 @@ namespace {
 struct Fixture {
     TempDatabase db;
     TConnection connection;
+    TEntryWriter writer{connection};
     std::array<QString, 8> wochentage;
     QString holidayState; // none unless a test chooses one
     int announced = 0;
@@ -146,7 +147,7 @@ void TestEntryImport::rulesOfTheEditor() {
         refusalTexts(preview),
         QStringList{u"Zeile 6: Ein negativer Aufschlag (-5,00) kann nicht berechnet werden."_s});
     QCOMPARE(preview.newCategories, QStringList({u"Neu"_s, u"=Formel"_s}));
-    TEntryImport::write(f.connection, preview);
+    TEntryImport::write(f.writer, preview);
     QCOMPARE(f.entries(),
              QStringList({u"02.03.2026 08:00-10:00 50,00 03:00  | Wochentag"_s,
                           u"03.03.2026 08:00-10:00 0,00 02:00 Büro | Kategorie ohne eigenen"_s,
@@ -168,7 +169,7 @@ void TestEntryImport::duplicatesAreSkipped() {
     TEntryImport::Preview preview = f.preview(csv);
     QCOMPARE(preview.rows.size(), size_t(3));
     QCOMPARE(preview.duplicates, 2);
-    TEntryImport::write(f.connection, preview);
+    TEntryImport::write(f.writer, preview);
 
     preview = f.preview(csv);
     QCOMPARE(preview.rows.size(), size_t(0));
@@ -184,13 +185,13 @@ void TestEntryImport::allOrNothing() {
                                                     "02.03.2026;08:00;10:00;Neu;gut\r\n"
                                                     "03.03.2026;08:00;10:00;;kaputt\r\n");
     QCOMPARE(preview.rows.size(), size_t(2));
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, TEntryImport::write(f.connection, preview));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, TEntryImport::write(f.writer, preview));
     QCOMPARE(f.announced, 1);
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 0);
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Kategorien"_s).toInt(), 2);
     // The connection is usable again.
     QVERIFY(f.db.exec(u"DROP TRIGGER refuse"_s));
-    TEntryImport::write(f.connection, preview);
+    TEntryImport::write(f.writer, preview);
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 2);
 }
 
@@ -262,7 +263,7 @@ void TestEntryImport::timewarriorExport() {
              QStringList({u"Zeile 4: Das Intervall dauert 24 Stunden oder länger; ein Eintrag "
                           u"umfasst höchstens 24 Stunden."_s,
                           u"Zeile 6: Das Intervall läuft noch; es hat kein Ende."_s}));
-    TEntryImport::write(f.connection, preview);
+    TEntryImport::write(f.writer, preview);
     QCOMPARE(f.entries(), entries);
 }
 

@@ -128,6 +128,25 @@ void TestSchema::commandLineTool() {
     QVERIFY2(againErrors.contains(u"nicht überschrieben"_s), qPrintable(againErrors));
 
     QCOMPARE(run({}).first, 2);
+    QCOMPARE(run({u"--bogus"_s}).first, 2);
+
+    // Quiet unless QT_LOGGING_RULES asks for the data layer's debug lines.
+    QProcess logged;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_LOGGING_RULES"_s, u"stundix.*.debug=true"_s);
+    logged.setProcessEnvironment(environment);
+    logged.start(QStringLiteral(STUNDIX_NEWDB), {dir.filePath(u"protokolliert"_s)});
+    QVERIFY(logged.waitForFinished());
+    QCOMPARE(logged.exitCode(), 0);
+    const QString debug = QString::fromUtf8(logged.readAllStandardError());
+    QVERIFY2(debug.contains(u"stundix.store: database created:"_s), qPrintable(debug));
+    for (const QString &help : {u"--help"_s, u"-h"_s}) {
+        QProcess tool;
+        tool.start(QStringLiteral(STUNDIX_NEWDB), {help});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(u"ORDNER"_s));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

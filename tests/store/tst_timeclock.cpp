@@ -36,8 +36,7 @@ private slots:
     void failedSaveKeepsItRunning();
     void endedElsewhereIsNotBookedTwice();
     void olderFileGetsTheTableAfterTheCopy();
-    void statusTexts_data();
-    void statusTexts();
+    void clockTellsItsStart();
 };
 
 void TestTimeClock::startIsSeenByAnotherProgram() {
@@ -177,30 +176,28 @@ void TestTimeClock::olderFileGetsTheTableAfterTheCopy() {
     QCOMPARE(announced, 1);
 }
 
-void TestTimeClock::statusTexts_data() {
-    QTest::addColumn<QDateTime>("beginn");
-    QTest::addColumn<QDateTime>("now");
-    QTest::addColumn<QString>("text");
-    const QDate day(2026, 3, 2);
-    QTest::newRow("just started") << QDateTime(day, QTime(8, 12)) << QDateTime(day, QTime(8, 12))
-                                  << u"Läuft seit 08:12 (0:00)"_s;
-    QTest::newRow("seconds dropped")
-        << QDateTime(day, QTime(8, 12)) << QDateTime(day, QTime(9, 35, 59))
-        << u"Läuft seit 08:12 (1:23)"_s;
-    QTest::newRow("since yesterday")
-        << QDateTime(day, QTime(22, 0)) << QDateTime(day.addDays(1), QTime(1, 5))
-        << u"Läuft seit 02.03.2026 22:00 (3:05)"_s;
-    QTest::newRow("more than a day")
-        << QDateTime(day, QTime(8, 0)) << QDateTime(day.addDays(2), QTime(9, 0))
-        << u"Läuft seit 02.03.2026 08:00 (49:00)"_s;
-}
-
-void TestTimeClock::statusTexts() {
-    QFETCH(QDateTime, beginn);
-    QFETCH(QDateTime, now);
-    QFETCH(QString, text);
-    QCOMPARE(TTimeClock::statusText({valueFromDateTime(beginn), 0, {}}, valueFromDateTime(now)),
-             text);
+// The start goes out as a value with every look, start and end; a failed end tells nothing.
+void TestTimeClock::clockTellsItsStart() {
+    Fixture f;
+    QList<std::optional<QDateTime>> told;
+    QObject::connect(&f.clock, &TTimeClock::clockChanged,
+                     [&told](const std::optional<QDateTime> &start) { told << start; });
+    QVERIFY(!f.clock.running());
+    QCOMPARE(told, QList<std::optional<QDateTime>>{std::nullopt});
+    const QDateTime start(QDate(2026, 3, 2), QTime(22, 30));
+    const TTimeClock::Running entry{valueFromDateTime(start), 0, u"0,00"_s};
+    f.clock.start(entry);
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.back(), std::optional(start));
+    QVERIFY(f.db.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON Daten "
+                      u"BEGIN SELECT RAISE(ABORT, 'voll'); END"_s));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                             f.clock.finish(f.dm.Daten, entry, at(QDate(2026, 3, 3), QTime(1, 0))));
+    QCOMPARE(told.size(), 2);
+    QVERIFY(f.db.exec(u"DROP TRIGGER refuse"_s));
+    f.clock.finish(f.dm.Daten, entry, at(QDate(2026, 3, 3), QTime(1, 0)));
+    QCOMPARE(told.size(), 3);
+    QCOMPARE(told.back(), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestTimeClock)

@@ -119,7 +119,7 @@ void TestPagesAccessible::controls_data() {
     row("PVOfficeButton3", QAccessible::Button, u"Drucken"_s, QString());
     row("PVDBGrid1", QAccessible::Table, u"Einträge"_s, QString());
     row("DBMemo1", QAccessible::EditableText, u"Bemerkungen"_s, QString());
-    row("ComboBox1", QAccessible::ComboBox, u"Abschluszeitraum"_s, u"Monatlich"_s);
+    row("ComboBox1", QAccessible::ComboBox, u"Abschlusszeitraum"_s, u"Monatlich"_s);
     row("PVOfficeButton11", QAccessible::Button, u"Aktualisieren"_s, QString());
     row("Edit2", QAccessible::EditableText, u"Anzeigejahr"_s, u"2026"_s);
     row("UpDown1", QAccessible::SpinBox, u"Anzeigejahr"_s, QString::number(testNow().date().year()),
@@ -149,7 +149,7 @@ void TestPagesAccessible::labelledBy_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("label");
     QTest::newRow("mode") << u"ComboBox2"_s << u"Anzeige:"_s;
-    QTest::newRow("settlement mode") << u"ComboBox1"_s << u"Abschluszeitraum:"_s;
+    QTest::newRow("settlement mode") << u"ComboBox1"_s << u"Abschlusszeitraum:"_s;
     QTest::newRow("year") << u"Edit2"_s << u"Anzeigejahr:"_s;
     QTest::newRow("category") << u"ComboBox6"_s << u"Kategorie:"_s;
     QTest::newRow("no label") << u"ComboBox3"_s << QString();

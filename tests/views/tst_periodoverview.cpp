@@ -107,7 +107,7 @@ void TestPeriodOverview::statementLines() {
     QFETCH(int, category);
     Page p;
     p.select(mode, QDate(2026, 3, 2), 3, u"2026"_s, category);
-    QTEST(p.page.statement(), "lines");
+    QTEST(p.page.statement().lines, "lines");
 }
 
 void TestPeriodOverview::refreshListsAndTotals_data() {

@@ -86,7 +86,7 @@ void TestSettlementOverview::statementLines() {
     p.page.ComboBox1->setCurrentIndex(mode);
     p.page.Edit2->setText(u"2019"_s);
     p.page.ComboBox6->setCurrentIndex(category);
-    QTEST(p.page.statement(), "lines");
+    QTEST(p.page.statement().lines, "lines");
 }
 
 void TestSettlementOverview::refreshGroupsAndTotals_data() {

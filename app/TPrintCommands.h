@@ -4,7 +4,10 @@
 #include "reports/SettlementReportData.h"
 #include "reports/TQuickRep.h"
 
+#include <QDateTime>
+
 #include <functional>
+#include <type_traits>
 
 class QPrinter;
 class QWidget;
@@ -49,6 +52,27 @@ public:
     // The report the period print uses now: QuickRep3 or QuickRep1.
     TPeriodReport &periodReport() const;
 
+    // Prints data, titled data.title, with report onto its printer: the title names the
+    // document and the PDF file offered, the print dialog asks; once confirmed, readRows
+    // fills in data's rows and sum, data gets the print moment and the report prints it in
+    // the progress window. Report is any report with print(QPrinter &, const Data &,
+    // const TQuickRep::PageProgress &) and printer(). Throws as runPrint.
+    template<typename Report, typename Data>
+    void print(Report &report, Data &data,
+               const std::type_identity_t<std::function<void(Data &data)>> &readRows,
+               QWidget *parent) {
+        printSequence(
+            report.printer(), data.title,
+            [&] {
+                readRows(data);
+                data.printedAt = printedAt();
+            },
+            [&report, &data](const TQuickRep::PageProgress &progress) {
+                return report.print(report.printer(), data, progress);
+            },
+            parent);
+    }
+
     // Before the print dialog: the PDF file it offers, named after the report's title (the
     // printer's document name) in the folder of the last PDF or the user's documents; without
     // any printer on the machine the PDF file is preselected. Only for Qt's own dialog (not
@@ -57,13 +81,19 @@ public:
     // Runs print onto printer in the progress window; a PDF file appears whole or not at all.
     // Throws when it failed without being cancelled, naming the file for a PDF.
     void runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent);
-    // The moment a print is made, from the program's clock.
+    // The moment a print is made, for "Ausdruck vom:", from the program's clock.
     QDateTime printedAt() const;
 
 private:
+    // The one sequence of every print: document name, PDF offer, dialog, then confirmed and,
+    // unless the dialog was cancelled, the run.
+    void printSequence(QPrinter &printer, const QString &title,
+                       const std::function<void()> &confirmed, const PrintRun &run,
+                       QWidget *parent);
+
     PeriodReportData &periodData(const TPeriodReport &report);
     // The rows of Daten; for the landscape layout with the lines the page's remarks memo
-    // shows for each row, read by moving Daten's cursor across the rows and back.
+    // shows for each row's remarks.
     std::vector<PeriodReportData::Row> periodRows(const TPeriodReport &report) const;
 
     TDM &mDM;

@@ -1,5 +1,6 @@
-#include "reports/TPrintCommands.h"
+#include "app/TPrintCommands.h"
 
+#include "reports/LineWrap.h"
 #include "reports/ReportRows.h"
 #include "reports/ReportTitles.h"
 #include "reports/TPdfFile.h"
@@ -77,16 +78,11 @@ PeriodReportData &TPrintCommands::periodData(const TPeriodReport &report) {
 
 std::vector<PeriodReportData::Row> TPrintCommands::periodRows(const TPeriodReport &report) const {
     std::vector<PeriodReportData::Row> rows = periodReportRows(mDM.Daten);
-    if (report.layout() != TPeriodReport::Layout::WithRemarks || rows.empty())
+    if (report.layout() != TPeriodReport::Layout::WithRemarks)
         return rows;
-    // The memo follows Daten's current row, so each row is visited as the memo shows it.
-    TQueryDataSet &daten = mDM.Daten;
-    const int current = daten.RecNo();
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        daten.setRecNo(int(row) + 1);
-        rows[row].memoLineCount = mPeriod.DBMemo1->lineCount();
-    }
-    daten.setRecNo(current);
+    const TDBMemo &memo = *mPeriod.DBMemo1;
+    for (PeriodReportData::Row &row : rows)
+        row.memoLineCount = lineCount(row.bemerkungen, memo.font(), memo.wrapWidth());
     return rows;
 }
 
@@ -139,6 +135,17 @@ QDateTime TPrintCommands::printedAt() const {
     return mDM.clock()();
 }
 
+void TPrintCommands::printSequence(QPrinter &printer, const QString &title,
+                                   const std::function<void()> &confirmed, const PrintRun &run,
+                                   QWidget *parent) {
+    printer.setDocName(title);
+    offerPdfFile(printer);
+    if (!printDialog(printer, parent))
+        return;
+    confirmed();
+    runPrint(printer, run, parent);
+}
+
 void TPrintCommands::PVOfficeButton3Click() {
     TPeriodReport &report = periodReport();
     PeriodReportData &data = periodData(report);
@@ -148,21 +155,13 @@ void TPrintCommands::PVOfficeButton3Click() {
     // A mode that matches none leaves the report its last title.
     if (!title.isEmpty())
         data.title = title;
-    report.printer().setDocName(data.title);
-
-    QWidget *parent = mPeriod.window();
-    offerPdfFile(report.printer());
-    if (!printDialog(report.printer(), parent))
-        return;
-    data.rows = periodRows(report);
-    data.sum = periodReportSum(data.rows);
-    data.printedAt = printedAt();
-    runPrint(
-        report.printer(),
-        [&report, &data](const TQuickRep::PageProgress &progress) {
-            return report.print(report.printer(), data, progress);
+    print(
+        report, data,
+        [this, &report](PeriodReportData &printed) {
+            printed.rows = periodRows(report);
+            printed.sum = periodReportSum(printed.rows);
         },
-        parent);
+        mPeriod.window());
 }
 
 void TPrintCommands::PVOfficeButton7Click() {
@@ -170,25 +169,16 @@ void TPrintCommands::PVOfficeButton7Click() {
     const TSettlementOverview::Selection &shown = mSettlement.lastRefresh();
     if (shown.category < 0)
         fail(u"Listenindex überschreitet das Maximum (%1)"_s.arg(shown.category));
-    TSettlementReport &report = mPRNForm.QuickRep2;
     SettlementReportData &data = mQuickRep2Data;
     data.category = settlementCategoryLine(shown.categoryName);
     const QString title = settlementReportTitle(shown.mode, shown.yearText);
     if (!title.isEmpty())
         data.title = title;
-    report.printer().setDocName(data.title);
-
-    QWidget *parent = mSettlement.window();
-    offerPdfFile(report.printer());
-    if (!printDialog(report.printer(), parent))
-        return;
-    data.rows = settlementReportRows(mDM.Abrechnung);
-    data.sum = settlementReportSum(data.rows);
-    data.printedAt = printedAt();
-    runPrint(
-        report.printer(),
-        [&report, &data](const TQuickRep::PageProgress &progress) {
-            return report.print(report.printer(), data, progress);
+    print(
+        mPRNForm.QuickRep2, data,
+        [this](SettlementReportData &printed) {
+            printed.rows = settlementReportRows(mDM.Abrechnung);
+            printed.sum = settlementReportSum(printed.rows);
         },
-        parent);
+        mSettlement.window());
 }

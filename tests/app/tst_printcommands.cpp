@@ -1,9 +1,10 @@
 #include "../reliability/ScopedMount.h"
 #include "../views/EntryFixture.h"
-#include "PdfText.h"
+#include "../reports/PdfText.h"
 #include "reports/TPRNForm.h"
 #include "reports/TPdfFile.h"
-#include "reports/TPrintCommands.h"
+#include "app/TPrintCommands.h"
+#include "reports/LineWrap.h"
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -22,10 +23,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -38,6 +42,21 @@ namespace {
 
 constexpr double detailHeight = 22 * 25.4 / 96;
 constexpr double tolerance = 0.3;
+
+// The lines the memo's own text layout shows on screen, wrapped lines one by one; a line break
+// at the very end opens no line of its own.
+int shownLines(const QPlainTextEdit &memo) {
+    if (memo.toPlainText().isEmpty())
+        return 0;
+    const QTextDocument &document = *memo.document();
+    document.documentLayout()->documentSize(); // lays out every block
+    int lines = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines += std::max(block.layout()->lineCount(), 1);
+    if (lines > 1 && document.lastBlock().text().isEmpty())
+        --lines;
+    return lines;
+}
 
 // The two pages on one data module, with the print commands printing to a PDF file instead of
 // asking the print dialog.
@@ -181,6 +200,8 @@ private slots:
     void progressWindowCancelsAfterTheCurrentPage();
     void separatorsFollowTheRemarksMemo_data();
     void separatorsFollowTheRemarksMemo();
+    void memoAndPrintCountTheSameLines_data();
+    void memoAndPrintCountTheSameLines();
     void printDialogOffersFileButNoSelection();
     void pdfFileName_data();
     void pdfFileName();
@@ -703,8 +724,9 @@ void TestPrintCommands::separatorsFollowTheRemarksMemo() {
                  qPrintable(u"row of %1 mm"_s.arg(height)));
     } else {
         p.dm.Daten.setRecNo(3);
-        QVERIFY2(height > memo.lineCount() * detailHeight + 2 * tolerance,
-                 qPrintable(u"row of %1 mm, %2 memo lines"_s.arg(height).arg(memo.lineCount())));
+        const int lines = shownLines(memo);
+        QVERIFY2(height > lines * detailHeight + 2 * tolerance,
+                 qPrintable(u"row of %1 mm, %2 memo lines"_s.arg(height).arg(lines)));
     }
 
     // The separator reaches the foot of the row.
@@ -721,6 +743,42 @@ void TestPrintCommands::separatorsFollowTheRemarksMemo() {
         return grey;
     };
     QVERIFY(darkest(foot - 0.6) < 100);
+}
+
+void TestPrintCommands::memoAndPrintCountTheSameLines_data() {
+    QTest::addColumn<QString>("remarks");
+    QTest::addColumn<int>("width"); // of the memo, in pixels
+
+    QTest::newRow("empty") << QString() << 200;
+    QTest::newRow("one word") << u"Kurz"_s << 200;
+    QTest::newRow("line breaks") << u"Anreise\nWorkshop\r\nAbreise\n"_s << 200;
+    QTest::newRow("empty lines") << u"\n\nEins\n\n"_s << 200;
+    QTest::newRow("long word") << u"Donaudampfschifffahrtsgesellschaftskapitänsmütze"_s << 120;
+    QTest::newRow("wrapping")
+        << u"Fehlersuche in der Datenbankanbindung, danach Tests für die Berichte geschrieben "
+           u"und mit dem Team besprochen, was bis Freitag noch fertig werden muss."_s
+        << 160;
+    QTest::newRow("blanks at a line end") << u"Eins     zwei     drei     vier     fünf"_s << 90;
+}
+
+// The lines the print reckons with for the memo are the lines the memo shows.
+void TestPrintCommands::memoAndPrintCountTheSameLines() {
+    QFETCH(QString, remarks);
+    QFETCH(int, width);
+
+    Pages p;
+    p.setRemarks(QDate(2026, 3, 3), remarks);
+    p.period.resize(900, 500);
+    p.period.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.period));
+    TDBMemo &memo = *p.period.DBMemo1;
+    memo.setFixedWidth(memo.width() - memo.viewport()->width() + width);
+    p.period.mitBemerkungenQuerformat1->trigger();
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    p.dm.Daten.setRecNo(3);
+    QCOMPARE(memo.toPlainText(), QString(remarks).replace(u"\r\n"_s, u"\n"_s));
+    QTRY_COMPARE(memo.viewport()->width(), width);
+    QCOMPARE(lineCount(remarks, memo.font(), memo.wrapWidth()), shownLines(memo));
 }
 
 // The real dialog, answered with cancel: print to file offered, no selection; the printer

@@ -1,11 +1,10 @@
-#include "reports/TAccountPrint.h"
+#include "app/TAccountPrint.h"
 
-#include "reports/TPrintCommands.h"
+#include "app/TPrintCommands.h"
 #include "store/TField.h"
 #include "views/TAccountOverview.h"
 
 #include <QLabel>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +15,7 @@ AccountReportData TAccountPrint::data() const {
     AccountReportData data;
     data.title = mPage.title();
     data.subtitle = mPage.VacationLabel->text();
-    data.sum = mPage.DifferenceTotal;
+    data.sum = mPage.Totals;
     TMemoryDataSet &konto = mPage.Konto;
     if (!konto.Active())
         return data;
@@ -36,17 +35,8 @@ AccountReportData TAccountPrint::data() const {
 }
 
 void TAccountPrint::print() {
-    QWidget *parent = mPage.window();
-    AccountReportData printed = data();
-    report.printer().setDocName(printed.title);
-    mCommands.offerPdfFile(report.printer());
-    if (!mCommands.printDialog(report.printer(), parent))
-        return;
-    printed.printedAt = mCommands.printedAt();
-    mCommands.runPrint(
-        report.printer(),
-        [this, &printed](const TQuickRep::PageProgress &progress) {
-            return report.print(report.printer(), printed, progress);
-        },
-        parent);
+    AccountReportData printed;
+    printed.title = mPage.title();
+    mCommands.print(
+        report, printed, [this](AccountReportData &shown) { shown = data(); }, mPage.window());
 }
