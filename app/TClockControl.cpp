@@ -11,6 +11,7 @@
 #include "views/TPeriodOverview.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
+#include "widgets/StatusText.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -59,8 +60,8 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
 
     // Right of the last view tab.
     Status = new QLabel(mainForm.PVOfficeButton86);
-    Status->setGeometry(mainForm.PVOfficeButton89->geometry().right() + 12, 5, 220, 20);
-    Status->setAccessibleName(u"Zeiterfassung"_s);
+    Status->setGeometry(mainForm.PVOfficeButton90->geometry().right() + 12, 5, 220, 20);
+    Status->hide();
     QFont bold = Status->font();
     bold.setBold(true);
     Status->setFont(bold);
@@ -70,7 +71,7 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
 
     connect(&mClock, &TTimeClock::clockChanged, this,
             [this](const std::optional<QDateTime> &start) {
-                Status->setText(start ? statusText(*start, mDM.clock()()) : QString());
+                showStatusText(*Status, start ? statusText(*start, mDM.clock()()) : QString());
             });
 
     mTimer.setSingleShot(true);
@@ -129,7 +130,7 @@ void TClockControl::showState() {
         mShown = mClock.running();
     } catch (const EDatabaseError &) {
         mShown.reset();
-        Status->clear();
+        showStatusText(*Status, QString());
     }
     mLink->setText(mShown ? u"Gehen"_s : u"Kommen"_s);
     mLink->adjustSize();

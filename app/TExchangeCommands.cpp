@@ -9,6 +9,7 @@
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
 #include "views/TAccountOverview.h"
+#include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
@@ -78,6 +79,8 @@ TExchangeCommands::TExchangeCommands(TDM &dm, TMainForm &mainForm)
             guarded([this] { exportSettlement(); }));
     connect(mainForm.TabSheet3, &TAccountOverview::exportRequested, this,
             guarded([this] { exportAccount(); }));
+    connect(mainForm.TabSheet4, &TPayrollOverview::exportRequested, this,
+            guarded([this] { exportPayroll(); }));
 }
 
 void TExchangeCommands::writeFile(const QByteArray &contents, const QString &suggested) {
@@ -112,6 +115,11 @@ void TExchangeCommands::exportAccount() {
     const TAccountOverview &account = *mMainForm.TabSheet3;
     writeFile(CsvExport::account(account.Konto),
               fileNameOf(account.title(), u"Arbeitszeitkonto"_s));
+}
+
+void TExchangeCommands::exportPayroll() {
+    const TPayrollOverview &payroll = *mMainForm.TabSheet4;
+    writeFile(CsvExport::payroll(payroll.Baender), fileNameOf(payroll.title(), u"Zuschläge"_s));
 }
 
 void TExchangeCommands::importEntries() {

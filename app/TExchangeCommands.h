@@ -28,6 +28,7 @@ public:
     void exportPeriod();
     void exportSettlement();
     void exportAccount();
+    void exportPayroll();
     void importEntries();
 
 private:

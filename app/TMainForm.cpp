@@ -5,6 +5,7 @@
 #include "app/TClockControl.h"
 #include "app/TInfoForm.h"
 #include "widgets/TLinkLabel.h"
+#include "app/TMovedDatabase.h"
 #include "app/TNavigationMenu.h"
 #include "store/TSettings.h"
 #include "store/EConvertError.h"
@@ -14,6 +15,7 @@
 #include "store/TBackup.h"
 #include "store/TDM.h"
 #include "views/TAccountOverview.h"
+#include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/TUpDown.h"
@@ -143,6 +145,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
                                PVOfficeButton86, 4 + 129 + 2);
     PVOfficeButton89 = viewTab(PVOfficeScheme::ViewTabSecond, u"Arbeitszeitkonto"_s, 129,
                                PVOfficeButton86, 4 + 129 + 2 + 161 + 2);
+    PVOfficeButton90 = viewTab(PVOfficeScheme::ViewTabSecond, u"Zuschläge"_s, 80, PVOfficeButton86,
+                               4 + 129 + 2 + 161 + 2 + 129 + 2);
     PVOfficeButton87->setActive(true);
 
     PageControl1 = new QStackedWidget(PVOfficeButton16);
@@ -152,6 +156,9 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     PageControl1->addWidget(TabSheet1);
     TabSheet3 = new TAccountOverview(dm, PageControl1);
     PageControl1->addWidget(TabSheet3);
+    TabSheet4 = new TPayrollOverview(dm, PageControl1);
+    PageControl1->addWidget(TabSheet4);
+    TabSheet4->shareCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
     right->addWidget(PageControl1, 1);
     TabSheet2->refreshBlocked = [this] {
         return FirstShowPending;
@@ -172,6 +179,8 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
             guarded([this] { PVOfficeButton88Click(); }));
     connect(PVOfficeButton89, &TPVOfficeButton::clicked, this,
             guarded([this] { PVOfficeButton89Click(); }));
+    connect(PVOfficeButton90, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton90Click(); }));
     const auto call = [this](const std::function<void()> *command) {
         return guarded([command] {
             if (*command)
@@ -185,8 +194,10 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     connect(menu.Label5, &TLinkLabel::clicked, this, call(&openCategoryList));
     connect(menu.Label25, &TLinkLabel::clicked, this, call(&openSurcharges));
     connect(menu.Label31, &TLinkLabel::clicked, this, call(&openAccountSettings));
+    connect(menu.Label32, &TLinkLabel::clicked, this, call(&openRestore));
     connect(TabSheet3, &TAccountOverview::printRequested, this, call(&printAccount));
     connect(TabSheet3, &TAccountOverview::daysOffRequested, this, call(&openDaysOff));
+    connect(TabSheet4, &TPayrollOverview::printRequested, this, call(&printPayroll));
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &TMainForm::Label27Click);
@@ -250,6 +261,8 @@ void TMainForm::FormCreate() {
     TabSheet2->Edit1->setText(QString::number(today.year()));
     TabSheet1->Edit2->setText(QString::number(today.year()));
     TabSheet3->YearEdit->setText(QString::number(today.year()));
+    TabSheet4->YearEdit->setText(QString::number(today.year()));
+    TabSheet4->MonthBox->setCurrentIndex(today.month() - 1);
 
     ProgramFolder = withSeparator(QCoreApplication::applicationDirPath());
 
@@ -319,6 +332,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
+    mMoved = std::make_unique<TMovedDatabase>(mDM.ADOConnection1, this, mDM.clock());
     // Told with the failure of the change that asked for the copy, if that fails too, or
     // after it, never in its way.
     TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());
@@ -329,22 +343,7 @@ void TMainForm::startUp() {
         QTimer::singleShot(0, this, [error = std::current_exception()] { showErrorBox(error); });
     }
 
-    TDataSet &aufschlaege = mDM.Aufschlaege;
-    aufschlaege.Open();
-    aufschlaege.First();
-    takeWeekdaySurcharges(aufschlaege);
-    aufschlaege.Close();
-
-    resetCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
-    resetCategories(*TabSheet1->ComboBox6, TabSheet1->ComboBox7);
-    TDataSet &kategorien = mDM.Kategorien;
-    kategorien.Open();
-    for (kategorien.First(); !kategorien.Eof(); kategorien.Next()) {
-        const QString name = kategorien.FieldByName(u"Bezeichnung"_s)->AsString();
-        const QString id = kategorien.FieldByName(u"ID"_s)->AsString();
-        appendCategory(*TabSheet2->ComboBox4, TabSheet2->ComboBox5, name, id);
-        appendCategory(*TabSheet1->ComboBox6, TabSheet1->ComboBox7, name, id);
-    }
+    readMasterData();
 
     // Nothing shows the rows of the opening on every entry before the first refresh replaces
     // them, so with the controls held back they are never read.
@@ -373,6 +372,37 @@ void TMainForm::startUp() {
 void TMainForm::takeWeekdaySurcharges(TDataSet &aufschlaege) {
     for (int i = 0; i <= 6; ++i)
         WochentagsAufschlag[i + 1] = aufschlaege.FieldByName(u"WT%1"_s.arg(i))->AsString();
+}
+
+void TMainForm::readMasterData() {
+    TDataSet &aufschlaege = mDM.Aufschlaege;
+    aufschlaege.Open();
+    aufschlaege.First();
+    takeWeekdaySurcharges(aufschlaege);
+    aufschlaege.Close();
+
+    resetCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
+    resetCategories(*TabSheet1->ComboBox6, TabSheet1->ComboBox7);
+    TDataSet &kategorien = mDM.Kategorien;
+    kategorien.Close();
+    kategorien.Open();
+    for (kategorien.First(); !kategorien.Eof(); kategorien.Next()) {
+        const QString name = kategorien.FieldByName(u"Bezeichnung"_s)->AsString();
+        const QString id = kategorien.FieldByName(u"ID"_s)->AsString();
+        appendCategory(*TabSheet2->ComboBox4, TabSheet2->ComboBox5, name, id);
+        appendCategory(*TabSheet1->ComboBox6, TabSheet1->ComboBox7, name, id);
+    }
+}
+
+void TMainForm::databaseReplaced() {
+    mDM.Account.invalidate();
+    readMasterData();
+    mDM.Daten.Close();
+    mDM.Abrechnung.Close();
+    TabSheet2->PVOfficeButton13Click();
+    TabSheet1->PVOfficeButton11Click();
+    if (TabSheet3->isVisible())
+        TabSheet3->refresh();
 }
 
 void TMainForm::restoreColumns() {
@@ -534,6 +564,7 @@ void TMainForm::PVOfficeButton87Click() {
     PVOfficeButton87->setActive(true);
     PVOfficeButton88->setActive(false);
     PVOfficeButton89->setActive(false);
+    PVOfficeButton90->setActive(false);
     TabSheet2->PVOfficeButton13Click();
 }
 
@@ -542,6 +573,7 @@ void TMainForm::PVOfficeButton88Click() {
     PVOfficeButton88->setActive(true);
     PVOfficeButton87->setActive(false);
     PVOfficeButton89->setActive(false);
+    PVOfficeButton90->setActive(false);
     TabSheet1->PVOfficeButton11Click();
 }
 
@@ -550,7 +582,17 @@ void TMainForm::PVOfficeButton89Click() {
     PVOfficeButton89->setActive(true);
     PVOfficeButton87->setActive(false);
     PVOfficeButton88->setActive(false);
+    PVOfficeButton90->setActive(false);
     TabSheet3->refresh();
+}
+
+void TMainForm::PVOfficeButton90Click() {
+    PageControl1->setCurrentIndex(3);
+    PVOfficeButton90->setActive(true);
+    PVOfficeButton87->setActive(false);
+    PVOfficeButton88->setActive(false);
+    PVOfficeButton89->setActive(false);
+    TabSheet4->refresh();
 }
 
 void TMainForm::Label24Click() {
@@ -570,6 +612,7 @@ void TMainForm::Label27Click() {
     const QWidget *page = PageControl1->currentWidget();
     showHelp(page == TabSheet1   ? u"abrechnung.htm"_s
              : page == TabSheet3 ? u"arbeitszeitkonto.htm"_s
+             : page == TabSheet4 ? u"zuschlaege.htm"_s
                                  : u"zeitraum.htm"_s);
 }
 

@@ -16,8 +16,10 @@ class TDM;
 class TDataSet;
 class THelpWindow;
 class TInfoForm;
+class TMovedDatabase;
 class TNavigationMenu;
 class TPeriodOverview;
+class TPayrollOverview;
 class TPVOfficeButton;
 class TSettlementOverview;
 
@@ -40,6 +42,7 @@ public:
     TInfoForm *InfoForm = nullptr;
     std::function<void()> openCategoryList; // the category list dialog
     std::function<void()> openSurcharges;   // the weekday surcharge dialog
+    std::function<void()> openRestore;      // "Sicherung wiederherstellen…"
     std::function<void()> addEntry;         // "Eintrag hinzufügen"
     std::function<void()> changeEntry;      // "Eintrag ändern"
     std::function<void()> copyEntry;        // "Eintrag kopieren"
@@ -51,6 +54,7 @@ public:
     std::function<void()> openAccountSettings;
     std::function<void()> openDaysOff;
     std::function<void()> printAccount;
+    std::function<void()> printPayroll; // the surcharge page's print
 
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
@@ -64,10 +68,12 @@ public:
     TPVOfficeButton *PVOfficeButton87; // "Zeitraumübersicht"
     TPVOfficeButton *PVOfficeButton88; // "Abrechnungsübersicht"
     TPVOfficeButton *PVOfficeButton89; // "Arbeitszeitkonto"
+    TPVOfficeButton *PVOfficeButton90; // "Zuschläge"
     QStackedWidget *PageControl1;
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
+    TPayrollOverview *TabSheet4;    // "Zuschläge"
     TClockControl *Clock = nullptr; // "Kommen" / "Gehen", set once it exists
 
     static const QStringList DatenFeldnamen;
@@ -87,6 +93,7 @@ public:
     void PVOfficeButton87Click();
     void PVOfficeButton88Click();
     void PVOfficeButton89Click();
+    void PVOfficeButton90Click();
     void Label24Click();
     void Label27Click();
     // The help at page (a file of the help, e.g. "zeitraum.htm"): the own help window, on
@@ -97,6 +104,9 @@ public:
     THelpWindow *helpWindow() const { return mHelpWindow.get(); } // null until first opened
     void Label29Click();
     void Label28Click();
+    // The file under the connection is another now (a restored copy): the weekday surcharges,
+    // the category choosers and every page are read from it again. Throws EDatabaseError.
+    void databaseReplaced();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -108,6 +118,7 @@ private:
     void FormShow();
     void FormCloseQuery();
     void startUp();
+    void readMasterData();
     void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
     void restoreColumns();
     void restoreViewState();
@@ -118,4 +129,5 @@ private:
     TDM &mDM;
     bool mStarted = false; // the first showing's start-up work ran to its end
     std::unique_ptr<THelpWindow> mHelpWindow;
+    std::unique_ptr<TMovedDatabase> mMoved; // from the opening of the database on
 };

@@ -77,11 +77,12 @@ TNavigationMenu::TNavigationMenu(QWidget *parent) : QWidget(parent) {
     Label8 = link(u"Eintrag ändern"_s, DatenList, 24);
     Label2 = link(u"Eintrag löschen"_s, DatenList, 40);
     Label30 = link(u"Kommen"_s, DatenList, 64);
-    ConfigList = linkList(PVOfficeButton8, 126);
+    ConfigList = linkList(PVOfficeButton8, 151);
     Label24 = link(u"Datenbankpfad"_s, ConfigList, 8);
     Label5 = link(u"Kategorien"_s, ConfigList, 24);
     Label25 = link(u"Aufschläge"_s, ConfigList, 40);
     Label31 = link(u"Arbeitszeit"_s, ConfigList, 56);
+    Label32 = link(u"Sicherung wiederherstellen…"_s, ConfigList, 72);
     HelpList = linkList(PVOfficeButton8, 126);
     Label27 = link(u"Hilfe"_s, HelpList, 8);
     Label29 = link(u"Homepage / Kontakt"_s, HelpList, 24);

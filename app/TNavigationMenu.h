@@ -41,6 +41,7 @@ public:
     TLinkLabel *Label5;  // "Kategorien"
     TLinkLabel *Label25; // "Aufschläge"
     TLinkLabel *Label31; // "Arbeitszeit"
+    TLinkLabel *Label32; // "Sicherung wiederherstellen…"
     TLinkLabel *Label27; // "Hilfe"
     TLinkLabel *Label29; // "Homepage / Kontakt"
     TLinkLabel *Label28; // "Info"

@@ -1,6 +1,7 @@
 #include "app/TProgram.h"
 
 #include "views/TAccountOverview.h"
+#include "views/TPayrollOverview.h"
 #include "widgets/ErrorBox.h"
 
 #include <utility>
@@ -13,9 +14,10 @@ TProgram::TProgram(Clock clock)
       mWTAForm(mDM, &mMainForm), mInfoForm(&mMainForm),
       mForm8(mDM, &mMainForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
       mForm9(mDM, &mMainForm, mForm8), mAccountSettingsForm(mDM, &mMainForm),
-      mDaysOffForm(mDM, &mMainForm),
+      mDaysOffForm(mDM, &mMainForm), mRestoreForm(mDM.ADOConnection1, &mMainForm, mDM.clock()),
       mPrintCommands(mDM, mPRNForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
-      mAccountPrint(*mMainForm.TabSheet3, mPrintCommands), mClockControl(mDM, mMainForm),
+      mAccountPrint(*mMainForm.TabSheet3, mPrintCommands),
+      mPayrollPrint(*mMainForm.TabSheet4, mPrintCommands), mClockControl(mDM, mMainForm),
       mExchange(mDM, mMainForm) {
     mMainForm.Clock = &mClockControl;
     mMainForm.InfoForm = &mInfoForm;
@@ -38,6 +40,11 @@ TProgram::TProgram(Clock clock)
     mMainForm.openSurcharges = [this] {
         mWTAForm.open();
     };
+    mMainForm.openRestore = [this] {
+        mRestoreForm.open();
+    };
+    QObject::connect(&mRestoreForm, &TRestoreForm::restored, &mMainForm,
+                     guarded([this] { mMainForm.databaseReplaced(); }));
     mMainForm.openAccountSettings = [this] {
         mAccountSettingsForm.open();
     };
@@ -52,8 +59,18 @@ TProgram::TProgram(Clock clock)
     });
     QObject::connect(&mAccountSettingsForm, &TAccountSettingsForm::saved, account, refreshAccount);
     QObject::connect(&mDaysOffForm, &TDaysOffForm::changed, account, refreshAccount);
+    // The surcharge page counts the holidays of the account's state.
+    TPayrollOverview *payroll = mMainForm.TabSheet4;
+    QObject::connect(&mAccountSettingsForm, &TAccountSettingsForm::saved, payroll,
+                     guarded([payroll] {
+                         if (payroll->isVisible())
+                             payroll->refresh();
+                     }));
     mMainForm.printAccount = [this] {
         mAccountPrint.print();
+    };
+    mMainForm.printPayroll = [this] {
+        mPayrollPrint.print();
     };
     mMainForm.printPeriod = [this] {
         mPrintCommands.PVOfficeButton3Click();
@@ -69,4 +86,5 @@ TProgram::TProgram(Clock clock)
     mMainForm.helpOnF1(mInfoForm, u"info.htm"_s);
     mMainForm.helpOnF1(mAccountSettingsForm, u"arbeitszeitkonto.htm"_s);
     mMainForm.helpOnF1(mDaysOffForm, u"arbeitszeitkonto.htm"_s);
+    mMainForm.helpOnF1(mRestoreForm, u"datenbank.htm"_s);
 }

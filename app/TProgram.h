@@ -4,11 +4,13 @@
 #include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
+#include "app/TPayrollPrint.h"
 #include "editors/TAccountSettingsForm.h"
 #include "editors/TDatenForm.h"
 #include "editors/TDaysOffForm.h"
 #include "editors/TForm8.h"
 #include "editors/TForm9.h"
+#include "editors/TRestoreForm.h"
 #include "editors/TWTAForm.h"
 #include "app/TAccountPrint.h"
 #include "reports/TPRNForm.h"
@@ -49,8 +51,10 @@ private:
     TForm9 mForm9;
     TAccountSettingsForm mAccountSettingsForm;
     TDaysOffForm mDaysOffForm;
+    TRestoreForm mRestoreForm;
     TPrintCommands mPrintCommands;
     TAccountPrint mAccountPrint;
+    TPayrollPrint mPayrollPrint;
     TClockControl mClockControl;
     TExchangeCommands mExchange;
 };

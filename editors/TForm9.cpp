@@ -2,9 +2,14 @@
 
 #include "editors/EditorBoxes.h"
 #include "editors/TForm8.h"
+#include "store/CategoryUsage.h"
 #include "store/TDM.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +31,9 @@ TForm9::TForm9(TDM &dm, QWidget *mainWindow, TForm8 &form8)
     PVDBGrid1->setWheelLinesMany(1);
     PVDBGrid1->setGeometry(8, 32, 321, 120);
     PVDBGrid1->setAccessibleName(u"Kategorien"_s);
+    PVDBGrid1->deleteRequested = [this] {
+        return deleteCategory();
+    };
 
     PVOfficeButton2 = makeCommandButton(u"Hinzufügen"_s, QRect(336, 32, 81, 20),
                                         [this] { PVOfficeButton2Click(); });
@@ -42,6 +50,36 @@ TForm9::TForm9(TDM &dm, QWidget *mainWindow, TForm8 &form8)
 
 QString TForm9::noCategoryText() {
     return u"Es ist keine Kategorie ausgewählt."_s;
+}
+
+QString TForm9::usedCategoryQuestion(const QString &name, int count) {
+    const QString used = count == 1 ? u"einem Eintrag"_s : u"%1 Einträgen"_s.arg(count);
+    return u"Die Kategorie \u201E%1\u201C wird von %2 verwendet.\n\n"
+           u"Deaktivieren: Sie wird für neue Einträge nicht mehr angeboten; die Einträge "
+           u"behalten sie.\n"
+           u"Trotzdem löschen: Die Einträge bleiben erhalten, haben dann aber keine Kategorie "
+           u"mehr (sie zeigen \u201E%3\u201C)."_s.arg(name, used, TDM::deletedCategoryText());
+}
+
+bool TForm9::deleteCategory() {
+    TDataSet &kategorien = mDM.Kategorien;
+    const QString name = kategorien.FieldByName(u"Bezeichnung"_s)->AsString();
+    const int count =
+        CategoryUsage::entries(mDM.ADOConnection1, kategorien.FieldByName(u"ID"_s)->AsInteger());
+    if (count == 0)
+        return false;
+    QMessageBox box(QMessageBox::Question, u"Kategorie wird verwendet"_s,
+                    usedCategoryQuestion(name, count), QMessageBox::NoButton, this);
+    QPushButton *deactivate = box.addButton(u"Deaktivieren"_s, QMessageBox::AcceptRole);
+    QPushButton *remove = box.addButton(u"Trotzdem löschen"_s, QMessageBox::DestructiveRole);
+    box.addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    box.setDefaultButton(deactivate);
+    box.exec();
+    if (box.clickedButton() == remove)
+        kategorien.Delete();
+    else if (box.clickedButton() == deactivate && kategorien.FieldByName(u"Visible"_s)->AsBoolean())
+        PVOfficeButton3Click();
+    return true;
 }
 
 void TForm9::open() {

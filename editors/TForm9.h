@@ -30,6 +30,12 @@ public:
     void PVOfficeButton88Click(); // "Schließen"
 
     static QString noCategoryText();
+    // The question of Ctrl+Delete on a category that count entries use.
+    static QString usedCategoryQuestion(const QString &name, int count);
+
+    // Ctrl+Delete on the grid: a category that entries use is offered to be deactivated
+    // instead; true when it dealt with the row (false: unused, the grid asks as for any row).
+    bool deleteCategory();
 
 protected:
     void cancelByClose() override;

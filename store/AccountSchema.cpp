@@ -13,11 +13,13 @@ namespace {
 
 // Dates and durations are date-time values as everywhere in the file; target hours WT0
 // (Sunday) … WT6 (Saturday) like the weekday surcharges. A Beginn of NULL means no account
-// is kept. The first target row holds from the beginning of time.
+// is kept. The first target row holds from the beginning of time. Grundlohn (euros per hour,
+// NULL for none) is for the tax-free surcharges.
 const QStringList tables[] = {
     {u"CREATE TABLE Arbeitszeitkonto (Beginn DOUBLE, Anfangssaldo DOUBLE, "
-     u"Bundesland VARCHAR(2), FeiertagAufschlag VARCHAR(6), Urlaubstage INTEGER)"_s,
-     u"INSERT INTO Arbeitszeitkonto VALUES (NULL, 0, '', '0,00', 30)"_s},
+     u"Bundesland VARCHAR(2), FeiertagAufschlag VARCHAR(6), Urlaubstage INTEGER, "
+     u"Grundlohn DOUBLE)"_s,
+     u"INSERT INTO Arbeitszeitkonto VALUES (NULL, 0, '', '0,00', 30, NULL)"_s},
     {u"CREATE TABLE Sollzeiten (GueltigAb DOUBLE PRIMARY KEY, WT0 DOUBLE, WT1 DOUBLE, "
      u"WT2 DOUBLE, WT3 DOUBLE, WT4 DOUBLE, WT5 DOUBLE, WT6 DOUBLE)"_s,
      u"INSERT INTO Sollzeiten VALUES (0, 0, 8.0/24, 8.0/24, 8.0/24, 8.0/24, 8.0/24, 0)"_s},
@@ -26,6 +28,17 @@ const QStringList tables[] = {
 };
 
 const QString tableNames[] = {u"Arbeitszeitkonto"_s, u"Sollzeiten"_s, u"Abwesenheiten"_s};
+
+// Columns that came after their table; a file whose table lacks one gets it with its default.
+struct AddedColumn {
+    QString table;
+    QString column;
+    QString statement;
+};
+const AddedColumn addedColumns[] = {
+    {u"Arbeitszeitkonto"_s, u"Grundlohn"_s,
+     u"ALTER TABLE Arbeitszeitkonto ADD COLUMN Grundlohn DOUBLE"_s},
+};
 
 QString failure(const QSqlError &error) {
     return u"Die Datenbank kann nicht um das Arbeitszeitkonto ergänzt werden: "_s +
@@ -40,9 +53,27 @@ bool exists(QSqlQuery &query, const QString &table) {
     return query.next();
 }
 
+bool hasColumn(QSqlQuery &query, const AddedColumn &added) {
+    query.prepare(u"SELECT 1 FROM pragma_table_info(?) WHERE name = ?"_s);
+    query.addBindValue(added.table);
+    query.addBindValue(added.column);
+    if (!query.exec())
+        throw EDatabaseError(failure(query.lastError()));
+    return query.next();
+}
+
 bool allThere(QSqlQuery &query) {
     for (const QString &table : tableNames)
         if (!exists(query, table))
+            return false;
+    return true;
+}
+
+bool complete(QSqlQuery &query) {
+    if (!allThere(query))
+        return false;
+    for (const AddedColumn &added : addedColumns)
+        if (!hasColumn(query, added))
             return false;
     return true;
 }
@@ -67,11 +98,10 @@ bool AccountSchema::present(TConnection &connection) {
 void AccountSchema::addMissingTables(TConnection &connection) {
     QSqlQuery query(connection.database());
     // A file without the entries is no database of this program; it is left as it is.
-    if (allThere(query) || !exists(query, u"Daten"_s))
+    if (complete(query) || !exists(query, u"Daten"_s))
         return;
     qCInfo(lcStore) << "adding the working-time account's tables to" << connection.fileName();
-    if (connection.BeforeWrite)
-        connection.BeforeWrite();
+    connection.beforeWrite();
     // IMMEDIATE, so a second program starting at the same moment waits and then finds them.
     if (!query.exec(u"BEGIN IMMEDIATE"_s))
         throw EDatabaseError(failure(query.lastError()));
@@ -83,6 +113,9 @@ void AccountSchema::addMissingTables(TConnection &connection) {
                 if (!query.exec(sql))
                     throw EDatabaseError(failure(query.lastError()));
         }
+        for (const AddedColumn &added : addedColumns)
+            if (!hasColumn(query, added) && !query.exec(added.statement))
+                throw EDatabaseError(failure(query.lastError()));
         if (!query.exec(u"COMMIT"_s))
             throw EDatabaseError(failure(query.lastError()));
     } catch (const EDatabaseError &error) {

@@ -16,10 +16,10 @@ const QStringList &statements();
 // True when the file has all the account's tables. Throws EDatabaseError.
 bool present(TConnection &connection);
 
-// Adds the tables a database made before them lacks, in one transaction, after
-// connection.BeforeWrite (the daily copy). Nothing happens when they are there or the file
-// has no table Daten. Throws
-// EDatabaseError; a failure leaves the file as it was.
+// Adds the tables a database made before them lacks, and the columns added to them since, in
+// one transaction after connection.BeforeWrite (the daily copy). Nothing happens when they are
+// there or the file has no table Daten. Throws EDatabaseError; a failure leaves the file as it
+// was.
 void addMissingTables(TConnection &connection);
 
 } // namespace AccountSchema

@@ -29,8 +29,7 @@ void run(QSqlQuery &query, const QString &sql, const QVariantList &values, const
 // Runs change inside one transaction after the daily copy.
 template<typename Change>
 void inTransaction(TConnection &connection, const QString &what, Change change) {
-    if (connection.BeforeWrite)
-        connection.BeforeWrite();
+    connection.beforeWrite();
     QSqlQuery query(connection.database());
     run(query, u"BEGIN IMMEDIATE"_s, {}, what);
     try {
@@ -75,7 +74,7 @@ AccountSettings AccountStore::read(TConnection &connection) {
     AccountSettings settings;
     QSqlQuery query(connection.database());
     run(query,
-        u"SELECT Beginn, Anfangssaldo, Bundesland, FeiertagAufschlag, Urlaubstage "
+        u"SELECT Beginn, Anfangssaldo, Bundesland, FeiertagAufschlag, Urlaubstage, Grundlohn "
         u"FROM Arbeitszeitkonto"_s,
         {}, what);
     if (query.next()) {
@@ -85,6 +84,8 @@ AccountSettings AccountStore::read(TConnection &connection) {
         settings.state = query.value(2).toString();
         settings.holidaySurcharge = query.value(3).toString();
         settings.vacationDays = query.value(4).toInt();
+        if (!query.isNull(5))
+            settings.basicWageCents = std::llround(query.value(5).toDouble() * 100);
     }
     run(query,
         u"SELECT GueltigAb, WT0, WT1, WT2, WT3, WT4, WT5, WT6 FROM Sollzeiten "
@@ -126,6 +127,14 @@ void AccountStore::writeSettings(TConnection &connection, const AccountSettings 
             run(query, u"INSERT INTO Sollzeiten VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s, values,
                 saveText);
         }
+    });
+}
+
+void AccountStore::writeBasicWage(TConnection &connection, std::optional<qint64> cents) {
+    inTransaction(connection, saveText, [cents](QSqlQuery &query) {
+        run(query, u"UPDATE Arbeitszeitkonto SET Grundlohn = ?"_s,
+            {cents ? QVariant(double(*cents) / 100) : QVariant(QMetaType(QMetaType::Double))},
+            saveText);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class TConnection;
 
@@ -34,9 +35,10 @@ struct AccountSettings {
     double openingBalance = 0; // a duration that may be negative
     QString state;             // the state code for public holidays, empty for none
     QString holidaySurcharge = QStringLiteral("0,00");
-    int vacationDays = 30;      // per year
-    QList<TargetHours> targets; // by validFrom, never empty
-    QList<DayOff> daysOff;      // by first day
+    int vacationDays = 30;                // per year
+    std::optional<qint64> basicWageCents; // per hour, for the tax-free surcharges; none: unset
+    QList<TargetHours> targets;           // by validFrom, never empty
+    QList<DayOff> daysOff;                // by first day
 
     // The target hours on date without regard to holidays and days off.
     double targetOn(QDate date) const;
@@ -49,6 +51,8 @@ namespace AccountStore {
 AccountSettings read(TConnection &connection);
 // The settings row and the target hours (the stored rows are replaced); days off stay.
 void writeSettings(TConnection &connection, const AccountSettings &settings);
+// The basic hourly wage alone; the other settings stay.
+void writeBasicWage(TConnection &connection, std::optional<qint64> cents);
 // Stores a new range of days off and gives its ID.
 qint64 addDayOff(TConnection &connection, const DayOff &dayOff);
 void removeDayOff(TConnection &connection, qint64 id);

@@ -55,6 +55,22 @@ QByteArray CsvExport::account(const TDataSet &konto) {
     return CsvFormat::document(accountHeader(), rows);
 }
 
+QStringList CsvExport::payrollHeader() {
+    return {u"Zuschlag"_s, u"Dauer"_s, u"Stunden"_s, u"Steuerfrei"_s};
+}
+
+QByteArray CsvExport::payroll(const TDataSet &baender) {
+    std::vector<QStringList> rows;
+    const int count = baender.Active() ? baender.RecordCount() : 0;
+    for (int row = 0; row < count; ++row) {
+        QStringList cells;
+        for (const QString &column : payrollHeader())
+            cells << CsvFormat::field(valueOf(baender, row, column).toString());
+        rows.push_back(cells);
+    }
+    return CsvFormat::document(payrollHeader(), rows);
+}
+
 QString CsvExport::hoursText(double dauer) {
     // Whole minutes as the duration text shows them: seconds dropped after rounding to
     // milliseconds.

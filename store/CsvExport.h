@@ -26,6 +26,11 @@ QByteArray settlement(const TDataSet &abrechnung);
 QStringList accountHeader();
 QByteArray account(const TDataSet &konto);
 
+// Zuschlag;Dauer;Stunden;Steuerfrei, from the texts of the surcharge page's bands (the last row
+// "Gesamt" with the tax-free amounts together; euros with the comma, empty without a wage).
+QStringList payrollHeader();
+QByteArray payroll(const TDataSet &baender);
+
 // A duration as hours with two decimals and the comma, of the whole minutes DauerText shows.
 QString hoursText(double dauer);
 

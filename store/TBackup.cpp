@@ -1,5 +1,6 @@
 #include "store/TBackup.h"
 
+#include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "store/StoreLog.h"
@@ -14,8 +15,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +58,11 @@ QByteArray quoted(const QByteArray &name) {
 
 // Everything of the file but the views' indexes, from the read transaction already open on
 // "source", into the new main database; the text of a failure, or empty.
+// Not VACUUM INTO: it cannot run inside a transaction, so its view of the file would be taken
+// on the copying thread, after the change it is meant to precede (or the change would wait for
+// the whole copy), and it copies the views' indexes, whose pages a second VACUUM of the copy
+// would have to give back. Copying by hand keeps the view taken before the change, the copy in
+// the background and the copy small.
 QString copyInto(sqlite3 *db) {
     const QStringList rebuilt = Schema::indexNames();
     QList<QByteArray> tables;
@@ -109,17 +121,99 @@ QString copyInto(sqlite3 *db) {
     return error.isEmpty() ? run(db, "COMMIT") : error;
 }
 
-// Keeps the newest keep copies; now: the moment of the copy.
-void prune(const QString &folder, int keep, const QDateTime &now) {
+// Keeps the newest keep copies besides the one named newest. A copy named after it was made
+// while the clock was ahead; it goes first, so that the copies made since stay.
+void prune(const QString &folder, int keep, const QString &newest) {
     QStringList copies = TBackup::copiesIn(folder);
+    std::stable_partition(copies.begin(), copies.end(), [&newest](const QString &copy) {
+        return QFileInfo(copy).fileName() > newest;
+    });
     while (copies.size() > keep)
         QFile::remove(copies.takeFirst());
-    // Leftovers of copies cut short by a crash.
+}
+
+// A copy being written is locked on its first byte (a byte SQLite never locks) through its
+// own open file description, so that another program, or another object of this one, sees
+// it at work whatever the file's times say. Without such locks (not Linux) a leftover stays.
+#ifdef Q_OS_LINUX
+struct flock firstByte(short type) {
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return lock;
+}
+#endif
+
+// The descriptor holding the lock on a new file at path; -1 when it cannot be made.
+int lockNewFile(const QString &path) {
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    struct flock lock = firstByte(F_WRLCK);
+    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) ? 0 : -1;
+#endif
+}
+
+void unlock(int fd) {
+#ifdef Q_OS_LINUX
+    if (fd >= 0)
+        ::close(fd);
+#else
+    Q_UNUSED(fd)
+#endif
+}
+
+bool beingWritten(const QString &path) {
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock = firstByte(F_WRLCK);
+    const bool locked = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+#else
+    Q_UNUSED(path)
+    return true;
+#endif
+}
+
+// Leftovers of copies cut short (a crash, a power cut) that no program is writing.
+void removeAbandoned(const QString &folder) {
     const QDir dir(folder);
-    for (const QFileInfo &stale :
-         dir.entryInfoList({u"sdx-*.part"_s, u"sdx-*.part-journal"_s}, QDir::Files))
-        if (stale.lastModified().secsTo(now) > 3600)
-            QFile::remove(stale.absoluteFilePath());
+    for (const QFileInfo &part : dir.entryInfoList({u"sdx-*.part"_s}, QDir::Files))
+        if (!beingWritten(part.absoluteFilePath())) {
+            QFile::remove(part.absoluteFilePath() + u"-journal"_s);
+            QFile::remove(part.absoluteFilePath());
+        }
+}
+
+// "ok", or what PRAGMA quick_check found wrong in the file as it lies on the disk.
+QString quickCheck(const QString &file) {
+    sqlite3 *db = nullptr;
+    QString result;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *raw = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr) == SQLITE_OK &&
+            sqlite3_step(raw) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
+        else
+            result = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(raw);
+    }
+    if (result.isEmpty())
+        result = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return result;
 }
 
 } // namespace
@@ -127,10 +221,10 @@ void prune(const QString &folder, int keep, const QDateTime &now) {
 // A copy on its way: the connection holding the view of the file, then the outcome.
 struct TBackup::Job {
     sqlite3 *db = nullptr; // the copy as main, the database file attached as "source"
+    int lock = -1;         // held on the partial copy until it has its name
     QString folder;
     QString partial;
     QString target;
-    QDateTime moment;
     QString error;
     std::atomic<bool> done = false;
 
@@ -138,22 +232,30 @@ struct TBackup::Job {
         sqlite3_close(db);
         if (!error.isEmpty())
             QFile::remove(partial);
+        unlock(lock);
     }
 
     void run() {
         error = copyInto(db);
         sqlite3_close(db);
         db = nullptr;
+        if (error.isEmpty() && !DurableFiles::syncFile(partial))
+            error = u"Die Sicherung '%1' kann nicht auf den Datenträger geschrieben werden."_s.arg(
+                partial);
+        // Read back from the disk: a copy that would not restore is no copy.
+        if (const QString check = error.isEmpty() ? quickCheck(partial) : u"ok"_s; check != u"ok"_s)
+            error = u"Die Sicherung '%1' ist nach dem Schreiben nicht in Ordnung (%2) und wurde "
+                    u"gelöscht."_s.arg(partial, check);
         if (error.isEmpty()) {
             // Room first: a kill between the two steps leaves one copy too few, never one too
             // many, and takes only the oldest, which the new one replaces.
-            prune(folder, TBackup::kept - 1, moment);
-            QFile::remove(target);
-            if (!QFile::rename(partial, target))
+            prune(folder, TBackup::kept - 1, QFileInfo(target).fileName());
+            if (!DurableFiles::renameInto(partial, target))
                 error = u"Die Sicherung '%1' kann nicht angelegt werden."_s.arg(target);
         }
         if (!error.isEmpty())
             QFile::remove(partial);
+        unlock(std::exchange(lock, -1));
         done = true;
     }
 };
@@ -217,6 +319,8 @@ void TBackup::wait() {
 QString TBackup::makeCopy(const QDateTime &moment) {
     finish(true);
     start(moment);
+    if (!mJob)
+        throw EDatabaseError(u"Diese Sicherung schreibt gerade ein anderes Programm."_s);
     const QString target = mJob->target;
     if (const QString error = finish(true); !error.isEmpty()) {
         qCWarning(lcBackup).noquote() << "copy failed:" << error;
@@ -230,14 +334,19 @@ void TBackup::start(const QDateTime &moment) {
         throw EDatabaseError(u"Die Verbindung zur Datenbank ist nicht geöffnet."_s);
     auto job = std::make_unique<Job>();
     job->folder = folderOf(mConnection.fileName());
-    if (!QDir().mkpath(job->folder))
+    if (!DurableFiles::makeFolder(job->folder))
         throw EDatabaseError(u"Der Ordner '%1' kann nicht angelegt werden."_s.arg(job->folder));
-    job->moment = moment;
     job->target =
         QDir(job->folder).filePath(u"sdx-%1.mdb"_s.arg(moment.toString(u"yyyy-MM-dd-HHmmss"_s)));
     // Written under another name first: a copy cut short never looks like a finished one.
     job->partial = job->target + u".part"_s;
-    QFile::remove(job->partial);
+    removeAbandoned(job->folder);
+    if (QFileInfo::exists(job->partial))
+        return; // another program writes this very copy
+    job->lock = lockNewFile(job->partial);
+    if (job->lock < 0)
+        throw EDatabaseError(
+            u"Die Sicherungsdatei '%1' kann nicht angelegt werden."_s.arg(job->partial));
 
     const int opened =
         sqlite3_open_v2(QFile::encodeName(job->partial).constData(), &job->db,

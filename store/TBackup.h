@@ -25,6 +25,10 @@ class TConnection;
 // when it opens a restored copy). It is written by a thread of its own from a view of the
 // file taken before the change, so the change does not wait for it; `failed` is called on the
 // thread that made this object, from its event loop or from the next beforeWrite() or wait().
+// It is written as "….mdb.part", synced, read back with PRAGMA quick_check and only then
+// renamed (and the folder synced); a copy that fails the check counts as a failed copy.
+// Partial copies that no program is writing any more (a crash, a power cut) are removed
+// before the next copy. Nothing here compares file times with the clock.
 class TBackup {
 public:
     using Report = std::function<void(const QString &text)>;

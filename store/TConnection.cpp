@@ -1,8 +1,12 @@
 #include "store/TConnection.h"
 
+#include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
+#include "store/StoreLog.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -61,6 +65,7 @@ TConnection::TConnection() : mConnectionName(nextConnectionName()) {}
 
 TConnection::~TConnection() {
     BeforeWrite = nullptr; // what the hook owns may still read the file
+    OnMoved = nullptr;
     Close();
     QSqlDatabase::removeDatabase(mConnectionName);
 }
@@ -104,7 +109,10 @@ void TConnection::Open(const QString &fileName) {
         db.close();
         throw EDatabaseError(failure + mismatch);
     }
-    check.exec(u"PRAGMA synchronous = FULL"_s);
+    // EXTRA: in rollback-journal mode (the start before the write-ahead log, and at rest) a
+    // commit also syncs the folder after deleting the journal, so that a power cut cannot
+    // bring the journal back and undo the commit. With the log it is the same as FULL.
+    check.exec(u"PRAGMA synchronous = EXTRA"_s);
     mFileName = fileName;
 }
 
@@ -164,6 +172,76 @@ qint64 TConnection::dataVersion() const {
         version = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
     return version;
+}
+
+bool TConnection::fileMoved() const {
+    sqlite3 *db = handle();
+    int moved = 0;
+    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
+}
+
+QString TConnection::movedText() const {
+    return u"Die Datenbankdatei '%1' wurde verschoben, umbenannt oder gelöscht, während das "
+           u"Programm lief. Die Änderung wurde nicht gespeichert, damit sie nicht in einer Datei "
+           u"landet, die niemand mehr erreicht."_s.arg(QDir::toNativeSeparators(mFileName));
+}
+
+void TConnection::beforeWrite() {
+    if (fileMoved()) {
+        qCWarning(lcStore) << "database file moved away while open:" << mFileName;
+        if (!OnMoved || !OnMoved() || fileMoved())
+            throw EDatabaseError(movedText());
+    }
+    if (BeforeWrite)
+        BeforeWrite();
+}
+
+void TConnection::saveAndReopen(const QString &target, const QString &aside) {
+    const QString failure = u"Die Datenbank kann nicht als '%1' gespeichert werden:\n"_s.arg(
+        QDir::toNativeSeparators(target));
+    sqlite3 *db = handle();
+    if (!db)
+        throw EDatabaseError(failure + u"Die Verbindung zur Datenbank ist nicht geöffnet."_s);
+    // VACUUM INTO wants a new or empty file: an empty one of a name nobody else takes.
+    QTemporaryFile copy(QFileInfo(target).absoluteDir().filePath(u"sdx-XXXXXX.neu"_s));
+    if (!copy.open())
+        throw EDatabaseError(failure + copy.errorString());
+    copy.close();
+    sqlite3_stmt *raw = nullptr;
+    const QByteArray name = QFile::encodeName(copy.fileName());
+    int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &raw, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(raw, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(raw);
+    }
+    const QString vacuumError =
+        rc == SQLITE_DONE ? QString()
+                          : errorText(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)),
+                                                QSqlError::StatementError,
+                                                QString::number(sqlite3_extended_errcode(db))));
+    sqlite3_finalize(raw);
+    if (!vacuumError.isEmpty())
+        throw EDatabaseError(failure + vacuumError);
+    if (!DurableFiles::syncFile(copy.fileName()))
+        throw EDatabaseError(failure +
+                             u"Die Datei kann nicht auf den Datenträger geschrieben werden."_s);
+
+    // From here the copy holds everything; a failure keeps it under its own name.
+    copy.setAutoRemove(false);
+    const QString kept = u"\nDie gespeicherte Datenbank liegt in '%1'."_s.arg(
+        QDir::toNativeSeparators(copy.fileName()));
+    // Closing first lets the vanished file's log go with it, never onto the file at target.
+    Close();
+    if (QFileInfo::exists(target) && !DurableFiles::renameInto(target, aside))
+        throw EDatabaseError(failure +
+                             u"Die Datei an ihrer Stelle kann nicht in '%1' umbenannt "
+                             u"werden."_s.arg(QDir::toNativeSeparators(aside)) +
+                             kept);
+    if (!DurableFiles::renameInto(copy.fileName(), target))
+        throw EDatabaseError(failure + u"Die Datei kann nicht umbenannt werden."_s + kept);
+    Open(target);
+    qCInfo(lcStore) << "open database saved again as" << target;
 }
 
 QString TConnection::errorText(const QSqlError &error) {

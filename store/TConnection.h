@@ -45,9 +45,31 @@ public:
 
     static constexpr int busyTimeoutMs = 5000;
 
+    // Every change to the file calls this first: while the file this connection opened is no
+    // longer the file at its path (deleted, renamed or replaced while the program ran), it asks
+    // OnMoved and refuses the change unless that put the database back in reach; then it runs
+    // BeforeWrite. Throws EDatabaseError (the moved text, or BeforeWrite's).
+    void beforeWrite();
+
     // Runs before every change the datasets write to the file (insert, update, delete).
     // A throw stops that change.
     std::function<void()> BeforeWrite;
+    // Asked when a change finds the file moved; true when it saved the database to a file in
+    // reach and the connection works on with it (saveAndReopen()).
+    std::function<bool()> OnMoved;
+
+    // True when the file opened is no longer the file at its path (SQLite compares the file
+    // it holds with the one the path names now).
+    bool fileMoved() const;
+    // "Die Datenbankdatei … wurde verschoben, …" for the file this connection opened.
+    QString movedText() const;
+
+    // Writes the whole open database, everything committed in it, as a complete file to
+    // target (written beside it first, synced, then renamed), closes this connection and opens
+    // target instead. A file already at target is first renamed to aside. Works while the file
+    // this connection opened has vanished. Throws EDatabaseError; the database stays open as it
+    // was when the copy could not be written.
+    void saveAndReopen(const QString &target, const QString &aside);
 
 private:
     QString mConnectionName;

@@ -78,8 +78,10 @@ TDM::TDM(Clock clock, QObject *parent)
     Daten.addField(text(u"Aufschlag"_s, 6, Qt::AlignRight));
     Daten.addField(calculated(u"AnzeigeGesamt"_s, 8, Qt::AlignRight));
     Daten.addField(of(u"Kategorie"_s, Integer));
-    Daten.addField(
-        lookup(u"KatBez"_s, 255, u"Kategorie"_s, &Kategorien, u"ID"_s, u"Bezeichnung"_s));
+    TFieldDef katBez =
+        lookup(u"KatBez"_s, 255, u"Kategorie"_s, &Kategorien, u"ID"_s, u"Bezeichnung"_s);
+    katBez.lookupMissingText = deletedCategoryText();
+    Daten.addField(katBez);
     Daten.addField(calculated(u"GesBez"_s, 50, Qt::AlignRight));
     Daten.OnCalcFields = [this](TDataSet &d) {
         DatenCalcFields(d);
@@ -255,6 +257,10 @@ void TDM::AbrechnungCalcFields(TDataSet &dataSet) {
 
 void TDM::KategorienAfterScroll(TDataSet &dataSet) {
     emit categoryVisibleChanged(dataSet.FieldByName(u"Visible"_s)->AsBoolean());
+}
+
+QString TDM::deletedCategoryText() {
+    return u"(gelöschte Kategorie)"_s;
 }
 
 QString TDM::monthName(int month) {

@@ -71,6 +71,8 @@ public:
     void KategorienAfterScroll(TDataSet &dataSet);
 
     static QString monthName(int month); // "Januar " … "Dezember ", empty outside 1 … 12
+    // KatBez of an entry whose category no longer exists.
+    static QString deletedCategoryText();
 
 private:
     Clock mClock;

@@ -380,8 +380,13 @@ QVariant TDataSet::valueAt(int viewRow, const TField *field) const {
         const TField *keyField = FindField(def.keyField);
         if (!def.lookupDataSet || !keyField)
             return QVariant();
-        return def.lookupDataSet->lookup(def.lookupKeyField, valueAt(viewRow, keyField),
-                                         def.lookupResultField);
+        const QVariant key = valueAt(viewRow, keyField);
+        const QVariant result =
+            def.lookupDataSet->lookup(def.lookupKeyField, key, def.lookupResultField);
+        if (!result.isValid() && !key.isNull() && def.lookupDataSet->Active() &&
+            !def.lookupMissingText.isEmpty())
+            return def.lookupMissingText;
+        return result;
     }
     case TFieldKind::Calculated:
         if (mCalcContext == viewRow)

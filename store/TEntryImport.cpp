@@ -366,8 +366,7 @@ QString TEntryImport::Preview::text() const {
 
 void TEntryImport::write(TEntryWriter &entries, const Preview &preview) {
     TConnection &connection = entries.connection();
-    if (connection.BeforeWrite)
-        connection.BeforeWrite();
+    connection.beforeWrite();
     QSqlDatabase db = connection.database();
     QSqlQuery query(db);
     execOrThrow(query, u"BEGIN IMMEDIATE"_s);

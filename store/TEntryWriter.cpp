@@ -48,8 +48,7 @@ void TEntryWriter::Entry::take(const TEntryFields &fields) {
 }
 
 std::vector<qint64> TEntryWriter::write(const std::vector<Entry> &entries) {
-    if (mConnection.BeforeWrite)
-        mConnection.BeforeWrite();
+    mConnection.beforeWrite();
     const std::vector<qint64> ids = insert(entries, u"Daten"_s);
     written(ids, entries);
     return ids;

@@ -22,6 +22,9 @@ struct TFieldDef {
     TDataSet *lookupDataSet = nullptr;
     QString lookupKeyField;
     QString lookupResultField;
+    // Shown when keyField holds a key that no row of lookupDataSet has (a deleted row);
+    // empty: such a field is empty.
+    QString lookupMissingText;
 };
 
 // One declared field of a dataset. Reads and writes go to the dataset's current row (or to the

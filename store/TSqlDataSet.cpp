@@ -440,8 +440,7 @@ QString TSqlDataSet::keyCondition(const Record &record, QVariantList &values) co
 }
 
 QSqlQuery TSqlDataSet::execWrite(const QString &sql, const QVariantList &values) const {
-    if (mConnection->BeforeWrite)
-        mConnection->BeforeWrite();
+    mConnection->beforeWrite();
     QSqlQuery query(mConnection->database());
     if (!query.prepare(sql))
         throw EDatabaseError(name() + u": "_s + TConnection::errorText(query.lastError()));

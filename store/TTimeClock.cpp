@@ -43,8 +43,7 @@ class WriteTransaction {
 public:
     explicit WriteTransaction(TConnection &connection) : mQuery(connection.database()) {
         // The daily copy is made before the transaction, so it holds the file as it was.
-        if (connection.BeforeWrite)
-            connection.BeforeWrite();
+        connection.beforeWrite();
         exec(mQuery, u"BEGIN IMMEDIATE"_s);
     }
     ~WriteTransaction() {
@@ -76,8 +75,7 @@ void TTimeClock::addTableIfMissing(TConnection &connection) {
          u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Stempeluhr'"_s);
     if (query.next() && query.value(0).toInt() > 0)
         return;
-    if (connection.BeforeWrite)
-        connection.BeforeWrite();
+    connection.beforeWrite();
     exec(query, createStatement());
 }
 

@@ -19,6 +19,11 @@ void TWorkingTimeAccount::store(const AccountSettings &settings) {
     AccountStore::writeSettings(*mConnection, settings);
 }
 
+void TWorkingTimeAccount::storeBasicWage(std::optional<qint64> cents) {
+    mSettings.reset();
+    AccountStore::writeBasicWage(*mConnection, cents);
+}
+
 void TWorkingTimeAccount::addDayOff(const DayOff &dayOff) {
     mSettings.reset();
     AccountStore::addDayOff(*mConnection, dayOff);

@@ -26,6 +26,7 @@ public:
     bool kept() { return settings().firstDay.isValid(); }
 
     void store(const AccountSettings &settings);
+    void storeBasicWage(std::optional<qint64> cents);
     void addDayOff(const DayOff &dayOff);
     void removeDayOff(qint64 id);
 

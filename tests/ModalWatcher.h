@@ -8,7 +8,8 @@
 #include <QTimer>
 
 // Answers every modal box that opens while it lives: message boxes with their first (or the
-// given) button, other dialogs with reject(). Records the texts of the message boxes in order.
+// given, or the one of the given caption) button, other dialogs with reject(). Records the
+// texts of the message boxes in order.
 class ModalWatcher : public QObject {
 public:
     explicit ModalWatcher(QMessageBox::StandardButton answer = QMessageBox::NoButton)
@@ -16,6 +17,7 @@ public:
         connect(&mTimer, &QTimer::timeout, this, [this] { respond(); });
         mTimer.start(10);
     }
+    explicit ModalWatcher(const QString &caption) : ModalWatcher() { mCaption = caption; }
 
     QStringList texts;
     QStringList titles;
@@ -28,6 +30,9 @@ private:
             titles << box->windowTitle();
             QAbstractButton *button =
                 mAnswer != QMessageBox::NoButton ? box->button(mAnswer) : nullptr;
+            for (QAbstractButton *b : box->buttons())
+                if (!button && !mCaption.isEmpty() && b->text() == mCaption)
+                    button = b;
             if (!button && !box->buttons().isEmpty())
                 button = box->buttons().constFirst();
             if (button)
@@ -40,5 +45,6 @@ private:
     }
 
     QMessageBox::StandardButton mAnswer;
+    QString mCaption;
     QTimer mTimer;
 };

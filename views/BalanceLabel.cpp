@@ -3,6 +3,7 @@
 #include "store/AccountBalance.h"
 #include "store/TDM.h"
 #include "widgets/PVOfficeButton.h"
+#include "widgets/StatusText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,14 +15,15 @@ QLabel *addBalanceLabel(TPVOfficeButton &sumBar, TDM &dm) {
     layout->setContentsMargins(8, 0, 8, 0);
     auto *label = new QLabel(&sumBar);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setAccessibleName(u"Saldo des Arbeitszeitkontos"_s);
+    label->setObjectName(u"BalanceLabel"_s);
+    label->hide();
     layout->addStretch(1);
     layout->addWidget(label);
     QObject::connect(&dm, &TDM::balanceChanged, label, [label](std::optional<double> balance) {
-        label->setText(balanceCaption(balance));
+        showStatusText(*label, balanceCaption(balance));
     });
     QObject::connect(&dm, &TDM::balanceUnreadable, label,
-                     [label] { label->setText(u"Saldo: nicht lesbar"_s); });
+                     [label] { showStatusText(*label, u"Saldo: nicht lesbar"_s); });
     return label;
 }
 

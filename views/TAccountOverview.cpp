@@ -9,11 +9,13 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
+#include "widgets/StatusText.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +116,18 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
             }));
     connect(DaysOffButton, &TPVOfficeButton::clicked, this, &TAccountOverview::daysOffRequested);
     installDigitsOnlyFilter(YearEdit);
+    // The rows follow every change of the entries while the page is seen, as the period list
+    // does; once after a burst of changes (an import), and after the change is done.
+    connect(&dm, &TDM::totalChanged, this, [this] {
+        if (!isVisible() || mRefreshPending)
+            return;
+        mRefreshPending = true;
+        QTimer::singleShot(0, this, guarded([this] {
+                               mRefreshPending = false;
+                               if (isVisible())
+                                   refresh();
+                           }));
+    });
     applyModeRule();
 }
 
@@ -171,5 +185,6 @@ void TAccountOverview::refresh() {
         u"Resturlaub %1: %2 Tage"_s.arg(vacationYear).arg(konto.remainingVacation(vacationYear)));
     mDM.accountChanged();
     if (!konto.kept())
-        BalanceLabel->setText(u"Kein Arbeitszeitkonto eingerichtet (Optionen: Arbeitszeit)"_s);
+        showStatusText(*BalanceLabel,
+                       u"Kein Arbeitszeitkonto eingerichtet (Optionen: Arbeitszeit)"_s);
 }

@@ -865,6 +865,8 @@ void TPVDBGrid::toggleCurrent() {
 void TPVDBGrid::deleteCurrent() {
     if (mReadOnly || !hasOpenDataSet() || dataSet()->RecordCount() == 0)
         return;
+    if (deleteRequested && deleteRequested())
+        return;
     if (mOptions & dgConfirmDelete) {
         QMessageBox box(QMessageBox::Question, u"Bestätigen"_s, deleteQuestion(),
                         QMessageBox::Ok | QMessageBox::Cancel, this);

@@ -203,6 +203,9 @@ public:
 
     // The text the confirmation of Ctrl+Delete asks.
     static QString deleteQuestion();
+    // Asked first on Ctrl+Delete: true when it dealt with the current row itself, false for
+    // the grid's own question and delete.
+    std::function<bool()> deleteRequested;
 
 signals:
     // Raised before the grid handles a press or release, on the data area or the title row;

@@ -14,6 +14,7 @@
 #include "widgets/PVOfficeButton.h"
 
 #include <QComboBox>
+#include <QAccessible>
 #include <QLabel>
 #include <QSettings>
 #include <QSqlQuery>
@@ -117,14 +118,19 @@ void TestClockControl::clockInAndOutAcrossARestart() {
         QCOMPARE(first.status(), u"Läuft seit 08:12 (0:00)"_s);
         // Beside the view tabs, not over one of them.
         QLabel *status = first.form.Clock->Status;
-        for (const TPVOfficeButton *tab : {first.form.PVOfficeButton87, first.form.PVOfficeButton88,
-                                           first.form.PVOfficeButton89})
+        for (const TPVOfficeButton *tab :
+             {first.form.PVOfficeButton87, first.form.PVOfficeButton88, first.form.PVOfficeButton89,
+              first.form.PVOfficeButton90})
             QVERIFY(!status->geometry().intersects(tab->geometry()));
         QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
         // What the minute's timer shows.
         first.now = env.at(0, QTime(8, 17, 2));
         first.form.Clock->showState();
         QCOMPARE(first.status(), u"Läuft seit 08:12 (0:05)"_s);
+        // A screen reader reads what is shown.
+        QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name),
+                 u"Läuft seit 08:12 (0:05)"_s);
+        QVERIFY(status->isVisibleTo(&first.form));
     }
     Program second(env.at(0, QTime(9, 35)));
     QCOMPARE(second.link()->text(), u"Gehen"_s);
@@ -132,6 +138,8 @@ void TestClockControl::clockInAndOutAcrossARestart() {
     QTest::keyClick(&second.form, Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(second.link()->text(), u"Kommen"_s);
     QCOMPARE(second.status(), QString());
+    // Nothing shown, nothing announced.
+    QVERIFY(!second.form.Clock->Status->isVisibleTo(&second.form));
 
     const auto entries = env.entries();
     QCOMPARE(entries.size(), 1);

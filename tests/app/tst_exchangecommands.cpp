@@ -11,6 +11,7 @@
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TAccountOverview.h"
+#include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "widgets/PVOfficeButton.h"
@@ -101,6 +102,7 @@ private slots:
     void periodExportWritesWhatThePageShows();
     void settlementExportWritesWhatThePageShows();
     void accountExportWritesWhatThePageShows();
+    void payrollExportWritesWhatThePageShows();
     void unwritableFileIsReported();
     void importAfterThePreview();
     void cancelledPreviewWritesNothing();
@@ -159,6 +161,30 @@ void TestExchangeCommands::accountExportWritesWhatThePageShows() {
              file.constData());
     QVERIFY2(p.suggested.endsWith(u"Arbeitszeitkonto 2025 (wöchentlich).csv"_s),
              qPrintable(p.suggested));
+}
+
+// 2 March 2025 is a Sunday: its night into Monday.
+void TestExchangeCommands::payrollExportWritesWhatThePageShows() {
+    Program p;
+    QVERIFY(p.db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
+                      u"Wochentag, Aufschlag) VALUES (?, ?, ?, ?, 9, 2, 3, 2025, 1, '0,00')"_s,
+                      {valueFromDate(QDate(2025, 3, 2)), 22.0 / 24, 6.0 / 24, 8.0 / 24}));
+    TPayrollOverview &page = *p.form->TabSheet4;
+    page.YearEdit->setText(u"2025"_s);
+    page.MonthBox->setCurrentIndex(2);
+    page.refresh();
+    p.savePath = p.files.filePath(u"zuschlaege.csv"_s);
+    QTest::mouseClick(page.ExportButton, Qt::LeftButton);
+    const QByteArray file = p.saved();
+    QCOMPARE(file, CsvExport::payroll(page.Baender));
+    QVERIFY2(file.contains("\r\nNacht 40 %;04:00;\"4,00\";\r\nSonntag 50 %;06:00;\"6,00\";\r\n"),
+             file.constData());
+    QVERIFY2(p.suggested.endsWith(u"Zuschläge März 2025.csv"_s), qPrintable(p.suggested));
+    // A year typed and not yet shown applies before the export.
+    page.YearEdit->setText(u"1999"_s);
+    QTest::mouseClick(page.ExportButton, Qt::LeftButton);
+    QVERIFY2(p.suggested.endsWith(u"Zuschläge März 1999.csv"_s), qPrintable(p.suggested));
+    QVERIFY2(p.saved().contains("\r\nNacht 40 %;00:00;\"0,00\";\r\n"), p.saved().constData());
 }
 
 void TestExchangeCommands::unwritableFileIsReported() {

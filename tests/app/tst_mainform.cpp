@@ -15,6 +15,7 @@
 #include "app/WindowPosition.h"
 #include "store/TDM.h"
 #include "views/TAccountOverview.h"
+#include "views/TPayrollOverview.h"
 #include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QHeaderView>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -567,7 +569,8 @@ void TestMainForm::accountTabAndOlderDatabase() {
     run.start();
     QCOMPARE(env.db.value(u"SELECT count(*) FROM Sollzeiten"_s).toInt(), 1);
     QCOMPARE(env.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 2);
-    QCOMPARE(TBackup::copiesIn(TBackup::folderOf(env.db.file())).size(), 1);
+    QTRY_COMPARE(TBackup::copiesIn(TBackup::folderOf(env.db.file())).size(),
+                 1); // in the background
 
     emit run.form.PVOfficeButton89->clicked();
     QCOMPARE(run.form.PageControl1->currentIndex(), 2);
@@ -583,13 +586,25 @@ void TestMainForm::accountTabAndOlderDatabase() {
     emit run.form.PVOfficeButton87->clicked();
     QVERIFY(!run.form.PVOfficeButton89->Active());
     // 8:30 on Monday and 4:00 across midnight on Tuesday against 16 hours.
-    const QList<QLabel *> labels = run.form.TabSheet2->findChildren<QLabel *>();
-    const auto balance = std::find_if(labels.cbegin(), labels.cend(), [](const QLabel *label) {
-        return label->accessibleName() == u"Saldo des Arbeitszeitkontos"_s;
-    });
-    QVERIFY(balance != labels.cend());
-    // Summed once the window has painted its rows.
-    QTRY_COMPARE((*balance)->text(), u"Saldo: -03:30"_s);
+    auto *balance = run.form.TabSheet2->findChild<QLabel *>(u"BalanceLabel"_s);
+    QVERIFY(balance);
+    // Summed once the window has painted its rows; a screen reader reads what is shown.
+    QTRY_COMPARE(balance->text(), u"Saldo: -03:30"_s);
+    QVERIFY(balance->isVisible());
+    QCOMPARE(QAccessible::queryAccessibleInterface(balance)->text(QAccessible::Name),
+             u"Saldo: -03:30"_s);
+
+    // The surcharge page on the same file, its wage column added at the start.
+    QVERIFY(env.db.value(u"SELECT Grundlohn FROM Arbeitszeitkonto"_s).isNull());
+    emit run.form.PVOfficeButton90->clicked();
+    QCOMPARE(run.form.PageControl1->currentIndex(), 3);
+    QVERIFY(run.form.PVOfficeButton90->Active());
+    QVERIFY(!run.form.PVOfficeButton87->Active());
+    QVERIFY(!run.form.PVOfficeButton89->Active());
+    QCOMPARE(run.form.TabSheet4->Baender.RecordCount(), 6);
+    QCOMPARE(run.form.TabSheet4->CategoryBox->count(), run.form.TabSheet2->ComboBox4->count());
+    emit run.form.PVOfficeButton88->clicked();
+    QVERIFY(!run.form.PVOfficeButton90->Active());
 }
 
 void TestMainForm::databaseFolderCommand_data() {
@@ -715,6 +730,9 @@ void TestMainForm::helpOpensThePageOfTheView() {
     emit run.form.PVOfficeButton88->clicked();
     QTest::keyClick(&run.form, Qt::Key_F1);
     QCOMPARE(run.form.helpWindow()->currentPage(), u"abrechnung.htm"_s);
+    emit run.form.PVOfficeButton90->clicked();
+    QTest::keyClick(&run.form, Qt::Key_F1);
+    QCOMPARE(run.form.helpWindow()->currentPage(), u"zuschlaege.htm"_s);
 
     QWidget dialog;
     run.form.helpOnF1(dialog, u"kategorien.htm"_s);

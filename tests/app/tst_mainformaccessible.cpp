@@ -80,6 +80,7 @@ struct Run {
         controls.insert(u"Label5"_s, m.Label5);
         controls.insert(u"Label25"_s, m.Label25);
         controls.insert(u"Label31"_s, m.Label31);
+        controls.insert(u"Label32"_s, m.Label32);
         controls.insert(u"Label27"_s, m.Label27);
         controls.insert(u"Label29"_s, m.Label29);
         controls.insert(u"Label28"_s, m.Label28);
@@ -90,6 +91,7 @@ struct Run {
         controls.insert(u"PVOfficeButton87"_s, form->PVOfficeButton87);
         controls.insert(u"PVOfficeButton88"_s, form->PVOfficeButton88);
         controls.insert(u"PVOfficeButton89"_s, form->PVOfficeButton89);
+        controls.insert(u"PVOfficeButton90"_s, form->PVOfficeButton90);
         controls.insert(u"PVOfficeButton13"_s, form->TabSheet2->PVOfficeButton13);
         controls.insert(u"ComboBox2"_s, form->TabSheet2->ComboBox2);
         controls.insert(u"PVDBGrid1"_s, form->TabSheet2->PVDBGrid1);
@@ -257,8 +259,8 @@ void TestMainFormAccessible::menuTabOrder() {
     const QStringList expected{u"Label1"_s,           u"Label8"_s,           u"Label2"_s,
                                u"Label30"_s,          u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s,
                                u"PVOfficeButton4"_s,  u"PVOfficeButton34"_s, u"PVOfficeButton87"_s,
-                               u"PVOfficeButton88"_s, u"PVOfficeButton89"_s, u"ComboBox2"_s,
-                               u"PVOfficeButton13"_s};
+                               u"PVOfficeButton88"_s, u"PVOfficeButton89"_s, u"PVOfficeButton90"_s,
+                               u"ComboBox2"_s,        u"PVOfficeButton13"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }
 
@@ -269,8 +271,8 @@ void TestMainFormAccessible::menuTabOrderFollowsTheGroup() {
     QTest::keyClick(run.menu().PVOfficeButton32, Qt::Key_Space);
     QCOMPARE(run.menu().activeGroup(), TNavigationMenu::Optionen);
     run.menu().Label24->setFocus(Qt::TabFocusReason);
-    const QStringList expected{u"Label24"_s, u"Label5"_s, u"Label25"_s, u"Label31"_s,
-                               u"PVOfficeButton1"_s};
+    const QStringList expected{u"Label24"_s, u"Label5"_s,  u"Label25"_s,
+                               u"Label31"_s, u"Label32"_s, u"PVOfficeButton1"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }
 

@@ -398,7 +398,7 @@ PERIOD_YEAR = (590, 53)
 SETTLEMENT_TAB = (416, 23)
 SETTLEMENT_YEAR = (540, 53)
 ACCOUNT_TAB = (563, 23)
-CLOCK_STATUS = (639, 13, 220, 20)  # "Läuft seit …" right of the last view tab
+CLOCK_STATUS = (722, 13, 120, 20)  # "Läuft seit …" right of the last view tab
 # Of the help window: its tab "Suche", and where the contents or the hits are listed.
 HELP_SEARCH_TAB = (140, 62)
 HELP_HITS = (30, 140, 220, 120)
@@ -494,6 +494,27 @@ def case_editor_typed_dates(p):
     got = stored_entries(p)
     expect(got == [("2026-01-04", 510, 960), ("2026-02-15", 465, 960)],
            "gespeichert: %s" % got)
+
+
+def case_moved_file_saved_again(p):
+    """The database file deleted while an entry is typed: saving asks; Return saves the open
+    database to its place again and the entry into it."""
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("16:00")
+    os.remove(p.database)
+    p.key("Return")
+    box = wait_until("Datenbankdatei verschoben", lambda: p.window("Datenbankdatei verschoben"))
+    wait_until("Datenbankdatei verschoben aktiv", lambda: p.active() == box)
+    expect(p.window("Neuer Eintrag"), "Editor während der Frage geschlossen")
+    p.key("Return")  # "Wieder dort speichern"
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    expect(os.path.exists(p.database), "sdx.mdb nicht wieder angelegt")
+    got = stored_entries(p)
+    expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
 
 
 def case_editor_calendar_keys(p):
@@ -664,6 +685,84 @@ def case_main_window_under_secondary_windows(p):
     check_secondary(p, "Info", [lambda: p.click(*LINK_3)], HEADING_HELP)
     p.key("Escape")
     wait_until("Hauptfenster wieder aktiv", lambda: p.active() == p.main)
+
+
+def case_delete_used_category(p):
+    """Ctrl+Delete on a category that entries use asks; Return deactivates it, Escape keeps it;
+    an unused one is deleted after the usual question."""
+    db = sqlite3.connect(p.database)
+    db.execute("UPDATE Daten SET Kategorie = 3")
+    db.commit()
+    db.close()
+    p.click(*HEADING_OPTIONS)
+    p.click(*LINK_2)  # "Kategorien", its grid on the last category, "Büro"
+    categories = wait_until("Kategorien", lambda: p.window("Kategorien"))
+    wait_until("Kategorien aktiv", lambda: p.active() == categories)
+
+    def ask(title):
+        p.key("ctrl+Delete")
+        box = wait_until(title, lambda: p.window(title))
+        wait_until(title + " aktiv", lambda: p.active() == box)
+
+    def category(id):
+        return p.rows("SELECT Visible FROM Kategorien WHERE ID = %d" % id)
+
+    ask("Bestätigen")  # "Büro", which no entry uses
+    p.key("Return")
+    wait_until("Büro gelöscht", lambda: category(5) == [])
+    wait_until("Kategorien wieder aktiv", lambda: p.active() == categories)
+    ask("Kategorie wird verwendet")  # "Schulung"
+    p.key("Escape")
+    wait_until("Kategorien wieder aktiv", lambda: p.active() == categories)
+    expect(category(3) == [(1,)], "Abbrechen hat die Kategorie geändert: %s" % category(3))
+    ask("Kategorie wird verwendet")
+    p.key("Return")  # "Deaktivieren"
+    wait_until("Kategorie deaktiviert", lambda: category(3) == [(0,)])
+    wait_until("Kategorien wieder aktiv", lambda: p.active() == categories)
+    used = p.rows("SELECT COUNT(*) FROM Daten WHERE Kategorie = 3")[0][0]
+    expect(category(3) == [(0,)] and used == 3,
+           "Schulung: %s, Einträge mit ihr: %d" % (category(3), used))
+
+
+LINK_5 = (50, 102)  # "Sicherung wiederherstellen…" among the options
+
+
+def case_restore_backup(p):
+    """"Sicherung wiederherstellen…": the newest copy chosen with Return and the question
+    answered with Return; the file then holds the copy, the file as it was is kept beside it."""
+    folder = os.path.dirname(p.database)
+    backups = os.path.join(folder, "Sicherung")
+    os.makedirs(backups)
+    source = sqlite3.connect(p.database)
+    for name in ("sdx-2026-03-01-081530.mdb", "sdx-2026-03-02-174005.mdb"):
+        copy = sqlite3.connect(os.path.join(backups, name))
+        source.backup(copy)
+        copy.close()
+        source.execute("DELETE FROM Daten WHERE ID = (SELECT MIN(ID) FROM Daten)")
+        source.commit()
+    source.close()
+    p.click(*HEADING_OPTIONS)
+    p.click(*LINK_5)
+    dialog = wait_until("Sicherung wiederherstellen",
+                        lambda: p.window("Sicherung wiederherstellen"))
+    wait_until("Sicherung wiederherstellen aktiv", lambda: p.active() == dialog)
+    shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "restore.png"))
+    p.key("Return")  # the newest copy, chosen
+    question = wait_until("Bestätigen", lambda: p.window("Bestätigen"))
+    wait_until("Bestätigen aktiv", lambda: p.active() == question)
+    p.key("Return")  # "Ja"
+    wait_until("Sicherung wiederhergestellt",
+               lambda: not p.window("Sicherung wiederherstellen"))
+    kept = [name for name in os.listdir(folder) if name.startswith("sdx-vor-Wiederherstellung-")]
+    entries = p.rows("SELECT COUNT(*) FROM Daten")[0][0]
+    expect(entries == 2 and len(kept) == 1,
+           "nach der Wiederherstellung %d Einträge, aufbewahrt: %s" % (entries, kept))
+    before = sqlite3.connect(os.path.join(folder, kept[0]))
+    left = before.execute("SELECT COUNT(*) FROM Daten").fetchone()[0]
+    before.close()
+    expect(left == 1, "die aufbewahrte Datei hat %d Einträge" % left)
 
 
 def running_clock(p):
@@ -849,7 +948,59 @@ def case_list_keys(p):
            "Tab verlässt die Liste nicht: Return öffnete den Editor")
 
 
+# The surcharge page: its tab, its wage field, its export button, its band grid's rows.
+PAYROLL_TAB = (670, 23)
+PAYROLL_WAGE = (364, 96)
+PAYROLL_EXPORT = (201 + 528, 53)
+PAYROLL_BANDS = (201, 150, 640, 100)
+CHRISTMAS_NIGHTS = [(datetime.date(2026, 12, 1) + datetime.timedelta(days=i), 22, 6)
+                    for i in range(31)]
+
+
+def case_payroll_christmas_nights(p):
+    """Night shifts 22:00-6:00 every day of December 2026 in Bavaria: the bands on the page, the
+    wage typed into its field, the CSV it exports."""
+    db = sqlite3.connect(p.database)
+    db.execute("UPDATE Arbeitszeitkonto SET Bundesland = 'BY'")
+    db.commit()
+    db.close()
+    p.click(*PAYROLL_TAB)
+    time.sleep(0.5)
+    hours_only = p.main_pixels(*PAYROLL_BANDS)
+    p.click(*PAYROLL_WAGE)
+    p.type("18,5")
+    p.key("Tab")
+    wait_until("Grundlohn gespeichert",
+               lambda: p.rows("SELECT Grundlohn FROM Arbeitszeitkonto") == [(18.5,)])
+    wait_until("Beträge angezeigt", lambda: p.main_pixels(*PAYROLL_BANDS) != hours_only)
+    shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "zuschlaege.png"))
+    path = os.path.join(p.work, "zuschlaege.csv")
+    p.click(*PAYROLL_EXPORT)
+    dialog = wait_until("Exportieren", lambda: p.window("Exportieren"))
+    wait_until("Exportieren aktiv", lambda: p.active() == dialog)
+    p.key("ctrl+a")
+    p.type(path)
+    p.key("Return")
+    wait_until("Datei geschrieben", lambda: os.path.exists(path))
+    with open(path, "rb") as f:
+        data = f.read()
+    # Hand-computed: every night 4 h at 25 % and 4 h at 40 %; the nights into and out of the
+    # four Sundays 6 h each, of the 26th into the 27th 2 h; 24th to 26th from 22:00 150 %,
+    # New Year's Eve from 22:00 and New Year until 6:00 125 %; at 18,50 € an hour.
+    expected = ("\ufeffZuschlag;Dauer;Stunden;Steuerfrei\r\n"
+                "Nacht 25 %;124:00;\"124,00\";\"573,50\"\r\n"
+                "Nacht 40 %;124:00;\"124,00\";\"917,60\"\r\n"
+                "Sonntag 50 %;44:00;\"44,00\";\"407,00\"\r\n"
+                "Feiertag 125 %;08:00;\"8,00\";\"185,00\"\r\n"
+                "Feiertag 150 %;22:00;\"22,00\";\"610,50\"\r\n"
+                "Gesamt;;;\"2.693,60\"\r\n").encode("utf-8")
+    expect(data == expected, "CSV: %r" % data)
+
+
 def case_offscreen_position(p):
+
     x, y, width, height = p.desktop.geometry(p.main)
     expect(0 <= x < 1280 - 100 and 0 <= y < 1024 - 100,
            "Hauptfenster außerhalb des Bildschirms bei %d, %d" % (x, y))
@@ -876,16 +1027,25 @@ CASES = [
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(20)]}),
     ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
+    ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
     ("editor_category_keys", case_editor_category_keys,
      {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
     ("close_keeps_entry", case_close_keeps_entry, {"view": YEAR_VIEW}),
     ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
     ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
+    ("delete_used_category", case_delete_used_category,
+     {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)],
+      "categories": [(3, "Schulung", ""), (5, "Büro", "")]}),
+    ("restore_backup", case_restore_backup,
+     {"view": YEAR_VIEW,
+      "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("clock_across_restart", case_clock_across_restart, {"view": YEAR_VIEW}),
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
     ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
+    ("payroll_christmas_nights", case_payroll_christmas_nights,
+     {"view": YEAR_VIEW, "entries": CHRISTMAS_NIGHTS}),
     ("list_keys", case_list_keys,
      {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("offscreen_position", case_offscreen_position,

@@ -73,6 +73,7 @@ private slots:
     void overlappingDaysOffAreRefused();
     void typedYearApplies_data();
     void typedYearApplies();
+    void pageFollowsChangedEntries();
     void pageWithoutAccount();
     void typedDates_data();
     void typedDates();
@@ -290,6 +291,39 @@ void TestAccountForms::typedYearApplies() {
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2024: 30 Tage"_s);
     if (how == u"print"_s || how == u"export"_s)
         QCOMPARE(titleAsked, u"Arbeitszeitkonto 2024 (monatlich)"_s);
+}
+
+// A saved entry (the clock's "Gehen", the editor from another page's shortcut) shows on the
+// page at once, as on the balance of the sum bar; a hidden page waits for its next showing.
+void TestAccountForms::pageFollowsChangedEntries() {
+    Fixture f;
+    AccountSettings settings = f.dm.Account.settings();
+    settings.firstDay = QDate(2025, 1, 1);
+    f.dm.Account.store(settings);
+    f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
+    f.page.refresh();
+    QCOMPARE(f.cell(2, u"Ist"_s), u"00:00"_s);
+    f.dm.Daten.SQL = {u"Select * from Daten"_s};
+    f.dm.Daten.Open();
+    const auto add = [&](QDate date, double hours) {
+        f.dm.Daten.Append();
+        f.dm.Daten.FieldByName(u"Datum"_s)->setAsDateTime(valueFromDate(date));
+        f.dm.Daten.FieldByName(u"Von"_s)->setAsDateTime(8 * hour);
+        f.dm.Daten.FieldByName(u"Bis"_s)->setAsDateTime((8 + hours) * hour);
+        f.dm.Daten.FieldByName(u"Gesamt"_s)->setAsFloat(hours * hour);
+        f.dm.Daten.Post();
+    };
+    add(QDate(2025, 3, 3), 6);
+    QTRY_COMPARE(f.cell(2, u"Ist"_s), u"06:00"_s);
+    QCOMPARE(f.page.BalanceLabel->text().isEmpty(), false);
+
+    f.page.hide();
+    add(QDate(2025, 3, 4), 2);
+    QCoreApplication::processEvents();         // where a refresh would run
+    QCOMPARE(f.cell(2, u"Ist"_s), u"06:00"_s); // hidden: no work for nothing
+    f.page.show();
+    f.page.refresh(); // what showing the page's tab does
+    QCOMPARE(f.cell(2, u"Ist"_s), u"08:00"_s);
 }
 
 void TestAccountForms::pageWithoutAccount() {

@@ -25,6 +25,8 @@ private slots:
     void checkBoxSavesWithoutTheCaption();
     void toggleWithoutCategories();
     void newCategoryShowsItselfActive();
+    void deletingAUsedCategoryAsks_data();
+    void deletingAUsedCategoryAsks();
     void surchargeFieldsTakeOnlyNumbers_data();
     void surchargeFieldsTakeOnlyNumbers();
     void weekdaySurcharges();
@@ -198,6 +200,53 @@ void TestMasterData::toggleWithoutCategories() {
     QCOMPARE(watcher.texts, QStringList{TForm9::noCategoryText()});
     QCOMPARE(f.dm.Kategorien.state(), TDataSet::State::Browse);
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien"_s).toInt(), 0);
+}
+
+void TestMasterData::deletingAUsedCategoryAsks_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("visible");
+    QTest::newRow("unused, as before") << 0 << u"OK"_s << false << 1;
+    QTest::newRow("used, deactivated") << 12 << u"Deaktivieren"_s << true << 0;
+    QTest::newRow("used by one, deleted") << 1 << u"Trotzdem löschen"_s << false << 1;
+    QTest::newRow("used, cancelled") << 12 << u"Abbrechen"_s << true << 1;
+}
+
+void TestMasterData::deletingAUsedCategoryAsks() {
+    QFETCH(int, entries);
+    QFETCH(QString, answer);
+    QFETCH(bool, kept);
+    QFETCH(int, visible);
+    EditorFixture f;
+    for (int i = 0; i < entries; ++i)
+        f.db.exec(u"INSERT INTO Daten (Datum, Kategorie, Bemerkungen) VALUES (46037, 3, 'x')"_s);
+    f.form9.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form9));
+    f.dm.Kategorien.setRecNo(1);
+    QCOMPARE(f.dm.Kategorien.FieldByName(u"Bezeichnung"_s)->AsString(), u"Büro"_s);
+    QStringList texts;
+    {
+        ModalWatcher watcher(answer);
+        QTest::keyClick(f.form9.PVDBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        texts = watcher.texts;
+    }
+    if (entries == 0) {
+        QCOMPARE(texts, QStringList{TPVDBGrid::deleteQuestion()});
+    } else {
+        QCOMPARE(texts, QStringList{TForm9::usedCategoryQuestion(u"Büro"_s, entries)});
+        QVERIFY2(texts[0].startsWith(entries == 1
+                                         ? u"Die Kategorie \u201EBüro\u201C wird von einem "
+                                           u"Eintrag verwendet."_s
+                                         : u"Die Kategorie \u201EBüro\u201C wird von 12 "
+                                           u"Einträgen verwendet."_s),
+                 qPrintable(texts[0]));
+    }
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien WHERE ID = 3"_s).toInt(), kept ? 1 : 0);
+    if (kept)
+        QCOMPARE(f.db.value(u"SELECT Visible FROM Kategorien WHERE ID = 3"_s).toInt(), visible);
+    // The entries stay whatever the answer.
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Daten WHERE Kategorie = 3"_s).toInt(), entries);
 }
 
 // The toggle button follows the saved category, which is active.

@@ -2,14 +2,19 @@
 #include "../TempDatabase.h"
 #include "EntryLog.h"
 #include "ScopedMount.h"
+#include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QFileInfo>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +81,38 @@ struct Fixture {
     }
 };
 
+// Records the file operations of the copy, in order, as "operation path"; on the way it can
+// act on a file (as a file system with other times, or a disk that garbles what it is given).
+struct OperationRecorder {
+    QMutex mutex;
+    QStringList operations;
+    std::function<void(const QString &operation, const QString &path)> act;
+
+    OperationRecorder() {
+        DurableFiles::observer = [this](const QString &operation, const QString &path) {
+            const QMutexLocker locker(&mutex);
+            operations << operation + u' ' + path;
+            if (act)
+                act(operation, path);
+        };
+    }
+    ~OperationRecorder() { DurableFiles::observer = nullptr; }
+    qsizetype indexOf(const QString &operation, const QString &path) {
+        const QMutexLocker locker(&mutex);
+        return operations.indexOf(operation + u' ' + path);
+    }
+};
+
+// Another program's copy at work: the lock it holds on the partial file's first byte.
+int lockAsWriter(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0644);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_len = 1;
+    return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? fd : -1;
+}
+
 QString name(const QDateTime &moment) {
     return u"sdx-%1.mdb"_s.arg(moment.toString(u"yyyy-MM-dd-HHmmss"_s));
 }
@@ -99,6 +136,10 @@ private slots:
     void copyLeavesOutOnlyTheViewIndexes();
     void restoredCopyOpensWithTheOldState();
     void fileStandsAloneWhenClosed();
+    void namesAndFoldersReachTheDiskInOrder();
+    void abandonedPartsGoPartsAtWorkStay();
+    void clockSetBackKeepsTheNewCopies();
+    void copyFailingItsCheckIsReportedOnce();
 };
 
 void TestBackup::firstChangeOfTheDayKeepsThePriorState_data() {
@@ -336,6 +377,109 @@ void TestBackup::fileStandsAloneWhenClosed() {
     const QString alone = f.db.folder() + u"/allein.mdb"_s;
     QVERIFY(QFile::copy(f.db.file(), alone));
     QCOMPARE(readEntries(alone), readEntries(f.db.file()));
+}
+
+// The copy's data, then its name, then the folder's entry reach the disk; a new folder is
+// synced into the database's folder before anything relies on it.
+void TestBackup::namesAndFoldersReachTheDiskInOrder() {
+    OperationRecorder recorder;
+    Fixture f;
+    QSqlQuery pragma(f.dm.ADOConnection1.database());
+    QVERIFY(pragma.exec(u"PRAGMA synchronous"_s) && pragma.next());
+    QCOMPARE(pragma.value(0).toInt(), 3); // EXTRA: a deleted journal stays deleted
+    f.append(u"neu"_s);
+    const QString target = f.copies().constFirst();
+    const QString part = target + u".part"_s;
+    const QString folder = QFileInfo(f.folder()).absoluteFilePath();
+    const qsizetype made = recorder.indexOf(u"makeFolder"_s, f.folder());
+    const qsizetype madeSynced =
+        recorder.indexOf(u"syncFolder"_s, QFileInfo(f.db.file()).absolutePath());
+    const qsizetype written = recorder.indexOf(u"syncFile"_s, part);
+    const qsizetype renamed = recorder.indexOf(u"rename"_s, target);
+    const qsizetype renameSynced = recorder.indexOf(u"syncFolder"_s, folder);
+    QVERIFY2(made >= 0 && made < madeSynced && madeSynced < written && written < renamed &&
+                 renamed < renameSynced,
+             qPrintable(recorder.operations.join(u'\n')));
+}
+
+// A copy cut short by a crash or a power cut is removed by the next run, whatever its file
+// times say; one that another program is writing at that moment stays, however old its times
+// look (a disk whose clock lags behind, a clock set forward).
+void TestBackup::abandonedPartsGoPartsAtWorkStay() {
+    Fixture f;
+    QDir().mkpath(f.folder());
+    const QDir dir(f.folder());
+    const QString abandoned = dir.filePath(u"sdx-2026-03-01-101010.mdb.part"_s);
+    const QString atWork = dir.filePath(u"sdx-2026-03-02-093000.mdb.part"_s);
+    for (const QString &file : {abandoned, abandoned + u"-journal"_s}) {
+        QFile leftover(file);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.write(QByteArray(5000, 'x'));
+        // Written while the clock stood a day ahead.
+        QVERIFY(leftover.setFileTime(QDateTime::currentDateTime().addDays(1),
+                                     QFileDevice::FileModificationTime));
+    }
+    const int writer = lockAsWriter(atWork);
+    QVERIFY(writer >= 0);
+    QFile old(atWork);
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                            QFileDevice::FileModificationTime));
+    old.close();
+
+    f.append(u"neu"_s);
+    QCOMPARE(f.copies().size(), 1);
+    QVERIFY(!QFile::exists(abandoned));
+    QVERIFY(!QFile::exists(abandoned + u"-journal"_s));
+    QVERIFY(QFile::exists(atWork));
+    ::close(writer);
+    QCOMPARE(f.reports, QStringList());
+}
+
+// Copies named after today come from a clock that was ahead; set back, each new day still
+// gets its copy and keeps the ones made since.
+void TestBackup::clockSetBackKeepsTheNewCopies() {
+    Fixture f;
+    QDir().mkpath(f.folder());
+    const QDir dir(f.folder());
+    for (int i = 1; i <= TBackup::kept; ++i)
+        QVERIFY(QFile::copy(f.db.file(), dir.filePath(name(f.now.addDays(30 + i)))));
+    const QString first = dir.filePath(name(f.now));
+    f.append(u"eins"_s);
+    QVERIFY(f.copies().contains(first));
+    f.now = f.now.addDays(1);
+    const QString second = dir.filePath(name(f.now));
+    f.append(u"zwei"_s);
+    const QStringList copies = f.copies();
+    QCOMPARE(copies.size(), TBackup::kept);
+    QVERIFY(copies.contains(first));
+    QVERIFY(copies.contains(second));
+    QCOMPARE(f.reports, QStringList());
+}
+
+// A copy that does not pass PRAGMA quick_check when read back from the disk is deleted and
+// reported once, like any failed copy; the change goes through.
+void TestBackup::copyFailingItsCheckIsReportedOnce() {
+    OperationRecorder recorder;
+    recorder.act = [](const QString &operation, const QString &path) {
+        if (operation != u"syncFile"_s || !path.endsWith(u".part"_s))
+            return;
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        file.seek(4096); // every page after the header's
+        file.write(QByteArray(int(file.size()) - 4096, '\xff'));
+    };
+    Fixture f(200);
+    f.append(u"eins"_s);
+    f.now = f.now.addDays(1);
+    f.append(u"zwei"_s);
+    QCOMPARE(f.copies(), QStringList());
+    QCOMPARE(f.reports.size(), 1);
+    QVERIFY2(f.reports[0].contains(u"nicht in Ordnung"_s), qPrintable(f.reports[0]));
+    QCOMPARE(QDir(f.folder()).entryList(QDir::Files), QStringList());
+    QCOMPARE(
+        f.db.value(u"SELECT COUNT(*) FROM Daten WHERE Bemerkungen IN ('eins', 'zwei')"_s).toInt(),
+        2);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

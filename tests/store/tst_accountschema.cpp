@@ -54,6 +54,7 @@ class TestAccountSchema : public QObject {
 private slots:
     void olderDatabaseIsTakenOver();
     void newDatabaseNeedsNothing();
+    void accountWithoutWageGetsTheColumn();
 };
 
 // The file was made by stundix-newdb before the account existed, with two entries (one across
@@ -70,7 +71,7 @@ void TestAccountSchema::olderDatabaseIsTakenOver() {
     QCOMPARE(before.filter(u"Daten: "_s).size(), 2);
     QVERIFY(!hasTable(connection.database(), u"Sollzeiten"_s));
 
-    TBackup::install(
+    const std::shared_ptr<TBackup> backup = TBackup::install(
         connection, [](const QString &text) { QFAIL(qPrintable(text)); },
         [] { return QDateTime(QDate(2026, 12, 21), QTime(8, 0)); });
     AccountSchema::addMissingTables(connection);
@@ -86,6 +87,8 @@ void TestAccountSchema::olderDatabaseIsTakenOver() {
     QCOMPARE(query.value(3).toString(), u"0,00"_s);
     QCOMPARE(query.value(4).toInt(), 30);
     QVERIFY(!query.next());
+    QVERIFY(query.exec(u"SELECT Grundlohn FROM Arbeitszeitkonto"_s) && query.next());
+    QVERIFY(query.isNull(0));
     QVERIFY(query.exec(u"SELECT GueltigAb, WT0, WT1, WT5, WT6 FROM Sollzeiten"_s));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toDouble(), 0.0);
@@ -97,6 +100,7 @@ void TestAccountSchema::olderDatabaseIsTakenOver() {
     QCOMPARE(query.value(0).toInt(), 0);
 
     // The daily copy was made first and is the file as it was.
+    backup->wait(); // written in the background
     const QStringList copies = TBackup::copiesIn(TBackup::folderOf(file));
     QCOMPARE(copies.size(), 1);
     {
@@ -129,6 +133,33 @@ void TestAccountSchema::newDatabaseNeedsNothing() {
     };
     AccountSchema::addMissingTables(connection);
     QCOMPARE(writes, 0);
+}
+
+// A file whose account was kept before the basic wage existed keeps its settings and gets the
+// column empty.
+void TestAccountSchema::accountWithoutWageGetsTheColumn() {
+    TempDatabase db;
+    QVERIFY(db.exec(u"ALTER TABLE Arbeitszeitkonto DROP COLUMN Grundlohn"_s));
+    QVERIFY(db.exec(u"UPDATE Arbeitszeitkonto SET Bundesland = 'HB', Urlaubstage = 27"_s));
+    QVERIFY(db.exec(u"INSERT INTO Abwesenheiten (Beginn, Ende, Art) VALUES (46000, 46001, 1)"_s));
+    TConnection connection;
+    connection.Open(db.file());
+    int writes = 0;
+    connection.BeforeWrite = [&writes] {
+        ++writes;
+    };
+    AccountSchema::addMissingTables(connection);
+    QCOMPARE(writes, 1);
+    QSqlQuery query(connection.database());
+    QVERIFY(query.exec(u"SELECT Bundesland, Urlaubstage, Grundlohn FROM Arbeitszeitkonto"_s));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), u"HB"_s);
+    QCOMPARE(query.value(1).toInt(), 27);
+    QVERIFY(query.isNull(2));
+    QVERIFY(query.exec(u"SELECT count(*) FROM Abwesenheiten"_s) && query.next());
+    QCOMPARE(query.value(0).toInt(), 1);
+    AccountSchema::addMissingTables(connection);
+    QCOMPARE(writes, 1);
 }
 
 QTEST_GUILESS_MAIN(TestAccountSchema)

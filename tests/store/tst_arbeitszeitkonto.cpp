@@ -51,6 +51,7 @@ private slots:
     void anotherProgramsChangeIsNoticed();
     void balanceTextAfterEveryChange();
     void daysOffAreStoredAndRemoved();
+    void basicWageIsStoredApart();
     void withoutTheTablesNoBalance();
 };
 
@@ -166,6 +167,29 @@ void TestArbeitszeitkonto::daysOffAreStoredAndRemoved() {
     QCOMPARE(f.dm.Account.settings().daysOff[0].kind, DayOffKind::Krank);
     QCOMPARE(qRound(f.dm.Account.balance() / hour), -16);
     QCOMPARE(f.dm.Account.remainingVacation(2025), 30);
+}
+
+// The wage field stores itself; the settings dialog's store leaves it, and it leaves them.
+void TestArbeitszeitkonto::basicWageIsStoredApart() {
+    Fixture f;
+    QVERIFY(!f.dm.Account.settings().basicWageCents);
+    AccountSettings settings = f.dm.Account.settings();
+    settings.state = u"SN"_s;
+    f.dm.Account.store(settings);
+    f.dm.Account.storeBasicWage(1999);
+    QCOMPARE(f.db.value(u"SELECT Grundlohn FROM Arbeitszeitkonto"_s).toDouble(), 19.99);
+    QCOMPARE(f.dm.Account.settings().basicWageCents, std::optional<qint64>(1999));
+    QCOMPARE(f.dm.Account.settings().state, u"SN"_s);
+    settings = f.dm.Account.settings();
+    settings.vacationDays = 25;
+    f.dm.Account.store(settings);
+    TDM other{fixedClock()};
+    other.connectTo(f.db.folder());
+    QCOMPARE(other.Account.settings().basicWageCents, std::optional<qint64>(1999));
+    QCOMPARE(other.Account.settings().vacationDays, 25);
+    f.dm.Account.storeBasicWage(std::nullopt);
+    QVERIFY(f.db.value(u"SELECT Grundlohn FROM Arbeitszeitkonto"_s).isNull());
+    QVERIFY(!f.dm.Account.settings().basicWageCents);
 }
 
 void TestArbeitszeitkonto::withoutTheTablesNoBalance() {

@@ -1,5 +1,7 @@
 #include "../TempDataModule.h"
 #include "../TimeUnits.h"
+#include "store/CategoryUsage.h"
+#include "store/CsvExport.h"
 #include "store/TDM.h"
 #include "store/TEntryTotal.h"
 #include "store/TimeArithmetic.h"
@@ -52,6 +54,9 @@ private slots:
     void durationTexts_data();
     void durationTexts();
     void categoryNameLookup();
+    void deletedCategoryShowsEverywhere();
+    void entriesOfACategory_data();
+    void entriesOfACategory();
     void settlementTexts_data();
     void settlementTexts();
     void weeklySettlementOfWeek53();
@@ -236,7 +241,43 @@ void TestDM::categoryNameLookup() {
     QStringList names;
     for (f.dm.Daten.First(); !f.dm.Daten.Eof(); f.dm.Daten.Next())
         names << f.dm.Daten.FieldByName(u"KatBez"_s)->AsString();
-    QCOMPARE(names, (QStringList{u"Büro"_s, u"Früher"_s, QString(), QString()}));
+    QCOMPARE(names, (QStringList{u"Büro"_s, u"Früher"_s, TDM::deletedCategoryText(), QString()}));
+}
+
+// Entries whose category was deleted (also by an older program) show that they had one, in
+// the list and in the export; the other entries keep their names.
+void TestDM::deletedCategoryShowsEverywhere() {
+    Fixture f;
+    f.db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Visible) VALUES (4, 'Büro', 1)"_s);
+    f.db.exec(u"INSERT INTO Daten (Datum, Gesamt, Kategorie, Bemerkungen) VALUES "
+              u"(46037, 0.25, 4, 'a'), (46038, 0.25, 6, 'b'), (46039, 0.25, NULL, 'c')"_s);
+    f.dm.Kategorien.Open();
+    f.dm.Daten.Open();
+    QCOMPARE(TDM::deletedCategoryText(), u"(gelöschte Kategorie)"_s);
+    const int column = f.dm.DatenDS.columnOf(u"KatBez"_s);
+    QCOMPARE(f.dm.DatenDS.index(1, column).data().toString(), TDM::deletedCategoryText());
+    const QStringList lines = QString::fromUtf8(CsvExport::period(f.dm.Daten)).split(u'\n');
+    QVERIFY2(lines.size() > 3, qPrintable(lines.join(u'|')));
+    QVERIFY2(lines[1].contains(u"Büro"_s), qPrintable(lines[1]));
+    QVERIFY2(lines[2].contains(TDM::deletedCategoryText()), qPrintable(lines[2]));
+    QVERIFY2(!lines[3].contains(u"Kategorie"_s), qPrintable(lines[3]));
+}
+
+void TestDM::entriesOfACategory_data() {
+    QTest::addColumn<int>("entries");
+    QTest::newRow("unused") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("twelve") << 12;
+}
+
+void TestDM::entriesOfACategory() {
+    QFETCH(int, entries);
+    Fixture f;
+    f.db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung) VALUES (4, 'Schulung'), (5, 'Büro')"_s);
+    for (int i = 0; i < entries; ++i)
+        f.db.exec(u"INSERT INTO Daten (Datum, Kategorie) VALUES (46037, 4), (46037, 5)"_s);
+    f.db.exec(u"INSERT INTO Daten (Datum, Kategorie) VALUES (46037, NULL)"_s);
+    QCOMPARE(CategoryUsage::entries(f.dm.ADOConnection1, 4), entries);
 }
 
 void TestDM::settlementTexts_data() {

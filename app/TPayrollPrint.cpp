@@ -1,0 +1,51 @@
+#include "app/TPayrollPrint.h"
+
+#include "app/TPrintCommands.h"
+#include "store/TField.h"
+#include "views/TPayrollOverview.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every row of a dataset of the page as texts of fields, its cursor left where it was.
+template<typename Row> std::vector<Row> rowsOf(TMemoryDataSet &dataSet, const QStringList &fields) {
+    std::vector<Row> rows;
+    if (!dataSet.Active())
+        return rows;
+    const int count = dataSet.RecordCount();
+    rows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Row row;
+        for (size_t k = 0; k < row.size(); ++k)
+            row[k] = dataSet.valueAt(i, dataSet.FieldByName(fields[qsizetype(k)])).toString();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+TPayrollPrint::TPayrollPrint(TPayrollOverview &page, TPrintCommands &commands)
+    : mPage(page), mCommands(commands) {}
+
+PayrollReportData TPayrollPrint::data() const {
+    PayrollReportData data;
+    data.title = mPage.title();
+    data.subtitle = mPage.subtitle();
+    data.bands = rowsOf<PayrollReportData::BandRow>(mPage.Baender, TPayrollOverview::bandFields);
+    data.details = rowsOf<PayrollReportData::DetailRow>(
+        mPage.Einzeln,
+        QStringList{u"Datum"_s, u"Von"_s, u"Bis"_s} + TPayrollOverview::detailFields);
+    if (!data.bands.empty() && !data.bands.back()[3].isEmpty())
+        data.sum = data.bands.back()[3] + u" €"_s;
+    data.firstCaption = mPage.shownMode() == TPayrollOverview::Jaehrlich ? u"Monat"_s : u"Datum"_s;
+    return data;
+}
+
+void TPayrollPrint::print() {
+    PayrollReportData printed;
+    printed.title = mPage.title();
+    mCommands.print(
+        report, printed, [this](PayrollReportData &shown) { shown = data(); }, mPage.window());
+}

@@ -1,0 +1,110 @@
+// The surcharge page: its month and year refresh until the entries are painted, beside the
+// reading of the entries alone and the splitting into bands alone.
+
+#include "BenchDatabase.h"
+#include "BenchSizes.h"
+#include "UntilPainted.h"
+
+#include "store/PayrollBands.h"
+#include "store/PayrollEntries.h"
+#include "store/TDM.h"
+#include "views/TPayrollOverview.h"
+#include "widgets/PVDBGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A copy of the generated database (the kept one stays as generated), its account in Bavaria
+// with a basic wage, the page on June 2016.
+struct Payroll {
+    QTemporaryDir dir;
+    TDM dm{systemClock()};
+    TPayrollOverview page{dm};
+
+    explicit Payroll(int entries) {
+        dm.connectTo(BenchDatabase::copyInto(entries, dir.path()));
+        AccountSettings settings = dm.Account.settings();
+        settings.state = u"BY"_s;
+        dm.Account.store(settings);
+        dm.Account.storeBasicWage(1850);
+        page.YearEdit->setText(u"2016"_s);
+        page.MonthBox->setCurrentIndex(5);
+        page.resize(900, 600);
+        page.show();
+    }
+};
+
+// Windows must go before the application does.
+std::map<int, std::unique_ptr<Payroll>> all;
+
+Payroll &payroll(int entries) {
+    auto &p = all[entries];
+    if (!p)
+        p = std::make_unique<Payroll>(entries);
+    return *p;
+}
+
+// range(0): entries, range(1): mode (0 monthly, 1 yearly).
+void BM_PayrollRefresh(benchmark::State &state) {
+    Payroll &p = payroll(int(state.range(0)));
+    p.page.ModeBox->setCurrentIndex(int(state.range(1)));
+    for (auto _ : state) {
+        p.page.refresh();
+        untilPainted(p.page.DetailGrid);
+    }
+    state.counters["entries"] = double(
+        PayrollEntries::read(p.dm.ADOConnection1, 2016, state.range(1) == 0 ? 6 : 0, 0).size());
+}
+
+// The entries of the month or year read, nothing more.
+void BM_PayrollRead(benchmark::State &state) {
+    Payroll &p = payroll(int(state.range(0)));
+    const int month = state.range(1) == 0 ? 6 : 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PayrollEntries::read(p.dm.ADOConnection1, 2016, month, 0).size());
+}
+
+// The entries read before, split into their bands and summed.
+void BM_PayrollSplit(benchmark::State &state) {
+    Payroll &p = payroll(int(state.range(0)));
+    std::vector<PayrollBands::Shift> shifts;
+    for (const PayrollEntry &entry :
+         PayrollEntries::read(p.dm.ADOConnection1, 2016, state.range(1) == 0 ? 6 : 0, 0))
+        shifts.push_back(PayrollBands::shiftOf(entry.datum, entry.von, entry.bis));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PayrollBands::sumPeriod(shifts, u"BY"_s).total);
+}
+
+void modes(benchmark::internal::Benchmark *b) {
+    for (const int entries : benchSizes)
+        for (int mode = 0; mode < 2; ++mode)
+            b->Args({entries, mode});
+    warmedUp(b);
+}
+
+} // namespace
+
+BENCHMARK(BM_PayrollRefresh)->Apply(modes);
+BENCHMARK(BM_PayrollRead)->Apply(modes);
+BENCHMARK(BM_PayrollSplit)->Apply(modes);
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    all.clear();
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "store/BackupRestore.h"
+
+#include "store/DurableFiles.h"
+#include "store/EDatabaseError.h"
+#include "store/Schema.h"
+#include "store/TBackup.h"
+#include "store/TConnection.h"
+#include "store/TimeArithmetic.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Handle = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+
+Handle openRaw(const QString &file, int flags) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+    return Handle(db, sqlite3_close);
+}
+
+// The first column of the first row of sql, or an invalid value.
+QVariant first(sqlite3 *db, const char *sql) {
+    sqlite3_stmt *raw = nullptr;
+    QVariant value;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) == SQLITE_OK &&
+        sqlite3_step(raw) == SQLITE_ROW)
+        value = sqlite3_column_type(raw, 0) == SQLITE_NULL
+                    ? QVariant(QMetaType::fromType<QString>())
+                    : QVariant(QString::fromUtf8(
+                          reinterpret_cast<const char *>(sqlite3_column_text(raw, 0))));
+    sqlite3_finalize(raw);
+    return value;
+}
+
+// True when no other connection holds the file open. A program of ours keeps it in
+// write-ahead mode, whose log the closing of the last connection takes back, and holds a lock
+// on it for as long as it is open, so an exclusive lock is then not granted.
+bool aloneWith(const QString &file) {
+    if (QFileInfo::exists(file + u"-wal"_s))
+        return false;
+    const Handle db = openRaw(file, SQLITE_OPEN_READWRITE);
+    if (!db)
+        return false;
+    sqlite3_busy_timeout(db.get(), 0);
+    const bool alone = sqlite3_exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE",
+                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return alone;
+}
+
+} // namespace
+
+QList<BackupRestore::Copy> BackupRestore::copiesOf(const QString &databaseFile) {
+    static const QRegularExpression stamp(uR"(^sdx-(\d{4}-\d{2}-\d{2}-\d{6})\.mdb$)"_s);
+    QList<Copy> copies;
+    const QStringList files = TBackup::copiesIn(TBackup::folderOf(databaseFile));
+    for (auto it = files.crbegin(); it != files.crend(); ++it) {
+        Copy copy;
+        copy.file = *it;
+        copy.made = QDateTime::fromString(stamp.match(QFileInfo(*it).fileName()).captured(1),
+                                          u"yyyy-MM-dd-HHmmss"_s);
+        if (const Handle db = openRaw(*it, SQLITE_OPEN_READONLY)) {
+            const QVariant count = first(db.get(), "SELECT COUNT(*) FROM Daten");
+            if (count.isValid()) {
+                copy.entries = count.toInt();
+                const QVariant newest = first(db.get(), "SELECT MAX(Datum) FROM Daten");
+                if (!newest.isNull())
+                    copy.newest = dateTimeFromValue(newest.toDouble()).date();
+            }
+        }
+        copies << copy;
+    }
+    return copies;
+}
+
+QString BackupRestore::asideName(const QString &databaseFile, const QDateTime &moment) {
+    return QFileInfo(databaseFile)
+        .absoluteDir()
+        .filePath(
+            u"sdx-vor-Wiederherstellung-%1.mdb"_s.arg(moment.toString(u"yyyy-MM-dd-HHmmss"_s)));
+}
+
+void BackupRestore::restore(TConnection &connection, const QString &copy, const QString &aside) {
+    const QString file = connection.fileName();
+    const QString failure = u"Die Sicherung '%1' kann nicht wiederhergestellt werden:\n"_s.arg(
+        QDir::toNativeSeparators(copy));
+    const auto reopen = [&connection, &file] {
+        connection.Open(file);
+        Schema::createMissingIndexes(connection.database());
+    };
+
+    // Closed, the file stands alone again unless another program still uses it.
+    connection.Close();
+    if (!aloneWith(file)) {
+        reopen();
+        throw EDatabaseError(failure + u"Die Datenbank ist noch in einem anderen Programm "
+                                       u"geöffnet. Bitte beenden Sie es und versuchen Sie es "
+                                       u"noch einmal."_s);
+    }
+    // The copy is checked where it will lie before anything of the file is moved.
+    const QString incoming = file + u".neu"_s;
+    QFile::remove(incoming);
+    QString check;
+    if (!QFile::copy(copy, incoming) || !DurableFiles::syncFile(incoming))
+        check = u"Die Datei kann nicht kopiert werden."_s;
+    else if (const Handle db = openRaw(incoming, SQLITE_OPEN_READONLY); !db)
+        check = u"Die Sicherung kann nicht geöffnet werden."_s;
+    else if (const QString result = first(db.get(), "PRAGMA quick_check(1)").toString();
+             result != u"ok"_s)
+        check = u"Die Sicherung ist beschädigt (%1)."_s.arg(result);
+    if (!check.isEmpty()) {
+        QFile::remove(incoming);
+        reopen();
+        throw EDatabaseError(failure + check);
+    }
+
+    QStringList moved;
+    bool ok = true;
+    for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+        if (ok && QFileInfo::exists(file + suffix)) {
+            ok = DurableFiles::renameInto(file + suffix, aside + suffix);
+            if (ok)
+                moved << suffix;
+        }
+    if (ok)
+        ok = DurableFiles::renameInto(incoming, file);
+    if (!ok) {
+        // Everything back as it was.
+        for (const QString &suffix : std::as_const(moved))
+            DurableFiles::renameInto(aside + suffix, file + suffix);
+        QFile::remove(incoming);
+        reopen();
+        throw EDatabaseError(
+            failure + u"Die Dateien im Ordner '%1' können nicht umbenannt "
+                      u"werden."_s.arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath())));
+    }
+    reopen();
+}

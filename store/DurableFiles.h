@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The file operations that make a copy survive a power cut: a file's data and a folder's
+// entries (a new name, a rename) reach the disk before the program relies on them.
+// Each returns false when the operation failed.
+class DurableFiles {
+public:
+    static bool syncFile(const QString &path);
+    // Syncs the folder's own entries; true where a folder cannot be synced (Windows).
+    static bool syncFolder(const QString &folder);
+    // Renames from to to, replacing a file at to; then syncs the folder of to.
+    static bool renameInto(const QString &from, const QString &to);
+    // Makes folder (and missing parents); a folder made is synced into its parent.
+    static bool makeFolder(const QString &folder);
+
+    // Told every operation ("syncFile", "syncFolder", "rename", "makeFolder") and its path
+    // before it runs, on the thread that runs it; for tests that check their order.
+    static std::function<void(const QString &operation, const QString &path)> observer;
+};

@@ -1,0 +1,97 @@
+#include "../FixedClock.h"
+#include "../TempDatabase.h"
+#include "../reports/PdfText.h"
+#include "app/TPayrollPrint.h"
+#include "app/TPrintCommands.h"
+#include "reports/TPRNForm.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/TPayrollOverview.h"
+#include "views/TPeriodOverview.h"
+#include "views/TSettlementOverview.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestPayrollPrint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printsThePageAsShown();
+};
+
+// Three nights of Christmas 2026 in Saxony at 16,00 € an hour, then the year.
+void TestPayrollPrint::printsThePageAsShown() {
+    TempDatabase db;
+    db.exec(u"UPDATE Arbeitszeitkonto SET Bundesland = 'SN', Grundlohn = 16"_s);
+    for (const int day : {23, 24, 25}) {
+        const double datum = valueFromDate(QDate(2026, 12, day));
+        const TDatumsteile teile = Datumsteile(datum);
+        db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, Wochentag, "
+                u"Aufschlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0,00')"_s,
+                {datum, 22.0 / 24, 6.0 / 24, 8.0 / 24, KalenderWoche(datum), teile.Tag, teile.Monat,
+                 teile.Jahr, teile.Wochentag});
+    }
+    TDM dm{fixedClock()};
+    dm.connectTo(db.folder());
+    TPayrollOverview page(dm);
+    page.YearEdit->setText(u"2026"_s);
+    page.MonthBox->setCurrentIndex(11);
+    page.refresh();
+
+    TPRNForm prnForm;
+    TPeriodOverview period(dm);
+    TSettlementOverview settlement(dm);
+    TPrintCommands commands(dm, prnForm, period, settlement);
+    TPayrollPrint print(page, commands);
+    PayrollReportData data = print.data();
+    QCOMPARE(data.title, u"Zuschläge Dezember 2026"_s);
+    QCOMPARE(data.subtitle, u"Kategorie: ALLE, Grundlohn je Stunde: 16,00 €"_s);
+    QCOMPARE(data.firstCaption, u"Datum"_s);
+    QCOMPARE(data.bands.size(), size_t(6));
+    // 24th 22:00 to 26th 6:00 at 150 %: 2 + 6 + 2 + 6 hours.
+    QCOMPARE(data.bands[4], (PayrollReportData::BandRow{u"Feiertag 150 %"_s, u"16:00"_s, u"16,00"_s,
+                                                        u"384,00"_s}));
+    QCOMPARE(data.details.size(), size_t(3));
+    QCOMPARE(data.details[1],
+             (PayrollReportData::DetailRow{u"24.12.2026"_s, u"22:00"_s, u"06:00"_s, u"04:00"_s,
+                                           u"04:00"_s, QString(), QString(), u"08:00"_s}));
+    // 12 h at 25 %, 12 h at 40 %, 16 h at 150 %, at 16 €: 48 + 76,80 + 384.
+    QCOMPARE(data.sum, u"508,80 €"_s);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"zuschlaege.pdf"_s);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageLayout(print.report.pageLayout());
+    QVERIFY(print.report.print(printer, data));
+    std::vector<PdfText::Page> pages;
+    QString error;
+    QVERIFY2(PdfText::read(file, &pages, &error), qPrintable(error));
+    QCOMPARE(pages.size(), size_t(1));
+    const PdfText::Page &sheet = pages[0];
+    for (const QString &phrase : {u"Zuschläge Dezember 2026"_s, u"Grundlohn je Stunde: 16,00 €"_s,
+                                  u"Steuerfrei (€)"_s, u"Nacht 25 %"_s, u"Feiertag 150 %"_s,
+                                  u"24.12.2026"_s, u"384,00"_s, u"Summe:"_s, u"508,80 €"_s})
+        QVERIFY2(!sheet.find(phrase).empty(), qPrintable(phrase));
+    // The values stand inside the 10 mm margin of the paper.
+    for (const QRectF &box : sheet.find(u"508,80 €"_s))
+        QVERIFY2(box.right() < 10 + 188.7, qPrintable(QString::number(box.right())));
+
+    page.ModeBox->setCurrentIndex(TPayrollOverview::Jaehrlich);
+    page.refresh();
+    data = print.data();
+    QCOMPARE(data.title, u"Zuschläge 2026"_s);
+    QCOMPARE(data.firstCaption, u"Monat"_s);
+    QCOMPARE(data.details.size(), size_t(12));
+    QCOMPARE(data.details[11][0], u"Dezember 2026"_s);
+    QCOMPARE(data.details[11][7], u"16:00"_s);
+}
+
+QTEST_MAIN(TestPayrollPrint)
+#include "tst_payrollprint.moc"

@@ -1,0 +1,178 @@
+#include "../TempDatabase.h"
+#include "EntryLog.h"
+#include "ProgramRun.h"
+#include "editors/TRestoreForm.h"
+#include "store/BackupRestore.h"
+#include "store/EDatabaseError.h"
+#include "store/Schema.h"
+#include "store/TBackup.h"
+#include "store/TConnection.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void append(TDM &dm, double datum, const QString &remark) {
+    dm.Daten.Append();
+    dm.Daten.FieldByName(u"Datum"_s)->setAsDateTime(datum);
+    dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(remark);
+    dm.Daten.Post();
+}
+
+QStringList remarks(const QString &file) {
+    QStringList all;
+    for (const LoggedEntry &e : readEntries(file))
+        all << e.bemerkungen;
+    return all;
+}
+
+QStringList indexes(const QString &file) {
+    QStringList names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"indexes"_s);
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery query(db);
+        query.exec(u"SELECT name FROM sqlite_schema WHERE type = 'index' ORDER BY name"_s);
+        while (query.next())
+            names << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(u"indexes"_s);
+    return names;
+}
+
+const QDateTime early{QDate(2026, 3, 1), QTime(8, 15, 30)};
+const QDateTime late{QDate(2026, 3, 2), QTime(17, 40, 5)};
+const QDateTime restoring{QDate(2026, 3, 3), QTime(10, 0, 0)};
+
+// The program on a new database in a folder of its own; the copies are made by hand.
+struct Fixture {
+    QTemporaryDir root;
+    QString folder = [this] {
+        const QString made = root.filePath(u"daten"_s);
+        Schema::createDatabase(made, 2026);
+        return made;
+    }();
+    QString file = Schema::databaseFile(folder);
+    ProgramRun run{folder};
+    TDM &dm = run.dm;
+    std::unique_ptr<TBackup> backup;
+
+    QStringList start() {
+        const QStringList texts = run.start();
+        dm.ADOConnection1.BeforeWrite = nullptr;
+        backup = std::make_unique<TBackup>(dm.ADOConnection1, TBackup::Report(), fixedClock());
+        return texts;
+    }
+};
+
+} // namespace
+
+// "Sicherung wiederherstellen" on a real folder: the copies listed with what they hold, the
+// chosen one in the place of the file, the file kept beside it, the program on the copy.
+class TestRestore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void restoresTheChosenCopy();
+    void refusedWhileAnotherProgramHasTheFile();
+};
+
+void TestRestore::restoresTheChosenCopy() {
+    Fixture f;
+    QCOMPARE(f.start(), QStringList());
+    TDM &dm = f.dm;
+    ProgramRun &run = f.run;
+    const QString &folder = f.folder;
+    const QString &file = f.file;
+    TBackup &backup = *f.backup;
+    append(dm, 46080, u"eins"_s); // 27.02.2026
+    backup.makeCopy(early);
+    append(dm, 46081, u"zwei"_s);
+    append(dm, 46082, u"drei"_s); // 01.03.2026
+    backup.makeCopy(late);
+    append(dm, 46083, u"später bereut"_s);
+
+    TRestoreForm form(dm.ADOConnection1, run.form, [] { return restoring; });
+    QObject::connect(&form, &TRestoreForm::restored, run.form,
+                     [&run] { run.form->databaseReplaced(); });
+    form.open();
+    QTreeWidget &list = *form.CopyList;
+    QCOMPARE(list.topLevelItemCount(), 2);
+    const auto row = [&list](int i) {
+        QStringList texts;
+        for (int c = 0; c < list.columnCount(); ++c)
+            texts << list.topLevelItem(i)->text(c);
+        return texts;
+    };
+    QCOMPARE(row(0), (QStringList{u"02.03.2026"_s, u"17:40"_s, u"3"_s, u"01.03.2026"_s}));
+    QCOMPARE(row(1), (QStringList{u"01.03.2026"_s, u"08:15"_s, u"1"_s, u"27.02.2026"_s}));
+
+    // Answered "Nein": nothing happens.
+    list.setCurrentItem(list.topLevelItem(1));
+    {
+        ModalWatcher watcher(QMessageBox::No);
+        QTest::mouseClick(form.PVOfficeButton1, Qt::LeftButton);
+        QCOMPARE(watcher.texts.size(), 1);
+    }
+    QCOMPARE(remarks(file).size(), 4);
+
+    const QString aside =
+        QDir(folder).filePath(u"sdx-vor-Wiederherstellung-2026-03-03-100000.mdb"_s);
+    {
+        ModalWatcher watcher(QMessageBox::Yes);
+        QTest::mouseClick(form.PVOfficeButton1, Qt::LeftButton);
+        QCOMPARE(watcher.texts, QStringList{TRestoreForm::restoreQuestion(early, aside)});
+    }
+    QVERIFY(!form.isVisible());
+    QCOMPARE(remarks(file), QStringList{u"eins"_s});
+    QCOMPARE(remarks(aside), (QStringList{u"eins"_s, u"zwei"_s, u"drei"_s, u"später bereut"_s}));
+    // The program shows the copy and goes on writing into it.
+    dm.Daten.Close();
+    dm.Daten.SQL = {u"Select * From Daten"_s};
+    dm.Daten.Open();
+    QCOMPARE(dm.Daten.RecordCount(), 1);
+    append(dm, 46084, u"neu"_s);
+    QCOMPARE(remarks(file), (QStringList{u"eins"_s, u"neu"_s}));
+    // The views' indexes left out of the copy are there again.
+    TempDatabase fresh;
+    QCOMPARE(indexes(file), indexes(fresh.file()));
+}
+
+void TestRestore::refusedWhileAnotherProgramHasTheFile() {
+    Fixture f;
+    QCOMPARE(f.start(), QStringList());
+    ProgramRun &run = f.run;
+    const QString &folder = f.folder;
+    const QString &file = f.file;
+    TBackup &backup = *f.backup;
+    append(run.dm, 46080, u"eins"_s);
+    const QString copy = backup.makeCopy(early);
+    append(run.dm, 46081, u"zwei"_s);
+
+    TConnection other; // another program on the same file
+    other.Open(file);
+    other.useWriteAheadLog();
+    try {
+        BackupRestore::restore(run.dm.ADOConnection1, copy,
+                               BackupRestore::asideName(file, restoring));
+        QFAIL("restored while another program had the file open");
+    } catch (const EDatabaseError &error) {
+        QVERIFY2(error.message().contains(u"noch in einem anderen Programm geöffnet"_s),
+                 qPrintable(error.message()));
+    }
+    QCOMPARE(QDir(folder).entryList({u"sdx-vor-*"_s, u"*.neu"_s}, QDir::Files), QStringList());
+    QCOMPARE(remarks(file), (QStringList{u"eins"_s, u"zwei"_s}));
+    // The program goes on with its file.
+    QVERIFY(run.dm.ADOConnection1.Connected());
+    append(run.dm, 46082, u"drei"_s);
+    QCOMPARE(remarks(file), (QStringList{u"eins"_s, u"zwei"_s, u"drei"_s}));
+}
+
+QTEST_MAIN(TestRestore)
+#include "tst_restore.moc"

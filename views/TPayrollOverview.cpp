@@ -1,0 +1,273 @@
+#include "views/TPayrollOverview.h"
+
+#include "store/CsvExport.h"
+#include "store/PayrollEntries.h"
+#include "store/TDM.h"
+#include "store/TimeArithmetic.h"
+#include "views/BalanceLabel.h"
+#include "views/ProgramIcons.h"
+#include "views/TPeriodOverview.h"
+#include "views/TUpDown.h"
+#include "views/ViewControls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/PVDBGrid.h"
+#include "widgets/PVOfficeButton.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using PayrollBands::Band;
+using PayrollBands::Minutes;
+
+namespace {
+
+void declare(TMemoryDataSet &dataSet, const QStringList &names) {
+    for (const QString &name : names) {
+        TFieldDef def;
+        def.name = name;
+        def.size = 60;
+        def.alignment = name == names.constFirst() ? Qt::AlignLeft : Qt::AlignRight;
+        dataSet.addField(def);
+    }
+}
+
+double dauerOf(qint64 minutes) {
+    return double(minutes) / 1440;
+}
+
+// The detail grid leaves a band without minutes empty, so the bands an entry has stand out.
+QVariantList detailRow(const QString &when, const QString &von, const QString &bis,
+                       const Minutes &minutes) {
+    QVariantList row{when, von, bis};
+    for (const qint64 m : minutes)
+        row << (m > 0 ? DauerText(dauerOf(m)) : QString());
+    return row;
+}
+
+QString timeText(double value) {
+    return timeFromValue(value).toString(u"HH:mm"_s);
+}
+
+} // namespace
+
+const QStringList TPayrollOverview::bandFields = CsvExport::payrollHeader();
+const QStringList TPayrollOverview::detailFields{u"Nacht25"_s, u"Nacht40"_s, u"Sonntag50"_s,
+                                                 u"Feiertag125"_s, u"Feiertag150"_s};
+
+TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
+    : QWidget(parent), Baender(u"Zuschläge"_s), BaenderDS(&Baender), Einzeln(u"Einträge"_s),
+      EinzelnDS(&Einzeln), mDM(dm) {
+    setAccessibleName(u"Zuschläge"_s);
+    declare(Baender, bandFields);
+    declare(Einzeln, QStringList{u"Datum"_s, u"Von"_s, u"Bis"_s} + detailFields);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
+    layout->addWidget(FilterBar);
+    QLabel *modeLabel = makeLabel(u"Zeitraum:"_s, FilterBar, 8);
+    ModeBox = makeChooser({u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 76, 82);
+    labelField(modeLabel, ModeBox);
+    MonthBox = makeChooser(TPeriodOverview::monthNames, FilterBar, 164, 90);
+    MonthBox->setMaxVisibleItems(12);
+    const QDate today = dm.clock()().date();
+    MonthBox->setCurrentIndex(today.month() - 1);
+    MonthBox->setAccessibleName(u"Monat"_s);
+    YearEdit = makeYearField(FilterBar, 260);
+    YearEdit->setAccessibleName(u"Jahr"_s);
+    YearUpDown = new TUpDown(YearEdit, FilterBar);
+    YearUpDown->setGeometry(YearEdit->geometry().right() + 1, 10, 16, 21);
+    YearUpDown->setRange(1900, 2999);
+    YearUpDown->setPosition(today.year());
+    YearUpDown->setAccessibleName(u"Jahr"_s);
+    CategoryBox = makeChooser({u"ALLE"_s}, FilterBar, 328, 130);
+    CategoryBox->setAccessibleName(u"Kategorie"_s);
+    RefreshButton = makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 464);
+    PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 492);
+    ExportButton =
+        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 492 + 27, 18);
+
+    TPVOfficeButton *wageBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
+    layout->addWidget(wageBar);
+    QLabel *wageLabel = makeLabel(u"Grundlohn je Stunde:"_s, wageBar, 8);
+    WageEdit = makeYearField(wageBar, 0); // a plain field like the year's, wider
+    WageEdit->setGeometry(wageLabel->geometry().right() + 8, 10, 70, 21);
+    WageEdit->setAlignment(Qt::AlignRight);
+    WageEdit->setMaxLength(9);
+    labelField(wageLabel, WageEdit);
+    WageHint = new QLabel(wageBar);
+    WageHint->setGeometry(WageEdit->geometry().right() + 6, 10, 400, 21);
+
+    BandGrid = makeGrid(BaenderDS, this);
+    BandGrid->setAccessibleName(u"Zuschläge"_s);
+    BandGrid->setReadOnly(true);
+    BandGrid->setColumns({{u"Zuschlag"_s, u"Zuschlag"_s, 160},
+                          {u"Dauer"_s, u"Dauer"_s, 90},
+                          {u"Stunden"_s, u"Stunden"_s, 90},
+                          {u"Steuerfrei"_s, u"Steuerfrei höchstens (€)"_s, 170}});
+    BandGrid->setFixedHeight(7 * 22 + 4);
+    layout->addWidget(BandGrid);
+    layout->addWidget(makeBar(PVOfficeScheme::FilterBar, 16, this, u" Einzeln"_s));
+    DetailGrid = makeGrid(EinzelnDS, this);
+    DetailGrid->setAccessibleName(u"Zuschläge einzeln"_s);
+    DetailGrid->setReadOnly(true);
+    QList<TPVDBGridColumn> columns{
+        {u"Datum"_s, u"Datum"_s, 100}, {u"Von"_s, u"Von"_s, 42}, {u"Bis"_s, u"Bis"_s, 42}};
+    for (int band = 0; band < PayrollBands::bandCount; ++band)
+        columns.append({detailFields[band], PayrollBands::caption(Band(band)), 90});
+    DetailGrid->setColumns(columns);
+    layout->addWidget(DetailGrid, 1);
+    TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
+    layout->addWidget(sumBar);
+    addBalanceLabel(*sumBar, dm);
+
+    const auto refreshed = guarded([this] { refresh(); });
+    connect(ModeBox, &QComboBox::activated, this, guarded([this] {
+                applyModeRule();
+                refresh();
+            }));
+    connect(MonthBox, &QComboBox::activated, this, refreshed);
+    connect(CategoryBox, &QComboBox::activated, this, refreshed);
+    connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
+    connect(YearUpDown, &TUpDown::clicked, this, refreshed);
+    connect(YearEdit, &QLineEdit::returnPressed, this, refreshed);
+    const auto wage = guarded([this] { applyWage(); });
+    mLeftWatch = {whenLeft(YearEdit, refreshed), whenLeft(WageEdit, wage)};
+    connect(WageEdit, &QLineEdit::returnPressed, this, wage);
+    connect(PrintButton, &TPVOfficeButton::clicked, this, guarded([this] {
+                applyTypedYear();
+                emit printRequested();
+            }));
+    connect(ExportButton, &TPVOfficeButton::clicked, this, guarded([this] {
+                applyTypedYear();
+                emit exportRequested();
+            }));
+    installDigitsOnlyFilter(YearEdit);
+    applyModeRule();
+}
+
+TPayrollOverview::~TPayrollOverview() {
+    // The fields lose the focus while the page is taken apart; that is no leaving.
+    for (QObject *watch : mLeftWatch)
+        delete watch;
+}
+
+void TPayrollOverview::applyTypedYear() {
+    if (YearEdit->text() != mYearShown)
+        refresh();
+}
+
+void TPayrollOverview::shareCategories(QComboBox &names, const QStringList &ids) {
+    CategoryBox->setModel(names.model());
+    CategoryBox->setCurrentIndex(0);
+    mCategoryIds = &ids;
+}
+
+void TPayrollOverview::applyModeRule() {
+    MonthBox->setEnabled(ModeBox->currentIndex() == Monatlich);
+}
+
+void TPayrollOverview::showWage() {
+    const std::optional<qint64> cents = mDM.Account.settings().basicWageCents;
+    if (!WageEdit->isModified())
+        WageEdit->setText(cents ? PayrollBands::euroText(*cents) : QString());
+    WageHint->setText(!cents ? u"€  (leer: nur Stunden, keine Beträge)"_s
+                      : *cents > PayrollBands::wageLimitCents
+                          ? u"€  (angesetzt mit höchstens 50,00 €)"_s
+                          : u"€"_s);
+}
+
+void TPayrollOverview::applyWage() {
+    // Leaving the field untouched changes nothing.
+    if (!WageEdit->isModified())
+        return;
+    std::optional<qint64> cents;
+    if (!PayrollBands::wageFromText(WageEdit->text(), &cents)) {
+        showErrorBox(u"„%1“ ist kein gültiger Grundlohn je Stunde.\n\nBitte einen Betrag in Euro "
+                     u"wie 15,50 eingeben oder das Feld leeren; gespeichert wurde nichts."_s.arg(
+                         WageEdit->text().trimmed()));
+        WageEdit->setFocus();
+        return;
+    }
+    if (cents != mDM.Account.settings().basicWageCents)
+        mDM.Account.storeBasicWage(cents);
+    WageEdit->setModified(false);
+    refresh();
+}
+
+void TPayrollOverview::refresh() {
+    const auto mode = Mode(std::clamp(ModeBox->currentIndex(), 0, 1));
+    const int year = wholeNumber(YearEdit->text());
+    const int month = mode == Monatlich ? MonthBox->currentIndex() + 1 : 0;
+    // The shared names were filled anew (start-up, another database).
+    if (CategoryBox->currentIndex() < 0 && CategoryBox->count() > 0)
+        CategoryBox->setCurrentIndex(0);
+    const int category = CategoryBox->currentIndex();
+    const qint64 categoryId = mCategoryIds && category > 0 && category < mCategoryIds->size()
+                                  ? mCategoryIds->at(category).toLongLong()
+                                  : 0;
+    const AccountSettings &account = mDM.Account.settings();
+    const std::vector<PayrollEntry> entries =
+        PayrollEntries::read(mDM.ADOConnection1, year, month, categoryId);
+    std::vector<PayrollBands::Shift> shifts;
+    shifts.reserve(entries.size());
+    for (const PayrollEntry &entry : entries)
+        shifts.push_back(PayrollBands::shiftOf(entry.datum, entry.von, entry.bis));
+    const PayrollBands::Period period = PayrollBands::sumPeriod(shifts, account.state);
+    mTotal = period.total;
+    mShownMode = mode;
+
+    std::vector<QVariantList> details;
+    if (mode == Monatlich) {
+        details.reserve(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            details.push_back(detailRow(shifts[i].day.toString(u"dd.MM.yyyy"_s),
+                                        timeText(entries[i].von), timeText(entries[i].bis),
+                                        period.shifts[i]));
+    } else {
+        std::array<Minutes, 13> months{};
+        for (size_t i = 0; i < shifts.size(); ++i)
+            PayrollBands::add(months[size_t(shifts[i].day.month())], period.shifts[i]);
+        for (int m = 1; m <= 12; ++m)
+            details.push_back(
+                detailRow(TPeriodOverview::monthNames[m - 1] + u' ' + QString::number(year), {}, {},
+                          months[size_t(m)]));
+    }
+    DetailGrid->setColumnTitle(0, mode == Monatlich ? u"Datum"_s : u"Monat"_s);
+
+    const std::optional<qint64> wage = account.basicWageCents;
+    std::vector<QVariantList> bands;
+    qint64 allCents = 0;
+    for (int band = 0; band < PayrollBands::bandCount; ++band) {
+        const qint64 minutes = period.total[size_t(band)];
+        const qint64 cents = wage ? PayrollBands::taxFreeCents(Band(band), minutes, *wage) : 0;
+        allCents += cents;
+        bands.push_back({PayrollBands::caption(Band(band)), DauerText(dauerOf(minutes)),
+                         CsvExport::hoursText(dauerOf(minutes)),
+                         wage ? PayrollBands::euroText(cents) : QString()});
+    }
+    bands.push_back(
+        {u"Gesamt"_s, QString(), QString(), wage ? PayrollBands::euroText(allCents) : QString()});
+
+    mTitle = mode == Monatlich
+                 ? u"Zuschläge %1 %2"_s.arg(TPeriodOverview::monthNames[month - 1]).arg(year)
+                 : u"Zuschläge %1"_s.arg(year);
+    QStringList subtitle{u"Kategorie: "_s + CategoryBox->currentText()};
+    subtitle << (wage ? u"Grundlohn je Stunde: %1 €"_s.arg(PayrollBands::euroText(*wage))
+                      : u"ohne Grundlohn"_s);
+    mSubtitle = subtitle.join(u", "_s);
+
+    Baender.Close();
+    Baender.setRows(std::move(bands));
+    Baender.Open();
+    Einzeln.Close();
+    Einzeln.setRows(std::move(details));
+    Einzeln.Open();
+    mYearShown = YearEdit->text();
+    showWage();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "store/PayrollBands.h"
+#include "store/TDataSetModel.h"
+#include "store/TMemoryDataSet.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TDM;
+class TPVDBGrid;
+class TPVOfficeButton;
+class TUpDown;
+
+// The page "Zuschläge": the hours of the tax-free surcharge bands of § 3b EStG (night, Sunday,
+// holiday) of a month or a year, optionally of one category, with the tax-free maximum of each
+// band once a basic hourly wage is set; below, each entry of the month (or each month of the
+// year) with its hours per band, so that every figure can be checked.
+class TPayrollOverview : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Mode { Monatlich, Jaehrlich };
+
+    TPayrollOverview(TDM &dm, QWidget *parent = nullptr);
+    ~TPayrollOverview() override;
+
+    TPVOfficeButton *FilterBar;
+    QComboBox *ModeBox;
+    QComboBox *MonthBox;
+    QLineEdit *YearEdit;
+    TUpDown *YearUpDown;
+    QComboBox *CategoryBox; // names, "ALLE" first
+    TPVOfficeButton *RefreshButton;
+    TPVOfficeButton *PrintButton;
+    TPVOfficeButton *ExportButton; // "Exportieren …"
+    QLineEdit *WageEdit;           // "Grundlohn je Stunde", empty for none
+    QLabel *WageHint;
+    TPVDBGrid *BandGrid;
+    TPVDBGrid *DetailGrid;
+
+    // The bands: Zuschlag, Dauer (h:mm), Stunden (decimal), Steuerfrei (euros, empty without a
+    // wage); a last row "Gesamt" with the tax-free amounts together.
+    TMemoryDataSet Baender;
+    TDataSetModel BaenderDS;
+    // Datum (or the month), Von, Bis and the h:mm of each band, empty where there are none.
+    TMemoryDataSet Einzeln;
+    TDataSetModel EinzelnDS;
+
+    // The category chooser takes its names from another page's chooser (the same model, so
+    // categories added there show here too) and its IDs from that page's ID list.
+    void shareCategories(QComboBox &names, const QStringList &ids);
+
+    // Computes the chosen month or year. Throws on a year that is no whole number and on
+    // database errors.
+    void refresh();
+    // Takes the wage field's text, once the user has changed it, as the basic wage; a text that
+    // is no amount gets a message and stays in the field, nothing is stored.
+    void applyWage();
+
+    // Of the last refresh, whatever the controls hold now.
+    QString title() const { return mTitle; }       // "Zuschläge Dezember 2026"
+    QString subtitle() const { return mSubtitle; } // the category and the wage
+    Mode shownMode() const { return mShownMode; }
+    const PayrollBands::Minutes &total() const { return mTotal; }
+
+    // The fields of Baender, and those of the bands in Einzeln in band order.
+    static const QStringList bandFields;
+    static const QStringList detailFields;
+
+signals:
+    void printRequested();
+    void exportRequested();
+
+private:
+    void applyModeRule();
+    void showWage();
+    // Before a print or export: a year typed but not yet shown is computed first.
+    void applyTypedYear();
+
+    TDM &mDM;
+    const QStringList *mCategoryIds = nullptr;
+    QString mTitle;
+    QString mSubtitle;
+    PayrollBands::Minutes mTotal{};
+    Mode mShownMode = Monatlich;
+    QString mYearShown;                    // the year field's text of the last refresh
+    std::array<QObject *, 2> mLeftWatch{}; // the year and the wage field's leaving
+};
