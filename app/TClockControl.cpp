@@ -3,6 +3,7 @@
 #include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
+#include "editors/EditorBoxes.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
 #include "store/EntryRules.h"
@@ -52,7 +53,8 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
           // Centred on the main window, also at start-up when no window is active yet.
           return askWithBox(question, &mainForm);
       }),
-      mDM(dm), mMainForm(mainForm), mClock(dm.ADOConnection1), mLink(mainForm.Panel1->Label30) {
+      askZeroLength([] { return confirmZeroLength(); }), mDM(dm), mMainForm(mainForm),
+      mClock(dm.ADOConnection1), mLink(mainForm.Panel1->Label30) {
     mLink->setToolTip(u"Strg+K"_s);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), &mainForm);
     connect(shortcut, &QShortcut::activated, this, guarded([this] { KommenGehenClick(); }));
@@ -167,6 +169,17 @@ void TClockControl::KommenGehenClick() {
             u"Die Zeiterfassung begann am %1, also nach der jetzigen Uhrzeit. Bitte prüfen Sie "
             u"die Uhr des Rechners; die Zeiterfassung läuft weiter."_s.arg(
                 dateTimeFromValue(entry->beginn).toString(u"dd.MM.yyyy 'um' HH:mm"_s)));
+        return;
+    }
+    if (std::lround((nowValue() - entry->beginn) * 1440) == 0 && !askZeroLength()) {
+        // "Gehen" right after "Kommen" is mostly a slip: nothing is booked.
+        try {
+            mClock.discard(*entry);
+        } catch (...) {
+            showState();
+            throw;
+        }
+        showState();
         return;
     }
     bool openInEditor = false;

@@ -27,6 +27,9 @@ public:
 
     // Asks what to do with an entry running for 24 hours or more. Defaults to a message box.
     std::function<LongRunningChoice(const QString &question)> askLongRunning;
+    // Asks whether an entry of no length is saved all the same; defaults to a box answered
+    // "Nein" by Return.
+    std::function<bool()> askZeroLength;
 
     QLabel *Status; // "Läuft seit …", empty while nothing runs
 

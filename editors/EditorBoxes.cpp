@@ -1,9 +1,11 @@
 #include "editors/EditorBoxes.h"
 
+#include "widgets/DateTimeKeys.h"
 #include "widgets/TitleWidth.h"
 #include "widgets/UiLog.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -34,11 +36,26 @@ void informationBox(const QString &text) {
     execCentred(box);
 }
 
-bool confirmationBox(const QString &text) {
+bool confirmationBox(const QString &text, DefaultAnswer answer) {
     QMessageBox box(QMessageBox::Question, u"Bestätigen"_s, text,
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.button(QMessageBox::Yes)->setText(u"Ja"_s);
     box.button(QMessageBox::No)->setText(u"Nein"_s);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(answer == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return execCentred(box) == QMessageBox::Yes;
+}
+
+bool confirmZeroLength() {
+    return confirmationBox(u"Die Dauer ist 0:00. Trotzdem speichern?"_s, DefaultAnswer::No);
+}
+
+bool refuseInvalidTyping(std::initializer_list<QDateTimeEdit *> fields) {
+    for (QDateTimeEdit *field : fields) {
+        if (const QString text = invalidTypingText(field); !text.isEmpty()) {
+            informationBox(text);
+            field->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
 }

@@ -151,6 +151,8 @@ bool TAccountSettingsForm::takeTargets() {
 }
 
 void TAccountSettingsForm::AddTargetsButtonClick() {
+    if (refuseInvalidTyping({NewTargetsEdit}))
+        return;
     if (!takeTargets())
         return;
     const QDate from = NewTargetsEdit->date();
@@ -182,6 +184,8 @@ void TAccountSettingsForm::RemoveTargetsButtonClick() {
 }
 
 void TAccountSettingsForm::SaveButtonClick() {
+    if (KeptBox->isChecked() && refuseInvalidTyping({FirstDayEdit}))
+        return;
     if (!takeTargets())
         return;
     const std::optional<double> opening = DauerAusText(OpeningEdit->text());

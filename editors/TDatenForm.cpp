@@ -24,6 +24,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -79,7 +81,6 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     DateTimePicker1->setDisplayFormat(u"dd.MM.yyyy"_s);
     DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
     DateTimePicker1->setGeometry(88, 32, 89, 21);
-    installDateTimeKeys(DateTimePicker1);
     // The name of a public holiday, beside the date.
     HolidayLabel = new QLabel(panel);
     QFont small = HolidayLabel->font();
@@ -94,7 +95,6 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
         picker->setWrapping(true);
         picker->setDateTime(dateTimeFromValue(0));
         picker->setGeometry(88, top, 89, 21);
-        installDateTimeKeys(picker);
         return picker;
     };
     labelField(dateLabel, DateTimePicker1);
@@ -170,6 +170,10 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
           static_cast<QWidget *>(DateTimePicker3), static_cast<QWidget *>(DBEdit1)})
         field->installEventFilter(this);
     DateTimePicker1->calendarWidget()->installEventFilter(this);
+    // After the editor's filter, so a leave step reads the value typed into the picker.
+    for (QDateTimeEdit *picker :
+         {static_cast<QDateTimeEdit *>(DateTimePicker1), DateTimePicker2, DateTimePicker3})
+        installDateTimeKeys(picker);
 
     connect(DBLookupComboBox1, &TDBLookupComboBox::closedUp, this,
             guarded([this](bool chosen) { DBLookupComboBox1CloseUp(chosen); }));
@@ -184,6 +188,17 @@ QString TDatenForm::noEntryText() {
 
 QString TDatenForm::deleteQuestion() {
     return u"Soll der Eintrag wirklich gelöscht werden?"_s;
+}
+
+QString TDatenForm::deletedMeanwhileText() {
+    return u"Der Eintrag wurde inzwischen von einem anderen Programm gelöscht. Sie können ihn "
+           u"als neuen Eintrag speichern oder abbrechen."_s;
+}
+
+QString TDatenForm::changedMeanwhileText(const QString &storedValues) {
+    return u"Der Eintrag wurde inzwischen von einem anderen Programm geändert. Gespeichert ist "
+           u"jetzt:\n\n%1\n\nSie können ihn mit Ihren Werten überschreiben oder abbrechen."_s.arg(
+               storedValues);
 }
 
 QString TDatenForm::negativeSurchargeText() {
@@ -426,6 +441,8 @@ void TDatenForm::PVOfficeButton1Click() {
     }
     const int refusalsBefore = mSurchargeRefusals;
     runLeaveStep(field);
+    if (refuseInvalidTyping({DateTimePicker1, DateTimePicker2, DateTimePicker3}))
+        return;
 
     TDataSet &daten = mDM.Daten;
     // A surcharge that is no number, or a negative one, would store a duration that
@@ -449,21 +466,94 @@ void TDatenForm::PVOfficeButton1Click() {
         refuse([] { informationBox(negativeSurchargeText()); });
         return;
     }
+    if (isZeroLength(daten.FieldByName(u"Von"_s)->AsDateTime(),
+                     daten.FieldByName(u"Bis"_s)->AsDateTime()) &&
+        !confirmZeroLength()) {
+        DateTimePicker2->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     applyEntryRules(daten);
     try {
         daten.Post();
     } catch (const EDatabaseError &error) {
         if (daten.state() != TDataSet::State::Browse) {
-            // The row stays in the editor, unsaved, for another try or a cancel.
-            showErrorBox(saveFailedText(error.message()));
-            return;
+            switch (error.cause() == EDatabaseError::Cause::RowChangedMeanwhile ? resolveConflict()
+                                                                                : Conflict::None) {
+            case Conflict::None:
+                // The row stays in the editor, unsaved, for another try or a cancel.
+                showErrorBox(saveFailedText(error.message()));
+                return;
+            case Conflict::Cancelled:
+                PVOfficeButton88Click();
+                // The list shows the file as the other program left it.
+                mPeriod.PVOfficeButton13Click();
+                return;
+            case Conflict::Resolved:
+                if (daten.state() != TDataSet::State::Browse)
+                    return; // the second save failed too and has said so
+                break;
+            }
+        } else {
+            // The row was written; only the total of all entries after it failed.
+            showErrorBox(savedButTotalFailedText(error.message()));
         }
-        // The row was written; only the total of all entries after it failed.
-        showErrorBox(savedButTotalFailedText(error.message()));
     }
+    closeSaved();
+}
+
+void TDatenForm::closeSaved() {
     mDM.Kategorien.setFiltered(false);
     closeBack();
     mPeriod.PVOfficeButton13Click();
+}
+
+TDatenForm::Conflict TDatenForm::resolveConflict() {
+    TDataSet &daten = mDM.Daten;
+    TDataSet::SourceRow source;
+    try {
+        source = daten.sourceRow();
+    } catch (const EDatabaseError &) {
+        // The file cannot be read either; the failed save is what is reported.
+        return Conflict::None;
+    }
+    if (!source.deleted && !source.changed)
+        return Conflict::None;
+    QString stored;
+    if (!source.deleted) {
+        const auto value = [&daten, &source](const QString &name) {
+            return source.values.value(daten.FieldByName(name)->index());
+        };
+        stored = u"Datum: %1\nVon: %2\nBis: %3\nAufschlag: %4\nBemerkungen: %5"_s.arg(
+            dateFromValue(value(u"Datum"_s).toDouble()).toString(u"dd.MM.yyyy"_s),
+            timeFromValue(value(u"Von"_s).toDouble()).toString(u"HH:mm"_s),
+            timeFromValue(value(u"Bis"_s).toDouble()).toString(u"HH:mm"_s),
+            value(u"Aufschlag"_s).toString(), value(u"Bemerkungen"_s).toString());
+    }
+    QMessageBox box(QMessageBox::Warning, u"Speichern"_s,
+                    source.deleted ? deletedMeanwhileText() : changedMeanwhileText(stored),
+                    QMessageBox::Save | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)
+        ->setText(source.deleted ? u"Als neuen Eintrag speichern"_s : u"Überschreiben"_s);
+    box.button(QMessageBox::Cancel)->setText(u"Abbrechen"_s);
+    // Overwriting loses the other program's change; a new entry loses nothing.
+    box.setDefaultButton(source.deleted ? QMessageBox::Save : QMessageBox::Cancel);
+    if (box.exec() != QMessageBox::Save)
+        return Conflict::Cancelled;
+    try {
+        if (source.deleted) {
+            daten.PostAsNew();
+        } else {
+            daten.editOverSourceRow();
+            daten.Post();
+        }
+    } catch (const EDatabaseError &error) {
+        if (daten.state() != TDataSet::State::Browse) {
+            showErrorBox(saveFailedText(error.message()));
+            return Conflict::Resolved;
+        }
+        showErrorBox(savedButTotalFailedText(error.message()));
+    }
+    return Conflict::Resolved;
 }
 
 void TDatenForm::PVOfficeButton88Click() {

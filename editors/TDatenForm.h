@@ -76,6 +76,8 @@ public:
     static QString noEntryText();
     static QString deleteQuestion();
     static QString negativeSurchargeText();
+    static QString deletedMeanwhileText();
+    static QString changedMeanwhileText(const QString &storedValues);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,6 +92,9 @@ private:
     QString weekdaySurcharge() const;
     void showHoliday();
     bool hasEntry() const;
+    enum class Conflict { None, Resolved, Cancelled };
+    Conflict resolveConflict();
+    void closeSaved();
 
     TDM &mDM;
     QWidget *mMainWindow;

@@ -95,6 +95,8 @@ void TDaysOffForm::open() {
 }
 
 void TDaysOffForm::AddButtonClick() {
+    if (refuseInvalidTyping({FromEdit, ToEdit}))
+        return;
     const QDate from = FromEdit->date();
     const QDate to = ToEdit->date();
     if (to < from) {

@@ -1,4 +1,4 @@
 #include "store/EDatabaseError.h"
 
-EDatabaseError::EDatabaseError(const QString &message)
-    : std::runtime_error(message.toStdString()) {}
+EDatabaseError::EDatabaseError(const QString &message, Cause cause)
+    : std::runtime_error(message.toStdString()), mCause(cause) {}

@@ -2,11 +2,17 @@
 
 #include "store/TEntryWriter.h"
 
+#include <cmath>
+
 double EntryGesamt(double von, double bis, double prozent) {
     if (prozent < 0)
         return 0;
     const double dauer = DauerVonBis(von, bis);
     return prozent != 0 ? MitAufschlag(dauer, prozent) : dauer;
+}
+
+bool isZeroLength(double von, double bis) {
+    return std::lround(DauerVonBis(von, bis) * 1440) % 1440 == 0;
 }
 
 TEntryFields entryFields(double datum, double von, double bis, const QString &aufschlag) {

@@ -22,6 +22,10 @@ struct TEntryFields {
 // surcharge added; 0 for a negative surcharge, which is never computed.
 double EntryGesamt(double von, double bis, double prozent);
 
+// Whether an entry from von to bis lasts no minute: the same time of day, as when nothing was
+// typed or "Kommen" and "Gehen" fall in one minute. Across midnight is a length.
+bool isZeroLength(double von, double bis);
+
 // Everything an entry stores besides date, times, category and remarks. Throws EConvertError
 // when the surcharge is no number.
 TEntryFields entryFields(double datum, double von, double bis, const QString &aufschlag);

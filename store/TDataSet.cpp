@@ -222,13 +222,65 @@ void TDataSet::Post() {
     checkActive();
     if (mState == State::Browse)
         return;
-    Record &stored = mRecords[size_t(mView[size_t(mCurrent)])];
+    Record &stored = editedRecord();
     stored.loaded = true;
     if (mState == State::Insert) {
         insertRecord(mBuffer);
     } else if (mModified) {
         updateRecord(stored, mBuffer);
     }
+    storeBuffer();
+}
+
+TDataSet::Record &TDataSet::editedRecord() {
+    return mRecords[size_t(mView[size_t(mCurrent)])];
+}
+
+TDataSet::SourceRow TDataSet::sourceRow() {
+    checkActive();
+    if (mState != State::Edit)
+        throw EDatabaseError(name() + u": Es wird kein Datensatz bearbeitet."_s);
+    const Record &read = editedRecord();
+    Record now = read;
+    SourceRow row;
+    if (!reloadRecord(now)) {
+        row.deleted = true;
+        return row;
+    }
+    row.changed = now.values != read.values;
+    row.values = now.values;
+    return row;
+}
+
+void TDataSet::editOverSourceRow() {
+    checkActive();
+    if (mState != State::Edit)
+        throw EDatabaseError(name() + u": Es wird kein Datensatz bearbeitet."_s);
+    Record now = editedRecord();
+    if (!reloadRecord(now))
+        throw EDatabaseError(u"Der Datensatz wurde inzwischen von einem anderen Programm "
+                             u"gelöscht."_s);
+    editedRecord() = now;
+    // Every field the buffer holds is written, also where it equals what was read first.
+    mModified = true;
+}
+
+void TDataSet::PostAsNew() {
+    checkActive();
+    if (mState != State::Edit) {
+        Post();
+        return;
+    }
+    Record row = mBuffer;
+    row.key = QVariant();
+    insertRecord(row);
+    mBuffer = row;
+    storeBuffer();
+}
+
+// The buffer, written to the source, becomes the current row.
+void TDataSet::storeBuffer() {
+    Record &stored = editedRecord();
     stored = mBuffer;
     mBuffer = Record();
     mState = State::Browse;

@@ -63,6 +63,20 @@ public:
     void Delete();
     bool Modified() const { return mModified; }
 
+    // For a row being edited whose Post failed: the row as the source holds it now, read anew
+    // by its key; whether another program deleted it or changed it since it was read.
+    struct SourceRow {
+        bool deleted = false;
+        bool changed = false;
+        QVariantList values; // one per field, as read now; empty when deleted
+    };
+    SourceRow sourceRow();
+    // The row as the source holds it now becomes the one the edit started from, so the next
+    // Post overwrites what another program changed. Throws EDatabaseError when it is gone.
+    void editOverSourceRow();
+    // Stores the row being edited as a new row, whatever became of the one it was read from.
+    void PostAsNew();
+
     // Only the two forms "Visible=1" and "Visible=1 or ID=<number>" are understood.
     void setFilter(const QString &filter);
     const QString &Filter() const { return mFilterText; }
@@ -136,6 +150,9 @@ protected:
     virtual void deleteRecord(const Record &record) = 0;
     // Fills records that were opened without their values (loaded false).
     virtual void loadRecords(const std::vector<Record *> &) {}
+    // Reads the record's stored fields anew from the source by its key; false when the source
+    // no longer has it. A source that only this dataset writes has nothing new.
+    virtual bool reloadRecord(Record &) { return true; }
     // True when the source itself delivers the rows in the order of the sort fields.
     virtual bool fetchesSorted() const { return false; }
 
@@ -151,6 +168,8 @@ private:
     void ensureFetched() const;
     void fetchPending();
     void checkBrowseMode();
+    Record &editedRecord();
+    void storeBuffer();
     void sortRecords();
     void rebuildView();
     void moveTo(int viewRow);

@@ -322,18 +322,43 @@ std::vector<TDataSet::Record> TSqlDataSet::fetchRecords() {
     return records;
 }
 
-void TSqlDataSet::loadRecords(const std::vector<Record *> &records) {
-    const QString prefix = name() + u": "_s;
-    const auto &fields = Fields();
+QStringList TSqlDataSet::storedColumns(std::vector<int> &fieldOfColumn) const {
     QStringList columns{quoted(mKeyName)};
-    std::vector<int> fieldOfColumn{-1};
-    for (const auto &field : fields) {
+    fieldOfColumn = {-1};
+    for (const auto &field : Fields()) {
         const QString &column = mColumnOf[size_t(field->index())];
         if (field->isStored() && !column.isEmpty()) {
             columns << quoted(column);
             fieldOfColumn.push_back(field->index());
         }
     }
+    return columns;
+}
+
+bool TSqlDataSet::reloadRecord(Record &record) {
+    std::vector<int> fieldOfColumn;
+    const QStringList columns = storedColumns(fieldOfColumn);
+    Statement stmt(mConnection->handle(),
+                   u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(columns.join(u", "_s), quoted(mTable),
+                                                           quoted(mKeyName)),
+                   name() + u": "_s);
+    stmt.bind(1, record.key);
+    if (!stmt.step())
+        return false;
+    const auto &fields = Fields();
+    record.values.resize(qsizetype(fields.size()));
+    for (int c = 1; c < int(fieldOfColumn.size()); ++c) {
+        const int index = fieldOfColumn[size_t(c)];
+        record.values[index] = stmt.value(c, fields[size_t(index)]->DataType());
+    }
+    return true;
+}
+
+void TSqlDataSet::loadRecords(const std::vector<Record *> &records) {
+    const QString prefix = name() + u": "_s;
+    const auto &fields = Fields();
+    std::vector<int> fieldOfColumn;
+    const QStringList columns = storedColumns(fieldOfColumn);
     constexpr size_t batch = 500;
     for (size_t from = 0; from < records.size(); from += batch) {
         const size_t to = std::min(from + batch, records.size());
@@ -459,5 +484,6 @@ void TSqlDataSet::checkWritable() const {
 void TSqlDataSet::checkOneRowChanged(const QSqlQuery &query) const {
     if (query.numRowsAffected() != 1)
         throw EDatabaseError(u"Der Datensatz wurde inzwischen von einem anderen Programm "
-                             u"geändert oder gelöscht."_s);
+                             u"geändert oder gelöscht."_s,
+                             EDatabaseError::Cause::RowChangedMeanwhile);
 }

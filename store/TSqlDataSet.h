@@ -41,6 +41,7 @@ protected:
     void updateRecord(const Record &original, const Record &changed) override;
     void deleteRecord(const Record &record) override;
     void loadRecords(const std::vector<Record *> &records) override;
+    bool reloadRecord(Record &record) override;
     bool fetchesSorted() const override { return mLoadLater; }
 
 private:
@@ -48,6 +49,8 @@ private:
     void checkWritable() const;
     void checkOneRowChanged(const QSqlQuery &query) const;
     QString keyCondition(const Record &record, QVariantList &values) const;
+    // The key column and the stored fields' columns of the table, and which field each is.
+    QStringList storedColumns(std::vector<int> &fieldOfColumn) const;
 
     TConnection *mConnection;
     class Statement;

@@ -61,6 +61,17 @@ private:
     bool mDone = false;
 };
 
+// Removes the running row, which must still be the entry `expected`; returns it as stored.
+TTimeClock::Running removeRunning(WriteTransaction &transaction,
+                                  const TTimeClock::Running &expected) {
+    const auto stored = readRunning(transaction.query());
+    if (!stored || stored->beginn != expected.beginn)
+        throw EDatabaseError(u"Die Zeiterfassung wurde inzwischen in einem anderen "
+                             u"Programmfenster beendet oder neu begonnen."_s);
+    exec(transaction.query(), u"DELETE FROM Stempeluhr WHERE ID = 1"_s);
+    return *stored;
+}
+
 } // namespace
 
 QString TTimeClock::createStatement() {
@@ -102,21 +113,17 @@ qint64 TTimeClock::finish(TDataSet &daten, const Running &expected, double ende)
         throw EDatabaseError(u"Ein Eintrag wird gerade bearbeitet; bitte speichern oder "
                              u"verwerfen Sie ihn zuerst."_s);
     WriteTransaction transaction(mConnection);
-    const auto stored = readRunning(transaction.query());
-    if (!stored || stored->beginn != expected.beginn)
-        throw EDatabaseError(u"Die Zeiterfassung wurde inzwischen in einem anderen "
-                             u"Programmfenster beendet oder neu begonnen."_s);
-    exec(transaction.query(), u"DELETE FROM Stempeluhr WHERE ID = 1"_s);
+    const Running stored = removeRunning(transaction, expected);
 
-    const double tag = std::floor(stored->beginn);
+    const double tag = std::floor(stored.beginn);
     try {
         daten.Append();
         daten.FieldByName(u"Datum"_s)->setAsDateTime(tag);
-        daten.FieldByName(u"Von"_s)->setAsDateTime(stored->beginn - tag);
+        daten.FieldByName(u"Von"_s)->setAsDateTime(stored.beginn - tag);
         daten.FieldByName(u"Bis"_s)->setAsDateTime(ende - std::floor(ende));
-        daten.FieldByName(u"Aufschlag"_s)->setAsString(stored->aufschlag);
-        if (stored->kategorie)
-            daten.FieldByName(u"Kategorie"_s)->setAsInteger(stored->kategorie);
+        daten.FieldByName(u"Aufschlag"_s)->setAsString(stored.aufschlag);
+        if (stored.kategorie)
+            daten.FieldByName(u"Kategorie"_s)->setAsInteger(stored.kategorie);
         applyEntryRules(daten);
         daten.Post();
         const qint64 id = daten.FieldByName(u"ID"_s)->AsInteger();
@@ -128,6 +135,12 @@ qint64 TTimeClock::finish(TDataSet &daten, const Running &expected, double ende)
             daten.Cancel();
         throw;
     }
+}
+
+void TTimeClock::discard(const Running &expected) {
+    WriteTransaction transaction(mConnection);
+    removeRunning(transaction, expected);
+    transaction.commit();
 }
 
 double TTimeClock::toMinute(double moment) {

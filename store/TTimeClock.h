@@ -45,6 +45,8 @@ public:
     // restarted the entry meanwhile) or EConvertError (a surcharge that is no number); then
     // nothing has changed and the entry still runs.
     qint64 finish(TDataSet &daten, const Running &expected, double ende);
+    // Ends the running entry `expected` without booking it. Throws EDatabaseError as finish.
+    void discard(const Running &expected);
 
     // The moment to the whole minute.
     static double toMinute(double moment);

@@ -35,6 +35,8 @@ struct Program {
     int editorOpenings = 0;
     QStringList questions;
     TClockControl::LongRunningChoice answer;
+    int zeroLengthQuestions = 0;
+    bool saveZeroLength = false;
 
     explicit Program(const QDateTime &at, TClockControl::LongRunningChoice startAnswer =
                                               TClockControl::LongRunningChoice::KeepRunning)
@@ -42,6 +44,10 @@ struct Program {
         form.Clock->askLongRunning = [this](const QString &question) {
             questions << question;
             return answer;
+        };
+        form.Clock->askZeroLength = [this] {
+            ++zeroLengthQuestions;
+            return saveZeroLength;
         };
         form.changeEntry = [this] {
             ++editorOpenings;
@@ -97,6 +103,8 @@ class TestClockControl : public QObject {
 private slots:
     void clockInAndOutAcrossARestart();
     void acrossMidnightOnTheStartDay();
+    void endInTheStartMinuteAsked_data();
+    void endInTheStartMinuteAsked();
     void surchargeAndCategoryAsTheEditorChooses();
     void secondProgramSeesItAndCannotStartAnother();
     void dayOldEntryAskedAtStart();
@@ -169,6 +177,37 @@ void TestClockControl::acrossMidnightOnTheStartDay() {
     QCOMPARE(entries[0].datum, env.today.addDays(-1));
     QCOMPARE(entries[0].gesamt, u"02:45"_s);
     QVERIFY(night.questions.isEmpty());
+    QCOMPARE(night.zeroLengthQuestions, 0);
+}
+
+void TestClockControl::endInTheStartMinuteAsked_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("Nein: discarded") << false;
+    QTest::newRow("Ja: saved") << true;
+}
+
+// Ctrl+K twice by mistake: asked, and either way nothing runs any more.
+void TestClockControl::endInTheStartMinuteAsked() {
+    QFETCH(bool, save);
+    Environment env;
+    Program program(env.at(0, QTime(8, 12, 5)));
+    program.saveZeroLength = save;
+    program.link()->click();
+    program.now = env.at(0, QTime(8, 12, 55));
+    program.link()->click();
+    QCOMPARE(program.zeroLengthQuestions, 1);
+    QCOMPARE(program.link()->text(), u"Kommen"_s);
+    QCOMPARE(program.status(), QString());
+    const auto entries = env.entries();
+    QCOMPARE(entries.size(), save ? 1 : 0);
+    if (save)
+        QCOMPARE(entries[0].von + entries[0].bis, u"08:1208:12"_s);
+    // A minute later is a length, saved unasked.
+    program.link()->click();
+    program.now = env.at(0, QTime(8, 13, 1));
+    program.link()->click();
+    QCOMPARE(program.zeroLengthQuestions, 1);
+    QCOMPARE(env.entries().size(), save ? 2 : 1);
 }
 
 void TestClockControl::surchargeAndCategoryAsTheEditorChooses() {

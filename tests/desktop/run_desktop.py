@@ -517,6 +517,42 @@ def case_moved_file_saved_again(p):
     expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
 
 
+# In the entry editor: the day digits of "Datum", the hour of "Von", right of the text of "Bis".
+EDITOR_DAY, EDITOR_HOUR, EDITOR_END_RIGHT = (95, 42), (94, 66), (165, 90)
+
+
+def case_editor_whole_values(p):
+    """Whole values typed after a click on any section, Ctrl+A or Shift+Tab; an impossible
+    value is refused with a message, an entry of no length only saved when confirmed."""
+    for steps, stored in (
+            (["Right", EDITOR_DAY, "04.01.2027", EDITOR_HOUR, "9:15", EDITOR_END_RIGHT, "1700"],
+             ("2027-01-04", 555, 1020)),
+            (["Tab", "ctrl+a", "0800", "Tab", "12:30", "shift+Tab", "shift+Tab", "4.1.2027"],
+             ("2027-01-04", 480, 750))):
+        editor = open_editor(p)
+        for step in steps:
+            if isinstance(step, tuple):
+                in_dialog(p, editor, *step)()
+            elif step[0].isdigit():
+                p.type(step)
+            else:
+                p.key(step)
+        p.key("Return")
+        wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+        got = stored_entries(p)[-1:]
+        expect(got == [stored], "gespeichert %s statt %s" % (got, stored))
+    for typed, box in (("31.02.2027", "Information"), ("04.01.2027", "Bestätigen")):
+        editor = open_editor(p)
+        p.type(typed)
+        p.key("Return")  # "Speichern"
+        wait_until("Meldung %s" % box, lambda: p.window(box + ".*"))
+        p.key("Return")  # "OK", or "Nein" by default
+        wait_until("Editor wieder aktiv", lambda: p.active() == editor)
+        p.key("Escape")
+        wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    expect(len(stored_entries(p)) == 2, "gespeichert: %s" % stored_entries(p))
+
+
 def case_editor_calendar_keys(p):
     """Alt+Down and F4 open the calendar; its arrow keys move the day."""
     for key, move in (("alt+Down", "Right"), ("F4", "Down")):
@@ -524,6 +560,8 @@ def case_editor_calendar_keys(p):
         p.type("04.01.2026")
         p.key(key)
         p.key(move, "Return")
+        p.key("Tab", "Tab")
+        p.type("16:00")  # an end, so the entry has a length
         p.key("Return")
         wait_until("Editor geschlossen nach %s" % key, lambda: not p.window("Neuer Eintrag"))
     got = [entry[0] for entry in stored_entries(p)]
@@ -534,7 +572,9 @@ def case_editor_category_keys(p):
     """The category chosen from the keyboard: Tab to the list, Alt+Down, Down, Return."""
     open_editor(p)
     p.type("04.01.2026")
-    p.key("Tab", "Tab", "Tab", "Tab", "Tab")  # start, end, surcharge, remarks, category
+    p.key("Tab", "Tab")  # start, end
+    p.type("16:00")
+    p.key("Tab", "Tab", "Tab")  # surcharge, remarks, category
     p.key("alt+Down")
     p.key("Down", "Return")
     p.key("Return")
@@ -786,6 +826,11 @@ def case_clock_across_restart(p):
     expect(p.main_pixels(*CLOCK_STATUS) != idle,
            "Nach dem Neustart fehlt \"Läuft seit …\"")
     p.key("ctrl+k")  # "Gehen"
+    # Still in the minute of "Kommen": asked whether to save an entry of no length; "Ja".
+    wait_until("Zeiterfassung beendet oder Rückfrage",
+               lambda: not running_clock(p) or p.window("Bestätigen.*"))
+    if p.window("Bestätigen.*"):
+        p.key("shift+Tab", "space")
     wait_until("Zeiterfassung beendet", lambda: not running_clock(p))
     wait_until("\"Läuft seit …\" verschwunden", lambda: p.main_pixels(*CLOCK_STATUS) == idle)
     wait_until("Verweis \"Kommen\"", lambda: p.main_pixels(*CLOCK_LINK_AREA) == kommen)
@@ -805,6 +850,7 @@ def case_clock_across_restart(p):
 ACCOUNT_ROW_1 = (201, 93, 640, 16)
 ACCOUNT_SUM_BAR = (201, 434, 673, 18)
 ACCOUNT_VACATION = (722, 44, 150, 18)
+ACCOUNT_YEAR = (512, 53)
 DAYS_OFF_BUTTON = (662, 53)
 
 
@@ -833,6 +879,27 @@ def case_account_settings_dialog(p):
            "gespeichert: Konto %s, Sollzeiten (Minuten) %s" % (got, targets))
     for area, old, what in zip((ACCOUNT_ROW_1, ACCOUNT_SUM_BAR), empty, ("Zeilen", "Saldo")):
         wait_until("Arbeitszeitkonto zeigt %s" % what, lambda: p.main_pixels(*area) != old)
+    # An entry saved from the page (Ctrl+N) shows in its rows at once.
+    row = p.main_pixels(*ACCOUNT_ROW_1)
+    p.key("ctrl+n")
+    editor = wait_until("Eintragseditor", lambda: p.window("Neuer Eintrag"))
+    wait_until("Eintragseditor aktiv", lambda: p.active() == editor)
+    p.type("02.03.2026")
+    p.key("Tab")
+    p.type("08:00")
+    p.key("Tab")
+    p.type("16:00")
+    p.key("Return")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    wait_until("Arbeitszeitkonto zeigt den Eintrag", lambda: p.main_pixels(*ACCOUNT_ROW_1) != row)
+    # A typed year applies when the field is left.
+    vacation = p.main_pixels(*ACCOUNT_VACATION)
+    p.click(*ACCOUNT_YEAR)
+    p.key("ctrl+a")
+    p.type("2025")
+    p.key("Tab")
+    wait_until("Resturlaub des getippten Jahres",
+               lambda: p.main_pixels(*ACCOUNT_VACATION) != vacation)
 
 
 def open_days_off(p):
@@ -848,7 +915,9 @@ def case_days_off_dialog(p):
     p.click(*ACCOUNT_TAB)
     vacation = p.main_pixels(*ACCOUNT_VACATION)
     for first, last, kind_keys in (("09.03.", "13.03.", ()), ("23.03.", "24.03.", ("Down",))):
-        open_days_off(p)
+        window = open_days_off(p)
+        if kind_keys:
+            in_dialog(p, window, 80, 42)()  # on the month of "Von": the whole date all the same
         p.type(first + str(year))
         p.key("Tab")
         p.type(last + str(year))
@@ -1026,6 +1095,7 @@ CASES = [
      {"view": YEAR_VIEW,
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(20)]}),
     ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
+    ("editor_whole_values", case_editor_whole_values, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
     ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
     ("editor_category_keys", case_editor_category_keys,

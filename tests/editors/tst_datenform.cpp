@@ -13,7 +13,11 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +65,10 @@ private slots:
     void calendarFromTheKeyboard_data();
     void calendarFromTheKeyboard();
     void secondaryWindowOfTheMainWindow();
+    void wholeValueAfterAClick_data();
+    void wholeValueAfterAClick();
+    void entryOfNoLengthAsked_data();
+    void entryOfNoLengthAsked();
 };
 
 void TestDatenForm::durationOnLeavingTheSurcharge_data() {
@@ -859,6 +867,90 @@ void TestDatenForm::secondaryWindowOfTheMainWindow() {
     QVERIFY(blockedBy(&f.mainWindow, &f.form));
     QTest::mouseClick(f.form.PVOfficeButton88, Qt::LeftButton);
     QVERIFY(unblocked(&f.mainWindow));
+}
+
+void TestDatenForm::wholeValueAfterAClick_data() {
+    QTest::addColumn<int>("picker"); // 1 Datum, 2 Von, 3 Bis
+    QTest::addColumn<int>("clickX"); // where in the field
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");   // once the field is left
+    QTest::addColumn<QString>("message"); // on saving; empty: saved
+    QTest::newRow("Datum, on the day") << 1 << 8 << u"04.01.2027"_s << u"04.01.2027"_s << QString();
+    QTest::newRow("Datum, on the year") << 1 << 55 << u"4.1.2027"_s << u"04.01.2027"_s << QString();
+    QTest::newRow("Von, on the hour") << 2 << 8 << u"9:15"_s << u"09:15"_s << QString();
+    QTest::newRow("Bis, right of the text") << 3 << 80 << u"1700"_s << u"17:00"_s << QString();
+    QTest::newRow("31 February") << 1 << 8 << u"31.02.2027"_s << u"31.02.2027"_s
+                                 << u"„31.02.2027“ ist kein gültiges Datum (Feld „Datum“)."_s;
+    QTest::newRow("25:70") << 2 << 30 << u"25:70"_s << u"25:70"_s
+                           << u"„25:70“ ist keine gültige Uhrzeit (Feld „Von“)."_s;
+    QTest::newRow("half a date") << 1 << 8 << u"4.1."_s << u"4.1."_s
+                                 << u"„4.1.“ ist kein gültiges Datum (Feld „Datum“)."_s;
+}
+
+// A click anywhere into a field, then a whole value: that value, or a refusal naming the
+// field; never another value.
+void TestDatenForm::wholeValueAfterAClick() {
+    QFETCH(int, picker);
+    QFETCH(int, clickX);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    EditorFixture f;
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.setTimes(QTime(8, 0), QTime(12, 0));
+    QDateTimeEdit *field = std::array<QDateTimeEdit *, 3>{
+        f.form.DateTimePicker1, f.form.DateTimePicker2, f.form.DateTimePicker3}[size_t(picker - 1)];
+    const QDateTime before = field->dateTime();
+    // On the text, as a click does.
+    auto *text = field->findChild<QLineEdit *>();
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(clickX, text->height() / 2));
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_COMPARE(field->text(), shown);
+    ModalWatcher watcher;
+    f.form.PVOfficeButton1Click();
+    QCOMPARE(watcher.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.storedEntries(), message.isEmpty() ? 1 : 0);
+    QCOMPARE(f.form.isVisible(), !message.isEmpty());
+    if (!message.isEmpty()) {
+        QCOMPARE(field->dateTime(), before);
+        QCOMPARE(f.form.focusWidget(), field);
+    }
+}
+
+void TestDatenForm::entryOfNoLengthAsked_data() {
+    QTest::addColumn<QTime>("from");
+    QTest::addColumn<QTime>("to");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("00:00-00:00, Nein")
+        << QTime(0, 0) << QTime(0, 0) << int(QMessageBox::No) << true << false;
+    QTest::newRow("08:00-08:00, Ja")
+        << QTime(8, 0) << QTime(8, 0) << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("across midnight")
+        << QTime(22, 0) << QTime(2, 0) << int(QMessageBox::No) << false << true;
+    QTest::newRow("one minute") << QTime(8, 0) << QTime(8, 1) << int(QMessageBox::No) << false
+                                << true;
+}
+
+void TestDatenForm::entryOfNoLengthAsked() {
+    QFETCH(QTime, from);
+    QFETCH(QTime, to);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, saved);
+    EditorFixture f;
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.setTimes(from, to);
+    ModalWatcher watcher{QMessageBox::StandardButton(answer)};
+    f.form.PVOfficeButton1Click();
+    QCOMPARE(watcher.texts,
+             asked ? QStringList{u"Die Dauer ist 0:00. Trotzdem speichern?"_s} : QStringList());
+    QCOMPARE(f.storedEntries(), saved ? 1 : 0);
+    QCOMPARE(f.form.isVisible(), !saved);
 }
 
 QTEST_MAIN(TestDatenForm)

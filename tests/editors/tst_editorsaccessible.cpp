@@ -18,6 +18,8 @@ TEditorWindow *open(EditorFixture &f, Dialog dialog) {
     switch (dialog) {
     case Entry:
         f.form.addEntry();
+        // A length, so a save asks nothing.
+        f.setTimes(QTime(8, 0), QTime(12, 0));
         return &f.form;
     case NewCategory:
         f.form8.open(&f.mainWindow);

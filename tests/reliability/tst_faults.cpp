@@ -8,6 +8,7 @@
 #include "widgets/PVDBGrid.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QTest>
 
@@ -118,6 +119,7 @@ void TestFaults::writesFailWithAMessage() {
     // Saving a new entry and a changed one.
     for (const bool newEntry : {true, false}) {
         newEntry ? editor.addEntry() : editor.changeEntry();
+        editor.DateTimePicker3->setTime(QTime(16, 0));
         run.dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"getippt"_s);
         ModalWatcher watcher;
         editor.PVOfficeButton1Click();

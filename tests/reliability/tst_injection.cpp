@@ -5,6 +5,7 @@
 #include "widgets/ErrorBox.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTest>
 
@@ -57,6 +58,7 @@ void TestInjection::hostileTextsRoundTrip() {
 
         ModalWatcher watcher;
         run.datenForm->addEntry();
+        run.datenForm->DateTimePicker3->setTime(QTime(16, 0));
         run.dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(text);
         run.dm.Daten.FieldByName(u"Kategorie"_s)->setAsInteger(kategorie);
         run.datenForm->PVOfficeButton1Click();

@@ -3,6 +3,7 @@
 #include "app/TMovedDatabase.h"
 #include "store/Schema.h"
 
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTest>
@@ -80,6 +81,7 @@ void TestMovedFile::changeAsksAndGoesIntoTheSavedFile() {
     TDatenForm &editor = *run.datenForm;
     // One change before, so that the file has its write-ahead log beside it.
     editor.addEntry();
+    editor.DateTimePicker3->setTime(QTime(16, 0)); // a length, so no question of its own
     run.dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"vorher"_s);
     {
         ModalWatcher watcher;
@@ -102,6 +104,7 @@ void TestMovedFile::changeAsksAndGoesIntoTheSavedFile() {
         return suggested.isEmpty() ? QString() : elsewhere;
     };
     editor.addEntry();
+    editor.DateTimePicker3->setTime(QTime(16, 0)); // a length, so no question of its own
     run.dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"getippt"_s);
     {
         ModalWatcher watcher(answer);
@@ -128,6 +131,7 @@ void TestMovedFile::changeAsksAndGoesIntoTheSavedFile() {
         QVERIFY(!run.dm.ADOConnection1.fileMoved());
         // Later changes go on into the same file without a question.
         editor.addEntry();
+        editor.DateTimePicker3->setTime(QTime(16, 0));
         run.dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"danach"_s);
         ModalWatcher watcher;
         editor.PVOfficeButton1Click();

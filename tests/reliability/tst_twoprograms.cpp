@@ -101,6 +101,7 @@ void TestTwoPrograms::lockHeldTooLong() {
     const QVariant before = f.db.value(u"SELECT group_concat(Bemerkungen, '|') FROM Daten"_s);
 
     newEntry ? f.form.addEntry() : f.form.changeEntry();
+    f.setTimes(QTime(13, 0), QTime(14, 0));
     f.dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"wartet"_s);
     QProcess holder;
     holder.start(driver(), {u"hold"_s, f.db.folder(), u"6500"_s});
