@@ -1,5 +1,6 @@
 #include "../FixedClock.h"
 #include "../ModalWatcher.h"
+#include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TClockControl.h"
 #include "widgets/TLinkLabel.h"
@@ -60,15 +61,11 @@ struct Program {
 };
 
 struct Environment {
-    QTemporaryDir settings;
+    SettingsScopes settings;
     TempDatabase db;
     const QDate today = testNow().date();
 
     Environment() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           settings.filePath(u"user"_s));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           settings.filePath(u"system"_s));
         TSettings::setDbPath(db.folder());
         // The period page opens on this month.
         db.exec(u"UPDATE Ansicht SET DeckAnzeige = 1, DeckMonat = ?, DeckJahr = ?"_s,

@@ -1,5 +1,6 @@
 #include "../FixedClock.h"
 #include "../ModalWatcher.h"
+#include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TExchangeCommands.h"
 #include "editors/TImportDialog.h"
@@ -30,7 +31,7 @@ namespace {
 // The program on a database with two entries of this month, its file dialogs answered from
 // the test.
 struct Program {
-    QTemporaryDir settings;
+    SettingsScopes settings;
     QTemporaryDir files;
     TempDatabase db;
     SettableClock clock;
@@ -47,10 +48,6 @@ struct Program {
     };
 
     Program() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           settings.filePath(u"user"_s));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           settings.filePath(u"system"_s));
         TSettings::setDbPath(db.folder());
         db.exec(u"UPDATE Ansicht SET DeckAnzeige = 1, DeckMonat = ?, DeckJahr = ?, "
                 u"AbrechAnzeige = 1, AbrechJahr = ?"_s,

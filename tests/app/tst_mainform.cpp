@@ -1,6 +1,7 @@
 #include "../ActiveWindow.h"
 #include "../FixedClock.h"
 #include "../ModalWatcher.h"
+#include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/CentredBox.h"
 #include "app/THelpWindow.h"
@@ -48,17 +49,13 @@ namespace {
 
 // Settings scopes of their own, a database and the answers of the file dialog.
 struct Environment {
-    QTemporaryDir settings;
+    SettingsScopes settings;
     TempDatabase db;
     QString chosenFile;
     int dialogs = 0;
     QString startFolder; // of the last file dialog
 
     Environment() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           settings.filePath(u"user"_s));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           settings.filePath(u"system"_s));
         TSettings::setDbPath(db.folder());
         TMainForm::OpenDialog1 = [this](QWidget *, const QString &folder) {
             ++dialogs;

@@ -1,6 +1,7 @@
 #include "../AccessibleTree.h"
 #include "../ActiveWindow.h"
 #include "../FixedClock.h"
+#include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TInfoForm.h"
 #include "widgets/TLinkLabel.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QSettings>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +28,7 @@ namespace {
 // The program on a database with one entry of eight hours in March 2026, each menu command
 // counted instead of run.
 struct Run {
-    QTemporaryDir settings;
+    SettingsScopes settings;
     TempDatabase db;
     std::unique_ptr<TProgram> program;
     TMainForm *form = nullptr;
@@ -36,10 +36,6 @@ struct Run {
     QStringList commands;
 
     Run() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           settings.filePath(u"user"_s));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           settings.filePath(u"system"_s));
         TSettings::setDbPath(db.folder());
         const double datum = valueFromDate(QDate(2026, 3, 2));
         db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, Wochentag, "

@@ -1,3 +1,4 @@
+#include "../SettingsScopes.h"
 #include "store/TSettings.h"
 
 #include <QDir>
@@ -19,14 +20,6 @@ private slots:
 };
 
 namespace {
-
-// Points both scopes at folder/<name>/user and folder/<name>/system.
-void useScopes(const QTemporaryDir &folder, const QString &name) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       folder.filePath(name + u"/user"_s));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                       folder.filePath(name + u"/system"_s));
-}
 
 QString machineFile(const QTemporaryDir &folder, const QString &name) {
     return folder.filePath(name + u"/system/Morvana-Net/Stundix Light.conf"_s);
@@ -54,12 +47,12 @@ void TestSettings::databaseFolderRoundTrip_data() {
 void TestSettings::databaseFolderRoundTrip() {
     QFETCH(QString, folder);
     QTemporaryDir dir;
-    useScopes(dir, u"write"_s);
+    useSettingsScopes(dir.filePath(u"write"_s));
     QVERIFY(TSettings::setDbPath(folder));
 
     QDir().mkpath(QFileInfo(machineFile(dir, u"read"_s)).absolutePath());
     QVERIFY(QFile::copy(machineFile(dir, u"write"_s), machineFile(dir, u"read"_s)));
-    useScopes(dir, u"read"_s);
+    useSettingsScopes(dir.filePath(u"read"_s));
     QCOMPARE(TSettings::dbPath(), folder);
 
     // Written again by the later run, with the window values beside it.
@@ -67,7 +60,7 @@ void TestSettings::databaseFolderRoundTrip() {
     QVERIFY(TSettings::setDbPath(folder));
     QDir().mkpath(QFileInfo(machineFile(dir, u"again"_s)).absolutePath());
     QVERIFY(QFile::copy(machineFile(dir, u"read"_s), machineFile(dir, u"again"_s)));
-    useScopes(dir, u"again"_s);
+    useSettingsScopes(dir.filePath(u"again"_s));
     QCOMPARE(TSettings::dbPath(), folder);
 }
 
@@ -80,7 +73,7 @@ void TestSettings::valuesWrittenByHandStillRead() {
     file.write(
         "[General]\r\nDBPath = /srv/daten/ \r\n; Kommentar\r\nHomepage=\"https://x.de\"\r\n");
     file.close();
-    useScopes(dir, u"hand"_s);
+    useSettingsScopes(dir.filePath(u"hand"_s));
     QCOMPARE(TSettings::dbPath(), u"/srv/daten/"_s);
     QCOMPARE(TSettings::homePage(), u"https://x.de"_s);
 }

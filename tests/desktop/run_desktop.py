@@ -2,14 +2,17 @@
 real key presses and clicks (XTest, through xdotool), and checks of what a person sees (pixels,
 window properties) and of what is stored (the database).
 
-Usage: run_desktop.py PROGRAM NEWDB [CASE ...]. Every process it starts is ended when it ends;
-the whole run is bounded in time. A display or window manager that cannot start fails the run
-with the reason. STUNDIX_DESKTOP_DISPLAY (":150") picks the display number; without it the
-first free one is taken.
+Usage: run_desktop.py PROGRAM NEWDB [CASE ...]. The cases share out among several displays
+(STUNDIX_DESKTOP_DISPLAYS, 4) and run at the same time, one after another on each display.
+Every process it starts is ended when it ends; the whole run is bounded in time. A display or
+window manager that cannot start fails the run with the reason. STUNDIX_DESKTOP_DISPLAY (":150")
+numbers the displays from there on; without it the first free ones are taken.
 """
 import ctypes
 import datetime
 import os
+import platform
+import queue
 import select
 import shlex
 import shutil
@@ -18,10 +21,12 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 RUN_SECONDS = 170
 STEP_SECONDS = 10
+DISPLAYS = int(os.environ.get("STUNDIX_DESKTOP_DISPLAYS") or 4)
 MAIN_TITLE = "Stundix Light"
 
 
@@ -29,14 +34,19 @@ class Failure(Exception):
     pass
 
 
-# Every process group started; all of them are ended on the way out.
+# Every process group started; all of them are ended on the way out, and none is started after.
 started = []
+starting = threading.Lock()
+ending = threading.Event()
 
 
-def start(args, env, log):
-    process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                               stderr=subprocess.STDOUT, start_new_session=True)
-    started.append(process)
+def start(args, env, log, **options):
+    with starting:
+        if ending.is_set():
+            raise Failure("Lauf wird beendet")
+        process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                   stderr=subprocess.STDOUT, start_new_session=True, **options)
+        started.append(process)
     return process
 
 
@@ -54,8 +64,37 @@ def stop(process):
 
 
 def stop_all():
+    with starting:
+        ending.set()
     for process in reversed(started):
         stop(process)
+
+
+# System calls in which a thread waits for input (x86_64, aarch64): poll, select, epoll_wait,
+# pselect6, ppoll, epoll_pwait; and futex, where a helper thread waits for work.
+WAITS = {"x86_64": ({7, 23, 232, 270, 271, 281}, 202),
+         "aarch64": ({22, 72, 73}, 98)}.get(platform.machine())
+
+
+def waiting(pid):
+    """Whether the process waits for input: its main thread in a poll, every other thread in a
+    poll or on a futex."""
+    polls, futex = WAITS
+    try:
+        threads = os.listdir("/proc/%d/task" % pid)
+    except FileNotFoundError:
+        return True
+    for thread in threads:
+        try:
+            with open("/proc/%d/task/%s/syscall" % (pid, thread)) as f:
+                call = f.read().split()[0]
+        except (OSError, IndexError):
+            continue  # ended meanwhile
+        if not call.isdigit():
+            return False  # running
+        if int(call) not in polls and (thread == str(pid) or int(call) != futex):
+            return False
+    return True
 
 
 def wait_until(what, check, seconds=STEP_SECONDS):
@@ -66,7 +105,7 @@ def wait_until(what, check, seconds=STEP_SECONDS):
             return result
         if time.monotonic() > deadline:
             raise Failure("nach %d s nicht erreicht: %s" % (seconds, what))
-        time.sleep(0.1)
+        time.sleep(0.05)
 
 
 def day_value(day):
@@ -77,10 +116,26 @@ def value_day(value):
     return datetime.date(1899, 12, 30) + datetime.timedelta(days=int(value))
 
 
+xlib_loaded = []
+xlib_loading = threading.Lock()
+
+
+def xlib():
+    """libX11, made safe for the threads of the displays before its first use."""
+    with xlib_loading:
+        if not xlib_loaded:
+            x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+            x11.XInitThreads()
+            xlib_loaded.append(x11)
+    return xlib_loaded[0]
+
+
 class Desktop:
     """Xvfb with openbox on a display of its own."""
 
-    def __init__(self, work):
+    def __init__(self, work, number=None):
+        # The program running on this display; settle() waits for it too.
+        self.program = None
         self.env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
                         XDG_DATA_HOME=os.path.join(work, "data"), LC_ALL="C.UTF-8")
         for var in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "XAUTHORITY"):
@@ -91,13 +146,12 @@ class Desktop:
         read, write = os.pipe()
         args = ["Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
                 "-displayfd", str(write)]
-        chosen = os.environ.get("STUNDIX_DESKTOP_DISPLAY")
-        if chosen:
-            args.insert(1, chosen)
-        started.append(subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
-                                        stderr=subprocess.STDOUT, start_new_session=True,
-                                        pass_fds=(write,)))
-        os.close(write)
+        if number is not None:
+            args.insert(1, ":%d" % number)
+        try:
+            self.xvfb = start(args, self.env, log, pass_fds=(write,))
+        finally:
+            os.close(write)
         number = b""
         deadline = time.monotonic() + STEP_SECONDS
         while not number.endswith(b"\n"):
@@ -119,7 +173,8 @@ class Desktop:
                 stderr=subprocess.DEVNULL).returncode == 0)
         except Failure as failure:
             raise Failure("Xvfb startet nicht (%s): %s" % (failure, self.log(work, "xvfb.log")))
-        start(["openbox", "--sm-disable"], self.env, open(os.path.join(work, "openbox.log"), "w"))
+        self.openbox = start(["openbox", "--sm-disable"], self.env,
+                             open(os.path.join(work, "openbox.log"), "w"))
         try:
             wait_until("openbox", lambda: "window id" in self.run(
                 "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
@@ -140,7 +195,22 @@ class Desktop:
     def xdotool(self, *args):
         subprocess.run(("xdotool",) + args, env=self.env, check=True, timeout=STEP_SECONDS,
                        stdout=subprocess.DEVNULL)
-        time.sleep(0.15)
+        self.settle()
+
+    def settle(self, seconds=2):
+        """Until the X server, the window manager and the program all wait for input, twice in
+        a row: what the last input started is handled, painted and mapped. A program still busy
+        after the bound is left to the checks that follow."""
+        if WAITS is None:
+            time.sleep(0.15)
+            return
+        processes = [p for p in (self.xvfb, self.openbox, self.program) if p]
+        deadline = time.monotonic() + seconds
+        calm = 0
+        while calm < 2 and time.monotonic() < deadline:
+            time.sleep(0.01)
+            calm = calm + 1 if all(p.poll() is not None or waiting(p.pid)
+                                   for p in processes) else 0
 
     def windows(self, title):
         """The visible windows with exactly this title."""
@@ -176,7 +246,7 @@ class Desktop:
 
     def request_close(self, window):
         """What the window manager's close button does: _NET_CLOSE_WINDOW to the root window."""
-        x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x11 = xlib()
         x11.XOpenDisplay.restype = ctypes.c_void_p
         x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
         x11.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -210,7 +280,7 @@ class Desktop:
                        ctypes.byref(event))
         x11.XFlush(dpy)
         x11.XCloseDisplay(dpy)
-        time.sleep(0.5)
+        self.settle()
 
 
 DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dist",
@@ -296,6 +366,8 @@ class Program:
         # env -C: the working folder of the start, with the runner's own helper.
         self.process = start(["env", "-C", self.work] + self.command, self.env,
                              open(os.path.join(self.work, "program.log"), "a"))
+        # env replaces itself with the program: the same process, watched for being idle.
+        self.desktop.program = self.process
 
     def launch(self):
         """Starts the program (again) on this database and waits for its active main window."""
@@ -305,7 +377,7 @@ class Program:
     def await_main(self):
         self.main = wait_until("Hauptfenster", lambda: self.window(MAIN_TITLE))
         wait_until("Hauptfenster aktiv", lambda: self.active() == self.main)
-        time.sleep(0.3)
+        self.settle()
         self.origin = self.desktop.geometry(self.main)[:2]
 
     def rows(self, sql):
@@ -342,6 +414,9 @@ class Program:
 
     def running(self):
         return self.process.poll() is None
+
+    def settle(self):
+        self.desktop.settle()
 
     def close(self):
         """Closes the main window as the user does and waits for the program to end."""
@@ -407,18 +482,16 @@ def case_year_context_menu(p):
     p.click(*PERIOD_YEAR)
     p.key("ctrl+a", "Delete")
     p.click(PERIOD_YEAR[0], PERIOD_YEAR[1], 3)
-    time.sleep(0.5)
     expect(error_boxes(p) == 0, "Kontextmenü des Jahresfelds hat die Ansicht erneuert")
     p.key("Escape")
-    time.sleep(0.3)
     expect(error_boxes(p) == 0, "Schließen des Kontextmenüs hat die Ansicht erneuert")
     p.key("Tab")
     wait_until("Fehlermeldung nach Tab", lambda: error_boxes(p) == 1)
-    time.sleep(0.5)
+    p.settle()
     expect(error_boxes(p) == 1, "%d Fehlermeldungen statt einer" % error_boxes(p))
     p.key("Return")
     wait_until("Fehlermeldung geschlossen", lambda: error_boxes(p) == 0)
-    time.sleep(0.5)
+    p.settle()
     expect(error_boxes(p) == 0, "Nach dem Schließen erschien eine weitere Fehlermeldung")
 
 
@@ -530,9 +603,7 @@ def case_editor_calendar_keys(p):
         open_editor(p)
         p.type("04.01.2026")
         p.key(key)
-        time.sleep(0.5)
         p.key(move, "Return")
-        time.sleep(0.5)
         p.key("Tab", "Tab")
         p.type("16:00")  # an end, so the entry has a length
         p.key("Return")
@@ -549,9 +620,7 @@ def case_editor_category_keys(p):
     p.type("16:00")
     p.key("Tab", "Tab", "Tab")  # surcharge, remarks, category
     p.key("alt+Down")
-    time.sleep(0.5)
     p.key("Down", "Return")
-    time.sleep(0.5)
     p.key("Return")
     wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
     got = p.rows("SELECT Kategorie, Aufschlag FROM Daten")
@@ -586,7 +655,6 @@ def case_close_keeps_entry(p):
     p.key("Tab")
     p.type("08:30")
     p.desktop.request_close(p.main)
-    time.sleep(0.5)
     expect(p.running(), "Das Programm hat sich mit offenem Editor schließen lassen")
     expect(p.window("Neuer Eintrag") == editor, "Der Editor ist nicht mehr offen")
     p.desktop.xdotool("key", "--clearmodifiers", "alt+F4")  # at the editor: its cancel
@@ -665,13 +733,13 @@ def differences(before, after, areas=UNCOVERED):
 def check_secondary(p, title, open_steps, heading=None, areas=UNCOVERED):
     if heading:
         p.click(*heading)
-    time.sleep(0.4)
+    p.settle()
     before = main_window_looks(p, areas)
     for step in open_steps:
         step()
     window = wait_until(title, lambda: p.window(title))
     wait_until(title + " aktiv", lambda: p.active() == window)
-    time.sleep(0.4)
+    p.settle()
     after = main_window_looks(p, areas)
     if after != before:
         shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
@@ -692,7 +760,6 @@ def check_secondary(p, title, open_steps, heading=None, areas=UNCOVERED):
     expect(p.desktop.windows(MAIN_TITLE) == [p.main], "%r: Hauptfenster doppelt" % title)
     # The task switcher offers the program once: switching keeps the open window in front.
     p.key("alt+Tab")
-    time.sleep(0.4)
     expect(p.active() == window, "%r: der Fensterwechsel führt an ihm vorbei" % title)
     return window
 
@@ -858,7 +925,6 @@ def case_account_settings_dialog(p):
     # The focus into the empty grid, under the dialog: the focus look of a menu entry goes when
     # the window is inactive, which is no fault.
     p.click(400, 150)
-    time.sleep(0.4)
     empty = [p.main_pixels(*area) for area in (ACCOUNT_ROW_1, ACCOUNT_SUM_BAR)]
     check_secondary(p, "Arbeitszeit", [lambda: p.click(*LINK_4)], HEADING_OPTIONS,
                     BESIDE_TALL_DIALOG)
@@ -912,7 +978,6 @@ def case_days_off_dialog(p):
     """Two ranges typed in two openings of the days-off dialog, the second one sick days."""
     year = datetime.date.today().year
     p.click(*ACCOUNT_TAB)
-    time.sleep(0.4)
     vacation = p.main_pixels(*ACCOUNT_VACATION)
     for first, last, kind_keys in (("09.03.", "13.03.", ()), ("23.03.", "24.03.", ("Down",))):
         window = open_days_off(p)
@@ -946,7 +1011,7 @@ def case_help_window(p):
     p.key("F1")
     window = wait_until("Hilfefenster", lambda: help_window(p))
     wait_until("Hilfefenster aktiv", lambda: p.active() == window)
-    time.sleep(0.3)
+    p.settle()
     opened = p.desktop.prop(window, "WM_NAME")
     expect("Hilfe: Arbeitszeitkonto" in opened, "F1 öffnet die falsche Seite: %s" % opened)
     wx, wy = p.desktop.geometry(window)[:2]
@@ -1210,6 +1275,34 @@ CASES = [
 ]
 
 
+def run_case(desktop, program, newdb, work, name, case, setup):
+    """One case on a database and folders of its own; its result as the lines to print."""
+    folder = os.path.join(work, name)
+    program_run = None
+    begun = time.monotonic()
+    try:
+        program_run = Program(desktop, program, newdb, folder, **setup)
+        case(program_run)
+        return True, ["PASS   %s (%.1f s)" % (name, time.monotonic() - begun)]
+    except Exception as failure:  # a tool that fails fails this case, not the others
+        if ending.is_set():
+            raise
+        if not isinstance(failure, Failure):
+            failure = "%s: %s" % (type(failure).__name__, failure)
+        lines = ["FAIL!  %s: %s" % (name, failure)]
+        log = os.path.join(folder, "program.log")
+        if os.path.exists(log):
+            with open(log, errors="replace") as f:
+                text = f.read().strip()
+            if text:
+                lines.append("       Programmausgabe: " + text[-800:])
+        return False, lines
+    finally:
+        if program_run:
+            stop(program_run.process)
+            desktop.program = None
+
+
 def main():
     program, newdb = sys.argv[1], sys.argv[2]
     chosen = sys.argv[3:]
@@ -1217,6 +1310,11 @@ def main():
         if shutil.which(tool) is None:
             print("FEHLER: %s fehlt (scripts/setup.sh installiert es)" % tool, file=sys.stderr)
             return 1
+    unknown = [name for name in chosen if name not in [c[0] for c in CASES]]
+    if unknown:
+        print("FEHLER: unbekannte Fälle: %s" % ", ".join(unknown), file=sys.stderr)
+        return 1
+    cases = [c for c in CASES if not chosen or c[0] in chosen]
 
     def timed_out(signum, frame):
         raise Failure("Zeitgrenze von %d s überschritten" % RUN_SECONDS)
@@ -1224,40 +1322,58 @@ def main():
     signal.signal(signal.SIGALRM, timed_out)
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(1))
     signal.alarm(RUN_SECONDS)
-    failed = []
     work = tempfile.mkdtemp(prefix="stundix-desktop-")
-    try:
-        desktop = Desktop(work)
-        for name, case, setup in CASES:
-            if chosen and name not in chosen:
-                continue
-            folder = os.path.join(work, name)
-            program_run = None
+    todo = queue.Queue()
+    for c in cases:
+        todo.put(c)
+    done = queue.Queue()  # per case (name, passed, lines); per display that cannot start, a reason
+    running = {}
+    chosen_display = os.environ.get("STUNDIX_DESKTOP_DISPLAY")
+
+    # A display of its own per worker; the worker takes case after case until none is left.
+    def worker(index):
+        try:
+            desktop = Desktop(os.path.join(work, "display-%d" % index),
+                              int(chosen_display.lstrip(":")) + index if chosen_display else None)
+        except Failure as failure:
+            done.put(failure)
+            return
+        while not ending.is_set():
             try:
-                program_run = Program(desktop, program, newdb, folder, **setup)
-                case(program_run)
-                print("PASS   %s" % name)
-            except Failure as failure:
+                name, case, setup = todo.get_nowait()
+            except queue.Empty:
+                return
+            running[name] = desktop.display
+            try:
+                passed, lines = run_case(desktop, program, newdb, work, name, case, setup)
+            except Exception:
+                return  # the run is ending
+            running.pop(name, None)
+            done.put((name, passed, lines))
+
+    failed = []
+    try:
+        for index in range(min(DISPLAYS, len(cases))):
+            os.makedirs(os.path.join(work, "display-%d" % index))
+            threading.Thread(target=worker, args=(index,), daemon=True).start()
+        for _ in cases:
+            result = done.get()
+            if isinstance(result, Failure):
+                raise result
+            name, passed, lines = result
+            if not passed:
                 failed.append(name)
-                print("FAIL!  %s: %s" % (name, failure))
-                log = os.path.join(folder, "program.log")
-                if os.path.exists(log):
-                    with open(log, errors="replace") as f:
-                        text = f.read().strip()
-                    if text:
-                        print("       Programmausgabe: " + text[-800:])
-            finally:
-                if program_run:
-                    stop(program_run.process)
+            print("\n".join(lines), flush=True)
     except Failure as failure:
         print("FEHLER: %s" % failure, file=sys.stderr)
+        if running:
+            print("       nicht beendet: %s" % ", ".join(sorted(running)), file=sys.stderr)
         return 1
     finally:
         signal.alarm(0)
         stop_all()
         shutil.rmtree(work, ignore_errors=True)
-    print("Desktop: %d Fälle, %d fehlgeschlagen" % (
-        len([c for c in CASES if not chosen or c[0] in chosen]), len(failed)))
+    print("Desktop: %d Fälle, %d fehlgeschlagen" % (len(cases), len(failed)))
     return 1 if failed else 0
 
 

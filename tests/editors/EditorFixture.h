@@ -1,8 +1,7 @@
 #pragma once
 
 #include "../ActiveWindow.h"
-#include "../FixedClock.h"
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDatenForm.h"
 #include "editors/TForm8.h"
@@ -25,9 +24,7 @@
 // A temp database with three categories (3 "Büro" and 5 "Nacht" active, 8 "Baustelle" not),
 // the data module open on it, a stand-in main window with the two overview pages, and the
 // editor windows wired as the program wires them. "Now" is Monday, 2 March 2026, 09:30.
-struct EditorFixture {
-    TempDatabase db;
-    TDM dm{fixedClock()};
+struct EditorFixture : TempDataModule {
     QWidget mainWindow;
     TPeriodOverview period{dm};
     TSettlementOverview settlement{dm};
@@ -39,7 +36,6 @@ struct EditorFixture {
 
     EditorFixture() {
         wochentagsAufschlag.fill(QStringLiteral("0,00"));
-        dm.connectTo(db.folder());
         db.exec(QStringLiteral("INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) "
                                "VALUES (3, 'Büro', '', 1), (5, 'Nacht', '10,00', 1), "
                                "(8, 'Baustelle', '', 0)"));

@@ -1,7 +1,8 @@
 #include "../ActiveWindow.h"
 #include "../FixedClock.h"
 #include "../ModalWatcher.h"
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
+#include "../TimeUnits.h"
 #include "editors/TDaysOffForm.h"
 #include "editors/TAccountSettingsForm.h"
 #include "store/TDM.h"
@@ -24,20 +25,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double hour = 1.0 / 24;
-
 // A temp database, the data module on it with "today" pinned to Wednesday, 5 March 2025, a
 // stand-in main window with the account page, and the two dialogs.
-struct Fixture {
-    TempDatabase db;
-    TDM dm{fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))};
+struct Fixture : TempDataModule {
     QWidget mainWindow;
     TAccountOverview page{dm, &mainWindow};
     TAccountSettingsForm settings{dm, &mainWindow};
     TDaysOffForm daysOff{dm, &mainWindow};
 
-    Fixture() {
-        dm.connectTo(db.folder());
+    Fixture() : TempDataModule(fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))) {
         page.YearEdit->setText(u"2025"_s);
         mainWindow.setGeometry(100, 100, 900, 600);
         page.setGeometry(mainWindow.rect());

@@ -1,4 +1,5 @@
 #include "../ModalWatcher.h"
+#include "../TimeUnits.h"
 #include "EditorFixture.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
@@ -20,12 +21,6 @@
 #include <array>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr double hour = 1.0 / 24;
-
-} // namespace
 
 class TestDatenForm : public QObject {
     Q_OBJECT

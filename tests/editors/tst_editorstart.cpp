@@ -1,6 +1,7 @@
 #include "../ActiveWindow.h"
 #include "../FixedClock.h"
 #include "../ModalWatcher.h"
+#include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TMainForm.h"
 #include "app/TProgram.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -59,10 +59,7 @@ private slots:
 };
 
 void TestEditorStart::weekdaySurchargesApplyOnceSaved() {
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.filePath(u"user"_s));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                       settings.filePath(u"system"_s));
+    const SettingsScopes settings;
     TempDatabase db;
     QVERIFY(TSettings::setDbPath(db.folder()));
     QVERIFY(db.exec(u"UPDATE Aufschlaege SET WT0 = '25,00'"_s));

@@ -2,6 +2,7 @@
 
 #include "../FixedClock.h"
 #include "../ModalWatcher.h"
+#include "../SettingsScopes.h"
 #include "app/TProgram.h"
 #include "store/TSettings.h"
 
@@ -9,13 +10,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 
 // The program as main() puts it together, on the database in folder, with settings scopes of
 // its own and the clock standing at the tests' moment. start() shows the main window and
 // answers every box of the start-up.
 class ProgramRun {
-    QTemporaryDir mSettings;
+    // Before the program: the main window reads the settings as it is made.
+    SettingsScopes mSettings;
     std::unique_ptr<TProgram> mProgram;
 
 public:
@@ -42,12 +43,7 @@ public:
     TDatenForm *const datenForm = &mProgram->datenForm();
 
 private:
-    // The main window reads the settings as it is made.
-    std::unique_ptr<TProgram> programOn(const QString &folder) {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           mSettings.filePath(QStringLiteral("user")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           mSettings.filePath(QStringLiteral("system")));
+    static std::unique_ptr<TProgram> programOn(const QString &folder) {
         TSettings::setDbPath(folder);
         TMainForm::OpenDialog1 = [](QWidget *, const QString &) {
             return QString();

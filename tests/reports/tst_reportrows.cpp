@@ -1,5 +1,5 @@
-#include "../FixedClock.h"
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
+#include "../TimeUnits.h"
 #include "PdfText.h"
 #include "reports/ReportRows.h"
 #include "reports/TPRNForm.h"
@@ -15,15 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double hour = 1.0 / 24;
-
-struct Fixture {
-    TempDatabase db;
-    TDM dm{fixedClock()};
+struct Fixture : TempDataModule {
 
     Fixture() {
         db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Visible) VALUES (4, 'Büro', 1)"_s);
-        dm.connectTo(db.folder());
         dm.Kategorien.Open();
     }
 

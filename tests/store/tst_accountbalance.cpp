@@ -1,3 +1,4 @@
+#include "../TimeUnits.h"
 #include "store/AccountBalance.h"
 #include "store/Holidays.h"
 #include "store/TimeArithmetic.h"
@@ -12,8 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr double minute = 1.0 / 1440;
 
 QDate day(const QString &text) {
     return QDate::fromString(text, Qt::ISODate);

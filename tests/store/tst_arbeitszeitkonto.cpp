@@ -1,5 +1,5 @@
-#include "../FixedClock.h"
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
+#include "../TimeUnits.h"
 #include "store/AccountBalance.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
@@ -12,8 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr double hour = 1.0 / 24;
 
 void addEntry(TDM &dm, QDate date, double von, double bis) {
     dm.Daten.Append();
@@ -30,16 +28,13 @@ double workedOn(TDM &dm, QDate date) {
     return found == days.end() ? 0 : found->second;
 }
 
-struct Fixture {
-    TempDatabase db;
-    TDM dm{fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))};
+struct Fixture : TempDataModule {
     QString balance;
 
-    Fixture() {
+    Fixture() : TempDataModule(fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))) {
         QObject::connect(&dm, &TDM::balanceChanged, [this](std::optional<double> told) {
             balance = told ? BalanceText(*told) : QString();
         });
-        dm.connectTo(db.folder());
         dm.Daten.Open();
     }
 };

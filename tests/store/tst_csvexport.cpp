@@ -1,5 +1,4 @@
-#include "../FixedClock.h"
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
 #include "SpreadsheetCells.h"
 #include "store/CsvExport.h"
 #include "store/EntryRules.h"
@@ -26,14 +25,11 @@ const QStringList hostileRemarks{
     u"Ümläute ß €"_s,
 };
 
-struct Fixture {
-    TempDatabase db;
-    TDM dm{fixedClock()};
+struct Fixture : TempDataModule {
 
     Fixture() {
         db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Aufschlag, Visible) VALUES "
                 u"(3, 'Büro', '', 1), (5, '=Nacht', '10,00', 1), (7, 'Team; \"A\"', '', 1)"_s);
-        dm.connectTo(db.folder());
         dm.Kategorien.Open();
     }
 

@@ -1,5 +1,5 @@
-#include "../FixedClock.h"
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
+#include "../TimeUnits.h"
 #include "store/CategoryUsage.h"
 #include "store/CsvExport.h"
 #include "store/TDM.h"
@@ -17,8 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double hour = 1.0 / 24;
-
 void addEntry(TDM &dm, double datum, double gesamt, const QVariant &kategorie = {}) {
     const TDatumsteile teile = Datumsteile(datum);
     dm.Daten.Append();
@@ -31,9 +29,7 @@ void addEntry(TDM &dm, double datum, double gesamt, const QVariant &kategorie = 
     dm.Daten.Post();
 }
 
-struct Fixture {
-    TempDatabase db;
-    TDM dm{fixedClock()};
+struct Fixture : TempDataModule {
     QString total;
     QString caption;
 
@@ -41,7 +37,6 @@ struct Fixture {
         QObject::connect(&dm, &TDM::totalChanged, [this](double t) { total = DauerText(t); });
         QObject::connect(&dm, &TDM::categoryVisibleChanged,
                          [this](bool visible) { caption = visible ? u"shown"_s : u"hidden"_s; });
-        dm.connectTo(db.folder());
     }
 };
 

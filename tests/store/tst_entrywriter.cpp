@@ -1,5 +1,5 @@
-#include "../FixedClock.h"
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
+#include "../TimeUnits.h"
 #include "store/EDatabaseError.h"
 #include "store/EntryRules.h"
 #include "store/TDM.h"
@@ -15,8 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double hour = 1.0 / 24;
-
 TEntryWriter::Entry entryOn(QDate day, double von, double bis, int kategorie = 0,
                             const QString &bemerkungen = {}) {
     TEntryWriter::Entry entry;
@@ -29,14 +27,11 @@ TEntryWriter::Entry entryOn(QDate day, double von, double bis, int kategorie = 0
     return entry;
 }
 
-struct Fixture {
-    TempDatabase db;
-    TDM dm{fixedClock()};
+struct Fixture : TempDataModule {
     int announced = 0;
     int rowsWhenAnnounced = -1;
 
     Fixture() {
-        dm.connectTo(db.folder());
         dm.ADOConnection1.BeforeWrite = [this] {
             if (announced++ == 0)
                 rowsWhenAnnounced = db.value(u"SELECT count(*) FROM Daten"_s).toInt();

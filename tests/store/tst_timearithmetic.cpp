@@ -1,3 +1,4 @@
+#include "../TimeUnits.h"
 #include "store/EConvertError.h"
 #include "store/TimeArithmetic.h"
 
@@ -7,8 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double hour = 1.0 / 24;
-constexpr double minute = 1.0 / 1440;
 constexpr double second = 1.0 / 86400;
 
 double day(int y, int m, int d) {

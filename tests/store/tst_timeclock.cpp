@@ -1,5 +1,4 @@
-#include "../FixedClock.h"
-#include "../TempDatabase.h"
+#include "../TempDataModule.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
 #include "store/TTimeClock.h"
@@ -16,15 +15,10 @@ double at(QDate day, QTime time) {
     return valueFromDateTime(QDateTime(day, time));
 }
 
-struct Fixture {
-    TempDatabase db;
-    TDM dm{fixedClock()};
+struct Fixture : TempDataModule {
     TTimeClock clock{dm.ADOConnection1};
 
-    Fixture() {
-        dm.connectTo(db.folder());
-        dm.Daten.Open();
-    }
+    Fixture() { dm.Daten.Open(); }
 
     int entries() { return db.value(u"SELECT count(*) FROM Daten"_s).toInt(); }
 };

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "../FixedClock.h"
-#include "../TempDatabase.h"
-#include "store/TDM.h"
+#include "../TempDataModule.h"
 #include "store/TimeArithmetic.h"
 
 // A temp database with its data module open, and entries written as the editor stores them.
-struct EntryFixture {
-    TempDatabase db;
-    TDM dm{fixedClock()};
-
+struct EntryFixture : TempDataModule {
     EntryFixture() {
-        dm.connectTo(db.folder());
         db.exec(QStringLiteral("INSERT INTO Kategorien (ID, Bezeichnung, Visible) VALUES "
                                "(3, 'Büro', 1), (8, 'Baustelle', 0)"));
         dm.Kategorien.Open();

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "../FixedClock.h"
-#include "store/TDM.h"
-#include "tests/TempDatabase.h"
+#include "tests/TempDataModule.h"
 #include "widgets/PVDBGrid.h"
 
 // A grid over a temp category table: categories 1 … count, named "K1" …, surcharge "1,00" …,
 // Visible alternating from true; columns Bezeichnung, "Aktiv" (a check box) and Aufschlag.
-struct CategoryGrid {
+struct CategoryGrid : TempDataModule {
     explicit CategoryGrid(int count = 5) {
         for (int i = 1; i <= count; ++i)
             db.exec(QStringLiteral("INSERT INTO Kategorien (Bezeichnung, Aufschlag, Visible) "
                                    "VALUES (?, ?, ?)"),
                     {QStringLiteral("K%1").arg(i), QStringLiteral("%1,00").arg(i), i % 2 == 1});
-        dm.connectTo(db.folder());
         dm.Kategorien.Open();
         applyPVDBGridScheme(grid);
         grid.setDataSource(&dm.KategorienDS);
@@ -24,7 +21,5 @@ struct CategoryGrid {
         grid.resize(260, 200);
     }
 
-    TempDatabase db;
-    TDM dm{fixedClock()};
     TPVDBGrid grid;
 };

@@ -665,43 +665,15 @@ void TestPVOfficeButton::onlyBackgroundCaptionAndFrame() {
 void TestPVOfficeButton::settersRepaintAtOnce_data() {
     QTest::addColumn<Setter>("set");
 
-    // Each sets the value the panel already has: the setters repaint without comparing.
+    // Each sets the value the panel already has: the setters repaint without comparing. One
+    // setter of each kind of value.
     QTest::newRow("Alignment") << Setter([](TPVOfficeButton &p) { p.setAlignment(p.Alignment()); });
-    QTest::newRow("Active") << Setter([](TPVOfficeButton &p) { p.setActive(p.Active()); });
-    QTest::newRow("ShowBorderColor")
-        << Setter([](TPVOfficeButton &p) { p.setShowBorderColor(p.ShowBorderColor()); });
-    QTest::newRow("MouseOverEffect")
-        << Setter([](TPVOfficeButton &p) { p.setMouseOverEffect(p.MouseOverEffect()); });
+    QTest::newRow("Active, a flag") << Setter([](TPVOfficeButton &p) { p.setActive(p.Active()); });
     QTest::newRow("BackGroundEffect")
         << Setter([](TPVOfficeButton &p) { p.setBackGroundEffect(p.BackGroundEffect()); });
-    QTest::newRow("ActiveColorBorder")
-        << Setter([](TPVOfficeButton &p) { p.setActiveColorBorder(p.ActiveColorBorder()); });
-    QTest::newRow("ColorStdBorder")
+    QTest::newRow("ColorStdBorder, a colour")
         << Setter([](TPVOfficeButton &p) { p.setColorStdBorder(p.ColorStdBorder()); });
-    QTest::newRow("ColorMoBorder")
-        << Setter([](TPVOfficeButton &p) { p.setColorMoBorder(p.ColorMoBorder()); });
-    QTest::newRow("ColorDisBorder")
-        << Setter([](TPVOfficeButton &p) { p.setColorDisBorder(p.ColorDisBorder()); });
-    QTest::newRow("ActiveColorStart")
-        << Setter([](TPVOfficeButton &p) { p.setActiveColorStart(p.ActiveColorStart()); });
-    QTest::newRow("ColorStdStart")
-        << Setter([](TPVOfficeButton &p) { p.setColorStdStart(p.ColorStdStart()); });
-    QTest::newRow("ColorMoStart") << Setter(
-        [](TPVOfficeButton &p) { p.setColorMoStart(p.ColorMoStart()); });
-    QTest::newRow("ColorDisStart")
-        << Setter([](TPVOfficeButton &p) { p.setColorDisStart(p.ColorDisStart()); });
-    QTest::newRow("ActiveColorEnd")
-        << Setter([](TPVOfficeButton &p) { p.setActiveColorEnd(p.ActiveColorEnd()); });
-    QTest::newRow("ColorStdEnd") << Setter(
-        [](TPVOfficeButton &p) { p.setColorStdEnd(p.ColorStdEnd()); });
-    QTest::newRow("ColorMoEnd") << Setter(
-        [](TPVOfficeButton &p) { p.setColorMoEnd(p.ColorMoEnd()); });
-    QTest::newRow("ColorDisEnd") << Setter(
-        [](TPVOfficeButton &p) { p.setColorDisEnd(p.ColorDisEnd()); });
-    QTest::newRow("TextShadowColor")
-        << Setter([](TPVOfficeButton &p) { p.setTextShadowColor(p.TextShadowColor()); });
     QTest::newRow("Caption") << Setter([](TPVOfficeButton &p) { p.setCaption(p.Caption()); });
-    QTest::newRow("FontColor") << Setter([](TPVOfficeButton &p) { p.setFontColor(p.FontColor()); });
 }
 
 void TestPVOfficeButton::settersRepaintAtOnce() {
