@@ -325,6 +325,9 @@ TPVDBGrid::TPVDBGrid(QWidget *parent) : QTableView(parent) {
     connect(mHeader, &QHeaderView::sectionMoved, this, [this] { viewport()->update(); });
     connect(mHeader, &QHeaderView::sectionClicked, this,
             [this](int logical) { emit titleClicked(visualColumn(logical)); });
+    // The second of two quick clicks arrives as a double-click; it is a click on the title too.
+    connect(mHeader, &QHeaderView::sectionDoubleClicked, this,
+            [this](int logical) { emit titleClicked(visualColumn(logical)); });
     applyOptions();
 }
 

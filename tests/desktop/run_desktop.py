@@ -571,8 +571,9 @@ def case_editor_whole_values(p):
     for steps, stored in (
             (["Right", EDITOR_DAY, "04.01.2027", EDITOR_HOUR, "9:15", EDITOR_END_RIGHT, "1700"],
              ("2027-01-04", 555, 1020)),
-            (["Tab", "ctrl+a", "0800", "Tab", "12:30", "shift+Tab", "shift+Tab", "4.1.2027"],
-             ("2027-01-04", 480, 750))):
+            # Another day: on the same one the times would overlap the first entry.
+            (["Tab", "ctrl+a", "0800", "Tab", "12:30", "shift+Tab", "shift+Tab", "5.1.2027"],
+             ("2027-01-05", 480, 750))):
         editor = open_editor(p)
         for step in steps:
             if isinstance(step, tuple):

@@ -253,6 +253,12 @@ void TestPeriodOverview::titleClicksSortAndReverse() {
     clickTitle(0);
     QCOMPARE(p.page.order(), (ViewStatements::Order{ViewStatements::Column::Datum, false}));
     QCOMPARE(hours(), (QList<double>{8, 2.5, 17, 4}));
+    // Two quick clicks, the second arriving as a double-click, sort and reverse as two clicks.
+    QHeaderView *header = grid.horizontalHeader();
+    const QPoint onGesamt(header->sectionViewportPosition(header->logicalIndex(1)) + 20, 5);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onGesamt);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, onGesamt);
+    QCOMPARE(p.page.order(), (ViewStatements::Order{ViewStatements::Column::Gesamt, true}));
 }
 
 void TestPeriodOverview::modeRule_data() {
