@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -29,11 +30,22 @@ public:
     // Answers a dialog that is no message box; false leaves it to reject(). It runs from the
     // dialog's own event loop, so boxes it opens are answered in turn.
     std::function<bool(QDialog &dialog)> answerDialog;
+    // Holds a message box open until it is ready (at most 10 s), as a reading person does:
+    // what arrives meanwhile goes into it.
+    std::function<bool(const QMessageBox &box)> ready;
 
 private:
     void respond() {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (ready && !ready(*box)) {
+                if (mHeld != box) {
+                    mHeld = box;
+                    mHeldSince.start();
+                }
+                if (mHeldSince.elapsed() < 10000)
+                    return;
+            }
             texts << box->text();
             titles << box->windowTitle();
             defaults << (box->defaultButton() ? box->defaultButton()->text() : QString());
@@ -65,5 +77,7 @@ private:
     QMessageBox::StandardButton mAnswer;
     QString mCaption;
     bool mAnswering = false;
+    QPointer<QMessageBox> mHeld;
+    QElapsedTimer mHeldSince;
     QTimer mTimer;
 };

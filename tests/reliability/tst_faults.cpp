@@ -122,6 +122,12 @@ void TestFaults::writesFailWithAMessage() {
         editor.DateTimePicker3->setTime(QTime(16, 0));
         run.dm.Daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"getippt"_s);
         ModalWatcher watcher;
+        const bool copyFails = newEntry && fault == u"full"_s;
+        // Read as a person reads: the daily copy failing meanwhile is told in the same box.
+        if (copyFails)
+            watcher.ready = [](const QMessageBox &box) {
+                return box.text().contains(u"Die tägliche Sicherung"_s);
+            };
         editor.PVOfficeButton1Click();
         QCoreApplication::processEvents();
         // One message, the entry's fate first, in German; the daily copy that failed as well
@@ -132,7 +138,7 @@ void TestFaults::writesFailWithAMessage() {
                  qPrintable(texts[0]));
         QVERIFY2(texts[0].contains(message), qPrintable(texts[0]));
         QVERIFY2(!texts[0].contains(u"trotzdem gespeichert"_s), qPrintable(texts[0]));
-        if (newEntry && fault == u"full"_s)
+        if (copyFails)
             QVERIFY2(
                 texts[0].contains(u"Die tägliche Sicherung der Datenbank ist fehlgeschlagen"_s),
                 qPrintable(texts[0]));
