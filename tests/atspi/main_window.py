@@ -1,5 +1,6 @@
 """Through AT-SPI: finds the running program, reads the period grid's column titles and a cell,
-presses the link "Eintrag hinzufügen" and waits for the entry editor."""
+presses "Kommen" and reads the clock's status as shown, presses the link "Eintrag hinzufügen"
+and waits for the entry editor."""
 import sys
 import time
 
@@ -72,6 +73,18 @@ cell = table.getAccessibleAt(0, 0).name
 if cell != "02.03.2026":
     fail("Zelle 0,0 %r statt '02.03.2026'" % cell)
 
+# Status texts are read as they are shown; hidden (no clock running, no account), they are
+# not announced under fixed names.
+for fixed in ("Zeiterfassung", "Saldo des Arbeitszeitkontos"):
+    if pyatspi.findDescendant(main, lambda a: a.name == fixed and showing(a)):
+        fail("Statusfeld %r ohne sichtbaren Text" % fixed)
+come = wait_for("Verweis Kommen", lambda: find(main, pyatspi.ROLE_LINK, "Kommen"))
+come_action = come.queryAction()
+come_action.doAction([come_action.getName(i) for i in range(come_action.nActions)].index("Press"))
+status = wait_for("Läuft seit", lambda: pyatspi.findDescendant(
+    main, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name.startswith("Läuft seit ")
+    and showing(a)))
+
 link = wait_for("Verweis", lambda: find(main, pyatspi.ROLE_LINK, "Eintrag hinzufügen"))
 action = link.queryAction()
 names = [action.getName(i) for i in range(action.nActions)]
@@ -84,4 +97,5 @@ editor = wait_for("Eintragseditor", lambda: next(
      and showing(w)), None))
 if not find(editor, pyatspi.ROLE_PUSH_BUTTON, "Speichern"):
     fail("Eintragseditor ohne 'Speichern'")
-print("AT-SPI: Spaltentitel %s, Zelle %s, Eintragseditor offen" % (titles, cell))
+print("AT-SPI: Spaltentitel %s, Zelle %s, Status %r, Eintragseditor offen"
+      % (titles, cell, status.name))
