@@ -53,12 +53,7 @@ TQuickRep::Content TAccountReport::content(const AccountReportData &data) const 
         const AccountReportData::Row &row = data.rows[size_t(index)];
         const QFont font = TReportCanvas::font(10);
         canvas.frame(Qt::white);
-        canvas.leftText(boxLeft, valueTop, columnRight[0] - boxLeft - gap, row[0], font);
-        for (int i = 1; i < 6; ++i) {
-            const double right = columnRight[i] - inset;
-            canvas.rightText(right, valueTop, right - columnRight[i - 1] - gap, row[size_t(i)],
-                             font);
-        }
+        canvas.cellRow(boxLeft, valueTop, columnRight, row, inset, gap, font);
         for (int i = 0; i < 5; ++i)
             canvas.verticalLine(columnRight[i], canvas.bandHeight());
     };

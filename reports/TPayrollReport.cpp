@@ -55,11 +55,7 @@ TQuickRep::Content TPayrollReport::content(const PayrollReportData &data) const 
         const QFont font = TReportCanvas::font(10);
         const QFont bold = TReportCanvas::font(10, true);
         const auto row = [&](double top, const std::array<QString, 4> &cells, const QFont &f) {
-            canvas.leftText(bandLeft, top, bandRight[0] - bandLeft - gap, cells[0], f);
-            for (size_t i = 1; i < cells.size(); ++i) {
-                const double right = bandRight[i] - inset;
-                canvas.rightText(right, top, right - bandRight[i - 1] - gap, cells[i], f);
-            }
+            canvas.cellRow(bandLeft, top, bandRight, cells, inset, gap, f);
         };
         row(bandsTop, {u"Zuschlag"_s, u"Dauer"_s, u"Stunden"_s, u"Steuerfrei (€)"_s}, bold);
         for (size_t i = 0; i < data.bands.size(); ++i)
@@ -70,11 +66,7 @@ TQuickRep::Content TPayrollReport::content(const PayrollReportData &data) const 
         const PayrollReportData::DetailRow &row = data.details[size_t(index)];
         const QFont font = TReportCanvas::font(10);
         canvas.frame(Qt::white);
-        canvas.leftText(boxLeft, valueTop, columnRight[0] - boxLeft - gap, row[0], font);
-        for (size_t i = 1; i < row.size(); ++i) {
-            const double right = columnRight[i] - inset;
-            canvas.rightText(right, valueTop, right - columnRight[i - 1] - gap, row[i], font);
-        }
+        canvas.cellRow(boxLeft, valueTop, columnRight, row, inset, gap, font);
         for (int i = 0; i < 7; ++i)
             canvas.verticalLine(columnRight[i], canvas.bandHeight());
     };

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -86,6 +88,19 @@ void TReportCanvas::centredText(double left, double right, double y, const QStri
                                 const QFont &font) {
     const double height = QFontMetricsF(font, mPainter.device()).height() / mDotsPerMm;
     text(QRectF(left, y, right - left, height), Qt::AlignHCenter, value, font);
+}
+
+void TReportCanvas::cellRow(double left, double y, std::span<const double> rights,
+                            std::span<const QString> cells, double inset, double gap,
+                            const QFont &font) {
+    const size_t count = std::min(rights.size(), cells.size());
+    if (count == 0)
+        return;
+    leftText(left, y, rights[0] - left - gap, cells[0], font);
+    for (size_t i = 1; i < count; ++i) {
+        const double right = rights[i] - inset;
+        rightText(right, y, right - rights[i - 1] - gap, cells[i], font);
+    }
 }
 
 void TReportCanvas::verticalLine(double x, double height) {

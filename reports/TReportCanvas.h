@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <limits>
+#include <span>
 
 class QColor;
 class QPainter;
@@ -29,6 +30,11 @@ public:
     void leftText(double x, double y, double width, const QString &text, const QFont &font);
     void rightText(double right, double y, double width, const QString &text, const QFont &font);
     void centredText(double left, double right, double y, const QString &text, const QFont &font);
+    // A table row whose top is at y: the first cell left-aligned from left up to rights[0], each
+    // further cell i right-aligned at rights[i] - inset; gap keeps every text off the column
+    // line to its left. Cells beyond the columns are left out.
+    void cellRow(double left, double y, std::span<const double> rights,
+                 std::span<const QString> cells, double inset, double gap, const QFont &font);
 
     void verticalLine(double x, double height);
     void frame(const QColor &fill); // the whole band, lines on all four sides
