@@ -2,8 +2,8 @@
 
 #include "BenchDatabase.h"
 
+#include "rules/CsvFormat.h"
 #include "store/CsvExport.h"
-#include "store/CsvFormat.h"
 #include "store/Schema.h"
 #include "store/TConnection.h"
 #include "store/TDM.h"

@@ -1,12 +1,12 @@
 #include "store/TEntryImport.h"
 
-#include "store/CsvFormat.h"
-#include "store/EConvertError.h"
+#include "rules/CsvFormat.h"
+#include "rules/EConvertError.h"
+#include "rules/EntryOverlap.h"
+#include "rules/EntryRules.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
-#include "store/EntryOverlap.h"
-#include "store/EntryRules.h"
 #include "store/TConnection.h"
-#include "store/TimeArithmetic.h"
 
 #include <QHash>
 #include <QJsonArray>

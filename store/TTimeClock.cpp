@@ -1,10 +1,11 @@
 #include "store/TTimeClock.h"
 
+#include "rules/EntryRules.h"
+#include "rules/TimeArithmetic.h"
+#include "store/ApplyEntryRules.h"
 #include "store/EDatabaseError.h"
-#include "store/EntryRules.h"
 #include "store/TConnection.h"
 #include "store/TDataSet.h"
-#include "store/TimeArithmetic.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "store/TimeArithmetic.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QString>
-
-class TDataSet;
 
 // The rules by which an entry is stored, whoever stores it (the entry editor, clocking out,
 // an import): the normalised surcharge, the worked duration Gesamt and the calendar fields
@@ -29,8 +27,3 @@ bool isZeroLength(double von, double bis);
 // Everything an entry stores besides date, times, category and remarks. Throws EConvertError
 // when the surcharge is no number.
 TEntryFields entryFields(double datum, double von, double bis, const QString &aufschlag);
-
-// Writes entryFields of the row's Datum, Von, Bis and Aufschlag into the current row of Daten,
-// which is being edited or inserted. Throws EConvertError, leaving Gesamt and the calendar
-// fields as they were (the surcharge is normalised all the same).
-void applyEntryRules(TDataSet &daten);

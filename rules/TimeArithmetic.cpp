@@ -1,6 +1,6 @@
-#include "store/TimeArithmetic.h"
+#include "rules/TimeArithmetic.h"
 
-#include "store/EConvertError.h"
+#include "rules/EConvertError.h"
 
 #include <cmath>
 #include <cstdint>

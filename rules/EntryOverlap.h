@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-class TConnection;
-
 // Whether the times of two entries intersect. An entry is stored as its day (Datum) and two
 // times of day (Von, Bis), date-time values as in TimeArithmetic; an end before the start
 // crosses midnight into the next day, as the program books such an entry on its start day.
@@ -27,10 +25,3 @@ std::optional<EntryTimes> firstOverlap(const EntryTimes &entry,
 
 // "Der Eintrag überschneidet sich mit 08:00–12:00 (Projekt Nord). Trotzdem speichern?"
 QString overlapQuestion(const EntryTimes &other);
-
-// The stored entries that may overlap one of the day datum: those of the day before, the day
-// and the day after, with their category names. Throws EDatabaseError.
-std::vector<EntryTimes> overlapCandidates(TConnection &connection, double datum);
-
-// The stored entry that entry overlaps, if any. Throws EDatabaseError.
-std::optional<EntryTimes> storedOverlap(TConnection &connection, const EntryTimes &entry);

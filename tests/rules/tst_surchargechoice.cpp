@@ -1,4 +1,4 @@
-#include "store/SurchargeChoice.h"
+#include "rules/SurchargeChoice.h"
 
 #include <QTest>
 

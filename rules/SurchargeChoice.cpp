@@ -1,7 +1,7 @@
-#include "store/SurchargeChoice.h"
+#include "rules/SurchargeChoice.h"
 
-#include "store/Holidays.h"
-#include "store/TimeArithmetic.h"
+#include "rules/Holidays.h"
+#include "rules/TimeArithmetic.h"
 
 QString daySurcharge(const SurchargeRules &rules, QDate date) {
     if (!rules.state.isEmpty() && !Holidays::nameOf(date, rules.state).isEmpty())

@@ -7,8 +7,6 @@
 #include <array>
 #include <optional>
 
-class TConnection;
-
 // The target hours of each weekday from a day on. Durations as date-time values (1.0 = 24 h),
 // index = Qt's day of the week (1 = Monday … 7 = Sunday; 0 unused).
 struct TargetHours {
@@ -46,18 +44,3 @@ struct AccountSettings {
     // The target hours on date without regard to holidays and days off.
     double targetOn(QDate date) const;
 };
-
-// Reading and writing the account's tables. Writes run connection.BeforeWrite first and are one
-// transaction each. All throw EDatabaseError with a German message.
-namespace AccountStore {
-
-AccountSettings read(TConnection &connection);
-// The settings row and the target hours (the stored rows are replaced); days off stay.
-void writeSettings(TConnection &connection, const AccountSettings &settings);
-// The basic hourly wage alone; the other settings stay.
-void writeBasicWage(TConnection &connection, std::optional<qint64> cents);
-// Stores a new range of days off and gives its ID.
-qint64 addDayOff(TConnection &connection, const DayOff &dayOff);
-void removeDayOff(TConnection &connection, qint64 id);
-
-} // namespace AccountStore

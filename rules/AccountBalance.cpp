@@ -1,7 +1,7 @@
-#include "store/AccountBalance.h"
+#include "rules/AccountBalance.h"
 
-#include "store/Holidays.h"
-#include "store/TimeArithmetic.h"
+#include "rules/Holidays.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "../TimeUnits.h"
-#include "store/EConvertError.h"
-#include "store/TimeArithmetic.h"
+#include "rules/EConvertError.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QTest>
 

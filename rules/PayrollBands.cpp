@@ -1,7 +1,7 @@
-#include "store/PayrollBands.h"
+#include "rules/PayrollBands.h"
 
-#include "store/Holidays.h"
-#include "store/TimeArithmetic.h"
+#include "rules/Holidays.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QRegularExpression>
 

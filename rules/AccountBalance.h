@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/AccountSettings.h"
+#include "rules/AccountSettings.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,4 @@
-#include "store/EntryRules.h"
-
-#include "store/TEntryWriter.h"
+#include "rules/EntryRules.h"
 
 #include <cmath>
 
@@ -24,13 +22,4 @@ TEntryFields entryFields(double datum, double von, double bis, const QString &au
     fields.teile = Datumsteile(datum);
     fields.kw = KalenderWoche(datum);
     return fields;
-}
-
-void applyEntryRules(TDataSet &daten) {
-    TEntryWriter::Entry entry = TEntryWriter::read(daten);
-    entry.aufschlag = AufschlagNormieren(entry.aufschlag);
-    // Normalised even when it turns out to be no number.
-    TEntryWriter::put(entry, daten);
-    entry.take(entryFields(entry.datum, entry.von, entry.bis, entry.aufschlag));
-    TEntryWriter::put(entry, daten);
 }

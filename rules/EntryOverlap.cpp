@@ -1,11 +1,6 @@
-#include "store/EntryOverlap.h"
+#include "rules/EntryOverlap.h"
 
-#include "store/EDatabaseError.h"
-#include "store/TConnection.h"
-#include "store/TimeArithmetic.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "rules/TimeArithmetic.h"
 
 #include <cmath>
 #include <utility>
@@ -57,30 +52,4 @@ QString overlapQuestion(const EntryTimes &other) {
         other.kategorie.isEmpty() ? QString() : u" (%1)"_s.arg(other.kategorie);
     return u"Der Eintrag überschneidet sich mit %1–%2%3. Trotzdem speichern?"_s.arg(
         hhmm(other.von), hhmm(other.bis), category);
-}
-
-std::vector<EntryTimes> overlapCandidates(TConnection &connection, double datum) {
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    const double day = std::floor(datum);
-    bool ok = query.prepare(u"SELECT Daten.ID, Daten.Datum, Daten.Von, Daten.Bis, "
-                            u"Kategorien.Bezeichnung FROM Daten LEFT JOIN Kategorien "
-                            u"ON Kategorien.ID = Daten.Kategorie "
-                            u"WHERE Daten.Datum >= ? AND Daten.Datum < ? "
-                            u"ORDER BY Daten.Datum, Daten.Von, Daten.ID"_s);
-    query.addBindValue(day - 1);
-    query.addBindValue(day + 2);
-    ok = ok && query.exec();
-    if (!ok)
-        throw EDatabaseError(u"Daten: "_s + TConnection::errorText(query.lastError()));
-    std::vector<EntryTimes> candidates;
-    while (query.next())
-        candidates.push_back({query.value(0).toLongLong(), query.value(1).toDouble(),
-                              query.value(2).toDouble(), query.value(3).toDouble(),
-                              query.value(4).toString()});
-    return candidates;
-}
-
-std::optional<EntryTimes> storedOverlap(TConnection &connection, const EntryTimes &entry) {
-    return firstOverlap(entry, overlapCandidates(connection, entry.datum));
 }

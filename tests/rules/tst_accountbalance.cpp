@@ -1,7 +1,7 @@
 #include "../TimeUnits.h"
-#include "store/AccountBalance.h"
-#include "store/Holidays.h"
-#include "store/TimeArithmetic.h"
+#include "rules/AccountBalance.h"
+#include "rules/Holidays.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "store/Holidays.h"
+#include "rules/Holidays.h"
 
 #include <algorithm>
 #include <climits>

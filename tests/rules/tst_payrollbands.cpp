@@ -1,6 +1,6 @@
-#include "store/Holidays.h"
-#include "store/PayrollBands.h"
-#include "store/TimeArithmetic.h"
+#include "rules/Holidays.h"
+#include "rules/PayrollBands.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "store/Clock.h"
+#include "rules/Clock.h"
 
 Clock systemClock() {
     // The one place that reads the wall clock.

@@ -1,4 +1,4 @@
-#include "store/TypedDateTime.h"
+#include "rules/TypedDateTime.h"
 
 #include <QRegularExpression>
 

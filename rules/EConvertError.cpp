@@ -1,4 +1,4 @@
-#include "store/EConvertError.h"
+#include "rules/EConvertError.h"
 
 using namespace Qt::StringLiterals;
 

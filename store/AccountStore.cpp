@@ -1,8 +1,8 @@
-#include "store/AccountSettings.h"
+#include "store/AccountStore.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
-#include "store/TimeArithmetic.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,33 +48,6 @@ QDate dayOf(const QVariant &value) {
 const QString saveText = u"kann nicht gespeichert werden"_s;
 
 } // namespace
-
-QString dayOffKindName(DayOffKind kind) {
-    switch (kind) {
-    case DayOffKind::Urlaub:
-        return u"Urlaub"_s;
-    case DayOffKind::Krank:
-        return u"Krank"_s;
-    case DayOffKind::Freizeitausgleich:
-        return u"Freizeitausgleich"_s;
-    }
-    return {};
-}
-
-std::optional<DayOffKind> dayOffOn(const QList<DayOff> &daysOff, QDate date) {
-    for (const DayOff &off : daysOff)
-        if (off.first <= date && date <= off.last)
-            return off.kind;
-    return std::nullopt;
-}
-
-double AccountSettings::targetOn(QDate date) const {
-    const TargetHours *valid = targets.isEmpty() ? nullptr : &targets.constFirst();
-    for (const TargetHours &target : targets)
-        if (target.validFrom <= date)
-            valid = &target;
-    return valid ? valid->perWeekday[size_t(date.dayOfWeek())] : 0;
-}
 
 AccountSettings AccountStore::read(TConnection &connection) {
     const QString what = u"kann nicht gelesen werden"_s;

@@ -1,4 +1,4 @@
-#include "store/CsvFormat.h"
+#include "rules/CsvFormat.h"
 
 #include <algorithm>
 
