@@ -1,29 +1,21 @@
 #include "store/StoredOverlap.h"
 
-#include "store/EDatabaseError.h"
+#include "store/SqlStatement.h"
 #include "store/TConnection.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 std::vector<EntryTimes> overlapCandidates(TConnection &connection, double datum) {
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
+    SqlStatement query(connection.database(), u"Daten: "_s);
     const double day = std::floor(datum);
-    bool ok = query.prepare(u"SELECT Daten.ID, Daten.Datum, Daten.Von, Daten.Bis, "
-                            u"Kategorien.Bezeichnung FROM Daten LEFT JOIN Kategorien "
-                            u"ON Kategorien.ID = Daten.Kategorie "
-                            u"WHERE Daten.Datum >= ? AND Daten.Datum < ? "
-                            u"ORDER BY Daten.Datum, Daten.Von, Daten.ID"_s);
-    query.addBindValue(day - 1);
-    query.addBindValue(day + 2);
-    ok = ok && query.exec();
-    if (!ok)
-        throw EDatabaseError(u"Daten: "_s + TConnection::errorText(query.lastError()));
+    query.exec(u"SELECT Daten.ID, Daten.Datum, Daten.Von, Daten.Bis, "
+               u"Kategorien.Bezeichnung FROM Daten LEFT JOIN Kategorien "
+               u"ON Kategorien.ID = Daten.Kategorie "
+               u"WHERE Daten.Datum >= ? AND Daten.Datum < ? "
+               u"ORDER BY Daten.Datum, Daten.Von, Daten.ID"_s,
+               {day - 1, day + 2});
     std::vector<EntryTimes> candidates;
     while (query.next())
         candidates.push_back({query.value(0).toLongLong(), query.value(1).toDouble(),
