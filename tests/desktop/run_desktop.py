@@ -28,7 +28,7 @@ import threading
 import time
 import zoneinfo
 
-RUN_SECONDS = 170
+RUN_SECONDS = 240
 STEP_SECONDS = 10
 DISPLAYS = int(os.environ.get("STUNDIX_DESKTOP_DISPLAYS") or 4)
 MAIN_TITLE = "Stundix Light"
