@@ -356,7 +356,7 @@ class Program:
                 f.write("[General]\n" + "".join("%s=%s\n" % kv for kv in user.items()))
         runtime = os.path.join(work, "runtime")
         os.makedirs(runtime, mode=0o700)
-        self.env = dict(desktop.env, HOME=work, XDG_CONFIG_HOME=config, TZ=str(ZONE),
+        self.env = dict(desktop.env, HOME=work, XDG_CONFIG_HOME=config,
                         XDG_CONFIG_DIRS=os.path.join(work, "etc"),
                         XDG_DATA_HOME=os.path.join(work, "data"), XDG_RUNTIME_DIR=runtime,
                         QT_QPA_PLATFORM="xcb",
@@ -369,8 +369,9 @@ class Program:
 
     def prepare(self, newdb, folder, entries, view, categories):
         os.makedirs(folder)
+        # Made at the program's time too: a new database opens on the current year.
         subprocess.run([newdb, folder], check=True, stdout=subprocess.DEVNULL,
-                       timeout=STEP_SECONDS)
+                       timeout=STEP_SECONDS, env=self.at_own_time(os.environ))
         self.database = os.path.join(folder, "sdx.mdb")
         db = sqlite3.connect(self.database)
         for entry in entries:  # day, start and end hour, optionally the remarks
@@ -401,15 +402,19 @@ class Program:
         first, last = since.date(), self.now().date()
         return {first + datetime.timedelta(days=i) for i in range((last - first).days + 1)}
 
-    def start(self):
-        """Starts the program (again), in the home folder as a menu does, at its own time."""
+    def at_own_time(self, env):
+        """The environment for a process of the program's: its clock set to now(), in its
+        zone. Only the wall clock is set: the program's timers keep the real pace."""
         if FAKETIME_LIBRARY is None:
             raise Failure("libfaketime fehlt (scripts/setup.sh installiert faketime)")
-        # Only the wall clock: the program's timers keep the real pace.
-        env = dict(self.env, LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME_DONT_FAKE_MONOTONIC="1",
-                   FAKETIME=self.now().strftime("@%Y-%m-%d %H:%M:%S") + " x%d" % self.speed)
+        return dict(env, TZ=str(ZONE), LD_PRELOAD=FAKETIME_LIBRARY,
+                    FAKETIME_DONT_FAKE_MONOTONIC="1",
+                    FAKETIME=self.now().strftime("@%Y-%m-%d %H:%M:%S") + " x%d" % self.speed)
+
+    def start(self):
+        """Starts the program (again), in the home folder as a menu does, at its own time."""
         # env -C: the working folder of the start, with the runner's own helper.
-        self.process = start(["env", "-C", self.work] + self.command, env,
+        self.process = start(["env", "-C", self.work] + self.command, self.at_own_time(self.env),
                              open(os.path.join(self.work, "program.log"), "a"))
         # env replaces itself with the program: the same process, watched for being idle.
         self.desktop.program = self.process
