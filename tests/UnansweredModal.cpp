@@ -1,6 +1,7 @@
-// Linked into every test and benchmark: a modal window that nobody answers would hold the run
-// in its own event loop for ever. One still open after its bound ends the run at once, naming
-// the window.
+// Linked into every test and benchmark: a message box that nobody answers would hold the run in
+// its own event loop for ever. One still open after its bound ends the run at once, naming it.
+// (Other modal windows are left alone: tests show the entry editor modal and drive it without
+// an event loop of its own.)
 
 #include "UnansweredModal.h"
 
@@ -10,7 +11,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 namespace {
 
@@ -20,22 +20,19 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *window = static_cast<QWidget *>(watched);
-            if (window->isWindow() && window->isModal())
+        if (event->type() == QEvent::Show) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched); box && box->isModal())
                 QTimer::singleShot(liveModalWatchers > 0 ? 15000 : 2000, this,
-                                   [window = QPointer<QWidget>(window)] { failIfOpen(window); });
+                                   [box = QPointer<QMessageBox>(box)] { failIfOpen(box); });
         }
         return false;
     }
 
 private:
-    static void failIfOpen(const QPointer<QWidget> &window) {
-        if (!window || !window->isVisible() || QApplication::activeModalWidget() != window)
-            return;
-        const auto *box = qobject_cast<const QMessageBox *>(window.data());
-        qFatal("Modales Fenster ohne Antwort: \"%s\" %s", qPrintable(window->windowTitle()),
-               box ? qPrintable(box->text()) : window->metaObject()->className());
+    static void failIfOpen(const QPointer<QMessageBox> &box) {
+        if (box && box->isVisible() && QApplication::activeModalWidget() == box)
+            qFatal("Meldung ohne Antwort: \"%s\" %s", qPrintable(box->windowTitle()),
+                   qPrintable(box->text()));
     }
 };
 
