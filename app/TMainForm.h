@@ -79,7 +79,7 @@ public:
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
     static const QStringList AbrechnFeldnamen;
-    static QString AbrechnTitel(const QString &fieldName);
+    static QString settlementColumnTitle(const QString &fieldName);
 
     // An information box centred on the active window.
     static void MessageDlgCtr(const QString &text);
