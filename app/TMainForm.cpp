@@ -1,6 +1,6 @@
 #include "app/TMainForm.h"
 
-#include "app/CentredBox.h"
+#include "widgets/CentredBox.h"
 #include "app/TClockControl.h"
 #include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
@@ -241,7 +241,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::MessageDlgCtr(const QString &text) {
-    showCentredInformation(text);
+    informationBox(text);
 }
 
 void TMainForm::FormCreate() {

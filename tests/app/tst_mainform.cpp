@@ -3,7 +3,7 @@
 #include "../ModalWatcher.h"
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
-#include "app/CentredBox.h"
+#include "widgets/CentredBox.h"
 #include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
