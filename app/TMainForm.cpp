@@ -272,7 +272,6 @@ void TMainForm::FormCreate() {
     TabSheet2->ComboBox3->setCurrentIndex(today.month() - 1);
     TabSheet2->Edit1->setText(QString::number(today.year()));
     TabSheet1->Edit2->setText(QString::number(today.year()));
-    TabSheet3->YearEdit->setText(QString::number(today.year()));
     TabSheet4->YearEdit->setText(QString::number(today.year()));
     TabSheet4->MonthBox->setCurrentIndex(today.month() - 1);
 
