@@ -26,7 +26,7 @@ QString nextConnectionName() {
     return u"stundix-%1"_s.arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString germanText(const QSqlError &error) {
+QString germanText(const QSqlError &error, const QString &notDone) {
     const QString driverText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     static const QRegularExpression noTable(uR"(no such table: (\S+))"_s);
     static const QRegularExpression noColumn(uR"(no such column: (\S+))"_s);
@@ -41,9 +41,9 @@ QString germanText(const QSqlError &error) {
         return u"Die Datenbank ist von einem anderen Programm gesperrt. "
                u"Bitte versuchen Sie es gleich noch einmal."_s;
     case SQLITE_READONLY:
-        return u"Die Datenbank ist schreibgeschützt; die Änderung wurde nicht gespeichert."_s;
+        return u"Die Datenbank ist schreibgeschützt; "_s + notDone;
     case SQLITE_FULL:
-        return u"Der Datenträger ist voll; die Änderung wurde nicht gespeichert."_s;
+        return u"Der Datenträger ist voll; "_s + notDone;
     case SQLITE_IOERR:
         return u"Beim Zugriff auf die Datenbankdatei ist ein Ein-/Ausgabefehler aufgetreten."_s;
     case SQLITE_CORRUPT:
@@ -247,7 +247,9 @@ void TConnection::saveAndReopen(const QString &target, const QString &aside) {
     qCInfo(lcStore) << "open database saved again as" << target;
 }
 
-QString TConnection::errorText(const QSqlError &error) {
+QString TConnection::errorText(const QSqlError &error, const QString &notDone) {
     const QString driverText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return u"%1\n(%2)"_s.arg(germanText(error), driverText);
+    return u"%1\n(%2)"_s.arg(
+        germanText(error, notDone.isEmpty() ? u"die Änderung wurde nicht gespeichert."_s : notDone),
+        driverText);
 }

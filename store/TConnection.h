@@ -41,7 +41,9 @@ public:
     void useWriteAheadLog();
 
     // The German text for a failure of the database, with the driver's own text after it.
-    static QString errorText(const QSqlError &error);
+    // notDone: what a full or read-only file kept from happening, by default that the change
+    // was not saved.
+    static QString errorText(const QSqlError &error, const QString &notDone = QString());
 
     static constexpr int busyTimeoutMs = 5000;
 
