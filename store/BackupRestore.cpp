@@ -111,7 +111,10 @@ void BackupRestore::restore(TConnection &connection, const QString &copy, const 
     const QString incoming = file + u".neu"_s;
     QFile::remove(incoming);
     QString check;
-    if (!QFile::copy(copy, incoming) || !DurableFiles::syncFile(incoming))
+    // Whoever could reach the file reaches the restored one.
+    if (!QFile::copy(copy, incoming) ||
+        !DurableFiles::setAccess(incoming, DurableFiles::accessOf(file)) ||
+        !DurableFiles::syncFile(incoming))
         check = u"Die Datei kann nicht kopiert werden."_s;
     else if (const Handle db = openRaw(incoming, SQLITE_OPEN_READONLY); !db)
         check = u"Die Sicherung kann nicht geöffnet werden."_s;

@@ -117,6 +117,7 @@ void TConnection::Open(const QString &fileName) {
     // The period page searches with it; without it that search alone fails, with its message.
     SearchText::registerSqlFunction(handle());
     mFileName = fileName;
+    mAccess = DurableFiles::accessOf(fileName);
 }
 
 void TConnection::Close() {
@@ -229,6 +230,16 @@ void TConnection::saveAndReopen(const QString &target, const QString &aside) {
     if (!DurableFiles::syncFile(copy.fileName()))
         throw EDatabaseError(failure +
                              u"Die Datei kann nicht auf den Datenträger geschrieben werden."_s);
+
+    // Whoever could reach the file it replaces reaches this one: the open database's own
+    // access, another file's at target, or what a new file in that folder gets.
+    const DurableFiles::Access access =
+        QFileInfo(target).absoluteFilePath() == QFileInfo(mFileName).absoluteFilePath() ? mAccess
+        : QFileInfo::exists(target) ? DurableFiles::accessOf(target)
+                                    : DurableFiles::newFileAccess(QFileInfo(target).absolutePath());
+    if (!DurableFiles::setAccess(copy.fileName(), access))
+        throw EDatabaseError(failure + u"Die Zugriffsrechte der Datei können nicht gesetzt "
+                                       u"werden."_s);
 
     // From here the copy holds everything; a failure keeps it under its own name.
     copy.setAutoRemove(false);
