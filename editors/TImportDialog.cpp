@@ -1,6 +1,6 @@
 #include "editors/TImportDialog.h"
 
-#include "store/TimeArithmetic.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
+#include "rules/Clock.h"
 #include "store/BackupRestore.h"
-#include "store/Clock.h"
 
 #include <QDateTime>
 

@@ -2,7 +2,7 @@
 #include "editors/TImportDialog.h"
 #include "store/TConnection.h"
 #include "store/TEntryImport.h"
-#include "store/TimeArithmetic.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "../TempDataModule.h"
 #include "SpreadsheetCells.h"
+#include "rules/EntryRules.h"
 #include "store/CsvExport.h"
-#include "store/EntryRules.h"
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
 
@@ -217,7 +217,7 @@ void TestCsvExport::periodExportImportsAsTheSameEntries() {
     wochentage.fill(u"50,00"_s); // the file's surcharges win
     const TEntryImport::Preview preview =
         TEntryImport::preview(connection, TEntryImport::readCsv(file), {wochentage, {}, {}});
-    QVERIFY2(preview.refused.empty(), qPrintable(preview.refused.front().text()));
+    QCOMPARE(preview.refused.size(), size_t(0));
     QCOMPARE(preview.newCategories, QStringList({u"Büro"_s, u"=Nacht"_s, u"Team; \"A\""_s}));
     TEntryWriter entries(connection);
     TEntryImport::write(entries, preview);
