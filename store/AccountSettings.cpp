@@ -81,8 +81,8 @@ AccountSettings AccountStore::read(TConnection &connection) {
     AccountSettings settings;
     QSqlQuery query(connection.database());
     run(query,
-        u"SELECT Beginn, Anfangssaldo, Bundesland, FeiertagAufschlag, Urlaubstage, Grundlohn "
-        u"FROM Arbeitszeitkonto"_s,
+        u"SELECT Beginn, Anfangssaldo, Bundesland, FeiertagAufschlag, Urlaubstage, Grundlohn, "
+        u"ArbZGPruefen, RuhezeitVerkuerzt FROM Arbeitszeitkonto"_s,
         {}, what);
     if (query.next()) {
         if (!query.isNull(0))
@@ -93,6 +93,9 @@ AccountSettings AccountStore::read(TConnection &connection) {
         settings.vacationDays = query.value(4).toInt();
         if (!query.isNull(5))
             settings.basicWageCents = std::llround(query.value(5).toDouble() * 100);
+        if (!query.isNull(6))
+            settings.lawCheck = query.value(6).toInt() != 0;
+        settings.shortRest = query.value(7).toInt() != 0;
     }
     run(query,
         u"SELECT GueltigAb, WT0, WT1, WT2, WT3, WT4, WT5, WT6 FROM Sollzeiten "
@@ -119,11 +122,14 @@ void AccountStore::writeSettings(TConnection &connection, const AccountSettings 
     inTransaction(connection, saveText, [&settings](QSqlQuery &query) {
         run(query,
             u"UPDATE Arbeitszeitkonto SET Beginn = ?, Anfangssaldo = ?, Bundesland = ?, "
-            u"FeiertagAufschlag = ?, Urlaubstage = ?"_s,
+            u"FeiertagAufschlag = ?, Urlaubstage = ?, ArbZGPruefen = ?, RuhezeitVerkuerzt = ?"_s,
             {settings.firstDay.isValid() ? QVariant(valueFromDate(settings.firstDay))
                                          : QVariant(QMetaType(QMetaType::Double)),
              settings.openingBalance, settings.state, settings.holidaySurcharge,
-             settings.vacationDays},
+             settings.vacationDays,
+             settings.lawCheck ? QVariant(int(*settings.lawCheck))
+                               : QVariant(QMetaType(QMetaType::Int)),
+             int(settings.shortRest)},
             saveText);
         run(query, u"DELETE FROM Sollzeiten"_s, {}, saveText);
         for (qsizetype i = 0; i < settings.targets.size(); ++i) {
