@@ -92,6 +92,14 @@ DayWork dayOf(std::vector<Entry> entries) {
     return summarize(shifts.cbegin(), shifts.cend());
 }
 
+void setDay(Days &days, QDate day, const std::vector<Entry> &entries) {
+    const DayWork work = dayOf(entries);
+    if (work.work > 0)
+        days[day.toJulianDay()] = work;
+    else
+        days.erase(day.toJulianDay());
+}
+
 int breaksRequired(int work) {
     return work > 9 * 60 ? 45 : work > 6 * 60 ? 30 : 0;
 }

@@ -37,6 +37,8 @@ using Days = std::map<qint64, DayWork>;
 Days daysOf(const std::vector<Entry> &entries);
 // The work of one day from the entries of that day alone (their Datum is not looked at).
 DayWork dayOf(std::vector<Entry> entries);
+// Puts the work of one day's entries into days, or takes the day out when they have none.
+void setDay(Days &days, QDate day, const std::vector<Entry> &entries);
 
 enum class Rule {
     DailyMaximum,       // § 3: figure the day's work, limit 600
