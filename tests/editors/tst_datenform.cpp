@@ -1171,7 +1171,8 @@ void TestDatenForm::lawNoteAsTheTimesAreTyped() {
     QTest::keyClicks(f.form.DateTimePicker3, to);
     QCOMPARE(f.form.LawLabel->text(), note);
     QVERIFY(f.form.rect().contains(f.form.LawLabel->geometry()));
-    QVERIFY(f.form.LawLabel->width() >= f.form.LawLabel->fontMetrics().horizontalAdvance(note));
+    for (const QString &line : note.split(u'\n'))
+        QVERIFY(f.form.LawLabel->width() >= f.form.LawLabel->fontMetrics().horizontalAdvance(line));
     {
         ModalWatcher watcher;
         QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
