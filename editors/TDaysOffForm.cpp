@@ -1,7 +1,7 @@
 #include "editors/TDaysOffForm.h"
 
 #include "editors/EditorBoxes.h"
-#include "store/AccountBalance.h"
+#include "rules/AccountBalance.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
 #include "widgets/PVDBGrid.h"

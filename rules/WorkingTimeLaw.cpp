@@ -1,15 +1,14 @@
 #include "rules/WorkingTimeLaw.h"
 
+#include "rules/PayrollBands.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace WorkingTimeLaw {
 
 namespace {
 
 constexpr int minutesPerDay = 1440;
-// The Julian day number of 30 December 1899, the day 0 of date-time values.
-constexpr qint64 dayZero = 2415019;
 
 struct Shift {
     qint64 day = 0; // Julian day number of Datum
@@ -21,17 +20,11 @@ struct Shift {
     }
 };
 
-int minuteOf(double value) {
-    const double fraction = value - std::floor(value);
-    return int(std::llround(fraction * minutesPerDay) % minutesPerDay);
-}
-
-// As DauerVonBis: an end before the start goes on past midnight; equal times are no work.
+// The minutes as the surcharge bands count them: an end before the start goes on past
+// midnight, equal times are no work.
 Shift shiftOf(const Entry &entry) {
-    const int start = minuteOf(entry.von);
-    const int end = minuteOf(entry.bis);
-    return {dayZero + qint64(std::floor(entry.datum)), start,
-            (end - start + minutesPerDay) % minutesPerDay};
+    const PayrollBands::Shift shift = PayrollBands::shiftOf(entry.datum, entry.von, entry.bis);
+    return {shift.day.toJulianDay(), shift.start, shift.length};
 }
 
 // The work of one day's shifts, sorted by start, none of length 0. A gap counts from the latest

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "store/Clock.h"
-#include "store/TWorkingTimeAccount.h"
+#include "rules/Clock.h"
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
 #include "store/TEntryTotal.h"
@@ -9,6 +8,7 @@
 #include "store/TLawCheck.h"
 #include "store/TQueryDataSet.h"
 #include "store/TTableDataSet.h"
+#include "store/TWorkingTimeAccount.h"
 
 #include <QObject>
 

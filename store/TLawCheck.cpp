@@ -1,10 +1,10 @@
 #include "store/TLawCheck.h"
 
+#include "rules/PayrollBands.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
-#include "store/PayrollBands.h"
 #include "store/TConnection.h"
 #include "store/TWorkingTimeAccount.h"
-#include "store/TimeArithmetic.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

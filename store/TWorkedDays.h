@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rules/WorkingTimeLaw.h"
-#include "store/AccountBalance.h"
+#include "rules/AccountBalance.h"
 
 class TConnection;
 

@@ -1,5 +1,5 @@
 #include "rules/WorkingTimeLaw.h"
-#include "store/Holidays.h"
+#include "rules/Holidays.h"
 
 #include <QRandomGenerator>
 #include <QTest>

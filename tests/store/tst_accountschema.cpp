@@ -1,6 +1,6 @@
 #include "../TempDatabase.h"
 #include "store/AccountSchema.h"
-#include "store/AccountSettings.h"
+#include "store/AccountStore.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TConnection.h"

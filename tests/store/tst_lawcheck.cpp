@@ -1,7 +1,7 @@
 #include "../TempDataModule.h"
 #include "../TimeUnits.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QTest>
 
