@@ -248,8 +248,8 @@ void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) 
     }
     showState();
     selectEntry(id, std::floor(entry.beginn), openInEditor);
-    if (openInEditor && mMainForm.changeEntry)
-        mMainForm.changeEntry();
+    if (openInEditor)
+        emit editEntryRequested();
 }
 
 void TClockControl::selectEntry(qint64 id, double datum, bool showDay) {

@@ -45,6 +45,10 @@ public:
     // "Läuft seit 08:12 (1:23)"; the start's date is added when it is not today's.
     static QString statusText(const QDateTime &start, const QDateTime &now);
 
+signals:
+    // The entry just ended, now the period page's current row, is to be opened in the editor.
+    void editEntryRequested();
+
 private:
     void start();
     void finish(const TTimeClock::Running &entry, bool openInEditor);

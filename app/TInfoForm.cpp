@@ -1,7 +1,6 @@
 #include "app/TInfoForm.h"
 
 #include "widgets/CentredBox.h"
-#include "app/TMainForm.h"
 #include "widgets/TLinkLabel.h"
 #include "store/TSettings.h"
 #include "views/ProgramIcons.h"
@@ -12,6 +11,8 @@
 
 #include <QKeyEvent>
 #include <QUrl>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -39,9 +40,9 @@ TLinkLabel *addressLink(const QString &text, QWidget *parent, int top) {
 
 } // namespace
 
-TInfoForm::TInfoForm(QWidget *mainWindow)
+TInfoForm::TInfoForm(QWidget *mainWindow, std::function<bool(const QUrl &url)> openUrl)
     : QWidget(mainWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      mMainWindow(mainWindow) {
+      mMainWindow(mainWindow), mOpenUrl(std::move(openUrl)) {
     makeSecondaryWindow(this);
     setWindowTitle(u"Info"_s);
     setFixedSize(406, 195);
@@ -111,11 +112,11 @@ void TInfoForm::PVOfficeButton3Click() {
 }
 
 void TInfoForm::Label2Click() {
-    if (!TMainForm::OpenUrl(QUrl(Label2->text())))
+    if (!mOpenUrl(QUrl(Label2->text())))
         showUnopenedAddress(Label2->text(), false);
 }
 
 void TInfoForm::Label3Click() {
-    if (!TMainForm::OpenUrl(QUrl(u"Mailto:"_s + Label3->text())))
+    if (!mOpenUrl(QUrl(u"Mailto:"_s + Label3->text())))
         showUnopenedAddress(Label3->text(), true);
 }

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
+class QUrl;
 class TLinkLabel;
 class TPVOfficeButton;
 
@@ -13,7 +16,8 @@ class TInfoForm : public QWidget {
 
 public:
     // mainWindow becomes the parent widget; the info window must be destroyed before it.
-    explicit TInfoForm(QWidget *mainWindow);
+    // openUrl opens the home page and the mail address; false when no program took it.
+    TInfoForm(QWidget *mainWindow, std::function<bool(const QUrl &url)> openUrl);
 
     // Shows the window above the main window.
     void showOver();
@@ -36,5 +40,6 @@ protected:
 
 private:
     QWidget *mMainWindow;
+    std::function<bool(const QUrl &url)> mOpenUrl;
     bool mPlaced = false;
 };

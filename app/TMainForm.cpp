@@ -1,7 +1,6 @@
 #include "app/TMainForm.h"
 
 #include "widgets/CentredBox.h"
-#include "app/TClockControl.h"
 #include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
 #include "app/TMovedDatabase.h"
@@ -34,10 +33,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -51,6 +48,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -82,14 +81,6 @@ QString openFolderAtStart() {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-QString chooseWithDialog(QWidget *parent, const QString &startFolder) {
-    QFileDialog dialog(parent, QString(), startFolder, u"Stundix light (sdx.mdb)"_s);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().constFirst()
-               : QString();
-}
-
 TPVOfficeButton *viewTab(PVOfficeScheme scheme, const QString &caption, int width, QWidget *strip,
                          int left) {
     auto *tab = new TPVOfficeButton(strip);
@@ -112,9 +103,6 @@ QAccessibleInterface *windowFactory(const QString &className, QObject *object) {
 
 } // namespace
 
-std::function<QString(QWidget *, const QString &)> TMainForm::OpenDialog1 = chooseWithDialog;
-std::function<bool(const QUrl &)> TMainForm::OpenUrl = &QDesktopServices::openUrl;
-
 const QStringList TMainForm::DatenFeldnamen{u"Datum"_s,     u"Von"_s,    u"Bis"_s,
                                             u"Aufschlag"_s, u"KatBez"_s, u"GesBez"_s};
 const QStringList TMainForm::DatenTitel{u"Datum"_s,     u"Von"_s,       u"Bis"_s,
@@ -125,7 +113,8 @@ QString TMainForm::settlementColumnTitle(const QString &fieldName) {
     return fieldName == u"AnzeigeGesamt"_s ? u"Gesamt"_s : u"Anzeigezeitraum"_s;
 }
 
-TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
+TMainForm::TMainForm(TDM &dm, Desktop desktop)
+    : QWidget(nullptr), mDM(dm), mDesktop(std::move(desktop)) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&windowFactory);
         return true;
@@ -193,37 +182,32 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
             guarded([this] { PVOfficeButton89Click(); }));
     connect(PVOfficeButton90, &TPVOfficeButton::clicked, this,
             guarded([this] { PVOfficeButton90Click(); }));
-    const auto call = [this](const std::function<void()> *command) {
-        return guarded([command] {
-            if (*command)
-                (*command)();
-        });
-    };
-    connect(menu.Label1, &TLinkLabel::clicked, this, call(&addEntry));
-    connect(menu.Label8, &TLinkLabel::clicked, this, call(&changeEntry));
-    connect(menu.Label2, &TLinkLabel::clicked, this, call(&deleteEntry));
+    connect(menu.Label1, &TLinkLabel::clicked, this, &TMainForm::addEntryRequested);
+    connect(menu.Label8, &TLinkLabel::clicked, this, &TMainForm::changeEntryRequested);
+    connect(menu.Label2, &TLinkLabel::clicked, this, &TMainForm::deleteEntryRequested);
     connect(menu.Label24, &TLinkLabel::clicked, this, &TMainForm::Label24Click);
-    connect(menu.Label5, &TLinkLabel::clicked, this, call(&openCategoryList));
-    connect(menu.Label25, &TLinkLabel::clicked, this, call(&openSurcharges));
-    connect(menu.Label31, &TLinkLabel::clicked, this, call(&openAccountSettings));
-    connect(menu.Label32, &TLinkLabel::clicked, this, call(&openRestore));
-    connect(TabSheet3, &TAccountOverview::printRequested, this, call(&printAccount));
-    connect(TabSheet3, &TAccountOverview::daysOffRequested, this, call(&openDaysOff));
-    connect(TabSheet4, &TPayrollOverview::printRequested, this, call(&printPayroll));
+    connect(menu.Label5, &TLinkLabel::clicked, this, &TMainForm::categoryListRequested);
+    connect(menu.Label25, &TLinkLabel::clicked, this, &TMainForm::surchargesRequested);
+    connect(menu.Label31, &TLinkLabel::clicked, this, &TMainForm::accountSettingsRequested);
+    connect(menu.Label32, &TLinkLabel::clicked, this, &TMainForm::restoreRequested);
+    connect(TabSheet3, &TAccountOverview::printRequested, this, &TMainForm::printAccountRequested);
+    connect(TabSheet3, &TAccountOverview::daysOffRequested, this, &TMainForm::daysOffRequested);
+    connect(TabSheet4, &TPayrollOverview::printRequested, this, &TMainForm::printPayrollRequested);
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &TMainForm::Label27Click);
     connect(menu.Label29, &TLinkLabel::clicked, this, &TMainForm::Label29Click);
     connect(menu.Label28, &TLinkLabel::clicked, this, &TMainForm::Label28Click);
-    connect(TabSheet2, &TPeriodOverview::editRequested, this, call(&changeEntry));
-    connect(TabSheet2, &TPeriodOverview::addRequested, this, call(&addEntry));
-    connect(TabSheet2, &TPeriodOverview::copyRequested, this, call(&copyEntry));
-    connect(TabSheet2, &TPeriodOverview::deleteRequested, this, call(&deleteEntry));
+    connect(TabSheet2, &TPeriodOverview::editRequested, this, &TMainForm::changeEntryRequested);
+    connect(TabSheet2, &TPeriodOverview::addRequested, this, &TMainForm::addEntryRequested);
+    connect(TabSheet2, &TPeriodOverview::copyRequested, this, &TMainForm::copyEntryRequested);
+    connect(TabSheet2, &TPeriodOverview::deleteRequested, this, &TMainForm::deleteEntryRequested);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this), &QShortcut::activated, this,
-            call(&addEntry));
-    connect(TabSheet1, &TSettlementOverview::editRequested, this, call(&changeEntry));
-    connect(TabSheet2, &TPeriodOverview::printRequested, this, call(&printPeriod));
-    connect(TabSheet1, &TSettlementOverview::printRequested, this, call(&printSettlement));
+            &TMainForm::addEntryRequested);
+    connect(TabSheet1, &TSettlementOverview::editRequested, this, &TMainForm::changeEntryRequested);
+    connect(TabSheet2, &TPeriodOverview::printRequested, this, &TMainForm::printPeriodRequested);
+    connect(TabSheet1, &TSettlementOverview::printRequested, this,
+            &TMainForm::printSettlementRequested);
 
     // Saved surcharges apply to the next entry at once; the editors read them from here.
     dm.Aufschlaege.AfterPost = [this](TDataSet &aufschlaege) {
@@ -299,7 +283,7 @@ void TMainForm::FormCreate() {
 void TMainForm::chooseFolderAtStart() {
     qCWarning(lcUi) << "no database in" << DatabaseFolder << "- asking for one";
     showInformation(u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank auswählen."_s);
-    const QString file = OpenDialog1(nullptr, openFolderAtStart());
+    const QString file = mDesktop.OpenDialog1(nullptr, openFolderAtStart());
     if (file.isEmpty()) {
         showEndWithoutDatabase();
         return;
@@ -312,7 +296,8 @@ void TMainForm::chooseFolderAtStart() {
 void TMainForm::askForDatabaseAtStart() {
     qCWarning(lcUi) << "no database in the working folder or the user's data folder";
     const QString own = TSettings::userDataFolder();
-    TFirstStartDialog dialog(own, openFolderAtStart(), mDM.clock()().date().year(), OpenDialog1);
+    TFirstStartDialog dialog(own, openFolderAtStart(), mDM.clock()().date().year(),
+                             mDesktop.OpenDialog1, mDesktop.chooseFolder);
     if (dialog.exec() != QDialog::Accepted) {
         showEndWithoutDatabase();
         return;
@@ -403,8 +388,7 @@ void TMainForm::startUp() {
     // first change of the day need not read them again.
     mDM.ADOConnection1.useWriteAheadLog();
     mStarted = true;
-    if (Clock)
-        Clock->startUp();
+    emit started();
 }
 
 void TMainForm::takeWeekdaySurcharges(TDataSet &aufschlaege) {
@@ -644,7 +628,7 @@ void TMainForm::PVOfficeButton90Click() {
 void TMainForm::Label24Click() {
     MessageDlgCtr(
         u"Änderungen werden nur unter Ausführung von Windows-Administrationsrechten durchgeführt!"_s);
-    const QString file = OpenDialog1(this, DatabaseFolder);
+    const QString file = mDesktop.OpenDialog1(this, DatabaseFolder);
     if (file.isEmpty())
         return;
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
@@ -671,7 +655,7 @@ void TMainForm::showHelp(const QString &page) {
 #ifdef Q_OS_WIN
     Q_UNUSED(page);
     const QString file = ProgramFolder + u"sdx.chm"_s;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+    if (!mDesktop.openUrl(QUrl::fromLocalFile(file)))
         showProblem(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
                     "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
 #else
@@ -702,11 +686,10 @@ void TMainForm::showHelp(const QString &page) {
 
 void TMainForm::Label29Click() {
     const QString address = TSettings::homePage();
-    if (!OpenUrl(QUrl(address)))
+    if (!mDesktop.openUrl(QUrl(address)))
         showUnopenedAddress(address, false);
 }
 
 void TMainForm::Label28Click() {
-    if (InfoForm)
-        InfoForm->showOver();
+    emit infoRequested();
 }

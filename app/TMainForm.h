@@ -1,21 +1,19 @@
 #pragma once
 
+#include "app/Desktop.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QStackedWidget;
-class QUrl;
 class TAccountOverview;
-class TClockControl;
 class TDM;
 class TDataSet;
 class THelpWindow;
-class TInfoForm;
 class TMovedDatabase;
 class TNavigationMenu;
 class TPeriodOverview;
@@ -30,31 +28,9 @@ class TMainForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TMainForm(TDM &dm);
+    // desktop: the file dialogs and the opening of addresses.
+    TMainForm(TDM &dm, Desktop desktop);
     ~TMainForm() override;
-
-    // The start-up and folder dialogs ask through this for a database file; "" means cancelled.
-    static std::function<QString(QWidget *parent, const QString &startFolder)> OpenDialog1;
-    // Web pages and e-mail addresses open through this; false when no program took it.
-    static std::function<bool(const QUrl &url)> OpenUrl;
-
-    // The other windows, set once they exist.
-    TInfoForm *InfoForm = nullptr;
-    std::function<void()> openCategoryList; // the category list dialog
-    std::function<void()> openSurcharges;   // the weekday surcharge dialog
-    std::function<void()> openRestore;      // "Sicherung wiederherstellen…"
-    std::function<void()> addEntry;         // "Eintrag hinzufügen"
-    std::function<void()> changeEntry;      // "Eintrag ändern"
-    std::function<void()> copyEntry;        // "Eintrag kopieren"
-    std::function<void()> deleteEntry;      // "Eintrag löschen"
-    std::function<void()> printPeriod;      // the period print
-    std::function<void()> printSettlement;  // the settlement print
-
-    // The working-time account: its settings, its days off, its print.
-    std::function<void()> openAccountSettings;
-    std::function<void()> openDaysOff;
-    std::function<void()> printAccount;
-    std::function<void()> printPayroll; // the surcharge page's print
 
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
@@ -74,7 +50,6 @@ public:
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
     TPayrollOverview *TabSheet4;    // "Zuschläge"
-    TClockControl *Clock = nullptr; // "Kommen" / "Gehen", set once it exists
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
@@ -108,6 +83,26 @@ public:
     // the category choosers and every page are read from it again. Throws EDatabaseError.
     void databaseReplaced();
 
+signals:
+    // The commands of the navigation column, the pages and the shortcuts, carried out by the
+    // windows TProgram connects.
+    void addEntryRequested();        // "Eintrag hinzufügen"
+    void changeEntryRequested();     // "Eintrag ändern"
+    void copyEntryRequested();       // "Eintrag kopieren"
+    void deleteEntryRequested();     // "Eintrag löschen"
+    void categoryListRequested();    // the category list dialog
+    void surchargesRequested();      // the weekday surcharge dialog
+    void restoreRequested();         // "Sicherung wiederherstellen…"
+    void accountSettingsRequested(); // the working-time account's settings
+    void daysOffRequested();         // the working-time account's days off
+    void printPeriodRequested();
+    void printSettlementRequested();
+    void printAccountRequested();
+    void printPayrollRequested(); // the surcharge page's print
+    void infoRequested();         // the info window
+    // The first showing opened the database and the pages show it.
+    void started();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -129,6 +124,7 @@ private:
     void showEndWithoutDatabase();
 
     TDM &mDM;
+    Desktop mDesktop;
     bool mStarted = false; // the first showing's start-up work ran to its end
     std::unique_ptr<THelpWindow> mHelpWindow;
     std::unique_ptr<TMovedDatabase> mMoved; // from the opening of the database on

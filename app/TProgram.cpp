@@ -8,10 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
-TProgram::TProgram(Clock clock)
-    : mDM(std::move(clock)), mMainForm(mDM),
+TProgram::TProgram(Clock clock, Desktop desktop)
+    : mDM(std::move(clock)), mMainForm(mDM, desktop),
       mDatenForm(mDM, &mMainForm, *mMainForm.TabSheet2, mMainForm.WochentagsAufschlag),
-      mWTAForm(mDM, &mMainForm), mInfoForm(&mMainForm),
+      mWTAForm(mDM, &mMainForm), mInfoForm(&mMainForm, desktop.openUrl),
       mForm8(mDM, &mMainForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
       mForm9(mDM, &mMainForm, mForm8), mAccountSettingsForm(mDM, &mMainForm),
       mDaysOffForm(mDM, &mMainForm), mRestoreForm(mDM.ADOConnection1, &mMainForm, mDM.clock()),
@@ -19,38 +19,32 @@ TProgram::TProgram(Clock clock)
       mAccountPrint(*mMainForm.TabSheet3, mPrintCommands),
       mPayrollPrint(*mMainForm.TabSheet4, mPrintCommands), mClockControl(mDM, mMainForm),
       mExchange(mDM, mMainForm) {
-    mMainForm.Clock = &mClockControl;
-    mMainForm.InfoForm = &mInfoForm;
     mDatenForm.Form8 = &mForm8;
-    mMainForm.addEntry = [this] {
-        mDatenForm.addEntry();
+    // Each command of the main window to the window or controller that carries it out; an
+    // error reaches the general error box.
+    const auto command = [this](void (TMainForm::*signal)(), auto handler) {
+        QObject::connect(&mMainForm, signal, &mMainForm, guarded(std::move(handler)));
     };
-    mMainForm.changeEntry = [this] {
-        mDatenForm.changeEntry();
-    };
-    mMainForm.copyEntry = [this] {
-        mDatenForm.copyEntry();
-    };
-    mMainForm.deleteEntry = [this] {
-        mDatenForm.deleteEntry();
-    };
-    mMainForm.openCategoryList = [this] {
-        mForm9.open();
-    };
-    mMainForm.openSurcharges = [this] {
-        mWTAForm.open();
-    };
-    mMainForm.openRestore = [this] {
-        mRestoreForm.open();
-    };
+    command(&TMainForm::addEntryRequested, [this] { mDatenForm.addEntry(); });
+    command(&TMainForm::changeEntryRequested, [this] { mDatenForm.changeEntry(); });
+    command(&TMainForm::copyEntryRequested, [this] { mDatenForm.copyEntry(); });
+    command(&TMainForm::deleteEntryRequested, [this] { mDatenForm.deleteEntry(); });
+    command(&TMainForm::categoryListRequested, [this] { mForm9.open(); });
+    command(&TMainForm::surchargesRequested, [this] { mWTAForm.open(); });
+    command(&TMainForm::restoreRequested, [this] { mRestoreForm.open(); });
+    command(&TMainForm::accountSettingsRequested, [this] { mAccountSettingsForm.open(); });
+    command(&TMainForm::daysOffRequested, [this] { mDaysOffForm.open(); });
+    command(&TMainForm::printPeriodRequested, [this] { mPrintCommands.PVOfficeButton3Click(); });
+    command(&TMainForm::printSettlementRequested,
+            [this] { mPrintCommands.PVOfficeButton7Click(); });
+    command(&TMainForm::printAccountRequested, [this] { mAccountPrint.print(); });
+    command(&TMainForm::printPayrollRequested, [this] { mPayrollPrint.print(); });
+    command(&TMainForm::infoRequested, [this] { mInfoForm.showOver(); });
+    command(&TMainForm::started, [this] { mClockControl.startUp(); });
+    QObject::connect(&mClockControl, &TClockControl::editEntryRequested, &mDatenForm,
+                     guarded([this] { mDatenForm.changeEntry(); }));
     QObject::connect(&mRestoreForm, &TRestoreForm::restored, &mMainForm,
                      guarded([this] { mMainForm.databaseReplaced(); }));
-    mMainForm.openAccountSettings = [this] {
-        mAccountSettingsForm.open();
-    };
-    mMainForm.openDaysOff = [this] {
-        mDaysOffForm.open();
-    };
     // The account page shows what the dialogs changed.
     TAccountOverview *account = mMainForm.TabSheet3;
     const auto refreshAccount = guarded([account] {
@@ -66,18 +60,6 @@ TProgram::TProgram(Clock clock)
                          if (payroll->isVisible())
                              payroll->refresh();
                      }));
-    mMainForm.printAccount = [this] {
-        mAccountPrint.print();
-    };
-    mMainForm.printPayroll = [this] {
-        mPayrollPrint.print();
-    };
-    mMainForm.printPeriod = [this] {
-        mPrintCommands.PVOfficeButton3Click();
-    };
-    mMainForm.printSettlement = [this] {
-        mPrintCommands.PVOfficeButton7Click();
-    };
 
     mMainForm.helpOnF1(mDatenForm, u"eintraege.htm"_s);
     mMainForm.helpOnF1(mWTAForm, u"aufschlaege.htm"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Desktop.h"
 #include "app/TAccountPrint.h"
 #include "app/TClockControl.h"
 #include "app/TExchangeCommands.h"
@@ -24,8 +25,9 @@
 // showing.
 class TProgram {
 public:
-    // clock: what every part of the program takes as "now".
-    explicit TProgram(Clock clock);
+    // clock: what every part of the program takes as "now"; desktop: the file dialogs and the
+    // opening of addresses.
+    explicit TProgram(Clock clock, Desktop desktop = systemDesktop());
     TProgram(const TProgram &) = delete;
     TProgram &operator=(const TProgram &) = delete;
 
@@ -37,6 +39,7 @@ public:
     TDatenForm &datenForm() { return mDatenForm; }
     TWTAForm &wtaForm() { return mWTAForm; }
     TInfoForm &infoForm() { return mInfoForm; }
+    TClockControl &clockControl() { return mClockControl; }
     TExchangeCommands &exchange() { return mExchange; }
 
 private:

@@ -7,7 +7,6 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString chooseWithDialog(QWidget *parent, const QString &startFolder) {
-    return QFileDialog::getExistingDirectory(parent, u"Ordner der neuen Datenbank"_s, startFolder);
-}
 
 // What a user types as on a command line: "~" for the home folder, a relative path from it.
 QString typedFolder(const QString &text) {
@@ -35,11 +30,10 @@ QString typedFolder(const QString &text) {
 
 } // namespace
 
-TFirstStartDialog::Chooser TFirstStartDialog::chooseFolder = chooseWithDialog;
-
 TFirstStartDialog::TFirstStartDialog(const QString &folder, const QString &openFolder, int year,
-                                     Chooser chooseFile, QWidget *parent)
-    : QDialog(parent), mOpenFolder(openFolder), mYear(year), mChooseFile(std::move(chooseFile)) {
+                                     Chooser chooseFile, Chooser chooseFolder, QWidget *parent)
+    : QDialog(parent), mOpenFolder(openFolder), mYear(year), mChooseFile(std::move(chooseFile)),
+      mChooseFolder(std::move(chooseFolder)) {
     setWindowTitle(u"Datenbank einrichten"_s);
     setModal(true);
     auto *layout = new QVBoxLayout(this);
@@ -123,7 +117,7 @@ void TFirstStartDialog::FolderButtonClick() {
     QString start = current;
     while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).path() != start)
         start = QFileInfo(start).path();
-    const QString chosen = chooseFolder(this, start.isEmpty() ? QDir::homePath() : start);
+    const QString chosen = mChooseFolder(this, start.isEmpty() ? QDir::homePath() : start);
     if (!chosen.isEmpty())
         Folder->setText(QDir::toNativeSeparators(chosen));
 }

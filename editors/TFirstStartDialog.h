@@ -22,12 +22,9 @@ public:
 
     // folder: the folder proposed for a new database; openFolder: where the file dialog for an
     // existing one starts; year: the year a new database's views start with. chooseFile picks
-    // an existing sdx.mdb.
+    // an existing sdx.mdb, chooseFolder the folder of "Ändern…".
     TFirstStartDialog(const QString &folder, const QString &openFolder, int year,
-                      Chooser chooseFile, QWidget *parent = nullptr);
-
-    // The folder chooser of "Ändern…"; tests answer it.
-    static Chooser chooseFolder;
+                      Chooser chooseFile, Chooser chooseFolder, QWidget *parent = nullptr);
 
     // Once accepted: the folder that holds the database, made here or chosen.
     QString databaseFolder() const { return mDatabaseFolder; }
@@ -48,5 +45,6 @@ private:
     QString mOpenFolder;
     int mYear;
     Chooser mChooseFile;
+    Chooser mChooseFolder;
     QString mDatabaseFolder;
 };

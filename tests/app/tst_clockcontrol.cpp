@@ -32,6 +32,7 @@ struct Program {
     }};
     TDM &dm = program.dm();
     TMainForm &form = program.mainForm();
+    TClockControl &clock = program.clockControl();
     int editorOpenings = 0;
     QStringList questions;
     TClockControl::LongRunningChoice answer;
@@ -41,23 +42,23 @@ struct Program {
     explicit Program(const QDateTime &at, TClockControl::LongRunningChoice startAnswer =
                                               TClockControl::LongRunningChoice::KeepRunning)
         : now(at), answer(startAnswer) {
-        form.Clock->askLongRunning = [this](const QString &question) {
+        clock.askLongRunning = [this](const QString &question) {
             questions << question;
             return answer;
         };
-        form.Clock->askZeroLength = [this] {
+        clock.askZeroLength = [this] {
             ++zeroLengthQuestions;
             return saveZeroLength;
         };
-        form.changeEntry = [this] {
-            ++editorOpenings;
-        };
+        // The editor's openings counted instead of opening it.
+        QObject::disconnect(&clock, &TClockControl::editEntryRequested, nullptr, nullptr);
+        QObject::connect(&clock, &TClockControl::editEntryRequested, [this] { ++editorOpenings; });
         form.show();
         QCoreApplication::processEvents();
     }
 
     TLinkLabel *link() const { return form.Panel1->Label30; }
-    QString status() const { return form.Clock->Status->text(); }
+    QString status() const { return clock.Status->text(); }
 };
 
 struct Environment {
@@ -126,7 +127,7 @@ void TestClockControl::clockInAndOutAcrossARestart() {
         QCOMPARE(first.link()->text(), u"Gehen"_s);
         QCOMPARE(first.status(), u"Läuft seit 08:12 (0:00)"_s);
         // Beside the view tabs, not over one of them.
-        QLabel *status = first.form.Clock->Status;
+        QLabel *status = first.clock.Status;
         for (const TPVOfficeButton *tab :
              {first.form.PVOfficeButton87, first.form.PVOfficeButton88, first.form.PVOfficeButton89,
               first.form.PVOfficeButton90})
@@ -134,7 +135,7 @@ void TestClockControl::clockInAndOutAcrossARestart() {
         QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
         // What the minute's timer shows.
         first.now = env.at(0, QTime(8, 17, 2));
-        first.form.Clock->showState();
+        first.clock.showState();
         QCOMPARE(first.status(), u"Läuft seit 08:12 (0:05)"_s);
         // A screen reader reads what is shown.
         QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name),
@@ -148,7 +149,7 @@ void TestClockControl::clockInAndOutAcrossARestart() {
     QCOMPARE(second.link()->text(), u"Kommen"_s);
     QCOMPARE(second.status(), QString());
     // Nothing shown, nothing announced.
-    QVERIFY(!second.form.Clock->Status->isVisibleTo(&second.form));
+    QVERIFY(!second.clock.Status->isVisibleTo(&second.form));
 
     const auto entries = env.entries();
     QCOMPARE(entries.size(), 1);

@@ -27,7 +27,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QTimer>
 #include <QDir>
@@ -47,21 +46,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Settings scopes of their own, a database and the answers of the file dialog.
+// Settings scopes of their own, a database and the answers of the desktop.
 struct Environment {
     SettingsScopes settings;
     TempDatabase db;
     QString chosenFile;
     int dialogs = 0;
-    QString startFolder; // of the last file dialog
+    QString startFolder;    // of the last file dialog
+    QStringList openedUrls; // asked to be opened; no program takes them
 
-    Environment() {
-        TSettings::setDbPath(db.folder());
-        TMainForm::OpenDialog1 = [this](QWidget *, const QString &folder) {
-            ++dialogs;
-            startFolder = folder;
-            return chosenFile;
-        };
+    Environment() { TSettings::setDbPath(db.folder()); }
+
+    Desktop desktop() {
+        return {.OpenDialog1 =
+                    [this](QWidget *, const QString &folder) {
+                        ++dialogs;
+                        startFolder = folder;
+                        return chosenFile;
+                    },
+                .chooseFolder = systemDesktop().chooseFolder,
+                .openUrl =
+                    [this](const QUrl &url) {
+                        openedUrls << url.toString();
+                        return false;
+                    }};
     }
 
     std::unique_ptr<QSettings> user() const {
@@ -95,11 +103,12 @@ const QString endWithoutDatabase = u"Es wurde keine Datenbank angelegt oder ausg
                                    u"wird beendet."_s;
 
 struct Run {
-    Run() = default;
-    explicit Run(const QDateTime &now) : clock{now} {}
+    explicit Run(Environment &env) : program{clock.clock(), env.desktop()} {}
+    Run(Environment &env, const QDateTime &now)
+        : clock{now}, program{clock.clock(), env.desktop()} {}
 
     SettableClock clock;
-    TProgram program{clock.clock()};
+    TProgram program;
     TDM &dm = program.dm();
     TMainForm &form = program.mainForm();
     TInfoForm &info = program.infoForm();
@@ -158,7 +167,7 @@ private slots:
 
 void TestMainForm::firstStartWithEmptySettings() {
     Environment env;
-    Run run;
+    Run run(env);
     run.start();
     QCOMPARE(run.form.pos(), QPoint(20, 20));
     QCOMPARE(run.form.size(), QSize(882, 461)); // the default width is below the minimum
@@ -264,7 +273,7 @@ void TestMainForm::storedWindowSettings() {
         user.setValue(u"printing"_s, printing);
     }
     {
-        Run run;
+        Run run(env);
         run.start();
         QCOMPARE(run.form.isMaximized(), maximised);
         QCOMPARE(run.form.TabSheet2->StandardHochformat1->isChecked(), standard);
@@ -299,7 +308,7 @@ void TestMainForm::databaseMissingAndDialogCancelled() {
     TSettings::setDbPath(empty.path());
     ModalWatcher boxes;
     {
-        Run run;
+        Run run(env);
         QCOMPARE(boxes.texts, (QStringList{u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank "
                                            u"auswählen."_s,
                                            endWithoutDatabase}));
@@ -328,7 +337,7 @@ void TestMainForm::databaseChosenButSettingRefused() {
             question->OpenButton->click();
         return question != nullptr;
     };
-    Run run;
+    Run run(env);
     QCOMPARE(boxes.texts.size(), 1);
     QCOMPARE(boxes.texts[0], u"Sie haben leider keine Berechtigungen diese Änderung "
                              u"durchzuführen!\r\nBitte wenden Sie sich an Ihren "
@@ -367,7 +376,7 @@ void TestMainForm::firstStartNewDatabase() {
         return true;
     };
     for (int start = 0; start < 2; ++start) {
-        Run run;
+        Run run(env);
         QCOMPARE(questions, 1);
         QCOMPARE(run.form.DatabaseFolder, folder + u'/');
         run.start();
@@ -399,7 +408,7 @@ void TestMainForm::firstStartRefusedFolderAsksAgain() {
         question->CreateButton->click();
         return true;
     };
-    Run run;
+    Run run(env);
     QCOMPARE(questions, 2);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts[0].startsWith(u"Der Ordner '"_s), qPrintable(boxes.texts[0]));
@@ -422,7 +431,7 @@ void TestMainForm::firstStartExistingDatabase() {
             question->OpenButton->click();
         return question != nullptr;
     };
-    Run run;
+    Run run(env);
     QCOMPARE(env.dialogs, 1);
     // The file dialog starts where the user's data are, not in the program's folder.
     QCOMPARE(env.startFolder, data.own);
@@ -464,7 +473,7 @@ void TestMainForm::firstStartEnds() {
         return true;
     };
     {
-        Run run;
+        Run run(env);
         QCOMPARE(boxes.texts, QStringList{endWithoutDatabase});
         QCOMPARE(env.dialogs, how == u"open"_s ? 1 : 0);
         run.start();
@@ -505,7 +514,7 @@ void TestMainForm::userDataFolderWithoutAMachineWideFolder() {
         questions += qobject_cast<TFirstStartDialog *>(&dialog) != nullptr;
         return false;
     };
-    Run run;
+    Run run(env);
     QCOMPARE(questions, int(asked));
     if (!asked)
         QCOMPARE(run.form.DatabaseFolder, (machineWide ? env.db.folder() : own) + u'/');
@@ -515,7 +524,7 @@ void TestMainForm::userDataFolderWithoutAMachineWideFolder() {
 void TestMainForm::periodSortSurvivesARestart() {
     Environment env;
     {
-        Run run;
+        Run run(env);
         run.start();
         TPVDBGrid &grid1 = *run.form.TabSheet2->PVDBGrid1;
         grid1.horizontalHeader()->moveSection(4, 0); // "Kategorie" first
@@ -530,7 +539,7 @@ void TestMainForm::periodSortSurvivesARestart() {
     QCOMPARE(user->value(u"Sortierung"_s).toString(), u"KatBez"_s);
     QCOMPARE(user->value(u"Absteigend"_s).toString(), u"1"_s);
     {
-        Run run;
+        Run run(env);
         run.start();
         const TPVDBGrid &grid1 = *run.form.TabSheet2->PVDBGrid1;
         QCOMPARE(run.form.TabSheet2->order(),
@@ -543,7 +552,7 @@ void TestMainForm::periodSortSurvivesARestart() {
     // A name this program does not sort by keeps the date order.
     user->setValue(u"Sortierung"_s, u"Bemerkungen"_s);
     user->sync();
-    Run run;
+    Run run(env);
     run.start();
     QCOMPARE(run.form.TabSheet2->order(), ViewStatements::Order{});
     QCOMPARE(run.form.TabSheet2->PVDBGrid1->sortIndicatorColumn(), 1);
@@ -553,7 +562,7 @@ void TestMainForm::layoutsAndViewStateSurviveARestart() {
     Environment env;
     env.db.exec(u"INSERT INTO Kategorien (Bezeichnung, Visible) VALUES ('A', 1), ('B', 0)"_s);
     {
-        Run run;
+        Run run(env);
         run.start();
         TPVDBGrid &grid1 = *run.form.TabSheet2->PVDBGrid1;
         grid1.horizontalHeader()->moveSection(5, 0);
@@ -569,7 +578,7 @@ void TestMainForm::layoutsAndViewStateSurviveARestart() {
     QCOMPARE(env.db.value(u"SELECT Feld1 || ',' || Width1 || ',' || Feld6 FROM Datentabelle"_s)
                  .toString(),
              u"5,150,4"_s);
-    Run run;
+    Run run(env);
     run.start();
     const TPVDBGrid &grid1 = *run.form.TabSheet2->PVDBGrid1;
     QCOMPARE(grid1.columnField(0), u"GesBez"_s);
@@ -596,7 +605,7 @@ void TestMainForm::storedViewStateOutsideTheLists() {
     const double today = valueFromDate(testNow().date());
     env.db.exec(u"INSERT INTO Daten (Datum, Gesamt) VALUES (?, 0.25), (?, 0.25)"_s,
                 {today + 0.5, today - 1});
-    Run run;
+    Run run(env);
     run.start();
     TPeriodOverview &period = *run.form.TabSheet2;
     QCOMPARE(period.ComboBox4->currentIndex(), -1);
@@ -636,7 +645,7 @@ void TestMainForm::unreadableViewStateTakesDefaults() {
     QString createdYear;
     {
         ModalWatcher boxes;
-        Run run;
+        Run run(env);
         createdYear = run.form.TabSheet2->Edit1->text();
         run.start();
         QCOMPARE(boxes.texts, QStringList{message});
@@ -654,7 +663,7 @@ void TestMainForm::unreadableViewStateTakesDefaults() {
     QCOMPARE(env.db.value(u"SELECT DeckAnzeige FROM Ansicht"_s).toInt(), periodMode);
 
     ModalWatcher boxes;
-    Run again;
+    Run again(env);
     again.start();
     QCOMPARE(boxes.texts, QStringList());
     QCOMPARE(again.form.TabSheet2->ComboBox2->currentIndex(), periodMode);
@@ -674,7 +683,7 @@ void TestMainForm::failedStartWritesOnlyTheWindowValues() {
     file.close();
     {
         ModalWatcher boxes;
-        Run run;
+        Run run(env);
         run.start();
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(run.dm.ADOConnection1.Connected());
@@ -691,7 +700,7 @@ void TestMainForm::failedStartWritesOnlyTheWindowValues() {
 
 void TestMainForm::quitEntryStoresLikeClosing() {
     Environment env;
-    Run run;
+    Run run(env);
     run.start();
     run.form.TabSheet2->ComboBox3->setCurrentIndex(6);
     run.form.Panel1->PVOfficeButton34->clicked();
@@ -712,7 +721,7 @@ void TestMainForm::soundFileRunsWithALogBeside() {
     };
     QCOMPARE(journal(), 1);
     {
-        Run run;
+        Run run(env);
         run.start();
         QCOMPARE(journal(), 2);
         run.form.close();
@@ -723,7 +732,7 @@ void TestMainForm::soundFileRunsWithALogBeside() {
 
 void TestMainForm::groupsAndTabs() {
     Environment env;
-    Run run;
+    Run run(env);
     run.start();
     TNavigationMenu &menu = *run.form.Panel1;
     QVERIFY(menu.PVOfficeButton1->Active());
@@ -750,7 +759,7 @@ void TestMainForm::groupsAndTabs() {
 // At the window's first size every button and field of each page's filter bar is seen whole.
 void TestMainForm::everyControlOfThePagesFits() {
     Environment env;
-    Run run;
+    Run run(env);
     run.start();
     QCOMPARE(run.form.size(), QSize(882, 461));
     for (int index = 0; index < run.form.PageControl1->count(); ++index) {
@@ -800,7 +809,7 @@ void TestMainForm::pagesOpenOnTodaysPeriod() {
     QFETCH(QString, payrollYear);
     QFETCH(int, payrollMonth);
     Environment env;
-    Run run(now);
+    Run run(env, now);
     run.start();
     QCOMPARE(run.form.TabSheet3->YearEdit->text(), accountYear);
     QCOMPARE(run.form.TabSheet4->YearEdit->text(), payrollYear);
@@ -813,7 +822,7 @@ void TestMainForm::accountTabAndOlderDatabase() {
     QVERIFY(QFile::copy(QStringLiteral(OLD_DATABASE), env.db.file()));
     QFile::setPermissions(env.db.file(), QFile::ReadOwner | QFile::WriteOwner);
     QVERIFY(!env.db.value(u"SELECT 1 FROM Sollzeiten"_s).isValid());
-    Run run;
+    Run run(env);
     run.start();
     QCOMPARE(env.db.value(u"SELECT count(*) FROM Sollzeiten"_s).toInt(), 1);
     QCOMPARE(env.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 2);
@@ -869,7 +878,7 @@ void TestMainForm::databaseFolderCommand() {
     QFETCH(bool, refuse);
     Environment env;
     QTemporaryDir other;
-    Run run;
+    Run run(env);
     run.start();
     if (choose)
         env.chosenFile = other.filePath(u"sdx.mdb"_s);
@@ -893,7 +902,7 @@ void TestMainForm::databaseFolderCommand() {
 
 void TestMainForm::infoWindowHoldsTheMainWindow() {
     Environment env;
-    Run run;
+    Run run(env);
     run.start();
     emit run.form.Panel1->Label28->clicked();
     QVERIFY(run.info.isVisible());
@@ -923,14 +932,8 @@ void TestMainForm::addressWithoutAProgramToOpenIt() {
     QFETCH(QString, address);
     QFETCH(QString, url);
     Environment env;
-    Run run;
+    Run run(env);
     run.start();
-    QStringList asked;
-    TMainForm::OpenUrl = [&asked](const QUrl &url) {
-        asked << url.toString();
-        return false;
-    };
-    const auto restore = qScopeGuard([] { TMainForm::OpenUrl = &QDesktopServices::openUrl; });
     QString text;
     Qt::TextInteractionFlags flags;
     QTimer inspect;
@@ -946,7 +949,7 @@ void TestMainForm::addressWithoutAProgramToOpenIt() {
                         : link == u"Label2"_s ? run.info.Label2
                                               : run.info.Label3;
     emit label->clicked();
-    QCOMPARE(asked, QStringList{url});
+    QCOMPARE(env.openedUrls, QStringList{url});
     QVERIFY2(text.endsWith(u"\n\n"_s + address), qPrintable(text));
     QVERIFY(text.startsWith(u"Es ist kein"_s));
     QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
@@ -967,7 +970,7 @@ void TestMainForm::helpOpensThePageOfTheView() {
     const auto unlink = qScopeGuard([&] { QFile::remove(folder); });
 
     Environment env;
-    Run run;
+    Run run(env);
     run.start();
     ModalWatcher watcher;
     emit run.form.Panel1->Label27->clicked();
@@ -1012,7 +1015,7 @@ void TestMainForm::helpWithoutItsPagesSaysSo() {
         QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/"_s STUNDIX_HELP_RELATIVE_DIR);
     QVERIFY(!QFileInfo::exists(folder));
     Environment env;
-    Run run;
+    Run run(env);
     run.start();
     ModalWatcher watcher;
     emit run.form.Panel1->Label27->clicked();

@@ -46,18 +46,17 @@ struct Run {
         program = std::make_unique<TProgram>(fixedClock());
         form = &program->mainForm();
         info = &program->infoForm();
-        const auto counted = [this](const QString &name) {
-            return [this, name] {
-                commands << name;
-            };
+        const auto counted = [this](void (TMainForm::*command)(), const QString &name) {
+            QObject::disconnect(form, command, nullptr, nullptr);
+            QObject::connect(form, command, [this, name] { commands << name; });
         };
-        form->addEntry = counted(u"add"_s);
-        form->changeEntry = counted(u"change"_s);
-        form->deleteEntry = counted(u"delete"_s);
-        form->openCategoryList = counted(u"categories"_s);
-        form->openSurcharges = counted(u"surcharges"_s);
-        form->printPeriod = counted(u"printPeriod"_s);
-        form->printSettlement = counted(u"printSettlement"_s);
+        counted(&TMainForm::addEntryRequested, u"add"_s);
+        counted(&TMainForm::changeEntryRequested, u"change"_s);
+        counted(&TMainForm::deleteEntryRequested, u"delete"_s);
+        counted(&TMainForm::categoryListRequested, u"categories"_s);
+        counted(&TMainForm::surchargesRequested, u"surcharges"_s);
+        counted(&TMainForm::printPeriodRequested, u"printPeriod"_s);
+        counted(&TMainForm::printSettlementRequested, u"printSettlement"_s);
         form->show();
         QCoreApplication::processEvents();
     }

@@ -39,7 +39,7 @@ struct Run {
         // The window that a dialog handed the activation back to has it before the next command.
         if (!waitForActiveWindow(&mainForm))
             return u"(Hauptfenster nicht aktiv)"_s;
-        mainForm.addEntry();
+        emit mainForm.addEntryRequested();
         if (!waitForActiveWindow(&datenForm) || QApplication::focusWidget() == nullptr)
             return u"(Editor ohne Fokus)"_s;
         QTest::keyClick(datenForm.DateTimePicker1, Qt::Key_Tab);
@@ -68,7 +68,7 @@ void TestEditorStart::weekdaySurchargesApplyOnceSaved() {
         QCOMPARE(first.mainForm.WochentagsAufschlag[1], u"25,00"_s);
         QCOMPARE(first.newEntrySurcharge(), u"25,00"_s);
 
-        first.mainForm.openSurcharges();
+        emit first.mainForm.surchargesRequested();
         TDBEdit *sunday = first.wtaForm.DBEdits[6];
         sunday->selectAll();
         QTest::keyClicks(sunday, u"15,00"_s);
@@ -77,7 +77,7 @@ void TestEditorStart::weekdaySurchargesApplyOnceSaved() {
         QCOMPARE(first.newEntrySurcharge(), u"15,00"_s);
 
         // Cancelled changes do not apply.
-        first.mainForm.openSurcharges();
+        emit first.mainForm.surchargesRequested();
         sunday->selectAll();
         QTest::keyClicks(sunday, u"99,00"_s);
         QTest::mouseClick(first.wtaForm.PVOfficeButton88, Qt::LeftButton);

@@ -43,6 +43,13 @@ struct Chooser {
     }
 };
 
+// The folder chooser of a test that never clicks "Ändern…".
+TFirstStartDialog::Chooser unusedFolderChooser() {
+    return [](QWidget *, const QString &) {
+        return QString();
+    };
+}
+
 } // namespace
 
 class TestFirstStartDialog : public QObject {
@@ -78,7 +85,7 @@ void TestFirstStartDialog::newDatabase() {
     const auto restore = qScopeGuard([&before] { qputenv("HOME", before); });
     Chooser file;
     TFirstStartDialog dialog(home.filePath(u"data/Stundix Light"_s), home.path(), 2027,
-                             file.function());
+                             file.function(), unusedFolderChooser());
     if (!typed.isEmpty())
         dialog.Folder->setText(typed);
     dialog.show();
@@ -116,7 +123,8 @@ void TestFirstStartDialog::refusedFolderAsksAgain() {
         return f.readAll();
     }();
     Chooser file;
-    TFirstStartDialog dialog(temp.filePath(u"neu"_s), temp.path(), 2026, file.function());
+    TFirstStartDialog dialog(temp.filePath(u"neu"_s), temp.path(), 2026, file.function(),
+                             unusedFolderChooser());
     dialog.Folder->setText(folder.isEmpty() ? u"  "_s : temp.filePath(folder));
     {
         ModalWatcher boxes;
@@ -145,7 +153,7 @@ void TestFirstStartDialog::existingDatabase() {
     Chooser file;
     file.answer = temp.filePath(u"alt/sdx.mdb"_s);
     TFirstStartDialog dialog(temp.filePath(u"neu"_s), temp.filePath(u"Dokumente"_s), 2026,
-                             file.function());
+                             file.function(), unusedFolderChooser());
     dialog.OpenButton->click();
     QCOMPARE(file.startFolders, QStringList{temp.filePath(u"Dokumente"_s)});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -165,7 +173,8 @@ void TestFirstStartDialog::ends() {
     QFETCH(QString, how);
     QTemporaryDir temp;
     Chooser file;
-    TFirstStartDialog dialog(temp.filePath(u"neu"_s), temp.path(), 2026, file.function());
+    TFirstStartDialog dialog(temp.filePath(u"neu"_s), temp.path(), 2026, file.function(),
+                             unusedFolderChooser());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     if (how == u"quit"_s)
@@ -200,18 +209,13 @@ void TestFirstStartDialog::folderChooser() {
     QFETCH(QString, after);
     QTemporaryDir temp;
     QVERIFY(QDir(temp.path()).mkdir(u"da"_s));
-    QStringList starts;
-    const auto saved = TFirstStartDialog::chooseFolder;
-    const auto restore = qScopeGuard([&saved] { TFirstStartDialog::chooseFolder = saved; });
-    TFirstStartDialog::chooseFolder = [&](QWidget *, const QString &folder) {
-        starts << folder;
-        return answer.isEmpty() ? QString() : temp.filePath(answer);
-    };
     Chooser file;
-    TFirstStartDialog dialog(temp.filePath(proposed), temp.path(), 2026, file.function());
+    Chooser folder{answer.isEmpty() ? QString() : temp.filePath(answer), {}};
+    TFirstStartDialog dialog(temp.filePath(proposed), temp.path(), 2026, file.function(),
+                             folder.function());
     dialog.FolderButton->click();
     // It starts in the nearest folder that is there.
-    QCOMPARE(starts, QStringList{QDir::cleanPath(temp.filePath(start))});
+    QCOMPARE(folder.startFolders, QStringList{QDir::cleanPath(temp.filePath(start))});
     QCOMPARE(dialog.Folder->text(), QDir::toNativeSeparators(temp.filePath(after)));
     QCOMPARE(dialog.result(), 0);
     QVERIFY(!QFile::exists(Schema::databaseFile(temp.filePath(proposed))));

@@ -45,10 +45,12 @@ public:
 private:
     static std::unique_ptr<TProgram> programOn(const QString &folder) {
         TSettings::setDbPath(folder);
-        TMainForm::OpenDialog1 = [](QWidget *, const QString &) {
+        // The file dialog of the start-up is cancelled.
+        Desktop desktop = systemDesktop();
+        desktop.OpenDialog1 = [](QWidget *, const QString &) {
             return QString();
         };
-        return std::make_unique<TProgram>(fixedClock());
+        return std::make_unique<TProgram>(fixedClock(), desktop);
     }
 };
 
