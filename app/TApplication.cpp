@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -54,7 +55,9 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
     } catch (...) {
         qCDebug(lcUi) << "error unhandled in event" << event->type() << "for"
                       << receiver->metaObject()->className();
-        showErrorBox(std::current_exception());
+        // Shown once the event is done with: a box's own event loop inside the delivery of an
+        // event would run timers and queued work in the middle of the failed handler.
+        QTimer::singleShot(0, this, [error = std::current_exception()] { showErrorBox(error); });
         return true;
     }
 }

@@ -7,8 +7,9 @@
 class TLogFile;
 
 // The application object: German texts and formats whatever the system's locale, and the one
-// place where an error that no handler caught is shown (the general error box); the program
-// goes on after it. It keeps the log file of warnings beside the user's settings while it lives.
+// place where an error that no handler caught is shown (the general error box, once the failed
+// event has been delivered); the program goes on after it. It keeps the log file of warnings beside
+// the user's settings while it lives.
 class TApplication : public QApplication {
     Q_OBJECT
 

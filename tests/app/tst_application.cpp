@@ -1,3 +1,4 @@
+#include "../ModalWatcher.h"
 #include "app/TApplication.h"
 
 #include <QCalendarWidget>
@@ -7,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +22,28 @@ QStringList buttonTexts(const QWidget &widget) {
     return texts;
 }
 
+// Its handler of a test event fails the first time.
+class FailingReceiver : public QObject {
+public:
+    static QEvent::Type testEvent() {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    int delivered = 0;
+    bool boxOpenDuringDelivery = false;
+
+protected:
+    bool event(QEvent *event) override {
+        if (event->type() != testEvent())
+            return QObject::event(event);
+        ++delivered;
+        boxOpenDuringDelivery = boxOpenDuringDelivery || QApplication::activeModalWidget();
+        if (delivered == 1)
+            throw std::runtime_error("Der Eintrag konnte nicht gelesen werden.");
+        return true;
+    }
+};
+
 } // namespace
 
 // Qt's own texts on a French desktop (main() sets LANG before the application starts).
@@ -30,6 +55,7 @@ private slots:
     void messageBoxButtonsAreGerman();
     void calendarIsGerman();
     void namesAndIcon();
+    void uncaughtErrorReachesTheErrorBox();
 };
 
 void TestApplication::fileDialogIsGerman() {
@@ -67,6 +93,23 @@ void TestApplication::namesAndIcon() {
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(256, 256)));
+}
+
+// An error no handler caught is shown once its event has been delivered, not from within the
+// delivery, and the next event is delivered as usual.
+void TestApplication::uncaughtErrorReachesTheErrorBox() {
+    ModalWatcher watcher;
+    FailingReceiver receiver;
+    QEvent failing(FailingReceiver::testEvent());
+    QVERIFY(QCoreApplication::sendEvent(&receiver, &failing));
+    QVERIFY(watcher.texts.isEmpty());
+    QTRY_COMPARE(watcher.texts, QStringList{u"Der Eintrag konnte nicht gelesen werden."_s});
+    QCOMPARE(watcher.titles, QStringList{u"Stundix Light"_s});
+
+    QCoreApplication::postEvent(&receiver, new QEvent(FailingReceiver::testEvent()));
+    QTRY_COMPARE(receiver.delivered, 2);
+    QVERIFY(!receiver.boxOpenDuringDelivery);
+    QCOMPARE(watcher.texts.size(), 1);
 }
 
 int main(int argc, char *argv[]) {
