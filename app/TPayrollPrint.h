@@ -12,7 +12,7 @@ class TPayrollPrint {
 public:
     TPayrollPrint(TPayrollOverview &page, TPrintCommands &commands);
 
-    // Throws when the printer fails.
+    // A failure of the printer is shown in the general error box.
     void print();
 
     // The texts the page shows now, as the report prints them.

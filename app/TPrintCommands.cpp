@@ -9,6 +9,7 @@
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
+#include "widgets/ErrorBox.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -19,17 +20,7 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 
-#include <stdexcept>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-[[noreturn]] void fail(const QString &message) {
-    throw std::runtime_error(message.toStdString());
-}
-
-} // namespace
 
 TPrintCommands::TPrintCommands(TDM &dm, TPRNForm &prnForm, TPeriodOverview &period,
                                TSettlementOverview &settlement)
@@ -106,10 +97,10 @@ void TPrintCommands::offerPdfFile(QPrinter &printer) const {
 #endif
 }
 
-void TPrintCommands::runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent) {
+QString TPrintCommands::runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent) {
     TPdfFile pdf(printer);
     if (!pdf.isReady())
-        fail(pdf.errorMessage());
+        return pdf.errorMessage();
     bool cancelled = false;
     const bool printed = progressWindow(
         [&print, &cancelled](const TQuickRep::PageProgress &progress) {
@@ -120,15 +111,14 @@ void TPrintCommands::runPrint(QPrinter &printer, const PrintRun &print, QWidget 
         },
         parent);
     if (cancelled)
-        return;
+        return QString();
     if (pdf.isFile()) {
         if (!printed || !pdf.commit())
-            fail(pdf.errorMessage());
+            return pdf.errorMessage();
         mPdfFolder = QFileInfo(pdf.fileName()).absolutePath();
-        return;
+        return QString();
     }
-    if (!printed)
-        fail(u"Der Bericht konnte nicht gedruckt werden."_s);
+    return printed ? QString() : u"Der Bericht konnte nicht gedruckt werden."_s;
 }
 
 QDateTime TPrintCommands::printedAt() const {
@@ -143,7 +133,8 @@ void TPrintCommands::printSequence(QPrinter &printer, const QString &title,
     if (!printDialog(printer, parent))
         return;
     confirmed();
-    runPrint(printer, run, parent);
+    if (const QString failure = runPrint(printer, run, parent); !failure.isEmpty())
+        showErrorBox(failure);
 }
 
 void TPrintCommands::PVOfficeButton3Click() {
@@ -167,8 +158,10 @@ void TPrintCommands::PVOfficeButton3Click() {
 void TPrintCommands::PVOfficeButton7Click() {
     // Title and category line belong to the rows: they name what the last refresh selected.
     const TSettlementOverview::Selection &shown = mSettlement.lastRefresh();
-    if (shown.category < 0)
-        fail(u"Listenindex überschreitet das Maximum (%1)"_s.arg(shown.category));
+    if (shown.category < 0) {
+        showErrorBox(u"Listenindex überschreitet das Maximum (%1)"_s.arg(shown.category));
+        return;
+    }
     SettlementReportData &data = mQuickRep2Data;
     data.category = settlementCategoryLine(shown.categoryName);
     const QString title = settlementReportTitle(shown.mode, shown.yearText);

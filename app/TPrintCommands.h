@@ -42,11 +42,11 @@ public:
     // A modal window "Drucken" whose button "Abbrechen" stops the run before the next sheet.
     static bool printWithProgressWindow(const PrintRun &run, QWidget *parent);
 
-    // The period print, in the layout checked in the page's layout menu. Throws when the
-    // printer fails.
+    // The period print, in the layout checked in the page's layout menu. A failure of the
+    // printer is shown in the general error box.
     void PVOfficeButton3Click();
-    // The settlement print. Throws, printing nothing, when no category is selected; throws
-    // when the printer fails.
+    // The settlement print. Without a selected category the general error box tells so and
+    // nothing is printed; a failure of the printer is shown there too.
     void PVOfficeButton7Click();
 
     // The report the period print uses now: QuickRep3 or QuickRep1.
@@ -56,7 +56,8 @@ public:
     // document and the PDF file offered, the print dialog asks; once confirmed, readRows
     // fills in data's rows and sum, data gets the print moment and the report prints it in
     // the progress window. Report is any report with print(QPrinter &, const Data &,
-    // const TQuickRep::PageProgress &) and printer(). Throws as runPrint.
+    // const TQuickRep::PageProgress &) and printer(). What runPrint returns is shown in the
+    // general error box.
     template<typename Report, typename Data>
     void print(Report &report, Data &data,
                const std::type_identity_t<std::function<void(Data &data)>> &readRows,
@@ -79,8 +80,9 @@ public:
     // on Windows and macOS).
     void offerPdfFile(QPrinter &printer) const;
     // Runs print onto printer in the progress window; a PDF file appears whole or not at all.
-    // Throws when it failed without being cancelled, naming the file for a PDF.
-    void runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent);
+    // The German message when it failed without being cancelled, naming the file for a PDF;
+    // empty when it printed or was cancelled.
+    QString runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent);
     // The moment a print is made, for "Ausdruck vom:", from the program's clock.
     QDateTime printedAt() const;
 

@@ -1,3 +1,4 @@
+#include "../ModalWatcher.h"
 #include "../reliability/ScopedMount.h"
 #include "../views/EntryFixture.h"
 #include "../reports/PdfText.h"
@@ -542,13 +543,9 @@ void TestPrintCommands::noCategorySelectedPrintsNothing() {
     Pages p;
     p.settlement.ComboBox6->setCurrentIndex(-1);
     p.showSettlement(0, u"2026"_s, -1);
-    QString message;
-    try {
-        p.commands.PVOfficeButton7Click();
-    } catch (const std::exception &e) {
-        message = QString::fromUtf8(e.what());
-    }
-    QCOMPARE(message, u"Listenindex überschreitet das Maximum (-1)"_s);
+    ModalWatcher watcher;
+    p.commands.PVOfficeButton7Click();
+    QCOMPARE(watcher.texts, QStringList{u"Listenindex überschreitet das Maximum (-1)"_s});
     QCOMPARE(p.dialogs, 0);
     QCOMPARE(QFile::exists(p.file), false);
 }
@@ -596,14 +593,11 @@ void TestPrintCommands::unwritablePdfFileIsReported() {
     const QDir written = QFileInfo(p.file).dir();
     const auto entries = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
     const QStringList before = written.entryList(entries);
-    QString message;
-    try {
-        p.commands.PVOfficeButton3Click();
-    } catch (const std::exception &e) {
-        message = QString::fromUtf8(e.what());
-    }
-    QCOMPARE(message, u"Die PDF-Datei „%1“ konnte nicht geschrieben werden. Bitte einen anderen "
-                      "Ordner oder Dateinamen wählen."_s.arg(p.file));
+    ModalWatcher watcher;
+    p.commands.PVOfficeButton3Click();
+    QCOMPARE(watcher.texts,
+             QStringList{u"Die PDF-Datei „%1“ konnte nicht geschrieben werden. Bitte einen "
+                         u"anderen Ordner oder Dateinamen wählen."_s.arg(p.file)});
     QCOMPARE(written.entryList(entries), before);
     if (keepsOldFile) {
         QFile old(p.file);
