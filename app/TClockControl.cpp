@@ -4,8 +4,8 @@
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "editors/EditorBoxes.h"
+#include "editors/TMovedDatabase.h"
 #include "store/EConvertError.h"
-#include "editors/EditorBoxes.h"
 #include "store/EDatabaseError.h"
 #include "store/EntryOverlap.h"
 #include "store/EntryRules.h"
@@ -176,6 +176,7 @@ void TClockControl::KommenGehenClick() {
     if (std::lround((nowValue() - entry->beginn) * 1440) == 0 && !askZeroLength()) {
         // "Gehen" right after "Kommen" is mostly a slip: nothing is booked.
         try {
+            mMainForm.movedDatabase().ensureInReach();
             mClock.discard(*entry);
         } catch (...) {
             showState();
@@ -207,6 +208,7 @@ void TClockControl::start() {
     entry.aufschlag = chosenSurcharge(mDM.Account.surchargeRules(mMainForm.WochentagsAufschlag),
                                       dateFromValue(entry.beginn), own);
     try {
+        mMainForm.movedDatabase().ensureInReach();
         mClock.start(entry);
     } catch (...) {
         showState();
@@ -233,6 +235,7 @@ void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) 
     }
     qint64 id = 0;
     try {
+        mMainForm.movedDatabase().ensureInReach();
         id = mClock.finish(mDM.Daten, entry, ende);
     } catch (const EDatabaseError &error) {
         showState();

@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 TProgram::TProgram(Clock clock)
     : mDM(std::move(clock)), mMainForm(mDM),
-      mDatenForm(mDM, &mMainForm, *mMainForm.TabSheet2, mMainForm.WochentagsAufschlag),
+      mDatenForm(mDM, &mMainForm, mMainForm.movedDatabase(), *mMainForm.TabSheet2,
+                 mMainForm.WochentagsAufschlag),
       mWTAForm(mDM, &mMainForm), mInfoForm(&mMainForm),
       mForm8(mDM, &mMainForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
       mForm9(mDM, &mMainForm, mForm8), mAccountSettingsForm(mDM, &mMainForm),

@@ -5,6 +5,7 @@
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TForm8.h"
+#include "editors/TMovedDatabase.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
 #include "store/EntryOverlap.h"
@@ -67,10 +68,10 @@ QString savedButTotalFailedText(const QString &databaseMessage) {
 
 } // namespace
 
-TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
+TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPeriodOverview &period,
                        const std::array<QString, 8> &wochentagsAufschlag)
-    : TEditorWindow(mainWindow, QSize(233, 305)), mDM(dm), mMainWindow(mainWindow), mPeriod(period),
-      mWochentagsAufschlag(wochentagsAufschlag) {
+    : TEditorWindow(mainWindow, QSize(233, 305)), mDM(dm), mMainWindow(mainWindow), mMoved(moved),
+      mPeriod(period), mWochentagsAufschlag(wochentagsAufschlag) {
     setWindowTitle(u"Neuer Eintrag"_s);
     QWidget *panel = background();
 
@@ -330,6 +331,7 @@ void TDatenForm::deleteEntry() {
     }
     if (!confirmationBox(deleteQuestion()))
         return;
+    mMoved.ensureInReach();
     mDM.Daten.Delete();
 }
 
@@ -499,6 +501,7 @@ void TDatenForm::PVOfficeButton1Click() {
         return;
     }
     try {
+        mMoved.ensureInReach();
         daten.Post();
     } catch (const EDatabaseError &error) {
         if (daten.state() != TDataSet::State::Browse) {
@@ -585,6 +588,7 @@ TDatenForm::Conflict TDatenForm::resolveConflict() {
     if (box.exec() != QMessageBox::Save)
         return Conflict::Cancelled;
     try {
+        mMoved.ensureInReach();
         if (source.deleted) {
             daten.PostAsNew();
         } else {

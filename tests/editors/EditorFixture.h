@@ -6,6 +6,7 @@
 #include "editors/TDatenForm.h"
 #include "editors/TForm8.h"
 #include "editors/TForm9.h"
+#include "editors/TMovedDatabase.h"
 #include "editors/TWTAForm.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
@@ -29,7 +30,8 @@ struct EditorFixture : TempDataModule {
     TPeriodOverview period{dm};
     TSettlementOverview settlement{dm};
     std::array<QString, 8> wochentagsAufschlag;
-    TDatenForm form{dm, &mainWindow, period, wochentagsAufschlag};
+    TMovedDatabase moved{dm.ADOConnection1, &mainWindow, dm.clock()};
+    TDatenForm form{dm, &mainWindow, moved, period, wochentagsAufschlag};
     TWTAForm wtaForm{dm, &mainWindow};
     TForm8 form8{dm, &mainWindow, period, settlement};
     TForm9 form9{dm, &mainWindow, form8};
