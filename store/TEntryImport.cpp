@@ -424,5 +424,5 @@ void TEntryImport::write(TEntryWriter &entries, const Preview &preview) {
         query.exec(u"ROLLBACK"_s);
         throw;
     }
-    entries.written(ids, rows);
+    entries.tellInserted(ids, rows);
 }
