@@ -4,6 +4,7 @@
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "editors/EditorBoxes.h"
+#include "editors/EntryQuestions.h"
 #include "editors/TMovedDatabase.h"
 #include "store/EConvertError.h"
 #include "store/EDatabaseError.h"
@@ -93,6 +94,11 @@ QString TClockControl::longRunningQuestion(const TTimeClock::Running &entry) {
                dateTimeFromValue(entry.beginn).toString(u"dd.MM.yyyy HH:mm"_s));
 }
 
+QString TClockControl::alreadyRunningText(const TTimeClock::Running &entry) {
+    return u"Die Zeiterfassung läuft bereits seit %1 (in einem anderen Programmfenster "
+           u"begonnen)."_s.arg(dateTimeFromValue(entry.beginn).toString(u"dd.MM.yyyy HH:mm"_s));
+}
+
 QString TClockControl::statusText(const QDateTime &start, const QDateTime &now) {
     const double beginn = valueFromDateTime(start);
     const double moment = valueFromDateTime(now);
@@ -152,7 +158,7 @@ void TClockControl::KommenGehenClick() {
     if (entry && !shownRunning) {
         // Started by another program since the last look: shown, not ended unasked.
         showState();
-        TMainForm::MessageDlgCtr(TTimeClock::alreadyRunningText(*entry));
+        TMainForm::MessageDlgCtr(alreadyRunningText(*entry));
         return;
     }
     if (!entry) {
@@ -207,14 +213,18 @@ void TClockControl::start() {
                         : QString();
     entry.aufschlag = chosenSurcharge(mDM.Account.surchargeRules(mMainForm.WochentagsAufschlag),
                                       dateFromValue(entry.beginn), own);
+    std::optional<TTimeClock::Running> other;
     try {
         mMainForm.movedDatabase().ensureInReach();
-        mClock.start(entry);
+        other = mClock.start(entry);
     } catch (...) {
         showState();
         throw;
     }
     showState();
+    // Started by another program just now, between the look and the start.
+    if (other)
+        showErrorBox(alreadyRunningText(*other));
 }
 
 void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) {
@@ -230,7 +240,7 @@ void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) 
             showErrorBox(keptRunningText(error.message()));
             return;
         }
-        if (other && !confirmationBox(overlapQuestion(*other), DefaultAnswer::No))
+        if (other && !confirmationBox(overlapQuestion(*other, tag), DefaultAnswer::No))
             return;
     }
     qint64 id = 0;

@@ -1,6 +1,7 @@
 #include "editors/TDatenForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "editors/EntryQuestions.h"
 #include "editors/SurchargeField.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
@@ -546,13 +547,13 @@ bool TDatenForm::overlapAccepted() {
     // A changed entry is stored already; its old times are no overlap.
     const qint64 id =
         daten.state() == TDataSet::State::Edit ? daten.FieldByName(u"ID"_s)->AsInteger() : 0;
-    const auto other =
-        storedOverlap(mDM.ADOConnection1, {id,
-                                           daten.FieldByName(u"Datum"_s)->AsDateTime(),
-                                           daten.FieldByName(u"Von"_s)->AsDateTime(),
-                                           daten.FieldByName(u"Bis"_s)->AsDateTime(),
-                                           {}});
-    return !other || confirmationBox(overlapQuestion(*other), DefaultAnswer::No);
+    const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
+    const auto other = storedOverlap(mDM.ADOConnection1, {id,
+                                                          datum,
+                                                          daten.FieldByName(u"Von"_s)->AsDateTime(),
+                                                          daten.FieldByName(u"Bis"_s)->AsDateTime(),
+                                                          {}});
+    return !other || confirmationBox(overlapQuestion(*other, datum), DefaultAnswer::No);
 }
 
 TDatenForm::Conflict TDatenForm::resolveConflict() {

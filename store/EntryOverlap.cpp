@@ -2,7 +2,6 @@
 
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
-#include "store/TimeArithmetic.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,10 +31,6 @@ std::pair<qint64, qint64> span(const EntryTimes &entry) {
     return {begin, begin + (bis >= von ? bis - von : bis - von + msPerDay)};
 }
 
-QString hhmm(double value) {
-    return timeFromValue(value - std::floor(value)).toString(u"HH:mm"_s);
-}
-
 } // namespace
 
 bool entriesOverlap(const EntryTimes &a, const EntryTimes &b) {
@@ -50,13 +45,6 @@ std::optional<EntryTimes> firstOverlap(const EntryTimes &entry,
         if ((entry.id == 0 || other.id != entry.id) && entriesOverlap(entry, other))
             return other;
     return std::nullopt;
-}
-
-QString overlapQuestion(const EntryTimes &other) {
-    const QString category =
-        other.kategorie.isEmpty() ? QString() : u" (%1)"_s.arg(other.kategorie);
-    return u"Der Eintrag überschneidet sich mit %1–%2%3. Trotzdem speichern?"_s.arg(
-        hhmm(other.von), hhmm(other.bis), category);
 }
 
 std::vector<EntryTimes> overlapCandidates(TConnection &connection, double datum) {

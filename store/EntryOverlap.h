@@ -25,9 +25,6 @@ bool entriesOverlap(const EntryTimes &a, const EntryTimes &b);
 std::optional<EntryTimes> firstOverlap(const EntryTimes &entry,
                                        const std::vector<EntryTimes> &others);
 
-// "Der Eintrag überschneidet sich mit 08:00–12:00 (Projekt Nord). Trotzdem speichern?"
-QString overlapQuestion(const EntryTimes &other);
-
 // The stored entries that may overlap one of the day datum: those of the day before, the day
 // and the day after, with their category names. Throws EDatabaseError.
 std::vector<EntryTimes> overlapCandidates(TConnection &connection, double datum);
