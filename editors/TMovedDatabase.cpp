@@ -1,5 +1,6 @@
 #include "editors/TMovedDatabase.h"
 
+#include "editors/TEditorWindow.h"
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
 #include "widgets/ErrorBox.h"
@@ -122,11 +123,11 @@ QWidget *TMovedDatabase::frontWindow() const {
         return modal;
     if (QWidget *active = QApplication::activeWindow())
         return active;
-    // Coming back to the program, no window is active yet: an open editor or dialog stands
-    // above the main window, so the box goes in front of it.
+    // Coming back to the program, no window is active yet: an open editor or dialog stays on
+    // top of the main window, so the box goes in front of it.
     for (QObject *child : mWindow->children()) {
-        auto *window = qobject_cast<QWidget *>(child);
-        if (window && window->isWindow() && window->isVisible())
+        auto *window = qobject_cast<TEditorWindow *>(child);
+        if (window && window->isVisible())
             return window;
     }
     return mWindow;
