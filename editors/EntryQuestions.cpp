@@ -1,7 +1,7 @@
 #include "editors/EntryQuestions.h"
 
-#include "store/EntryOverlap.h"
-#include "store/TimeArithmetic.h"
+#include "rules/EntryOverlap.h"
+#include "rules/TimeArithmetic.h"
 
 #include <cmath>
 

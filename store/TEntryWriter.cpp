@@ -1,11 +1,9 @@
 #include "store/TEntryWriter.h"
 
 #include "store/EDatabaseError.h"
+#include "store/SqlStatement.h"
 #include "store/TConnection.h"
 #include "store/TDataSet.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -60,17 +58,6 @@ QVariantList inColumnOrder(const QVariantMap &values) {
     return list;
 }
 
-EDatabaseError failure(const QString &who, const QSqlQuery &query) {
-    return EDatabaseError(who + u": "_s + TConnection::errorText(query.lastError()));
-}
-
-QSqlQuery prepared(TConnection &connection, const QString &sql) {
-    QSqlQuery query(connection.database());
-    if (!query.prepare(sql))
-        throw failure(TEntryWriter::table, query);
-    return query;
-}
-
 // The row as it was read: its key and every column's value, so that a row another program
 // changed in the meantime matches nothing.
 QString asRead(const QVariant &id, const QVariantList &read, QVariantList &values) {
@@ -83,12 +70,10 @@ QString asRead(const QVariant &id, const QVariantList &read, QVariantList &value
     return conditions.join(u" AND "_s);
 }
 
-void execOneRow(QSqlQuery &query, const QVariantList &values) {
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values[i]);
-    if (!query.exec())
-        throw failure(TEntryWriter::table, query);
-    if (query.numRowsAffected() != 1)
+// The one row the statement meant, as it was read; none when another program changed it.
+void execOneRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values) {
+    SqlStatement statement(db, TEntryWriter::table + u": "_s);
+    if (statement.exec(sql, values).query().numRowsAffected() != 1)
         throw EDatabaseError(u"Der Datensatz wurde inzwischen von einem anderen Programm "
                              u"geändert oder gelöscht."_s,
                              EDatabaseError::Cause::RowChangedMeanwhile);
@@ -117,20 +102,13 @@ std::vector<qint64> TEntryWriter::write(const std::vector<Entry> &entries) {
 }
 
 std::vector<qint64> TEntryWriter::insert(const std::vector<Entry> &entries, const QString &who) {
-    QSqlQuery query(mConnection.database());
-    const QString markers = QStringList(columns.size(), u"?"_s).join(u", "_s);
-    if (!query.prepare(u"INSERT INTO Daten (%1) VALUES (%2)"_s.arg(columns.join(u", "_s), markers)))
-        throw failure(who, query);
+    SqlStatement statement(mConnection.database(), who + u": "_s);
+    statement.prepare(u"INSERT INTO Daten (%1) VALUES (%2)"_s.arg(
+        columns.join(u", "_s), QStringList(columns.size(), u"?"_s).join(u", "_s)));
     std::vector<qint64> ids;
     ids.reserve(entries.size());
-    for (const Entry &entry : entries) {
-        const QVariantList values = valuesOf(entry);
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values[i]);
-        if (!query.exec())
-            throw failure(who, query);
-        ids.push_back(query.lastInsertId().toLongLong());
-    }
+    for (const Entry &entry : entries)
+        ids.push_back(statement.run(valuesOf(entry)).query().lastInsertId().toLongLong());
     return ids;
 }
 
@@ -169,9 +147,8 @@ void TEntryWriter::updateRow(const QVariant &id, const QVariantMap &read,
         return;
     mConnection.beforeWrite();
     const QString where = asRead(id, before, values);
-    QSqlQuery query = prepared(
-        mConnection, u"UPDATE Daten SET %1 WHERE %2"_s.arg(assignments.join(u", "_s), where));
-    execOneRow(query, values);
+    execOneRow(mConnection.database(),
+               u"UPDATE Daten SET %1 WHERE %2"_s.arg(assignments.join(u", "_s), where), values);
     emit entriesWritten({{id.toLongLong(), entryOf(before), entryOf(after)}});
 }
 
@@ -180,8 +157,7 @@ void TEntryWriter::deleteRow(const QVariant &id, const QVariantMap &read) {
     mConnection.beforeWrite();
     QVariantList values;
     const QString where = asRead(id, before, values);
-    QSqlQuery query = prepared(mConnection, u"DELETE FROM Daten WHERE %1"_s.arg(where));
-    execOneRow(query, values);
+    execOneRow(mConnection.database(), u"DELETE FROM Daten WHERE %1"_s.arg(where), values);
     emit entriesWritten({{id.toLongLong(), entryOf(before), std::nullopt}});
 }
 

@@ -281,7 +281,7 @@ void TestMovedFile::everyWriteAsksFirst() {
     };
     if (write == u"Gehen"_s) {
         ModalWatcher watcher;
-        clock.KommenGehenClick();
+        clock.clockInOutClick();
         QCOMPARE(watcher.texts, QStringList());
     }
     run.exchange->openFileName = [&csv](QWidget *) {
@@ -312,7 +312,7 @@ void TestMovedFile::everyWriteAsksFirst() {
             } else if (write == u"import"_s) {
                 run.exchange->importEntries();
             } else {
-                clock.KommenGehenClick();
+                clock.clockInOutClick();
             }
         })();
         QCoreApplication::processEvents();
