@@ -32,9 +32,9 @@ struct EditorFixture : TempDataModule {
     std::array<QString, 8> wochentagsAufschlag;
     TMovedDatabase moved{dm.ADOConnection1, &mainWindow, dm.clock()};
     TDatenForm form{dm, &mainWindow, moved, period, wochentagsAufschlag};
-    TWTAForm wtaForm{dm, &mainWindow};
-    TForm8 form8{dm, &mainWindow, period, settlement};
-    TForm9 form9{dm, &mainWindow, form8};
+    TWTAForm wtaForm{dm, &mainWindow, moved};
+    TForm8 form8{dm, &mainWindow, moved, period, settlement};
+    TForm9 form9{dm, &mainWindow, moved, form8};
 
     EditorFixture() {
         wochentagsAufschlag.fill(QStringLiteral("0,00"));

@@ -49,6 +49,7 @@ public:
     TMainForm *const form = &mProgram->mainForm();
     TDatenForm *const datenForm = &mProgram->datenForm();
     TExchangeCommands *const exchange = &mProgram->exchange();
+    TWTAForm *const wtaForm = &mProgram->wtaForm();
 
 private:
     static std::unique_ptr<TProgram> programOn(const QString &folder) {

@@ -3,6 +3,7 @@
 #include "app/TClockControl.h"
 #include "editors/TImportDialog.h"
 #include "editors/TMovedDatabase.h"
+#include "editors/TWTAForm.h"
 #include "store/Schema.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/ErrorBox.h"
@@ -78,6 +79,8 @@ private slots:
     void activationAsksToo();
     void everyWriteAsksFirst_data();
     void everyWriteAsksFirst();
+    void dialogsAskToo_data();
+    void dialogsAskToo();
     void cancelledQuestionWaitsForAWriteOrAChange();
     void questionStandsInFrontOfTheEditor();
     void closingAsks_data();
@@ -350,6 +353,56 @@ void TestMovedFile::everyWriteAsksFirst() {
     // The file moved away holds what it held (its log taken in when the program let it go).
     QCOMPARE(remarks(renamed), QStringList{u"alt"_s});
     QCOMPARE(runningClocks(renamed), write == u"Gehen"_s ? 1 : 0);
+}
+
+// The dialogs ask before they write too (here the weekday surcharges).
+void TestMovedFile::dialogsAskToo_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("saved again") << u"Wieder dort speichern"_s;
+    QTest::newRow("cancelled") << u"Abbrechen"_s;
+}
+
+void TestMovedFile::dialogsAskToo() {
+    QFETCH(QString, answer);
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"daten"_s);
+    const QString file = Schema::databaseFile(folder);
+    prepare(folder);
+    ProgramRun run(folder);
+    QCOMPARE(run.start(), QStringList());
+    run.dm.ADOConnection1.BeforeWrite = nullptr;
+    QVERIFY(QFile::remove(file));
+    TWTAForm &surcharges = *run.wtaForm;
+    surcharges.open();
+    run.dm.Aufschlaege.FieldByName(u"WT1"_s)->setAsString(u"25,00"_s);
+    ModalWatcher watcher(answer);
+    guarded([&surcharges] { surcharges.PVOfficeButton1Click(); })();
+    QVERIFY(!watcher.texts.isEmpty());
+    QVERIFY2(watcher.texts[0].contains(moved), qPrintable(watcher.texts[0]));
+    if (answer == u"Abbrechen"_s) {
+        // Refused; the dialog keeps what was typed.
+        QCOMPARE(watcher.texts.size(), 2);
+        QVERIFY(surcharges.isVisible());
+        QCOMPARE(run.dm.Aufschlaege.FieldByName(u"WT1"_s)->AsString(), u"25,00"_s);
+        QVERIFY(!QFile::exists(file));
+        surcharges.PVOfficeButton88Click();
+        run.close(u"Ohne Speichern beenden"_s);
+        return;
+    }
+    QCOMPARE(watcher.texts.size(), 1);
+    QVERIFY(!surcharges.isVisible());
+    run.close();
+    run.dm.ADOConnection1.Close();
+    QString stored;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"surcharges"_s);
+        db.setDatabaseName(file);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(u"SELECT WT1 FROM Aufschlaege"_s) && query.next())
+            stored = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(u"surcharges"_s);
+    QCOMPARE(stored, u"25,00"_s);
 }
 
 // "Abbrechen" on coming back holds: the next activation does not ask again, until the file at
