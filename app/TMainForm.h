@@ -82,6 +82,8 @@ public:
     // The file under the connection is another now (a restored copy): the weekday surcharges,
     // the category choosers and every page are read from it again. Throws EDatabaseError.
     void databaseReplaced();
+    // Asked before every write and at the end while the database file is out of reach.
+    TMovedDatabase &movedDatabase() { return *mMoved; }
 
 signals:
     // The commands of the navigation column, the pages and the shortcuts, carried out by the
@@ -111,7 +113,9 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    void FormCloseQuery();
+    // withoutSaving: the file moved away and the person ends without saving it again; only the
+    // per-user settings are stored.
+    void FormCloseQuery(bool withoutSaving);
     void startUp();
     void readMasterData();
     void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
@@ -127,5 +131,5 @@ private:
     Desktop mDesktop;
     bool mStarted = false; // the first showing's start-up work ran to its end
     std::unique_ptr<THelpWindow> mHelpWindow;
-    std::unique_ptr<TMovedDatabase> mMoved; // from the opening of the database on
+    std::unique_ptr<TMovedDatabase> mMoved;
 };
