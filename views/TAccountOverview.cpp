@@ -61,27 +61,22 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
         Periods.addField(def);
     }
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
-    layout->addWidget(FilterBar);
+    const auto [layout, filterBar] = makePageFrame(this);
+    FilterBar = filterBar;
     QLabel *modeLabel = makeLabel(u"Zeitraum:"_s, FilterBar, 8);
     ModeBox = makeChooser({u"Wöchentlich"_s, u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 76, 100);
     labelField(modeLabel, ModeBox);
     RefreshButton = makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 182);
     QLabel *yearLabel = makeLabel(u"Anzeigejahr:"_s, FilterBar, 220);
-    YearEdit = makeYearField(FilterBar, 296);
-    labelField(yearLabel, YearEdit);
-    YearUpDown = new TUpDown(YearEdit, FilterBar);
-    YearUpDown->setGeometry(YearEdit->geometry().right() + 1, 10, 16, 21);
+    const YearControls year = makeYearControls(FilterBar, 296, yearLabel);
+    YearEdit = year.field;
+    YearUpDown = year.spinner;
     YearUpDown->setRange(1900, 2999);
     // The page opens on its weeks, and weeks run by ISO year: from 1 to 3 January the week that
     // holds today may still be the old year's last.
     int weekYear = 0;
     dm.clock()().date().weekNumber(&weekYear);
     YearUpDown->setPosition(weekYear);
-    YearUpDown->setAccessibleName(YearEdit->accessibleName());
     PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 364);
     ExportButton =
         makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 364 + 27, 18);
@@ -133,7 +128,6 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
                 emit exportRequested();
             }));
     connect(DaysOffButton, &TPVOfficeButton::clicked, this, &TAccountOverview::daysOffRequested);
-    installDigitsOnlyFilter(YearEdit);
     // The rows follow every entry written while the page is seen, as the period list does;
     // once after a burst of changes (an import), and after the change is done.
     connect(&dm.Entries, &TEntryWriter::entriesWritten, this, [this] {

@@ -65,11 +65,8 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
     declare(Bands, bandFields);
     declare(Details, QStringList{u"Datum"_s, u"Von"_s, u"Bis"_s} + detailFields);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
-    layout->addWidget(FilterBar);
+    const auto [layout, filterBar] = makePageFrame(this);
+    FilterBar = filterBar;
     QLabel *modeLabel = makeLabel(u"Zeitraum:"_s, FilterBar, 8);
     ModeBox = makeChooser({u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 76, 82);
     labelField(modeLabel, ModeBox);
@@ -78,13 +75,11 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
     const QDate today = dm.clock()().date();
     MonthBox->setCurrentIndex(today.month() - 1);
     MonthBox->setAccessibleName(u"Monat"_s);
-    YearEdit = makeYearField(FilterBar, 260);
-    YearEdit->setAccessibleName(u"Jahr"_s);
-    YearUpDown = new TUpDown(YearEdit, FilterBar);
-    YearUpDown->setGeometry(YearEdit->geometry().right() + 1, 10, 16, 21);
+    const YearControls year = makeYearControls(FilterBar, 260, u"Jahr"_s);
+    YearEdit = year.field;
+    YearUpDown = year.spinner;
     YearUpDown->setRange(1900, 2999);
     YearUpDown->setPosition(today.year());
-    YearUpDown->setAccessibleName(u"Jahr"_s);
     CategoryBox = makeChooser({u"ALLE"_s}, FilterBar, 328, 130);
     CategoryBox->setAccessibleName(u"Kategorie"_s);
     RefreshButton = makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 464);
@@ -147,7 +142,6 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
                 applyTypedYear();
                 emit exportRequested();
             }));
-    installDigitsOnlyFilter(YearEdit);
     applyModeRule();
 }
 

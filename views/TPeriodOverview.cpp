@@ -47,12 +47,8 @@ TPeriodOverview::~TPeriodOverview() = default;
 TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
     // The page holds the grid and the remarks; a screen reader names it after its tab.
     setAccessibleName(u"Zeitraumübersicht"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    FilterBar = makeBar(PVOfficeScheme::FilterBar, 41 + searchRowOffset, this);
-    layout->addWidget(FilterBar);
+    const auto [layout, filterBar] = makePageFrame(this, 41 + searchRowOffset);
+    FilterBar = filterBar;
     QLabel *modeLabel = makeLabel(u"Anzeige:"_s, FilterBar, 8);
     ComboBox2 = makeChooser({u"Tag"_s, u"Monat"_s, u"Jahr"_s}, FilterBar, 60, 70);
     labelField(modeLabel, ComboBox2);
@@ -64,9 +60,9 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     ComboBox3 = makeChooser(monthNames, FilterBar, 272, 90);
     ComboBox3->setMaxVisibleItems(12);
     ComboBox3->setCurrentIndex(today.month() - 1);
-    Edit1 = makeYearField(FilterBar, 370);
-    UpDown2 = new TUpDown(Edit1, FilterBar);
-    UpDown2->setGeometry(Edit1->geometry().right() + 1, 10, 16, 21);
+    const YearControls year = makeYearControls(FilterBar, 370, u"Jahr"_s);
+    Edit1 = year.field;
+    UpDown2 = year.spinner;
     UpDown2->setPosition(today.year());
     ComboBox4 = makeChooser({u"ALLE"_s}, FilterBar, 440, 150);
     ComboBox5 = QStringList{u"0"_s};
@@ -108,8 +104,6 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
     // Fields without a visible label of their own.
     DateTimePicker3->setAccessibleName(u"Tag"_s);
     ComboBox3->setAccessibleName(u"Monat"_s);
-    Edit1->setAccessibleName(u"Jahr"_s);
-    UpDown2->setAccessibleName(u"Jahr"_s);
     ComboBox4->setAccessibleName(u"Kategorie"_s);
 
     PVDBGrid1 = makeGrid(dm.DatenDS, this);
@@ -201,7 +195,6 @@ TPeriodOverview::TPeriodOverview(TDM &dm, QWidget *parent) : QWidget(parent), mD
             action->setEnabled(onRow);
         EntryMenu->popup(PVDBGrid1->viewport()->mapToGlobal(at));
     });
-    installDigitsOnlyFilter(Edit1);
     applyModeRule();
 }
 

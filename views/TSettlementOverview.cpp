@@ -23,24 +23,18 @@ TSettlementOverview::~TSettlementOverview() = default;
 
 TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
     setAccessibleName(u"Abrechnungsübersicht"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    FilterBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
-    layout->addWidget(FilterBar);
+    const auto [layout, filterBar] = makePageFrame(this);
+    FilterBar = filterBar;
     QLabel *modeLabel = makeLabel(u"Abschlusszeitraum:"_s, FilterBar, 8);
     ComboBox1 = makeChooser({u"Wöchentlich"_s, u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 118, 100);
     labelField(modeLabel, ComboBox1);
     PVOfficeButton11 =
         makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 224);
     QLabel *yearLabel = makeLabel(u"Anzeigejahr:"_s, FilterBar, 262);
-    Edit2 = makeYearField(FilterBar, 338);
-    labelField(yearLabel, Edit2);
-    UpDown1 = new TUpDown(Edit2, FilterBar);
-    UpDown1->setGeometry(Edit2->geometry().right() + 1, 10, 16, 21);
+    const YearControls year = makeYearControls(FilterBar, 338, yearLabel);
+    Edit2 = year.field;
+    UpDown1 = year.spinner;
     UpDown1->setPosition(dm.clock()().date().year());
-    UpDown1->setAccessibleName(Edit2->accessibleName());
     QLabel *categoryLabel = makeLabel(u"Kategorie:"_s, FilterBar, 408);
     ComboBox6 = makeChooser({u"ALLE"_s}, FilterBar, 470, 140);
     labelField(categoryLabel, ComboBox6);
@@ -78,7 +72,6 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     connect(ExportButton, &TPVOfficeButton::clicked, this, &TSettlementOverview::exportRequested);
     connect(PVDBGrid2, &QAbstractItemView::doubleClicked, this,
             &TSettlementOverview::editRequested);
-    installDigitsOnlyFilter(Edit2);
     applyModeRule();
 }
 

@@ -2,6 +2,7 @@
 
 #include "rules/EConvertError.h"
 #include "views/ChooserAccessible.h"
+#include "views/TUpDown.h"
 #include "widgets/DateTimeKeys.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +95,32 @@ QCheckBox *makeCheckBox(const QString &text, QWidget *bar, int x, int width) {
 
 QLineEdit *makeYearField(QWidget *bar, int x) {
     return makeTextField(bar, x, 42);
+}
+
+PageFrame makePageFrame(QWidget *page, int filterBarHeight) {
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    TPVOfficeButton *filterBar = makeBar(PVOfficeScheme::FilterBar, filterBarHeight, page);
+    layout->addWidget(filterBar);
+    return {layout, filterBar};
+}
+
+YearControls makeYearControls(QWidget *bar, int x, const QString &name) {
+    QLineEdit *field = makeYearField(bar, x);
+    auto *spinner = new TUpDown(field, bar);
+    spinner->setGeometry(field->geometry().right() + 1, controlTop, 16, controlHeight);
+    field->setAccessibleName(name);
+    spinner->setAccessibleName(name);
+    installDigitsOnlyFilter(field);
+    return {field, spinner};
+}
+
+YearControls makeYearControls(QWidget *bar, int x, QLabel *label) {
+    const YearControls year = makeYearControls(bar, x, QString());
+    labelField(label, year.field);
+    year.spinner->setAccessibleName(year.field->accessibleName());
+    return year;
 }
 
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,

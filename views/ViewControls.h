@@ -14,10 +14,12 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 class TDataSetModel;
 class TPVDBGrid;
 class TPVOfficeButton;
+class TUpDown;
 
 // The controls the overview pages are built of, placed at their pixel positions on a bar.
 
@@ -32,6 +34,24 @@ QDateEdit *makeDatePicker(QDate date, QWidget *bar, int x, int width);
 QLineEdit *makeTextField(QWidget *bar, int x, int width);
 QLineEdit *makeYearField(QWidget *bar, int x);
 QCheckBox *makeCheckBox(const QString &text, QWidget *bar, int x, int width);
+
+// The column of an overview page, without margins or spacing, with the filter bar on top; the
+// page adds its grids and bars below.
+struct PageFrame {
+    QVBoxLayout *layout;
+    TPVOfficeButton *filterBar;
+};
+PageFrame makePageFrame(QWidget *page, int filterBarHeight = 41);
+
+// A year field on a filter bar and its spinner right beside it, both named name for assistive
+// technology; the field takes digits only. The page sets the spinner's range and position.
+struct YearControls {
+    QLineEdit *field;
+    TUpDown *spinner;
+};
+YearControls makeYearControls(QWidget *bar, int x, const QString &name);
+// The same, the field labelled by label (labelField) and the spinner named as the field.
+YearControls makeYearControls(QWidget *bar, int x, QLabel *label);
 // Named by its hint; the Tab key reaches it and Space or Return click it. Width in pixels.
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,
                                 int width = 25);
