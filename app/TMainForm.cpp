@@ -63,7 +63,7 @@ QString withSeparator(const QString &folder) {
 }
 
 QString noRightsText() {
-    return u"Sie haben leider keine Berechtigungen diese Änderung durchzuführen!\r\n"
+    return u"Sie haben leider keine Berechtigungen diese Änderung durchzuführen!\n"
            u"Bitte wenden Sie sich an Ihren Systemadministrator"_s;
 }
 
@@ -299,7 +299,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::chooseFolderAtStart() {
     qCWarning(lcUi) << "no database in" << DatabaseFolder << "- asking for one";
-    showInformation(u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank auswählen."_s);
+    showInformation(u"Datenbankpfad stimmt nicht!\nBitte Datenbank auswählen."_s);
     const QString file = OpenDialog1(nullptr, openFolderAtStart());
     if (file.isEmpty()) {
         showEndWithoutDatabase();
@@ -643,8 +643,8 @@ void TMainForm::PVOfficeButton90Click() {
 }
 
 void TMainForm::Label24Click() {
-    MessageDlgCtr(
-        u"Änderungen werden nur unter Ausführung von Windows-Administrationsrechten durchgeführt!"_s);
+    // Where the machine-wide setting is kept and who may write it, on the system it runs on.
+    MessageDlgCtr(TSettings::machineSettingsNote());
     const QString file = OpenDialog1(this, DatabaseFolder);
     if (file.isEmpty())
         return;

@@ -295,7 +295,7 @@ void TestMainForm::databaseMissingAndDialogCancelled() {
     ModalWatcher boxes;
     {
         Run run;
-        QCOMPARE(boxes.texts, (QStringList{u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank "
+        QCOMPARE(boxes.texts, (QStringList{u"Datenbankpfad stimmt nicht!\nBitte Datenbank "
                                            u"auswählen."_s,
                                            endWithoutDatabase}));
         QCOMPARE(env.dialogs, 1);
@@ -326,7 +326,7 @@ void TestMainForm::databaseChosenButSettingRefused() {
     Run run;
     QCOMPARE(boxes.texts.size(), 1);
     QCOMPARE(boxes.texts[0], u"Sie haben leider keine Berechtigungen diese Änderung "
-                             u"durchzuführen!\r\nBitte wenden Sie sich an Ihren "
+                             u"durchzuführen!\nBitte wenden Sie sich an Ihren "
                              u"Systemadministrator"_s);
     run.start();
     QVERIFY(run.dm.Daten.Active());
@@ -844,8 +844,13 @@ void TestMainForm::databaseFolderCommand() {
     ModalWatcher boxes;
     run.form.Label24Click();
     QTEST(int(boxes.texts.size()), "boxes");
-    QCOMPARE(boxes.texts.first(), u"Änderungen werden nur unter Ausführung von "
-                                  u"Windows-Administrationsrechten durchgeführt!"_s);
+    // What holds on this system: the machine-wide file and who may write it, no Windows rights.
+    QCOMPARE(boxes.texts.first(),
+             u"Der Datenbankordner gilt für alle Benutzer dieses Rechners. Er steht in der Datei "
+             u"„%1“; ändern kann ihn nur, wer diese Datei schreiben darf (in der Regel nur der "
+             u"Administrator, root)."_s.arg(
+                 env.settings.filePath(refuse ? u"blocker/system"_s : u"system"_s) +
+                 u"/Morvana-Net/Stundix Light.conf"_s));
     if (choose)
         QCOMPARE(boxes.texts.last(), u"Das Programm muss neu gestartet werden, damit die "
                                      u"Änderungen wirksam werden!"_s);

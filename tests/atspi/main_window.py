@@ -97,5 +97,10 @@ editor = wait_for("Eintragseditor", lambda: next(
      and showing(w)), None))
 if not find(editor, pyatspi.ROLE_PUSH_BUTTON, "Speichern"):
     fail("Eintragseditor ohne 'Speichern'")
+# What is shown is what is read: the note beside the date is not announced while it is empty.
+unnamed = pyatspi.findDescendant(
+    editor, lambda a: a.getRole() == pyatspi.ROLE_LABEL and not a.name and showing(a))
+if unnamed:
+    fail("Eintragseditor mit einem leeren Text, der vorgelesen wird")
 print("AT-SPI: Spaltentitel %s, Zelle %s, Status %r, Eintragseditor offen"
       % (titles, cell, status.name))

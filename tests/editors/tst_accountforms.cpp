@@ -12,6 +12,7 @@
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -374,6 +375,9 @@ void TestAccountForms::plannedDaysOffAndToday() {
     QCOMPARE(f.page.Totals[2], u"08:00"_s);
     QCOMPARE(f.page.TodayLabel->text(), u"Stand heute (05.03.2025): Saldo -344:00"_s);
     QVERIFY(f.page.TodayLabel->isVisible());
+    // A screen reader reads the line as shown, date and balance with it.
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.page.TodayLabel)->text(QAccessible::Name),
+             f.page.TodayLabel->text());
 
     // A past year ends before today; the line keeps today's balance.
     f.page.YearEdit->setText(u"2024"_s);
