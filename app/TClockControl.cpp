@@ -31,9 +31,9 @@ namespace {
 TClockControl::LongRunningChoice askWithBox(const QString &question, QWidget *parent) {
     QMessageBox box(QMessageBox::Question, u"Zeiterfassung"_s, question, QMessageBox::NoButton,
                     parent);
-    QPushButton *end = box.addButton(u"Jetzt beenden"_s, QMessageBox::AcceptRole);
-    QPushButton *edit = box.addButton(u"Im Eintragsfenster öffnen"_s, QMessageBox::AcceptRole);
-    QPushButton *keep = box.addButton(u"Weiterlaufen lassen"_s, QMessageBox::RejectRole);
+    QPushButton *end = box.addButton(u"Jetzt &beenden"_s, QMessageBox::AcceptRole);
+    QPushButton *edit = box.addButton(u"Im Eintragsfenster ö&ffnen"_s, QMessageBox::AcceptRole);
+    QPushButton *keep = box.addButton(u"&Weiterlaufen lassen"_s, QMessageBox::RejectRole);
     box.setDefaultButton(edit);
     box.setEscapeButton(keep);
     box.exec();

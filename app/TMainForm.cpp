@@ -67,12 +67,6 @@ QString noRightsText() {
            u"Bitte wenden Sie sich an Ihren Systemadministrator"_s;
 }
 
-// A problem the user is told of in an information box; it is logged as a warning.
-void showProblem(const QString &text) {
-    qCWarning(lcUi).noquote() << "problem shown:" << text;
-    TMainForm::MessageDlgCtr(text);
-}
-
 // The start of the file dialog at start-up: where a user keeps their files, not the program's.
 QString openFolderAtStart() {
     const QString own = TSettings::userDataFolder();
@@ -307,7 +301,7 @@ void TMainForm::chooseFolderAtStart() {
     }
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
     if (!TSettings::setDbPath(DatabaseFolder))
-        showProblem(noRightsText());
+        showErrorBox(noRightsText());
 }
 
 void TMainForm::askForDatabaseAtStart() {
@@ -321,12 +315,12 @@ void TMainForm::askForDatabaseAtStart() {
     DatabaseFolder = withSeparator(dialog.databaseFolder());
     // The user's data folder is looked in at every start; any other is kept as the setting.
     if (QDir(dialog.databaseFolder()) != QDir(own) && !TSettings::setDbPath(DatabaseFolder))
-        showProblem(noRightsText());
+        showErrorBox(noRightsText());
 }
 
 void TMainForm::showEndWithoutDatabase() {
-    showProblem(u"Es wurde keine Datenbank angelegt oder ausgewählt. Ohne Datenbank kann "
-                u"Stundix Light nicht arbeiten; das Programm wird beendet."_s);
+    showErrorBox(u"Es wurde keine Datenbank angelegt oder ausgewählt. Ohne Datenbank kann "
+                 u"Stundix Light nicht arbeiten; das Programm wird beendet."_s);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
@@ -650,7 +644,7 @@ void TMainForm::Label24Click() {
         return;
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
     if (!TSettings::setDbPath(DatabaseFolder))
-        showProblem(noRightsText());
+        showErrorBox(noRightsText());
     MessageDlgCtr(
         u"Das Programm muss neu gestartet werden, damit die Änderungen wirksam werden!"_s);
 }
@@ -673,15 +667,15 @@ void TMainForm::showHelp(const QString &page) {
     Q_UNUSED(page);
     const QString file = ProgramFolder + u"sdx.chm"_s;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        showProblem(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
-                    "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
+        showErrorBox(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
+                     "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
 #else
     if (!mHelpWindow) {
         auto window = std::make_unique<THelpWindow>();
         QString error;
         if (!window->load(THelpWindow::helpFolder(QCoreApplication::applicationDirPath()),
                           &error)) {
-            showProblem(error);
+            showErrorBox(error);
             return;
         }
         mHelpWindow = std::move(window);

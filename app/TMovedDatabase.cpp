@@ -64,8 +64,8 @@ bool TMovedDatabase::check(bool changePending) {
     QMessageBox box(QMessageBox::Warning, u"Datenbankdatei verschoben"_s, text,
                     QMessageBox::NoButton,
                     QApplication::activeWindow() ? QApplication::activeWindow() : mWindow);
-    QPushButton *back = box.addButton(u"Wieder dort speichern"_s, QMessageBox::AcceptRole);
-    QPushButton *elsewhere = box.addButton(u"Speichern unter …"_s, QMessageBox::ActionRole);
+    QPushButton *back = box.addButton(u"&Wieder dort speichern"_s, QMessageBox::AcceptRole);
+    QPushButton *elsewhere = box.addButton(u"Speichern &unter …"_s, QMessageBox::ActionRole);
     box.addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
     box.setDefaultButton(back);
     box.exec();

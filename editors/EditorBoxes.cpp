@@ -1,4 +1,5 @@
 #include "editors/EditorBoxes.h"
+#include "widgets/ErrorBox.h"
 
 #include "widgets/DateTimeKeys.h"
 #include "widgets/TitleWidth.h"
@@ -39,8 +40,8 @@ void informationBox(const QString &text) {
 bool confirmationBox(const QString &text, DefaultAnswer answer) {
     QMessageBox box(QMessageBox::Question, u"Bestätigen"_s, text,
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    box.button(QMessageBox::Yes)->setText(u"Ja"_s);
-    box.button(QMessageBox::No)->setText(u"Nein"_s);
+    box.button(QMessageBox::Yes)->setText(u"&Ja"_s);
+    box.button(QMessageBox::No)->setText(u"&Nein"_s);
     box.setDefaultButton(answer == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return execCentred(box) == QMessageBox::Yes;
 }
@@ -52,7 +53,7 @@ bool confirmZeroLength() {
 bool refuseInvalidTyping(std::initializer_list<QDateTimeEdit *> fields) {
     for (QDateTimeEdit *field : fields) {
         if (const QString text = invalidTypingText(field); !text.isEmpty()) {
-            informationBox(text);
+            showErrorBox(text);
             field->setFocus(Qt::OtherFocusReason);
             return true;
         }

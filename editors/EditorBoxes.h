@@ -14,7 +14,8 @@ void informationBox(const QString &text);
 
 enum class DefaultAnswer { Yes, No };
 
-// A question with the buttons "Ja" and "Nein"; true for "Ja". Return gives the default answer.
+// A question with the buttons "Ja" and "Nein" (Alt+J, Alt+N); true for "Ja". Return gives the
+// default answer.
 bool confirmationBox(const QString &text, DefaultAnswer answer = DefaultAnswer::Yes);
 
 // "Die Dauer ist 0:00. Trotzdem speichern?", answered "Nein" by default.

@@ -592,7 +592,7 @@ TDatenForm::Conflict TDatenForm::resolveConflict() {
                     source.deleted ? deletedMeanwhileText() : changedMeanwhileText(stored),
                     QMessageBox::Save | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)
-        ->setText(source.deleted ? u"Als neuen Eintrag speichern"_s : u"Überschreiben"_s);
+        ->setText(source.deleted ? u"Als neuen Eintrag &speichern"_s : u"&Überschreiben"_s);
     box.button(QMessageBox::Cancel)->setText(u"Abbrechen"_s);
     // Overwriting loses the other program's change; a new entry loses nothing.
     box.setDefaultButton(source.deleted ? QMessageBox::Save : QMessageBox::Cancel);

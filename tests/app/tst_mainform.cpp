@@ -328,6 +328,7 @@ void TestMainForm::databaseChosenButSettingRefused() {
     QCOMPARE(boxes.texts[0], u"Sie haben leider keine Berechtigungen diese Änderung "
                              u"durchzuführen!\nBitte wenden Sie sich an Ihren "
                              u"Systemadministrator"_s);
+    QCOMPARE(boxes.icons, QList{QMessageBox::Warning});
     run.start();
     QVERIFY(run.dm.Daten.Active());
     QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');

@@ -149,6 +149,9 @@ void TestAccountForms::badInputIsRefused() {
         f.click(f.settings.SaveButton);
         QCOMPARE(watcher.texts.size(), 1);
         QVERIFY2(watcher.texts[0].contains(message), qPrintable(watcher.texts[0]));
+        // The durations are refused as errors; the surcharge's messages are its field's own.
+        if (field != 1)
+            QCOMPARE(watcher.icons, QList{QMessageBox::Warning});
     }
     QVERIFY(f.settings.isVisible());
     QCOMPARE(edits[field]->text(), text);

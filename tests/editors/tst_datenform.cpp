@@ -825,7 +825,9 @@ void TestDatenForm::noEntrySelected() {
     else
         f.form.deleteEntry();
     QCOMPARE(watcher.texts, QStringList{TDatenForm::noEntryText()});
+    // A note, no error.
     QCOMPARE(watcher.titles, QStringList{u"Information"_s});
+    QCOMPARE(watcher.icons, QList{QMessageBox::Information});
     QVERIFY(!f.form.isVisible());
     QVERIFY(unblocked(&f.mainWindow));
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
@@ -1097,6 +1099,9 @@ void TestDatenForm::wholeValueAfterAClick() {
     QCOMPARE(f.storedEntries(), message.isEmpty() ? 1 : 0);
     QCOMPARE(f.form.isVisible(), !message.isEmpty());
     if (!message.isEmpty()) {
+        // An error: the warning and the program's name.
+        QCOMPARE(watcher.icons, QList{QMessageBox::Warning});
+        QCOMPARE(watcher.titles, QStringList{QApplication::applicationDisplayName()});
         QCOMPARE(field->dateTime(), before);
         QCOMPARE(f.form.focusWidget(), field);
     }
