@@ -1,20 +1,21 @@
 #include "app/TClockControl.h"
 
-#include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "editors/EditorBoxes.h"
-#include "store/EConvertError.h"
 #include "editors/EditorBoxes.h"
+#include "rules/EConvertError.h"
+#include "rules/EntryOverlap.h"
+#include "rules/EntryRules.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
-#include "store/EntryOverlap.h"
-#include "store/EntryRules.h"
+#include "store/StoredOverlap.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/StatusText.h"
+#include "widgets/TLinkLabel.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,20 +1,19 @@
 #include "app/TMainForm.h"
 
 #include "app/CentredBox.h"
-#include "app/THelpWindow.h"
 #include "app/TClockControl.h"
+#include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
-#include "widgets/TLinkLabel.h"
 #include "app/TMovedDatabase.h"
 #include "app/TNavigationMenu.h"
-#include "store/TSettings.h"
-#include "store/EConvertError.h"
 #include "app/WindowPosition.h"
 #include "editors/TFirstStartDialog.h"
+#include "rules/EConvertError.h"
 #include "store/AccountSchema.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
+#include "store/TSettings.h"
 #include "store/ViewStatements.h"
 #include "views/TAccountOverview.h"
 #include "views/TPayrollOverview.h"
@@ -23,10 +22,11 @@
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"
 #include "widgets/ErrorBox.h"
-#include "widgets/UiLog.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"
+#include "widgets/TLinkLabel.h"
+#include "widgets/UiLog.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -266,7 +266,6 @@ void TMainForm::FormCreate() {
     TabSheet2->ComboBox3->setCurrentIndex(today.month() - 1);
     TabSheet2->Edit1->setText(QString::number(today.year()));
     TabSheet1->Edit2->setText(QString::number(today.year()));
-    TabSheet3->YearEdit->setText(QString::number(today.year()));
     TabSheet4->YearEdit->setText(QString::number(today.year()));
     TabSheet4->MonthBox->setCurrentIndex(today.month() - 1);
 

@@ -1,7 +1,7 @@
 #include "editors/SurchargeField.h"
 
-#include "store/EConvertError.h"
-#include "store/TimeArithmetic.h"
+#include "rules/EConvertError.h"
+#include "rules/TimeArithmetic.h"
 #include "widgets/ErrorBox.h"
 
 #include <QCoreApplication>

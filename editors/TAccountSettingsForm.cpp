@@ -1,12 +1,12 @@
 #include "editors/TAccountSettingsForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "rules/AccountBalance.h"
+#include "rules/EConvertError.h"
+#include "rules/Holidays.h"
+#include "rules/TimeArithmetic.h"
 #include "widgets/ErrorBox.h"
-#include "store/AccountBalance.h"
-#include "store/EConvertError.h"
-#include "store/Holidays.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/ViewControls.h"
 #include "widgets/PVOfficeButton.h"
 

@@ -1,8 +1,8 @@
 #include "editors/TDaysOffForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "rules/AccountBalance.h"
 #include "widgets/ErrorBox.h"
-#include "store/AccountBalance.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
 #include "widgets/PVDBGrid.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
-#include "store/Clock.h"
+#include "rules/Clock.h"
 
 #include <QDateTime>
 

@@ -1,11 +1,11 @@
 #include "store/BackupRestore.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TConnection.h"
-#include "store/TimeArithmetic.h"
 
 #include <QDir>
 #include <QFile>

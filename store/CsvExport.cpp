@@ -1,9 +1,9 @@
 #include "store/CsvExport.h"
 
-#include "store/AccountBalance.h"
-#include "store/CsvFormat.h"
+#include "rules/AccountBalance.h"
+#include "rules/CsvFormat.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDataSet.h"
-#include "store/TimeArithmetic.h"
 
 #include <cmath>
 

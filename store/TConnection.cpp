@@ -1,8 +1,9 @@
 #include "store/TConnection.h"
 
+#include "rules/SearchText.h"
 #include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
-#include "store/SearchText.h"
+#include "store/SearchFunction.h"
 #include "store/StoreLog.h"
 
 #include <QAtomicInt>

@@ -1,9 +1,9 @@
 #include "store/TDM.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/AccountSchema.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
-#include "store/TimeArithmetic.h"
 
 #include <cmath>
 #include <set>

@@ -1,20 +1,19 @@
 #include "store/TEntryImport.h"
 
-#include "store/CsvFormat.h"
-#include "store/EConvertError.h"
+#include "rules/CsvFormat.h"
+#include "rules/EConvertError.h"
+#include "rules/EntryOverlap.h"
+#include "rules/EntryRules.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
-#include "store/EntryOverlap.h"
-#include "store/EntryRules.h"
+#include "store/SqlStatement.h"
 #include "store/TConnection.h"
-#include "store/TimeArithmetic.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -109,10 +108,7 @@ Key keyOf(double datum, double von, double bis, int kategorie) {
             kategorie};
 }
 
-void execOrThrow(QSqlQuery &query, const QString &sql) {
-    if (!query.exec(sql))
-        throw EDatabaseError(u"Import: "_s + TConnection::errorText(query.lastError()));
-}
+const QString failure = u"Import: "_s;
 
 } // namespace
 
@@ -262,8 +258,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
                                             const SurchargeRules &rules) {
     Preview preview;
     preview.refused = read.refused;
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
+    SqlStatement query(connection.database(), failure);
 
     // Names are matched without regard to case; the first of equal names wins.
     struct Category {
@@ -271,7 +266,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         QString aufschlag;
     };
     QHash<QString, Category> categories;
-    execOrThrow(query, u"SELECT ID, Bezeichnung, Aufschlag FROM Kategorien ORDER BY ID"_s);
+    query.exec(u"SELECT ID, Bezeichnung, Aufschlag FROM Kategorien ORDER BY ID"_s);
     while (query.next()) {
         const QString name = query.value(1).toString().toLower();
         if (!categories.contains(name))
@@ -281,7 +276,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
     QSet<Key> seen;
     // Stored entries and rows by day, for the overlaps; the rows get IDs below 0.
     QHash<qint64, std::vector<EntryTimes>> byDay;
-    execOrThrow(query, u"SELECT Datum, Von, Bis, Kategorie, ID FROM Daten"_s);
+    query.exec(u"SELECT Datum, Von, Bis, Kategorie, ID FROM Daten"_s);
     while (query.next()) {
         const double datum = query.value(0).toDouble();
         const double von = query.value(1).toDouble();
@@ -395,21 +390,17 @@ QString TEntryImport::Preview::text() const {
 void TEntryImport::write(TEntryWriter &entries, const Preview &preview) {
     TConnection &connection = entries.connection();
     connection.beforeWrite();
-    QSqlDatabase db = connection.database();
-    QSqlQuery query(db);
-    execOrThrow(query, u"BEGIN IMMEDIATE"_s);
+    const QSqlDatabase db = connection.database();
     std::vector<TEntryWriter::Entry> rows;
     std::vector<qint64> ids;
-    try {
+    {
+        SqlTransaction transaction(db, failure);
         QHash<QString, int> created;
-        QSqlQuery category(db);
-        if (!category.prepare(u"INSERT INTO Kategorien (Bezeichnung, Visible) VALUES (?, 1)"_s))
-            throw EDatabaseError(u"Import: "_s + TConnection::errorText(category.lastError()));
+        SqlStatement category(db, failure);
+        category.prepare(u"INSERT INTO Kategorien (Bezeichnung, Visible) VALUES (?, 1)"_s);
         for (const QString &name : preview.newCategories) {
-            category.bindValue(0, name);
-            if (!category.exec())
-                throw EDatabaseError(u"Import: "_s + TConnection::errorText(category.lastError()));
-            created.insert(name.toLower(), category.lastInsertId().toInt());
+            category.run({name});
+            created.insert(name.toLower(), category.query().lastInsertId().toInt());
         }
 
         rows.reserve(preview.rows.size());
@@ -419,10 +410,7 @@ void TEntryImport::write(TEntryWriter &entries, const Preview &preview) {
                 rows.back().kategorie = created.value(row.newCategory.toLower());
         }
         ids = entries.insert(rows, u"Import"_s);
-        execOrThrow(query, u"COMMIT"_s);
-    } catch (...) {
-        query.exec(u"ROLLBACK"_s);
-        throw;
+        transaction.commit();
     }
     entries.written(ids, rows);
 }

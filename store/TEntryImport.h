@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SurchargeChoice.h"
+#include "rules/SurchargeChoice.h"
 #include "store/TEntryWriter.h"
 
 #include <QByteArray>

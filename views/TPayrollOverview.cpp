@@ -1,9 +1,9 @@
 #include "views/TPayrollOverview.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/CsvExport.h"
 #include "store/PayrollEntries.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TPeriodOverview.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/PayrollBands.h"
+#include "rules/PayrollBands.h"
 #include "store/TDataSetModel.h"
 #include "store/TMemoryDataSet.h"
 

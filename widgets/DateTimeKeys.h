@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TypedDateTime.h"
+#include "rules/TypedDateTime.h"
 
 #include <QDateTimeEdit>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "../TempDataModule.h"
 #include "../TimeUnits.h"
-#include "store/AccountBalance.h"
+#include "rules/AccountBalance.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>

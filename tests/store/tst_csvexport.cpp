@@ -1,7 +1,7 @@
 #include "../TempDataModule.h"
 #include "SpreadsheetCells.h"
+#include "rules/EntryRules.h"
 #include "store/CsvExport.h"
-#include "store/EntryRules.h"
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
 

@@ -1,8 +1,8 @@
 #include "../TempDatabase.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
 #include "store/TEntryImport.h"
-#include "store/TimeArithmetic.h"
 
 #include <QProcess>
 #include <QSqlQuery>
