@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "app/BlockedClose.h"
 #include "app/CentredBox.h"
 #include "app/TClockControl.h"
 #include "app/THelpWindow.h"
@@ -7,6 +8,8 @@
 #include "app/TMovedDatabase.h"
 #include "app/TNavigationMenu.h"
 #include "app/WindowPosition.h"
+#include "editors/EditorBoxes.h"
+#include "editors/TEditorWindow.h"
 #include "editors/TFirstStartDialog.h"
 #include "rules/EConvertError.h"
 #include "store/AccountSchema.h"
@@ -127,6 +130,7 @@ TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
     Q_UNUSED(factoryInstalled);
     setWindowTitle(u"Stundix Light"_s);
     setMinimumSize(882, 461);
+    onBlockedCloseRequest(this, [this] { blockedCloseRequested(); });
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -323,6 +327,12 @@ void TMainForm::showEndWithoutDatabase() {
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+    // A window brought forward and closed since: the next close request brings it forward again.
+    if (watched == mBroughtForward && event->type() == QEvent::Hide) {
+        mBroughtForward->removeEventFilter(this);
+        mBroughtForward = nullptr;
+        return false;
+    }
     // The grid of the page shown paints its rows; once they are on the screen, the values of
     // the total of all entries are read.
     if (TotalPending && event->type() == QEvent::Paint) {
@@ -515,6 +525,30 @@ void TMainForm::restoreViewState() {
 
 QString TMainForm::missingViewStateText() {
     return u"Die gespeicherte Ansicht fehlt in der Datenbank; es gilt die Grundeinstellung."_s;
+}
+
+QString TMainForm::discardQuestion(const QString &windowTitle) {
+    return u"Was im Fenster „%1“ eingegeben ist, ist nicht gespeichert. Verwerfen und das "
+           u"Programm beenden?"_s.arg(windowTitle);
+}
+
+void TMainForm::blockedCloseRequested() {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    auto *editor = qobject_cast<TEditorWindow *>(modal);
+    if (!editor || editor != mBroughtForward) {
+        if (editor) {
+            mBroughtForward = editor;
+            editor->installEventFilter(this);
+        }
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
+    if (confirmationBox(discardQuestion(editor->windowTitle()), DefaultAnswer::No) &&
+        editor->close())
+        close();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {

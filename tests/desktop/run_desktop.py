@@ -759,6 +759,43 @@ def case_close_keeps_entry(p):
     expect(got == [("2026-01-04", 510, 0)], "gespeichert: %s" % got)
 
 
+def case_close_brings_editor_forward(p):
+    """A close request on the main window while the editor holds an entry and another program
+    is in front brings the editor to the front; the next asks whether to discard the entry:
+    "Nein" keeps it, "Ja" ends the program with nothing saved."""
+    editor = open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    other = start(["xmessage", "-title", "Anderes Programm", "Ein anderes Programm"],
+                  p.desktop.env, subprocess.DEVNULL)
+    try:
+        front = wait_until("anderes Programm", lambda: p.window("Anderes Programm"))
+        p.desktop.xdotool("windowactivate", str(front))
+        wait_until("anderes Programm aktiv", lambda: p.active() == front)
+        p.desktop.request_close(p.main)
+        wait_until("Editor vorn", lambda: p.active() == editor)
+        p.settle()
+        expect(not p.window("Bestätigen"), "Rückfrage schon beim ersten Schließen")
+        for answer in ("alt+n", "alt+j"):
+            p.desktop.request_close(p.main)
+            question = wait_until("Rückfrage Verwerfen", lambda: p.window("Bestätigen"))
+            wait_until("Rückfrage aktiv", lambda: p.active() == question)
+            p.key(answer)
+            if answer == "alt+n":
+                wait_until("Rückfrage geschlossen", lambda: not p.window("Bestätigen"))
+                p.settle()
+                expect(p.running() and p.window("Neuer Eintrag") == editor,
+                       "Nach Nein: Programm oder Editor geschlossen")
+        try:
+            p.process.wait(timeout=STEP_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure("Programm endet nach Ja nicht")
+    finally:
+        stop(other)
+    expect(stored_entries(p) == [], "gespeichert: %s" % stored_entries(p))
+
+
 def case_close_keeps_master_data(p):
     """A close request on the main window while the surcharges or a new category are typed."""
     p.click(*HEADING_OPTIONS)
@@ -1351,6 +1388,7 @@ CASES = [
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 12)]}),
     ("close_keeps_entry", case_close_keeps_entry, {"view": YEAR_VIEW}),
     ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
+    ("close_brings_editor_forward", case_close_brings_editor_forward, {"view": YEAR_VIEW}),
     ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
     ("delete_used_category", case_delete_used_category,
