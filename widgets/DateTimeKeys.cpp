@@ -188,7 +188,11 @@ bool DateTimeKeys::isWhole(const QString &text) const {
 }
 
 void DateTimeKeys::typeCharacter(QChar c) {
-    // Nothing follows a complete value; "04.01.20271" is no typing slip to take.
+    // A digit after a complete value begins the next one, as in a field just entered (also when
+    // a screen reader's focus action chose the field that had the focus already); a separator
+    // there, or a text too long for any value, is no typing slip to take.
+    if (isWhole(mTyped) && c.isDigit())
+        mTyped.clear();
     if (isWhole(mTyped) || mTyped.size() >= 10) {
         QApplication::beep();
         return;

@@ -16,6 +16,7 @@ class QLineEdit;
 //   new value typed the German way ("4.1.2027", "04.01.2027", "9:15", "0915", see
 //   TypedDateTime); it is taken once complete, or when the field is left or Return pressed.
 //   Backspace takes back a character, Escape the whole typing; a paste is taken the same way;
+//   a digit after a complete value begins the next value;
 // - a text that is no date or time the field admits ("31.02.2027", "25:70") is never turned
 //   into another value: the field keeps its value, shows the text on red and
 //   invalidTypingText tells it, until a new value is typed, chosen or set;

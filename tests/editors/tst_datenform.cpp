@@ -1163,6 +1163,9 @@ void TestDatenForm::wholeValueAfterKeys_data() {
         u"04.01.2027"_s);
     row("Datum, 31 February after a selection", 1, u"Home,Shift+Right"_s, u"31.02.2027"_s,
         u"31.02.2027"_s);
+    // A complete value and another: the second is the value, also without leaving the field.
+    row("Datum, a second whole value", 1, u"Home"_s, u"04.01.202731.05.2026"_s, u"31.05.2026"_s);
+    row("Bis, a second whole value", 3, u"Home"_s, u"16:4517:30"_s, u"17:30"_s);
     // A digit over a selection changes what is selected, as before.
     row("Datum, one digit over a selection", 1, u"Home,Shift+Right"_s, u"1"_s, u"10.06.2026"_s);
     row("Bis, Home, Shift+Right", 3, u"Home,Shift+Right"_s, u"16:45"_s, u"16:45"_s);
