@@ -128,7 +128,7 @@ double AufschlagWert(const QString &aufschlag) {
     return value;
 }
 
-void AufschlagPruefen(const QString &aufschlag) {
+void checkSurcharge(const QString &aufschlag) {
     if (!aufschlag.isEmpty())
         AufschlagWert(AufschlagNormieren(aufschlag));
 }

@@ -36,7 +36,7 @@ double AufschlagWert(const QString &aufschlag);
 
 // A category or weekday surcharge as it is stored: empty, or a text that an entry, once it has
 // normalised it, reads as a number. Throws EConvertError with the message the entry would give.
-void AufschlagPruefen(const QString &aufschlag);
+void checkSurcharge(const QString &aufschlag);
 
 // dauer plus prozent percent of it; prozent >= 0 (callers refuse negative surcharges).
 double MitAufschlag(double dauer, double prozent);

@@ -247,7 +247,7 @@ void TestTimeArithmetic::aufschlagPruefen() {
     QFETCH(QString, message);
     QString thrown;
     try {
-        AufschlagPruefen(text);
+        checkSurcharge(text);
     } catch (const EConvertError &error) {
         thrown = error.message();
     }
