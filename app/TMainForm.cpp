@@ -23,6 +23,7 @@
 #include "views/TSettlementOverview.h"
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"
+#include "widgets/CentredBox.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
