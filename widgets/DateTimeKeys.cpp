@@ -129,6 +129,7 @@ bool DateTimeKeys::keyPress(const QKeyEvent &key) {
         return true;
     }
     if (key.matches(QKeySequence::Paste)) {
+        mTypedInSections.clear();
         mTyping = true;
         mTyped = QApplication::clipboard()->text().trimmed();
         finishTyping();
