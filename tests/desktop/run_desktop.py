@@ -777,16 +777,16 @@ def case_close_brings_editor_forward(p):
         wait_until("Editor vorn", lambda: p.active() == editor)
         p.settle()
         expect(not p.window("Bestätigen"), "Rückfrage schon beim ersten Schließen")
-        for answer in ("alt+n", "alt+j"):
+        for answer in ("Escape", "alt+n", "alt+j"):
             p.desktop.request_close(p.main)
             question = wait_until("Rückfrage Verwerfen", lambda: p.window("Bestätigen"))
             wait_until("Rückfrage aktiv", lambda: p.active() == question)
             p.key(answer)
-            if answer == "alt+n":
+            if answer != "alt+j":
                 wait_until("Rückfrage geschlossen", lambda: not p.window("Bestätigen"))
                 p.settle()
                 expect(p.running() and p.window("Neuer Eintrag") == editor,
-                       "Nach Nein: Programm oder Editor geschlossen")
+                       "Nach %s: Programm oder Editor geschlossen" % answer)
         try:
             p.process.wait(timeout=STEP_SECONDS)
         except subprocess.TimeoutExpired:
