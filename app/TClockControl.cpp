@@ -168,7 +168,7 @@ void TClockControl::clockInOutClick() {
     }
     if (nowValue() < entry->beginn) {
         // The clock was set back since the start; an end before it would book a whole day.
-        TMainForm::MessageDlgCtr(
+        showErrorBox(
             u"Die Zeiterfassung begann am %1, also nach der jetzigen Uhrzeit. Bitte prüfen Sie "
             u"die Uhr des Rechners; die Zeiterfassung läuft weiter."_s.arg(
                 dateTimeFromValue(entry->beginn).toString(u"dd.MM.yyyy 'um' HH:mm"_s)));
