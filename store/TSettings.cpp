@@ -208,14 +208,17 @@ QString TSettings::machineSettingsPlace() {
 }
 
 QString TSettings::machineSettingsNote() {
+    // Said before the file dialog, so nobody chooses a folder that cannot be kept.
+    const QString you =
+        machine()->isWritable() ? u"Sie dürfen ihn ändern."_s : u"Sie dürfen ihn nicht ändern."_s;
 #ifdef Q_OS_WIN
     return u"Der Datenbankordner gilt für alle Benutzer dieses Rechners. Er steht in der "
            u"Registrierung unter „%1“; ändern kann ihn nur, wer das Programm mit "
-           u"Administratorrechten ausführt."_s.arg(machineSettingsPlace());
+           u"Administratorrechten ausführt. %2"_s.arg(machineSettingsPlace(), you);
 #else
     return u"Der Datenbankordner gilt für alle Benutzer dieses Rechners. Er steht in der Datei "
            u"„%1“; ändern kann ihn nur, wer diese Datei schreiben darf (in der Regel nur der "
-           u"Administrator, root)."_s.arg(machineSettingsPlace());
+           u"Administrator, root). %2"_s.arg(machineSettingsPlace(), you);
 #endif
 }
 

@@ -26,7 +26,7 @@ public:
     // ("/etc/xdg/Morvana-Net/Stundix Light.conf"), the registry key on Windows.
     static QString machineSettingsPlace();
     // What the user is told before changing the database folder: that it holds for every user
-    // of the machine, where it is kept and who may change it.
+    // of the machine, where it is kept, who may change it and whether the user may.
     static QString machineSettingsNote();
     // The user's own data folder ("Stundix Light" in the desktop's data folder, e.g.
     // ~/.local/share/Stundix Light), without a trailing separator.

@@ -883,9 +883,10 @@ void TestMainForm::databaseFolderCommand() {
     QCOMPARE(boxes.texts.first(),
              u"Der Datenbankordner gilt für alle Benutzer dieses Rechners. Er steht in der Datei "
              u"„%1“; ändern kann ihn nur, wer diese Datei schreiben darf (in der Regel nur der "
-             u"Administrator, root)."_s.arg(
+             u"Administrator, root). %2"_s.arg(
                  env.settings.filePath(refuse ? u"blocker/system"_s : u"system"_s) +
-                 u"/Morvana-Net/Stundix Light.conf"_s));
+                     u"/Morvana-Net/Stundix Light.conf"_s,
+                 refuse ? u"Sie dürfen ihn nicht ändern."_s : u"Sie dürfen ihn ändern."_s));
     if (choose)
         QCOMPARE(boxes.texts.last(), u"Das Programm muss neu gestartet werden, damit die "
                                      u"Änderungen wirksam werden!"_s);
