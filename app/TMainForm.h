@@ -112,6 +112,8 @@ public:
     // "Was im Fenster „Neuer Eintrag“ eingegeben ist, …": asked on the second close request
     // while that window holds the main window.
     static QString discardQuestion(const QString &windowTitle);
+    // Asked before every write and at the end while the database file is out of reach.
+    TMovedDatabase &movedDatabase() { return *mMoved; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -121,7 +123,9 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    void FormCloseQuery();
+    // withoutSaving: the file moved away and the person ends without saving it again; only the
+    // per-user settings are stored.
+    void FormCloseQuery(bool withoutSaving);
     void startUp();
     void readMasterData();
     void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
@@ -139,6 +143,6 @@ private:
     TDM &mDM;
     bool mStarted = false; // the first showing's start-up work ran to its end
     std::unique_ptr<THelpWindow> mHelpWindow;
-    std::unique_ptr<TMovedDatabase> mMoved;  // from the opening of the database on
+    std::unique_ptr<TMovedDatabase> mMoved;
     QPointer<TEditorWindow> mBroughtForward; // by a close request, until it is hidden
 };
