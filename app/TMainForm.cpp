@@ -528,9 +528,17 @@ QString TMainForm::missingViewStateText() {
     return u"Die gespeicherte Ansicht fehlt in der Datenbank; es gilt die Grundeinstellung."_s;
 }
 
-QString TMainForm::discardQuestion(const QString &windowTitle) {
-    return u"Was im Fenster „%1“ eingegeben ist, ist nicht gespeichert. Verwerfen und das "
-           u"Programm beenden?"_s.arg(windowTitle);
+QString TMainForm::discardQuestion(const QStringList &windowTitles) {
+    QStringList quoted;
+    for (const QString &title : windowTitles)
+        quoted << u"„%1“"_s.arg(title);
+    const QString windows =
+        quoted.size() == 1
+            ? u"im Fenster "_s + quoted.constFirst()
+            : u"in den Fenstern %1 und %2"_s.arg(quoted.mid(0, quoted.size() - 1).join(u", "_s),
+                                                 quoted.constLast());
+    return u"Was %1 eingegeben ist, ist nicht gespeichert. Verwerfen und das Programm beenden?"_s
+        .arg(windows);
 }
 
 void TMainForm::blockedCloseRequested() {
@@ -547,8 +555,18 @@ void TMainForm::blockedCloseRequested() {
         modal->activateWindow();
         return;
     }
-    if (confirmationBox(discardQuestion(editor->windowTitle()), DefaultAnswer::No) &&
-        editor->close())
+    // The window and those it was opened over ("Neue Kategorie" over "Neuer Eintrag").
+    QStringList titles;
+    for (QWidget *window = editor; auto *open = qobject_cast<TEditorWindow *>(window);
+         window = open->opener())
+        titles << open->windowTitle();
+    if (!confirmationBox(discardQuestion(titles), DefaultAnswer::No))
+        return;
+    // Each closes as its own cancel; one that refuses stays open, and so does the program.
+    while (auto *open = qobject_cast<TEditorWindow *>(QApplication::activeModalWidget()))
+        if (!open->close())
+            return;
+    if (!QApplication::activeModalWidget())
         close();
 }
 

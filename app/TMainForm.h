@@ -110,8 +110,8 @@ public:
     // the category choosers and every page are read from it again. Throws EDatabaseError.
     void databaseReplaced();
     // "Was im Fenster „Neuer Eintrag“ eingegeben ist, …": asked on the second close request
-    // while that window holds the main window.
-    static QString discardQuestion(const QString &windowTitle);
+    // while those windows, the topmost first, hold the main window.
+    static QString discardQuestion(const QStringList &windowTitles);
     // Asked before every write and at the end while the database file is out of reach.
     TMovedDatabase &movedDatabase() { return *mMoved; }
 

@@ -116,6 +116,8 @@ class TestMainForm : public QObject {
     Q_OBJECT
 
 private slots:
+    void discardQuestion_data();
+    void discardQuestion();
     void firstStartWithEmptySettings();
     void visiblePosition_data();
     void visiblePosition();
@@ -1027,6 +1029,29 @@ void TestMainForm::helpWithoutItsPagesSaysSo() {
              QStringList{u"Die Hilfe konnte nicht geöffnet werden: Ihre Seiten wurden nicht "
                          "gefunden. Bitte das Programm neu installieren."_s});
     QCOMPARE(run.form.helpWindow(), nullptr);
+}
+
+void TestMainForm::discardQuestion_data() {
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("the entry editor")
+        << QStringList{u"Neuer Eintrag"_s}
+        << u"Was im Fenster „Neuer Eintrag“ eingegeben ist, ist nicht gespeichert. Verwerfen "
+           u"und das Programm beenden?"_s;
+    QTest::newRow("a new category over it")
+        << QStringList{u"Neue Kategorie"_s, u"Neuer Eintrag"_s}
+        << u"Was in den Fenstern „Neue Kategorie“ und „Neuer Eintrag“ eingegeben ist, ist nicht "
+           u"gespeichert. Verwerfen und das Programm beenden?"_s;
+    QTest::newRow("three windows")
+        << QStringList{u"Neue Kategorie"_s, u"Kategorien"_s, u"Neuer Eintrag"_s}
+        << u"Was in den Fenstern „Neue Kategorie“, „Kategorien“ und „Neuer Eintrag“ eingegeben "
+           u"ist, ist nicht gespeichert. Verwerfen und das Programm beenden?"_s;
+}
+
+// Asked when the main window is closed again while these windows hold it.
+void TestMainForm::discardQuestion() {
+    QFETCH(QStringList, windows);
+    QTEST(TMainForm::discardQuestion(windows), "question");
 }
 
 QTEST_MAIN(TestMainForm)

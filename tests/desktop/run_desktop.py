@@ -885,6 +885,35 @@ def case_close_brings_editor_forward(p):
     expect(stored_entries(p) == [], "gespeichert: %s" % stored_entries(p))
 
 
+def case_close_discards_nested_dialogs(p):
+    """"Neue Kategorie" opened from the editor, both holding typed text: a close request brings
+    the topmost to the front, the next asks once for both; "Ja" ends the program with neither
+    the category nor the entry saved."""
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab", "Tab", "Tab", "Tab", "Tab", "space")  # to the new-category button
+    new = wait_until("Neue Kategorie", lambda: p.window("Neue Kategorie"))
+    wait_until("Neue Kategorie aktiv", lambda: p.active() == new)
+    p.type("Messe")
+    p.desktop.request_close(p.main)
+    p.settle()
+    expect(p.active() == new and not p.window("Bestätigen"),
+           "Erstes Schließen: nicht die neue Kategorie vorn oder schon eine Rückfrage")
+    p.desktop.request_close(p.main)
+    question = wait_until("Rückfrage Verwerfen", lambda: p.window("Bestätigen"))
+    wait_until("Rückfrage aktiv", lambda: p.active() == question)
+    p.key("alt+j")
+    try:
+        p.process.wait(timeout=STEP_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure("Programm endet nach Ja nicht")
+    names = [row[0] for row in p.rows("SELECT Bezeichnung FROM Kategorien")]
+    expect(names == [] and stored_entries(p) == [],
+           "gespeichert: Kategorien %s, Einträge %s" % (names, stored_entries(p)))
+
+
 def case_close_keeps_master_data(p):
     """A close request on the main window while the surcharges or a new category are typed."""
     p.click(*HEADING_OPTIONS)
@@ -1510,6 +1539,7 @@ CASES = [
     ("close_keeps_entry", case_close_keeps_entry, {"view": YEAR_VIEW}),
     ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
     ("close_brings_editor_forward", case_close_brings_editor_forward, {"view": YEAR_VIEW}),
+    ("close_discards_nested_dialogs", case_close_discards_nested_dialogs, {"view": YEAR_VIEW}),
     ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
     ("delete_used_category", case_delete_used_category,
