@@ -10,6 +10,7 @@
 #include "editors/TFirstStartDialog.h"
 #include "rules/EConvertError.h"
 #include "store/AccountSchema.h"
+#include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
@@ -299,7 +300,7 @@ void TMainForm::FormCreate() {
 void TMainForm::chooseFolderAtStart() {
     qCWarning(lcUi) << "no database in" << DatabaseFolder << "- asking for one";
     showInformation(u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank auswählen."_s);
-    const QString file = OpenDialog1(nullptr, openFolderAtStart());
+    const QString file = chooseUsableDatabase(nullptr, openFolderAtStart());
     if (file.isEmpty()) {
         showEndWithoutDatabase();
         return;
@@ -321,6 +322,21 @@ void TMainForm::askForDatabaseAtStart() {
     // The user's data folder is looked in at every start; any other is kept as the setting.
     if (QDir(dialog.databaseFolder()) != QDir(own) && !TSettings::setDbPath(DatabaseFolder))
         showProblem(noRightsText());
+}
+
+QString TMainForm::chooseUsableDatabase(QWidget *parent, const QString &startFolder) {
+    for (;;) {
+        const QString file = OpenDialog1(parent, startFolder);
+        if (file.isEmpty())
+            return file;
+        try {
+            TDM::checkDatabaseFile(file);
+            return file;
+        } catch (const EDatabaseError &error) {
+            // Said now and asked again: stored as the setting, the file would end every start.
+            showProblem(error.message() + u"\r\nBitte wählen Sie eine andere Datei."_s);
+        }
+    }
 }
 
 void TMainForm::showEndWithoutDatabase() {
@@ -644,7 +660,7 @@ void TMainForm::PVOfficeButton90Click() {
 void TMainForm::Label24Click() {
     MessageDlgCtr(
         u"Änderungen werden nur unter Ausführung von Windows-Administrationsrechten durchgeführt!"_s);
-    const QString file = OpenDialog1(this, DatabaseFolder);
+    const QString file = chooseUsableDatabase(this, DatabaseFolder);
     if (file.isEmpty())
         return;
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());

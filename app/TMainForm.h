@@ -126,6 +126,9 @@ private:
     void storeViewState();
     void chooseFolderAtStart();   // the machine-wide folder holds no database
     void askForDatabaseAtStart(); // no database where the program looks by itself
+    // The file the user chooses with OpenDialog1 until it is a database the program can open;
+    // "" when cancelled. Each unusable one is said.
+    QString chooseUsableDatabase(QWidget *parent, const QString &startFolder);
     void showEndWithoutDatabase();
 
     TDM &mDM;

@@ -3,6 +3,7 @@
 #include "editors/EditorBoxes.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
+#include "store/TDM.h"
 #include "widgets/UiLog.h"
 
 #include <QDialogButtonBox>
@@ -111,6 +112,18 @@ void TFirstStartDialog::OpenButtonClick() {
     const QString file = mChooseFile(this, mOpenFolder);
     if (file.isEmpty()) {
         reject();
+        return;
+    }
+    // A file that cannot serve is said now, and the question stays: stored as the setting, it
+    // would end every later start the same way.
+    try {
+        TDM::checkDatabaseFile(file);
+    } catch (const EDatabaseError &error) {
+        const QString text = error.message() +
+                             u"\r\nBitte wählen Sie eine andere Datei, oder legen Sie eine neue "
+                             u"Datenbank an."_s;
+        qCWarning(lcUi).noquote() << "problem shown:" << text;
+        informationBox(text);
         return;
     }
     mDatabaseFolder = QFileInfo(file).absolutePath();

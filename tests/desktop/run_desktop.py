@@ -1330,6 +1330,46 @@ def case_first_start_from_menu(p):
     expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
 
 
+def case_first_start_unusable_file(p):
+    """First start, "Vorhandene Datenbank öffnen…" with a CSV named sdx.mdb: the error, then the
+    question again; Escape there ends the program with its message, and nothing is stored, so
+    the next start asks again."""
+    folder = os.path.join(p.work, "falsch")
+    os.makedirs(folder)
+    csv = os.path.join(folder, "sdx.mdb")
+    with open(csv, "w") as f:
+        f.write("Datum;Von;Bis\r\n02.03.2026;08:00;10:00\r\n" + " " * 2000)
+    question = wait_until("Frage nach der Datenbank", lambda: p.window(FIRST_START_TITLE))
+    wait_until("Frage aktiv", lambda: p.active() == question)
+    p.key("alt+v")  # "Vorhandene Datenbank öffnen…"
+    chooser = wait_until("Dateiauswahl aktiv",
+                         lambda: p.active() not in (None, question) and p.active())
+    p.type(csv)
+    p.key("Return")
+    box = wait_until("Meldung zur falschen Datei",
+                     lambda: p.active() not in (None, question, chooser) and p.window("Information"))
+    wait_until("Meldung aktiv", lambda: p.active() == box)
+    p.key("Return")
+    wait_until("Frage wieder aktiv", lambda: p.active() == question)
+    expect(not p.window(MAIN_TITLE), "Nach der falschen Datei steht ein Hauptfenster da")
+    p.key("Escape")
+    end = wait_until("Meldung zum Ende", lambda: p.window("Information"))
+    wait_until("Meldung aktiv", lambda: p.active() == end)
+    p.key("Return")
+    wait_until("Programm beendet", lambda: not p.running())
+    system = os.path.join(p.work, "etc", "Morvana-Net", "Stundix Light.conf")
+    stored = open(system).read() if os.path.exists(system) else ""
+    expect("DBPath" not in stored, "gespeichert: %r" % stored)
+    p.start()
+    question = wait_until("Frage beim zweiten Start", lambda: p.window(FIRST_START_TITLE))
+    wait_until("Frage aktiv", lambda: p.active() == question)
+    p.key("Escape")
+    end = wait_until("Meldung zum Ende", lambda: p.window("Information"))
+    wait_until("Meldung aktiv", lambda: p.active() == end)
+    p.key("Return")
+    wait_until("Programm beendet", lambda: not p.running())
+
+
 MARCH = datetime.date(2026, 3, 2)
 CASES = [
     ("period_year_keys", case_period_year_keys, {"view": YEAR_VIEW}),
@@ -1374,6 +1414,7 @@ CASES = [
     ("window_fits_screen", case_window_fits_screen,
      {"user": {"LEFT": 400, "TOP": 300, "WIDTH": 1000, "HEIGHT": 800}}),
     ("first_start_from_menu", case_first_start_from_menu, {"database": False, "menu": True}),
+    ("first_start_unusable_file", case_first_start_unusable_file, {"database": False}),
 ]
 # The cases that touch today's date, the account, the payroll bands, the clock or the daily
 # copy; they run on every day of TURNING_DAYS as well.
