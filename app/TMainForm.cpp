@@ -339,6 +339,17 @@ QString TMainForm::chooseUsableDatabase(QWidget *parent, const QString &startFol
     }
 }
 
+void TMainForm::databaseSavedElsewhere(const QString &folder) {
+    DatabaseFolder = withSeparator(folder);
+    // The next start finds the user's data folder by itself; any other must be the setting.
+    if (QDir(folder) == QDir(TSettings::userDataFolder()) && TSettings::dbPath().isEmpty())
+        return;
+    if (!TSettings::setDbPath(DatabaseFolder))
+        showProblem(noRightsText() + u"\r\n\r\nDie Datenbank liegt jetzt in '%1'. Wählen Sie "
+                                     u"beim nächsten Start diese Datei."_s.arg(
+                                         QDir::toNativeSeparators(Schema::databaseFile(folder))));
+}
+
 void TMainForm::showEndWithoutDatabase() {
     showProblem(u"Es wurde keine Datenbank angelegt oder ausgewählt. Ohne Datenbank kann "
                 u"Stundix Light nicht arbeiten; das Programm wird beendet."_s);
@@ -387,6 +398,8 @@ void TMainForm::FormShow() {
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
     mMoved = std::make_unique<TMovedDatabase>(mDM.ADOConnection1, this, mDM.clock());
+    connect(mMoved.get(), &TMovedDatabase::savedElsewhere, this,
+            &TMainForm::databaseSavedElsewhere);
     // Told with the failure of the change that asked for the copy, if that fails too, or
     // after it, never in its way.
     TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());

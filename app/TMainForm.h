@@ -126,6 +126,8 @@ private:
     void storeViewState();
     void chooseFolderAtStart();   // the machine-wide folder holds no database
     void askForDatabaseAtStart(); // no database where the program looks by itself
+    // The moved database was saved into folder: the next start opens it there.
+    void databaseSavedElsewhere(const QString &folder);
     // The file the user chooses with OpenDialog1 until it is a database the program can open;
     // "" when cancelled. Each unusable one is said.
     QString chooseUsableDatabase(QWidget *parent, const QString &startFolder);

@@ -1,6 +1,7 @@
 #include "app/TMovedDatabase.h"
 
 #include "store/EDatabaseError.h"
+#include "store/Schema.h"
 #include "store/TConnection.h"
 #include "widgets/ErrorBox.h"
 
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 std::function<QString(QWidget *, const QString &)> TMovedDatabase::SaveDialog1 =
     [](QWidget *parent, const QString &suggested) {
         return QFileDialog::getSaveFileName(parent, u"Datenbank speichern unter"_s, suggested,
-                                            u"Datenbank (*.mdb);;Alle Dateien (*)"_s);
+                                            u"Stundix Light (sdx.mdb)"_s);
     };
 
 TMovedDatabase::TMovedDatabase(TConnection &connection, QWidget *window, Clock clock)
@@ -74,11 +75,28 @@ bool TMovedDatabase::check(bool changePending) {
     if (box.clickedButton() == back) {
         saved = saveTo(mConnection.fileName());
     } else if (box.clickedButton() == elsewhere) {
-        const QString target = SaveDialog1(mWindow, mConnection.fileName());
+        const QString target = chooseTarget();
         saved = !target.isEmpty() && saveTo(target);
+        if (saved)
+            emit savedElsewhere(QFileInfo(target).absolutePath());
     }
     mAsking = false;
     return saved;
+}
+
+QString TMovedDatabase::chooseTarget() {
+    const QString name = QString::fromUtf16(Schema::fileName);
+    QString suggested = QFileInfo(mConnection.fileName()).absoluteDir().filePath(name);
+    for (;;) {
+        const QString target = SaveDialog1(mWindow, suggested);
+        // Only that name is opened in a folder: saved under another, the next start could not.
+        if (target.isEmpty() || QFileInfo(target).fileName() == name)
+            return target;
+        showErrorBox(u"Die Datenbank kann nur als %1 gespeichert werden: Stundix Light öffnet in "
+                     u"einem Ordner nur diese Datei. Bitte wählen Sie einen Ordner und behalten "
+                     u"Sie den Namen %1."_s.arg(name));
+        suggested = QFileInfo(target).absoluteDir().filePath(name);
+    }
 }
 
 bool TMovedDatabase::saveTo(const QString &target) {

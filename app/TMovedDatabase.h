@@ -28,14 +28,20 @@ public:
     // Asks when the file has moved; true when the database is in reach again (or never left).
     bool check(bool changePending);
 
-    // The file to save to, asked with a suggestion; "" means cancelled.
+    // The file to save to, asked with a suggestion (sdx.mdb in the database's folder); ""
+    // means cancelled. A name other than sdx.mdb is refused with a message and asked again.
     static std::function<QString(QWidget *parent, const QString &suggested)> SaveDialog1;
 
     // Where a file found at the database's path is kept: "sdx-ersetzt-YYYY-MM-DD-hhmmss.mdb"
     // beside it.
     static QString asideName(const QString &file, const QDateTime &moment);
 
+signals:
+    // The database was saved into folder, another than its own, and works on there.
+    void savedElsewhere(const QString &folder);
+
 private:
+    QString chooseTarget();
     bool saveTo(const QString &target);
 
     TConnection &mConnection;
