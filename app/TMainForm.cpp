@@ -400,14 +400,26 @@ void TMainForm::startUp() {
     mMoved = std::make_unique<TMovedDatabase>(mDM.ADOConnection1, this, mDM.clock());
     connect(mMoved.get(), &TMovedDatabase::savedElsewhere, this,
             &TMainForm::databaseSavedElsewhere);
-    // Told with the failure of the change that asked for the copy, if that fails too, or
-    // after it, never in its way.
-    TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());
-    try {
-        AccountSchema::addMissingTables(mDM.ADOConnection1);
-    } catch (...) {
-        // Everything but the working-time account works without the new tables.
-        QTimer::singleShot(0, this, [error = std::current_exception()] { showErrorBox(error); });
+    const bool readOnly = mDM.ADOConnection1.readOnly();
+    if (readOnly) {
+        // Said once now; every change is refused before it begins, so none can half-fail.
+        mDM.ADOConnection1.BeforeWrite = [] {
+            throw EDatabaseError(TConnection::readOnlyText());
+        };
+        QTimer::singleShot(0, this, [file = mDM.ADOConnection1.fileName()] {
+            showProblem(readOnlyStartText(file));
+        });
+    } else {
+        // Told with the failure of the change that asked for the copy, if that fails too, or
+        // after it, never in its way.
+        TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());
+        try {
+            AccountSchema::addMissingTables(mDM.ADOConnection1);
+        } catch (...) {
+            // Everything but the working-time account works without the new tables.
+            QTimer::singleShot(0, this,
+                               [error = std::current_exception()] { showErrorBox(error); });
+        }
     }
 
     readMasterData();
@@ -430,7 +442,8 @@ void TMainForm::startUp() {
     PVOfficeButton87Click();
     // The file has passed every check. Switched now, before the total's values are read, the
     // first change of the day need not read them again.
-    mDM.ADOConnection1.useWriteAheadLog();
+    if (!readOnly)
+        mDM.ADOConnection1.useWriteAheadLog();
     mStarted = true;
     if (Clock)
         Clock->startUp();
@@ -548,6 +561,13 @@ void TMainForm::restoreViewState() {
         showErrorBox(problem);
 }
 
+QString TMainForm::readOnlyStartText(const QString &file) {
+    return u"Die Datenbank '%1' kann nur gelesen werden: Die Datei oder ihr Ordner ist "
+           u"schreibgeschützt.\r\nSie können die Einträge ansehen, drucken und exportieren; "
+           u"Änderungen, neue Einträge und die Zeiterfassung werden nicht gespeichert, und die "
+           u"Ansicht wird beim Beenden nicht gemerkt."_s.arg(QDir::toNativeSeparators(file));
+}
+
 QString TMainForm::missingViewStateText() {
     return u"Die gespeicherte Ansicht fehlt in der Datenbank; es gilt die Grundeinstellung."_s;
 }
@@ -568,6 +588,9 @@ void TMainForm::FormCloseQuery() {
     // A start that failed leaves the file as it found it: storing would overwrite the user's
     // layout with the design defaults (and copy the file first).
     if (!mStarted || !mDM.ADOConnection1.Connected())
+        return;
+    // Nothing can be stored into a file that can only be read; the start said so.
+    if (mDM.ADOConnection1.readOnly())
         return;
     const ViewStatements::Order order = TabSheet2->order();
     TSettings::storePeriodSort({ViewStatements::fieldOfColumn(order.column), order.descending});

@@ -85,6 +85,8 @@ public:
     static void MessageDlgCtr(const QString &text);
     // Shown at start-up when table Ansicht holds no row.
     static QString missingViewStateText();
+    // Said at the start on a database file that can only be read.
+    static QString readOnlyStartText(const QString &file);
 
     void PVOfficeButton1Click();
     void PVOfficeButton32Click();
