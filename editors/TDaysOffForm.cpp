@@ -1,5 +1,7 @@
 #include "editors/TDaysOffForm.h"
 
+#include "rules/TimeArithmetic.h"
+
 #include "editors/EditorBoxes.h"
 #include "rules/AccountBalance.h"
 #include "store/TDM.h"
@@ -112,10 +114,36 @@ void TDaysOffForm::AddButtonClick() {
             return;
         }
     }
-    mDM.Account.addDayOff({0, from, to, DayOffKind(KindBox->currentData().toInt())});
+    const auto kind = DayOffKind(KindBox->currentData().toInt());
+    // Asked before it is stored: an absence over work is mostly a slip of the dates.
+    const QList<std::pair<QDate, double>> worked =
+        workedDaysIn(mDM.Account.worked().days(), from, to);
+    if (!worked.isEmpty() && !confirmationBox(workedDaysQuestion(kind, worked), DefaultAnswer::No))
+        return;
+    mDM.Account.addDayOff({0, from, to, kind});
     fillList();
     mDM.accountChanged();
     emit changed();
+}
+
+QString TDaysOffForm::workedDaysQuestion(DayOffKind kind,
+                                         const QList<std::pair<QDate, double>> &worked) {
+    constexpr qsizetype named = 7;
+    QStringList days;
+    for (qsizetype i = 0; i < std::min(named, worked.size()); ++i)
+        days << u"%1 (%2)"_s.arg(dayText(worked[i].first), DauerText(worked[i].second));
+    if (worked.size() > named)
+        days << u"und %1 weitere"_s.arg(worked.size() - named);
+    const QString credit = kind == DayOffKind::Freizeitausgleich
+                               ? u"Freizeitausgleich schreibt nichts gut; die Arbeit dieser Tage "
+                                 u"zählt, wie sie eingetragen ist."_s
+                               : u"Für diese Tage schreibt das Arbeitszeitkonto nur gut, was die "
+                                 u"Arbeit nicht deckt, nie mehr als das Soll des Tages."_s;
+    return (worked.size() == 1 ? u"An einem dieser Tage ist schon Arbeit eingetragen: %2."_s
+                               : u"An %1 dieser Tage ist schon Arbeit eingetragen: %2."_s)
+               .arg(worked.size())
+               .arg(days.join(u", "_s)) +
+           u"\n\n"_s + credit + u"\n\nTrotzdem als „%1“ eintragen?"_s.arg(dayOffKindName(kind));
 }
 
 void TDaysOffForm::DeleteButtonClick() {

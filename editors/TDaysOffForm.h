@@ -1,8 +1,14 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
+#include "rules/AccountSettings.h"
 #include "store/TDataSetModel.h"
 #include "store/TMemoryDataSet.h"
+
+#include <QDate>
+#include <QList>
+
+#include <utility>
 
 class QComboBox;
 class QDateEdit;
@@ -11,8 +17,8 @@ class TPVDBGrid;
 class TPVOfficeButton;
 
 // The days off of the working-time account: a day or a range of days of Urlaub, Krank or
-// Freizeitausgleich is entered, and the stored ones are listed, newest first, and can be
-// deleted. Every change is stored at once.
+// Freizeitausgleich is entered (after a question when some of its days hold work), and the
+// stored ones are listed, newest first, and can be deleted. Every change is stored at once.
 class TDaysOffForm : public TEditorWindow {
     Q_OBJECT
 
@@ -37,6 +43,10 @@ public:
     void AddButtonClick();
     void DeleteButtonClick();
     void CloseButtonClick();
+
+    // Asked before days off of kind are entered over days that hold work (day, worked time).
+    static QString workedDaysQuestion(DayOffKind kind,
+                                      const QList<std::pair<QDate, double>> &worked);
 
 signals:
     // After days off were added or deleted.
