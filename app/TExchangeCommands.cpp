@@ -116,13 +116,13 @@ void TExchangeCommands::exportSettlement() {
 
 void TExchangeCommands::exportAccount() {
     const TAccountOverview &account = *mMainForm.TabSheet3;
-    writeFile(CsvExport::account(account.Konto),
+    writeFile(CsvExport::account(account.Periods),
               fileNameOf(account.title(), u"Arbeitszeitkonto"_s));
 }
 
 void TExchangeCommands::exportPayroll() {
     const TPayrollOverview &payroll = *mMainForm.TabSheet4;
-    writeFile(CsvExport::payroll(payroll.Baender), fileNameOf(payroll.title(), u"Zuschläge"_s));
+    writeFile(CsvExport::payroll(payroll.Bands), fileNameOf(payroll.title(), u"Zuschläge"_s));
 }
 
 void TExchangeCommands::importEntries() {

@@ -37,7 +37,7 @@ TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow)
     labelField(makeLabel(u"Art:"_s, QPoint(8, 72)), KindBox = new QComboBox(panel));
     KindBox->setGeometry(48, 64, 144, 21);
     for (const DayOffKind kind :
-         {DayOffKind::Urlaub, DayOffKind::Krank, DayOffKind::Freizeitausgleich})
+         {DayOffKind::Vacation, DayOffKind::Sickness, DayOffKind::TimeOffInLieu})
         KindBox->addItem(dayOffKindName(kind), int(kind));
     AddButton =
         makeCommandButton(u"Eintragen"_s, QRect(200, 65, 92, 20), [this] { AddButtonClick(); });
@@ -134,7 +134,7 @@ QString TDaysOffForm::workedDaysQuestion(DayOffKind kind,
         days << u"%1 (%2)"_s.arg(dayText(worked[i].first), DauerText(worked[i].second));
     if (worked.size() > named)
         days << u"und %1 weitere"_s.arg(worked.size() - named);
-    const QString credit = kind == DayOffKind::Freizeitausgleich
+    const QString credit = kind == DayOffKind::TimeOffInLieu
                                ? u"Freizeitausgleich schreibt nichts gut; die Arbeit dieser Tage "
                                  u"zählt, wie sie eingetragen ist."_s
                                : u"Für diese Tage schreibt das Arbeitszeitkonto nur gut, was die "

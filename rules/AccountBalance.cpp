@@ -56,7 +56,7 @@ double workedOn(const WorkedDays &worked, QDate day) {
 // that no day is credited beyond its target.
 double creditOn(Calendar &calendar, QDate day, double done) {
     const std::optional<DayOffKind> off = calendar.dayOff(day);
-    if (off != DayOffKind::Urlaub && off != DayOffKind::Krank)
+    if (off != DayOffKind::Vacation && off != DayOffKind::Sickness)
         return 0;
     return std::max(0.0, calendar.target(day) - done);
 }
@@ -177,7 +177,7 @@ int workingDays(const AccountSettings &settings, QDate first, QDate last) {
 int vacationDaysTaken(const AccountSettings &settings, int year) {
     int days = 0;
     for (const DayOff &off : settings.daysOff)
-        if (off.kind == DayOffKind::Urlaub)
+        if (off.kind == DayOffKind::Vacation)
             days += workingDays(settings, std::max(off.first, QDate(year, 1, 1)),
                                 std::min(off.last, QDate(year, 12, 31)));
     return days;
@@ -190,7 +190,7 @@ QString BalanceText(double balance) {
     return (minutes < 0 ? u"-"_s : u"+"_s) + DauerText(double(std::llabs(minutes)) / 1440);
 }
 
-std::optional<double> DauerAusText(const QString &text) {
+std::optional<double> durationFromText(const QString &text) {
     static const QRegularExpression form(uR"(^\s*([+-]?)\s*(\d{1,5})(?::(\d{2}))?\s*$)"_s);
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())

@@ -176,7 +176,7 @@ void TestExchangeCommands::payrollExportWritesWhatThePageShows() {
     p.savePath = p.files.filePath(u"zuschlaege.csv"_s);
     QTest::mouseClick(page.ExportButton, Qt::LeftButton);
     const QByteArray file = p.saved();
-    QCOMPARE(file, CsvExport::payroll(page.Baender));
+    QCOMPARE(file, CsvExport::payroll(page.Bands));
     QVERIFY2(file.contains("\r\nNacht 40 %;04:00;\"4,00\";\r\nSonntag 50 %;06:00;\"6,00\";\r\n"),
              file.constData());
     QVERIFY2(p.suggested.endsWith(u"Zuschläge März 2025.csv"_s), qPrintable(p.suggested));

@@ -53,8 +53,8 @@ struct Fixture : TempDataModule {
     }
 
     QString cell(int row, const QString &field) {
-        page.Konto.setRecNo(row + 1);
-        return page.Konto.FieldByName(field)->AsString();
+        page.Periods.setRecNo(row + 1);
+        return page.Periods.FieldByName(field)->AsString();
     }
 };
 
@@ -69,6 +69,7 @@ private slots:
     void badInputIsRefused();
     void targetsChangeFromADay();
     void cancelStoresNothing();
+    void lawSettingsFollowTheAccountUntilChosen();
     void daysOffAreEnteredAndDeleted();
     void overlappingDaysOffAreRefused();
     void daysOffOverWorkAreAsked();
@@ -200,6 +201,47 @@ void TestAccountForms::cancelStoresNothing() {
     QCOMPARE(f.db.value(u"SELECT WT1 FROM Sollzeiten"_s).toDouble(), 8 * hour);
 }
 
+void TestAccountForms::lawSettingsFollowTheAccountUntilChosen() {
+    Fixture f;
+    f.settings.open();
+    QVERIFY(!f.settings.LawCheckBox->isChecked());
+    QVERIFY(!f.settings.ShortRestBox->isEnabled());
+    QTest::mouseClick(f.settings.KeptBox, Qt::LeftButton);
+    QVERIFY(f.settings.LawCheckBox->isChecked());
+    QVERIFY(f.settings.ShortRestBox->isEnabled());
+    f.click(f.settings.SaveButton);
+    // Not chosen: it goes on following the account.
+    QVERIFY(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).isNull());
+    QVERIFY(f.dm.Account.settings().checksLaw());
+
+    f.settings.open();
+    QVERIFY(f.settings.LawCheckBox->isChecked());
+    QTest::mouseClick(f.settings.LawCheckBox, Qt::LeftButton);
+    QVERIFY(!f.settings.ShortRestBox->isEnabled());
+    QTest::mouseClick(f.settings.KeptBox, Qt::LeftButton);
+    QTest::mouseClick(f.settings.KeptBox, Qt::LeftButton);
+    QVERIFY(!f.settings.LawCheckBox->isChecked());
+    f.click(f.settings.SaveButton);
+    QCOMPARE(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).toInt(), 0);
+    QVERIFY(!f.dm.Account.settings().checksLaw());
+
+    f.settings.open();
+    QTest::mouseClick(f.settings.LawCheckBox, Qt::LeftButton);
+    QTest::mouseClick(f.settings.ShortRestBox, Qt::LeftButton);
+    QTest::keyClick(&f.settings, Qt::Key_Escape);
+    QCOMPARE(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).toInt(), 0);
+    QCOMPARE(f.db.value(u"SELECT RuhezeitVerkuerzt FROM Arbeitszeitkonto"_s).toInt(), 0);
+
+    f.settings.open();
+    QVERIFY(!f.settings.LawCheckBox->isChecked());
+    QTest::mouseClick(f.settings.LawCheckBox, Qt::LeftButton);
+    QTest::mouseClick(f.settings.ShortRestBox, Qt::LeftButton);
+    f.click(f.settings.SaveButton);
+    QCOMPARE(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).toInt(), 1);
+    QCOMPARE(f.db.value(u"SELECT RuhezeitVerkuerzt FROM Arbeitszeitkonto"_s).toInt(), 1);
+    QVERIFY(f.dm.Account.settings().shortRest);
+}
+
 void TestAccountForms::daysOffAreEnteredAndDeleted() {
     Fixture f;
     QSignalSpy changed(&f.daysOff, &TDaysOffForm::changed);
@@ -237,7 +279,7 @@ void TestAccountForms::daysOffAreEnteredAndDeleted() {
 
 void TestAccountForms::overlappingDaysOffAreRefused() {
     Fixture f;
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Vacation});
     f.daysOff.open();
     f.daysOff.FromEdit->setDate(QDate(2025, 3, 12));
     {
@@ -276,7 +318,7 @@ void TestAccountForms::daysOffOverWorkAreAsked() {
     f.daysOff.FromEdit->setDate(QDate(2025, 3, 3));
     f.daysOff.ToEdit->setDate(QDate(2025, 3, 7));
     const QString question = TDaysOffForm::workedDaysQuestion(
-        DayOffKind::Urlaub, {{QDate(2025, 3, 3), 8 * hour}, {QDate(2025, 3, 4), 3.5 * hour}});
+        DayOffKind::Vacation, {{QDate(2025, 3, 3), 8 * hour}, {QDate(2025, 3, 4), 3.5 * hour}});
     QVERIFY2(question.startsWith(u"An 2 dieser Tage ist schon Arbeit eingetragen: 03.03.2025 "
                                  u"(08:00), 04.03.2025 (03:30)."_s),
              qPrintable(question));
@@ -307,11 +349,13 @@ void TestAccountForms::daysOffOverWorkAreAsked() {
     f.page.YearEdit->setText(u"2025"_s);
     f.page.refresh();
     // Week 10: 11:30 worked, 28:30 credited, the target of 40:00 met, not exceeded.
-    for (int row = 0; row < f.page.Konto.RecordCount(); ++row) {
-        f.page.Konto.setRecNo(row + 1);
-        if (f.page.Konto.FieldByName(u"Zeitraum"_s)->AsString().startsWith(u"Kalenderwoche: 10 "_s)) {
-            QCOMPARE(f.page.Konto.FieldByName(u"Ist"_s)->AsString(), u"11:30"_s);
-            QCOMPARE(f.page.Konto.FieldByName(u"Differenz"_s)->AsString(), u"00:00"_s);
+    for (int row = 0; row < f.page.Periods.RecordCount(); ++row) {
+        f.page.Periods.setRecNo(row + 1);
+        if (f.page.Periods.FieldByName(u"Zeitraum"_s)
+                ->AsString()
+                .startsWith(u"Kalenderwoche: 10 "_s)) {
+            QCOMPARE(f.page.Periods.FieldByName(u"Ist"_s)->AsString(), u"11:30"_s);
+            QCOMPARE(f.page.Periods.FieldByName(u"Differenz"_s)->AsString(), u"00:00"_s);
             return;
         }
     }
@@ -351,7 +395,7 @@ void TestAccountForms::typedYearApplies() {
     else
         f.click(how == u"print"_s ? f.page.PrintButton : f.page.ExportButton);
     QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2024 (monatlich)"_s);
-    QCOMPARE(f.page.Konto.RecordCount(), 12);
+    QCOMPARE(f.page.Periods.RecordCount(), 12);
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2024: 30 Tage"_s);
     if (how == u"print"_s || how == u"export"_s)
         QCOMPARE(titleAsked, u"Arbeitszeitkonto 2024 (monatlich)"_s);
@@ -393,7 +437,7 @@ void TestAccountForms::pageFollowsChangedEntries() {
 void TestAccountForms::pageWithoutAccount() {
     Fixture f;
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 0);
+    QCOMPARE(f.page.Periods.RecordCount(), 0);
     QVERIFY(f.page.BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
     QVERIFY(f.page.TodayLabel->isHidden());
 
@@ -403,7 +447,7 @@ void TestAccountForms::pageWithoutAccount() {
     f.dm.Account.store(settings);
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 3);
+    QCOMPARE(f.page.Periods.RecordCount(), 3);
     QCOMPARE(f.cell(0, u"Zeitraum"_s), u"Januar 2025"_s);
     // 23 weekdays less New Year and Epiphany.
     QCOMPARE(f.cell(0, u"Soll"_s), u"168:00"_s);
@@ -421,12 +465,12 @@ void TestAccountForms::plannedDaysOffAndToday() {
     settings.state = u"BY"_s;
     f.dm.Account.store(settings);
     // Monday 3 March has come, Monday to Wednesday next week are to come.
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 3), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff({0, QDate(2025, 4, 7), QDate(2025, 4, 7), DayOffKind::Krank});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 3), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 4, 7), QDate(2025, 4, 7), DayOffKind::Sickness});
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 4);
+    QCOMPARE(f.page.Periods.RecordCount(), 4);
     QCOMPARE(f.cell(2, u"Gutschrift"_s), u"08:00 + 24:00 (geplant)"_s);
     QCOMPARE(f.cell(3, u"Zeitraum"_s), u"April 2025"_s);
     QCOMPARE(f.cell(3, u"Soll"_s), u"00:00"_s);
@@ -441,7 +485,7 @@ void TestAccountForms::plannedDaysOffAndToday() {
     // A past year ends before today; the line keeps today's balance.
     f.page.YearEdit->setText(u"2024"_s);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 0);
+    QCOMPARE(f.page.Periods.RecordCount(), 0);
     QCOMPARE(f.page.TodayLabel->text(), u"Stand heute (05.03.2025): Saldo -344:00"_s);
 }
 
@@ -474,8 +518,8 @@ void TestAccountForms::opensOnTheWeekOfToday() {
     page.refresh();
     QCOMPARE(page.YearEdit->text(), year);
     QStringList periods;
-    for (page.Konto.First(); !page.Konto.Eof(); page.Konto.Next())
-        periods << page.Konto.FieldByName(u"Zeitraum"_s)->AsString();
+    for (page.Periods.First(); !page.Periods.Eof(); page.Periods.Next())
+        periods << page.Periods.FieldByName(u"Zeitraum"_s)->AsString();
     QVERIFY2(periods.contains(week), qPrintable(periods.join(u", "_s)));
 }
 
