@@ -1097,6 +1097,30 @@ def case_days_off_dialog(p):
     wait_until("Resturlaub verringert", lambda: p.main_pixels(*ACCOUNT_VACATION) != vacation)
 
 
+def case_days_off_over_work(p):
+    """Urlaub typed over two days that hold work: the question names them; Return ("Nein", the
+    default) and Escape enter nothing, Tab and Return enter it."""
+    p.click(*ACCOUNT_TAB)
+    type_year(p, ACCOUNT_YEAR, "2026")
+    window = open_days_off(p)
+    p.type("09.03.2026")
+    p.key("Tab")
+    p.type("13.03.2026")
+    p.key("Tab")
+    for answer in (["Return"], ["Escape"], ["Tab", "Return"]):
+        p.key("Return")  # "Eintragen"
+        question = wait_until("Rückfrage zu den Tagen mit Arbeit", lambda: p.window("Bestätigen"))
+        wait_until("Rückfrage aktiv", lambda: p.active() == question)
+        p.key(*answer)
+        wait_until("Rückfrage beantwortet", lambda: not p.window("Bestätigen"))
+        wait_until("Abwesenheiten wieder aktiv", lambda: p.active() == window)
+        stored = len(p.rows("SELECT ID FROM Abwesenheiten"))
+        expect(stored == (1 if answer[0] == "Tab" else 0),
+               "nach %s: %d Abwesenheiten gespeichert" % ("+".join(answer), stored))
+    p.key("Escape")
+    wait_until("Abwesenheiten geschlossen", lambda: not p.window("Abwesenheiten"))
+
+
 def help_window(p):
     found = p.desktop.windows("Hilfe.*")
     return found[0] if found else None
@@ -1399,6 +1423,9 @@ CASES = [
     ("clock_across_restart", case_clock_across_restart, {"view": YEAR_VIEW}),
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
     ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
+    ("days_off_over_work", case_days_off_over_work,
+     {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=7), 8, 16),
+                                     (MARCH + datetime.timedelta(days=8), 8, 11)]}),
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
     ("payroll_christmas_nights", case_payroll_christmas_nights,
      {"view": YEAR_VIEW, "entries": CHRISTMAS_NIGHTS}),
