@@ -1018,6 +1018,59 @@ def type_year(p, field, year):
     p.key("Tab")
 
 
+def case_clock_in_two_programs(p):
+    """Two programs on one file: "Kommen" in the first; activating the second (through the
+    window manager) shows "Gehen" and "Läuft seit …" at once; "Gehen" there, and the first
+    shows "Kommen" again when it is activated."""
+    first = p.main
+    log = open(os.path.join(p.work, "program-2.log"), "a")
+    second_process = start(["env", "-C", p.work] + p.command, p.at_own_time(p.env), log)
+    second = wait_until("zweites Hauptfenster", lambda: next(
+        (w for w in p.desktop.windows(MAIN_TITLE) if w != first), None))
+    p.desktop.program = second_process
+    wait_until("zweites Hauptfenster aktiv", lambda: p.active() == second)
+    # Beside the first, so that both can be seen and clicked.
+    p.desktop.xdotool("windowmove", "--sync", str(second), "420", "420")
+    p.desktop.settle()
+
+    def link(window):
+        x, y = p.desktop.geometry(window)[:2]
+        return p.desktop.pixels(x + CLOCK_LINK_AREA[0], y + CLOCK_LINK_AREA[1],
+                                *CLOCK_LINK_AREA[2:])
+
+    def status(window):
+        x, y = p.desktop.geometry(window)[:2]
+        return p.desktop.pixels(x + CLOCK_STATUS[0], y + CLOCK_STATUS[1], *CLOCK_STATUS[2:])
+
+    kommen, idle = link(second), status(second)
+    p.desktop.program = p.process
+    p.desktop.xdotool("windowactivate", "--sync", str(first))
+    wait_until("erstes Hauptfenster aktiv", lambda: p.active() == first)
+    p.key("ctrl+k")  # "Kommen" in the first
+    wait_until("laufende Zeiterfassung gespeichert", lambda: running_clock(p))
+    gehen = wait_until("\"Gehen\" im ersten", lambda: link(first) != kommen and link(first))
+
+    p.desktop.program = second_process
+    p.desktop.xdotool("windowactivate", "--sync", str(second))
+    wait_until("zweites Hauptfenster aktiv", lambda: p.active() == second)
+    # Looked at once, not at the next full minute.
+    expect(link(second) == gehen and status(second) != idle,
+           "Das zweite Programm zeigt nach dem Aktivieren nicht \"Gehen\" und \"Läuft seit …\"")
+    p.key("ctrl+k")  # "Gehen" there
+    wait_until("Zeiterfassung beendet oder Rückfrage",
+               lambda: not running_clock(p) or p.window("Bestätigen"))
+    if p.window("Bestätigen"):  # still the minute of "Kommen": saved all the same
+        p.key("Tab", "Return")
+        wait_until("Zeiterfassung beendet", lambda: not running_clock(p))
+
+    p.desktop.program = p.process
+    p.desktop.xdotool("windowactivate", "--sync", str(first))
+    wait_until("erstes Hauptfenster aktiv", lambda: p.active() == first)
+    expect(link(first) == kommen and status(first) == idle,
+           "Das erste Programm zeigt nach dem Aktivieren nicht wieder \"Kommen\"")
+    stop(second_process)
+
+
 def case_account_settings_dialog(p):
     """The settings typed into the dialog are stored, and the account page then shows them."""
     p.click(*ACCOUNT_TAB)
@@ -1421,6 +1474,7 @@ CASES = [
      {"view": YEAR_VIEW,
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("clock_across_restart", case_clock_across_restart, {"view": YEAR_VIEW}),
+    ("clock_in_two_programs", case_clock_in_two_programs, {"view": YEAR_VIEW}),
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
     ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
     ("days_off_over_work", case_days_off_over_work,
