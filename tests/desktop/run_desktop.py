@@ -574,6 +574,47 @@ def stored_entries(p):
             for d, v, b in p.rows("SELECT Datum, Von, Bis FROM Daten ORDER BY ID")]
 
 
+def case_read_only_database(p):
+    """The database's folder mounted read-only: the start says the database can only be read;
+    an entry typed and saved is refused with one message, the editor keeps it, and Escape
+    leaves; closing stores nothing, the file is as it was."""
+    folder = os.path.dirname(p.database)
+    p.close()
+    with open(p.database, "rb") as f:
+        before = f.read()
+    mounted = subprocess.run(["mount", "--bind", "-o", "ro", folder, folder],
+                             capture_output=True, text=True)
+    if mounted.returncode != 0:
+        raise Failure("Kein schreibgeschützter Ordner möglich (root und mount nötig): " +
+                      mounted.stderr.strip())
+    try:
+        p.start()
+        note = wait_until("Hinweis: nur lesen", lambda: p.window("Information"))
+        wait_until("Hinweis aktiv", lambda: p.active() == note)
+        p.key("Return")
+        p.await_main()
+        editor = open_editor(p)
+        p.type("04.01.2026")
+        p.key("Tab")
+        p.type("08:30")
+        p.key("Tab")
+        p.type("16:00")
+        p.key("Return")  # "Speichern"
+        refusal = wait_until("Meldung: nicht gespeichert",
+                             lambda: p.active() not in (None, editor) and p.active())
+        p.key("Return")
+        wait_until("Eintragseditor wieder aktiv", lambda: p.active() == editor)
+        p.key("Escape")
+        wait_until("Eintragseditor geschlossen", lambda: not p.window("Neuer Eintrag"))
+        p.close()
+        expect(refusal != editor, "keine Meldung beim Speichern")
+    finally:
+        subprocess.run(["umount", folder], capture_output=True)
+    with open(p.database, "rb") as f:
+        expect(f.read() == before, "die Datei wurde verändert")
+    expect(not os.path.exists(os.path.join(folder, "Sicherung")), "eine Sicherung wurde angelegt")
+
+
 def case_editor_typed_dates(p):
     """Dates and times typed the German way, in the first and in a later opening; the first
     save makes the day's copy, named for the program's day."""
@@ -1456,6 +1497,7 @@ CASES = [
      {"view": YEAR_VIEW,
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(20)]}),
     ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
+    ("read_only_database", case_read_only_database, {"view": YEAR_VIEW}),
     ("editor_whole_values", case_editor_whole_values, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
     ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
