@@ -659,6 +659,53 @@ def case_moved_file_saved_again(p):
     expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
 
 
+def case_moved_file_saved_elsewhere(p):
+    """The database file deleted while an entry is typed: "Speichern unter …" and another name
+    typed is refused and asked again; as sdx.mdb in another folder the entry is saved there, and
+    the next start opens that file without a question."""
+    rescue = os.path.join(p.work, "gerettet")
+    os.makedirs(rescue)
+    editor = open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("16:00")
+    os.remove(p.database)
+    p.key("Return")
+    box = wait_until("Datenbankdatei verschoben", lambda: p.window("Datenbankdatei verschoben"))
+    wait_until("Datenbankdatei verschoben aktiv", lambda: p.active() == box)
+    p.key("Tab", "space")  # "Speichern unter …"
+    for name, refused in (("gerettet.mdb", True), ("sdx.mdb", False)):
+        chooser = wait_until("Speichern unter", lambda: p.window("Datenbank speichern unter"))
+        wait_until("Speichern unter aktiv", lambda: p.active() == chooser)
+        p.key("ctrl+a")
+        p.type(os.path.join(rescue, name))
+        p.key("Return")
+        wait_until("Speichern unter geschlossen",
+                   lambda: not p.window("Datenbank speichern unter") or
+                   p.active() != chooser)
+        if refused:
+            message = wait_until("Meldung zum Namen",
+                                 lambda: p.active() not in (None, chooser, box, editor) and
+                                 not p.window("Datenbank speichern unter") and p.active())
+            p.key("Return")
+            wait_until("Meldung geschlossen", lambda: p.active() != message)
+            expect(not os.path.exists(os.path.join(rescue, name)),
+                   "unter %s gespeichert" % name)
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    saved = os.path.join(rescue, "sdx.mdb")
+    p.database = saved
+    expect(stored_entries(p) == [("2026-01-04", 510, 960)], "gespeichert: %s" % stored_entries(p))
+    p.close()
+    system = os.path.join(p.work, "etc", "Morvana-Net", "Stundix Light.conf")
+    with open(system) as f:
+        setting = f.read()
+    expect("DBPath" in setting and rescue + "/" in setting, "DBPath: %r" % setting)
+    p.launch()  # no question: the main window is the active one
+    p.close()
+
+
 # In the entry editor: the day digits of "Datum", the hour of "Von", right of the text of "Bis".
 EDITOR_DAY, EDITOR_HOUR, EDITOR_END_RIGHT = (95, 42), (94, 66), (165, 90)
 
@@ -1501,6 +1548,7 @@ CASES = [
     ("editor_whole_values", case_editor_whole_values, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
     ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
+    ("moved_file_saved_elsewhere", case_moved_file_saved_elsewhere, {"view": YEAR_VIEW}),
     ("editor_category_keys", case_editor_category_keys,
      {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
     ("editor_overlap_question", case_editor_overlap_question,
