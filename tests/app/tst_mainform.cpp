@@ -151,6 +151,7 @@ private slots:
     void pagesOpenOnTodaysPeriod();
     void databaseFolderCommand_data();
     void databaseFolderCommand();
+    void databaseFolderCommandRefusesAnUnusableFile();
     void infoWindowHoldsTheMainWindow();
     void addressWithoutAProgramToOpenIt_data();
     void addressWithoutAProgramToOpenIt();
@@ -948,6 +949,28 @@ void TestMainForm::databaseFolderCommand() {
     QCOMPARE(run.form.DatabaseFolder, (choose ? other.path() : env.db.folder()) + u'/');
     // The running program stays on the database it opened.
     QCOMPARE(run.dm.ADOConnection1.fileName(), env.db.file());
+}
+
+// "Datenbankpfad" with a file that is no database: said, the file dialog again, and nothing
+// stored when it is then cancelled.
+void TestMainForm::databaseFolderCommandRefusesAnUnusableFile() {
+    Environment env;
+    Run run;
+    run.start();
+    QTemporaryDir other;
+    QFile bad(other.filePath(u"sdx.mdb"_s));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("kein SQLite, nur Text " + QByteArray(2000, 'x'));
+    bad.close();
+    env.chosenFiles = {bad.fileName(), QString()};
+    ModalWatcher boxes;
+    run.form.Label24Click();
+    QCOMPARE(env.dialogs, 2);
+    QCOMPARE(boxes.texts.size(), 2);
+    QVERIFY2(boxes.texts[1].contains(u"Die Datei ist keine Datenbank."_s),
+             qPrintable(boxes.texts[1]));
+    QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');
+    QCOMPARE(TSettings::dbPath(), env.db.folder());
 }
 
 void TestMainForm::infoWindowHoldsTheMainWindow() {
