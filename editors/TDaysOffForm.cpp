@@ -1,9 +1,9 @@
 #include "editors/TDaysOffForm.h"
 
-#include "rules/TimeArithmetic.h"
-
 #include "editors/EditorBoxes.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/AccountBalance.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
 #include "widgets/PVDBGrid.h"
@@ -23,9 +23,9 @@ QString dayText(QDate date) {
 
 } // namespace
 
-TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow)
+TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved)
     : TEditorWindow(mainWindow, QSize(340, 360)), Liste(u"Abwesenheiten"_s), ListeDS(&Liste),
-      mDM(dm), mMainWindow(mainWindow) {
+      mDM(dm), mMoved(moved), mMainWindow(mainWindow) {
     setWindowTitle(u"Abwesenheiten"_s);
     QWidget *panel = background();
     Title = makeTitle(u" Abwesenheiten"_s, QRect(5, 5, 330, 20), true);
@@ -120,6 +120,7 @@ void TDaysOffForm::AddButtonClick() {
         workedDaysIn(mDM.Account.worked().days(), from, to);
     if (!worked.isEmpty() && !confirmationBox(workedDaysQuestion(kind, worked), DefaultAnswer::No))
         return;
+    mMoved.ensureInReach();
     mDM.Account.addDayOff({0, from, to, kind});
     fillList();
     mDM.accountChanged();
@@ -156,6 +157,7 @@ void TDaysOffForm::DeleteButtonClick() {
         Liste.FieldByName(u"Art"_s)->AsString());
     if (!confirmationBox(text))
         return;
+    mMoved.ensureInReach();
     mDM.Account.removeDayOff(Liste.FieldByName(u"ID"_s)->AsInteger());
     fillList();
     mDM.accountChanged();

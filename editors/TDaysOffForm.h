@@ -13,6 +13,7 @@
 class QComboBox;
 class QDateEdit;
 class TDM;
+class TMovedDatabase;
 class TPVDBGrid;
 class TPVOfficeButton;
 
@@ -23,7 +24,7 @@ class TDaysOffForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    TDaysOffForm(TDM &dm, QWidget *mainWindow);
+    TDaysOffForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved);
 
     TPVOfficeButton *Title;
     QDateEdit *FromEdit;
@@ -59,5 +60,6 @@ private:
     void fillList();
 
     TDM &mDM;
+    TMovedDatabase &mMoved; // asked before every write
     QWidget *mMainWindow;
 };
