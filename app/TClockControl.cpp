@@ -65,7 +65,7 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
 
     // Right of the last view tab.
     Status = new QLabel(mainForm.PVOfficeButton86);
-    Status->setGeometry(mainForm.PVOfficeButton90->geometry().right() + 12, 5, 220, 20);
+    Status->setGeometry(mainForm.PVOfficeButton91->geometry().right() + 12, 5, 220, 20);
     Status->hide();
     QFont bold = Status->font();
     bold.setBold(true);

@@ -9,6 +9,7 @@
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -81,6 +82,8 @@ TExchangeCommands::TExchangeCommands(TDM &dm, TMainForm &mainForm)
             guarded([this] { exportAccount(); }));
     connect(mainForm.TabSheet4, &TPayrollOverview::exportRequested, this,
             guarded([this] { exportPayroll(); }));
+    connect(mainForm.TabSheet5, &TLawOverview::exportRequested, this,
+            guarded([this] { exportLaw(); }));
 }
 
 void TExchangeCommands::writeFile(const QByteArray &contents, const QString &suggested) {
@@ -120,6 +123,11 @@ void TExchangeCommands::exportAccount() {
 void TExchangeCommands::exportPayroll() {
     const TPayrollOverview &payroll = *mMainForm.TabSheet4;
     writeFile(CsvExport::payroll(payroll.Baender), fileNameOf(payroll.title(), u"Zuschläge"_s));
+}
+
+void TExchangeCommands::exportLaw() {
+    const TLawOverview &law = *mMainForm.TabSheet5;
+    writeFile(CsvExport::law(law.Befunde), fileNameOf(law.title(), u"Arbeitszeitgesetz"_s));
 }
 
 void TExchangeCommands::importEntries() {

@@ -29,6 +29,7 @@ public:
     void exportSettlement();
     void exportAccount();
     void exportPayroll();
+    void exportLaw();
     void importEntries();
 
 private:
