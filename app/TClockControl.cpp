@@ -11,6 +11,7 @@
 #include "store/EDatabaseError.h"
 #include "store/StoredOverlap.h"
 #include "store/TDM.h"
+#include "views/LawFindingTexts.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
@@ -76,6 +77,7 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
 
     connect(&mClock, &TTimeClock::clockChanged, this,
             [this](const std::optional<QDateTime> &start) {
+                Status->setToolTip(QString());
                 showStatusText(*Status, start ? statusText(*start, mDM.clock()()) : QString());
             });
 
@@ -247,9 +249,32 @@ void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) 
         return;
     }
     showState();
+    if (!openInEditor)
+        showLawNote(id, entry.beginn, ende);
     selectEntry(id, std::floor(entry.beginn), openInEditor);
     if (openInEditor && mMainForm.changeEntry)
         mMainForm.changeEntry();
+}
+
+void TClockControl::showLawNote(qint64 id, double beginn, double ende) {
+    if (!mDM.Law.active())
+        return;
+    const double tag = std::floor(beginn);
+    QStringList sentences;
+    try {
+        for (const WorkingTimeLaw::Finding &finding :
+             mDM.Law.forEntry(id, tag, beginn - tag, ende - std::floor(ende)))
+            sentences << LawFindingTexts::sentence(finding, dateFromValue(tag));
+    } catch (const EDatabaseError &) {
+        // Only a note; the entry is saved.
+        return;
+    }
+    if (sentences.isEmpty())
+        return;
+    const QString note = u"Arbeitszeitgesetz: "_s + sentences.join(u"; "_s);
+    Status->resize(Status->fontMetrics().horizontalAdvance(note) + 4, Status->height());
+    Status->setToolTip(note);
+    showStatusText(*Status, note);
 }
 
 void TClockControl::selectEntry(qint64 id, double datum, bool showDay) {

@@ -31,7 +31,9 @@ public:
     // "Nein" by Return.
     std::function<bool()> askZeroLength;
 
-    QLabel *Status; // "Läuft seit …", empty while nothing runs
+    // "Läuft seit …" while an entry runs; after "Gehen" what the entry breaks of the
+    // Arbeitszeitgesetz, else empty.
+    QLabel *Status;
 
     // Once the database is open: adds the table to an older file, shows the state and asks
     // about an entry left running for a day.
@@ -51,6 +53,9 @@ private:
     // Makes the entry the current row of the period page, showing its day when the filters hide it.
     void selectEntry(qint64 id, double datum, bool showDay);
     double nowValue() const;
+    // After "Gehen": what the entry breaks of the Arbeitszeitgesetz, in the status text until
+    // the next start.
+    void showLawNote(qint64 id, double beginn, double ende);
 
     TDM &mDM;
     TMainForm &mMainForm;

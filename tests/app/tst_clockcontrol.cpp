@@ -112,9 +112,45 @@ private slots:
     void clockSetBackKeepsItRunning();
     void failedSaveKeepsItRunning();
     void overlapAskedBeforeEnding();
+    void lawNoteAfterGehen();
     void statusTexts_data();
     void statusTexts();
 };
+
+// Yesterday until 23:00, today from 8:30 to 12:00: 9:30 of rest, told after "Gehen" and gone
+// with the next "Kommen".
+void TestClockControl::lawNoteAfterGehen() {
+    Environment env;
+    env.db.exec(u"UPDATE Arbeitszeitkonto SET Beginn = ?"_s,
+                {valueFromDate(env.today.addDays(-30))});
+    env.db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, Aufschlag) "
+                u"VALUES (?, ?, ?, ?, '0,00')"_s,
+                {valueFromDate(env.today.addDays(-1)), 18.0 / 24, 23.0 / 24, 5.0 / 24});
+    Program p(env.at(0, QTime(8, 30)));
+    {
+        ModalWatcher watcher;
+        p.link()->click();
+        p.now = env.at(0, QTime(12, 0));
+        p.link()->click();
+        QCOMPARE(watcher.texts, QStringList());
+    }
+    QCOMPARE(env.entries().size(), 2);
+    const QString note = u"Arbeitszeitgesetz: Ruhezeit 9:30 — weniger als 11 Stunden (§ 5)"_s;
+    QCOMPARE(p.status(), note);
+    QVERIFY(p.form.Clock->Status->isVisible());
+    QVERIFY(p.form.Clock->Status->width() >=
+            p.form.Clock->Status->fontMetrics().horizontalAdvance(note));
+    p.now = env.at(0, QTime(13, 0));
+    p.link()->click();
+    QCOMPARE(p.status(), u"Läuft seit 13:00 (0:00)"_s);
+
+    // Without the check, nothing is told.
+    env.db.exec(u"UPDATE Arbeitszeitkonto SET ArbZGPruefen = 0"_s);
+    p.dm.Account.invalidate();
+    p.now = env.at(0, QTime(23, 30));
+    p.link()->click();
+    QCOMPARE(p.status(), QString());
+}
 
 void TestClockControl::clockInAndOutAcrossARestart() {
     Environment env;
