@@ -681,6 +681,7 @@ void TMainForm::Label27Click() {
     showHelp(page == TabSheet1   ? u"abrechnung.htm"_s
              : page == TabSheet3 ? u"arbeitszeitkonto.htm"_s
              : page == TabSheet4 ? u"zuschlaege.htm"_s
+             : page == TabSheet5 ? u"arbeitszeitgesetz.htm"_s
                                  : u"zeitraum.htm"_s);
 }
 
