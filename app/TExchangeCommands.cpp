@@ -130,6 +130,16 @@ void TExchangeCommands::exportLaw() {
     writeFile(CsvExport::law(law.Befunde), fileNameOf(law.title(), u"Arbeitszeitgesetz"_s));
 }
 
+void TExchangeCommands::countLawFindings(TEntryImport::Preview &preview) {
+    if (!mDM.Law.active())
+        return;
+    std::vector<WorkingTimeLaw::Entry> entries;
+    entries.reserve(preview.rows.size());
+    for (const TEntryImport::Row &row : preview.rows)
+        entries.push_back({row.entry.datum, row.entry.von, row.entry.bis});
+    preview.lawFindings = int(mDM.Law.forNewEntries(entries).size());
+}
+
 void TExchangeCommands::importEntries() {
     const QString path = openFileName(&mMainForm);
     if (path.isEmpty())
@@ -147,10 +157,13 @@ void TExchangeCommands::importEntries() {
     TImportDialog dialog(
         path, timewarrior,
         [&](TEntryImport::TagMapping mapping) {
-            return TEntryImport::preview(connection,
-                                         timewarrior ? TEntryImport::readTimewarrior(data, mapping)
-                                                     : TEntryImport::readCsv(data),
-                                         rules);
+            TEntryImport::Preview preview =
+                TEntryImport::preview(connection,
+                                      timewarrior ? TEntryImport::readTimewarrior(data, mapping)
+                                                  : TEntryImport::readCsv(data),
+                                      rules);
+            countLawFindings(preview);
+            return preview;
         },
         &mMainForm);
     const bool confirmed = confirm(dialog);

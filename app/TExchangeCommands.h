@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/TEntryImport.h"
+
 #include <QObject>
 #include <QString>
 
@@ -35,6 +37,8 @@ public:
 private:
     void writeFile(const QByteArray &contents, const QString &title);
     void takeNewCategories();
+    // Into the preview: the findings of the Arbeitszeitgesetz the rows would make, when checked.
+    void countLawFindings(TEntryImport::Preview &preview);
 
     TDM &mDM;
     TMainForm &mMainForm;

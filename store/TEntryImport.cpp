@@ -378,6 +378,13 @@ QString TEntryImport::Preview::text() const {
                         u"werden trotzdem übernommen."_s.arg(overlaps));
     if (!newCategories.isEmpty())
         lines << u"Neue Kategorien: %1"_s.arg(newCategories.join(u", "_s));
+    if (lawFindings == 0)
+        lines << u"Arbeitszeitgesetz: Die neuen Einträge ergeben keine Befunde."_s;
+    else if (lawFindings > 0)
+        lines << (lawFindings == 1 ? u"Arbeitszeitgesetz: 1 Befund an den Tagen der neuen "
+                                     u"Einträge (Seite „Arbeitszeitgesetz“)."_s
+                                   : u"Arbeitszeitgesetz: %1 Befunde an den Tagen der neuen "
+                                     u"Einträge (Seite „Arbeitszeitgesetz“)."_s.arg(lawFindings));
     if (!refused.empty()) {
         lines << (refused.size() == 1 ? u"1 Zeile wird abgelehnt:"_s
                                       : u"%1 Zeilen werden abgelehnt:"_s.arg(refused.size()));

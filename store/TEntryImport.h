@@ -61,6 +61,8 @@ public:
         int duplicates = 0; // same date, start, end and category as a stored or earlier entry
         int overlaps = 0;   // rows whose times intersect a stored entry's or another row's
         QStringList newCategories;
+        // Findings of the Arbeitszeitgesetz the rows would make; -1: not checked.
+        int lawFindings = -1;
         QString text() const; // the German summary the user confirms
     };
 

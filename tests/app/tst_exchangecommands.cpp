@@ -105,6 +105,7 @@ private slots:
     void accountExportWritesWhatThePageShows();
     void payrollExportWritesWhatThePageShows();
     void lawExportWritesWhatThePageShows();
+    void importPreviewCountsLawFindings();
     void unwritableFileIsReported();
     void importAfterThePreview();
     void cancelledPreviewWritesNothing();
@@ -244,6 +245,31 @@ void TestExchangeCommands::importAfterThePreview() {
     QCOMPARE(p.form->TabSheet2->ComboBox4->itemText(2), u"Neu"_s);
     QCOMPARE(p.form->TabSheet1->ComboBox6->itemText(2), u"Neu"_s);
     QCOMPARE(p.dm->Daten.RecordCount(), 3);
+}
+
+// Stored: 06:00-12:00 on 1 and 2 March 2026. On the 3rd 10:30, with 30 minutes of breaks after
+// 6:30 of work.
+void TestExchangeCommands::importPreviewCountsLawFindings() {
+    Program p;
+    const QByteArray file = "Datum;Von;Bis\r\n03.03.2026;06:00;12:30\r\n03.03.2026;13:00;17:00\r\n";
+    p.offer(file, u"einträge.csv"_s);
+    p.answer = [](TImportDialog &) {
+        return false;
+    };
+    QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
+    QCOMPARE(p.previewText, u"2 Einträge werden übernommen."_s);
+
+    QVERIFY(p.db.exec(u"UPDATE Arbeitszeitkonto SET ArbZGPruefen = 1"_s));
+    p.dm->Account.invalidate();
+    QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
+    QCOMPARE(p.previewText, u"2 Einträge werden übernommen.\nArbeitszeitgesetz: 3 Befunde an den "
+                            u"Tagen der neuen Einträge (Seite „Arbeitszeitgesetz“)."_s);
+    // The stored days count too: 1 March until 23:30 leaves 6:30 of rest before the 2nd.
+    p.offer("Datum;Von;Bis\r\n01.03.2026;20:00;23:30\r\n", u"abend.csv"_s);
+    QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
+    QCOMPARE(p.previewText, u"1 Eintrag wird übernommen.\nArbeitszeitgesetz: 1 Befund an den "
+                            u"Tagen der neuen Einträge (Seite „Arbeitszeitgesetz“)."_s);
+    QCOMPARE(p.entries(), 2);
 }
 
 void TestExchangeCommands::cancelledPreviewWritesNothing() {
