@@ -61,8 +61,8 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
       mClock(dm.ADOConnection1), mLink(mainForm.Panel1->Label30) {
     mLink->setToolTip(u"Strg+K"_s);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), &mainForm);
-    connect(shortcut, &QShortcut::activated, this, guarded([this] { KommenGehenClick(); }));
-    connect(mLink, &TLinkLabel::clicked, this, guarded([this] { KommenGehenClick(); }));
+    connect(shortcut, &QShortcut::activated, this, guarded([this] { clockInOutClick(); }));
+    connect(mLink, &TLinkLabel::clicked, this, guarded([this] { clockInOutClick(); }));
 
     // Right of the last view tab.
     Status = new QLabel(mainForm.PVOfficeButton86);
@@ -146,7 +146,7 @@ void TClockControl::showState() {
         mTimer.start(60 * 1000 - mDM.clock()().time().msecsSinceStartOfDay() % (60 * 1000) + 50);
 }
 
-void TClockControl::KommenGehenClick() {
+void TClockControl::clockInOutClick() {
     // Also when the start-up stopped before the clock's part of it.
     TTimeClock::addTableIfMissing(mDM.ADOConnection1);
     mStarted = true;

@@ -1,6 +1,6 @@
 #include "app/TMainForm.h"
 
-#include "app/CentredBox.h"
+#include "widgets/CentredBox.h"
 #include "app/TClockControl.h"
 #include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
@@ -122,7 +122,7 @@ const QStringList TMainForm::DatenTitel{u"Datum"_s,     u"Von"_s,       u"Bis"_s
                                         u"Aufschlag"_s, u"Kategorie"_s, u"Gesamt"_s};
 const QStringList TMainForm::AbrechnFeldnamen{u"Anzeigezeitraum"_s, u"AnzeigeGesamt"_s};
 
-QString TMainForm::AbrechnTitel(const QString &fieldName) {
+QString TMainForm::settlementColumnTitle(const QString &fieldName) {
     return fieldName == u"AnzeigeGesamt"_s ? u"Gesamt"_s : u"Anzeigezeitraum"_s;
 }
 
@@ -249,7 +249,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::MessageDlgCtr(const QString &text) {
-    showCentredInformation(text);
+    informationBox(text);
 }
 
 void TMainForm::FormCreate() {
@@ -482,7 +482,7 @@ void TMainForm::restoreColumns() {
     for (int k = 1; k <= 2; ++k) {
         const QString field = AbrechnFeldnamen[fieldIndex(abrechTabelle, k, 2)];
         grid2.setColumnField(k - 1, field);
-        grid2.setColumnTitle(k - 1, AbrechnTitel(field));
+        grid2.setColumnTitle(k - 1, settlementColumnTitle(field));
         grid2.setColumnWidth(k - 1, abrechTabelle.FieldByName(u"Width%1"_s.arg(k))->AsInteger());
     }
     abrechTabelle.Close();

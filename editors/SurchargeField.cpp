@@ -55,7 +55,7 @@ void typeCommaForPoint(QLineEdit *edit) {
 
 bool acceptSurcharge(QLineEdit *edit) {
     try {
-        AufschlagPruefen(edit->text());
+        checkSurcharge(edit->text());
         return true;
     } catch (const EConvertError &error) {
         showErrorBox(error.message());

@@ -360,7 +360,7 @@ void TDatenForm::showHoliday() {
         notes << holiday;
     // A day off is a note, not a refusal: work on such a day is still recorded.
     if (const auto off = dayOffOn(mDaysOff, DateTimePicker1->date());
-        off == DayOffKind::Urlaub || off == DayOffKind::Krank)
+        off == DayOffKind::Vacation || off == DayOffKind::Sickness)
         notes << dayOffKindName(*off);
     const QString name = notes.join(u", "_s);
     // The whole name: the window grows to the right for a long one.

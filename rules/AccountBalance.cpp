@@ -60,7 +60,7 @@ void count(Calendar &calendar, const WorkedDays &worked, QDate from, QDate to,
         period.target += target;
         period.worked += workedOn(worked, day);
         const std::optional<DayOffKind> off = calendar.dayOff(day);
-        if (off == DayOffKind::Urlaub || off == DayOffKind::Krank)
+        if (off == DayOffKind::Vacation || off == DayOffKind::Sickness)
             period.credit += target;
     }
 }
@@ -69,7 +69,7 @@ void count(Calendar &calendar, const WorkedDays &worked, QDate from, QDate to,
 void plan(Calendar &calendar, QDate from, QDate to, AccountPeriod &period) {
     for (QDate day = from; day <= to; day = day.addDays(1)) {
         const std::optional<DayOffKind> off = calendar.dayOff(day);
-        if (off == DayOffKind::Urlaub || off == DayOffKind::Krank)
+        if (off == DayOffKind::Vacation || off == DayOffKind::Sickness)
             period.planned += calendar.target(day);
     }
 }
@@ -163,7 +163,7 @@ int workingDays(const AccountSettings &settings, QDate first, QDate last) {
 int vacationDaysTaken(const AccountSettings &settings, int year) {
     int days = 0;
     for (const DayOff &off : settings.daysOff)
-        if (off.kind == DayOffKind::Urlaub)
+        if (off.kind == DayOffKind::Vacation)
             days += workingDays(settings, std::max(off.first, QDate(year, 1, 1)),
                                 std::min(off.last, QDate(year, 12, 31)));
     return days;
@@ -176,7 +176,7 @@ QString BalanceText(double balance) {
     return (minutes < 0 ? u"-"_s : u"+"_s) + DauerText(double(std::llabs(minutes)) / 1440);
 }
 
-std::optional<double> DauerAusText(const QString &text) {
+std::optional<double> durationFromText(const QString &text) {
     static const QRegularExpression form(uR"(^\s*([+-]?)\s*(\d{1,5})(?::(\d{2}))?\s*$)"_s);
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())

@@ -54,4 +54,4 @@ QString BalanceText(double balance);
 
 // A duration typed as "h", "h:mm" or either with a leading "+" or "-" (blanks around are
 // ignored); nothing when the text is none of these or the minutes exceed 59.
-std::optional<double> DauerAusText(const QString &text);
+std::optional<double> durationFromText(const QString &text);

@@ -4,11 +4,11 @@ using namespace Qt::StringLiterals;
 
 QString dayOffKindName(DayOffKind kind) {
     switch (kind) {
-    case DayOffKind::Urlaub:
+    case DayOffKind::Vacation:
         return u"Urlaub"_s;
-    case DayOffKind::Krank:
+    case DayOffKind::Sickness:
         return u"Krank"_s;
-    case DayOffKind::Freizeitausgleich:
+    case DayOffKind::TimeOffInLieu:
         return u"Freizeitausgleich"_s;
     }
     return {};

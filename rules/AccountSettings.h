@@ -14,7 +14,7 @@ struct TargetHours {
     std::array<double, 8> perWeekday{};
 };
 
-enum class DayOffKind { Urlaub = 1, Krank = 2, Freizeitausgleich = 3 };
+enum class DayOffKind { Vacation = 1, Sickness = 2, TimeOffInLieu = 3 };
 
 // "Urlaub", "Krank", "Freizeitausgleich"; empty for anything else.
 QString dayOffKindName(DayOffKind kind);
@@ -24,7 +24,7 @@ struct DayOff {
     qint64 id = 0;
     QDate first;
     QDate last;
-    DayOffKind kind = DayOffKind::Urlaub;
+    DayOffKind kind = DayOffKind::Vacation;
 };
 
 // The kind of the day off on date, if any.

@@ -1,5 +1,7 @@
 #include "rules/CsvFormat.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -51,10 +53,33 @@ QByteArray CsvFormat::document(const QStringList &header, const std::vector<QStr
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool CsvFormat::parse(const QByteArray &data, std::vector<Record> &records, QString *error) {
-    QString text = QString::fromUtf8(data);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+QString CsvFormat::decode(const QByteArray &data, bool *windows1252) {
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    const QByteArrayView bytes = QByteArrayView(data).startsWith(bom)
+                                     ? QByteArrayView(data).sliced(bom.size())
+                                     : QByteArrayView(data);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (windows1252)
+        *windows1252 = utf8.hasError();
+    if (!utf8.hasError())
+        return text;
+    // Latin-1 but for 0x80 to 0x9F; the five codes Windows leaves free stay control codes.
+    static constexpr char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    text.resize(data.size());
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const auto byte = uchar(data[i]);
+        text[i] = byte >= 0x80 && byte < 0xA0 ? QChar(high[byte - 0x80]) : QChar(char16_t(byte));
+    }
+    return text;
+}
+
+bool CsvFormat::parse(const QByteArray &data, std::vector<Record> &records, QString *error,
+                      bool *windows1252) {
+    const QString text = decode(data, windows1252);
     records.clear();
     Record record;
     QString current;

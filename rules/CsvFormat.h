@@ -31,9 +31,14 @@ struct Record {
     QStringList fields;
 };
 
-// Splits a file into records; a leading byte order mark, CRLF or LF line ends and line breaks
+// The text of a file: UTF-8 (a leading byte order mark dropped) when its bytes are valid
+// UTF-8, otherwise Windows-1252, which many German spreadsheets write; *windows1252 says which.
+QString decode(const QByteArray &data, bool *windows1252 = nullptr);
+
+// Splits a file, decoded as decode() does, into records; CRLF or LF line ends and line breaks
 // inside quoted fields are understood, empty lines skipped. On a quote left open, false and
 // *error names the line.
-bool parse(const QByteArray &data, std::vector<Record> &records, QString *error);
+bool parse(const QByteArray &data, std::vector<Record> &records, QString *error,
+           bool *windows1252 = nullptr);
 
 } // namespace CsvFormat

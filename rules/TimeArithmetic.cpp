@@ -128,7 +128,7 @@ double AufschlagWert(const QString &aufschlag) {
     return value;
 }
 
-void AufschlagPruefen(const QString &aufschlag) {
+void checkSurcharge(const QString &aufschlag) {
     if (!aufschlag.isEmpty())
         AufschlagWert(AufschlagNormieren(aufschlag));
 }
@@ -143,6 +143,13 @@ TDatumsteile Datumsteile(double datum) {
     const QDate date = dateFromValue(datum);
     // Qt counts Monday = 1 … Sunday = 7; the stored weekday counts Sunday = 1 … Saturday = 7.
     return {date.day(), date.month(), date.year(), date.dayOfWeek() % 7 + 1};
+}
+
+QString monthName(int month) {
+    static const char16_t *const names[] = {u"Januar",    u"Februar", u"März",     u"April",
+                                            u"Mai",       u"Juni",    u"Juli",     u"August",
+                                            u"September", u"Oktober", u"November", u"Dezember"};
+    return month >= 1 && month <= 12 ? QString::fromUtf16(names[month - 1]) : QString();
 }
 
 QDate dateFromValue(double datum) {

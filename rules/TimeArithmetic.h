@@ -36,12 +36,15 @@ double AufschlagWert(const QString &aufschlag);
 
 // A category or weekday surcharge as it is stored: empty, or a text that an entry, once it has
 // normalised it, reads as a number. Throws EConvertError with the message the entry would give.
-void AufschlagPruefen(const QString &aufschlag);
+void checkSurcharge(const QString &aufschlag);
 
 // dauer plus prozent percent of it; prozent >= 0 (callers refuse negative surcharges).
 double MitAufschlag(double dauer, double prozent);
 
 TDatumsteile Datumsteile(double datum);
+
+// "Januar" … "Dezember"; empty outside 1 … 12.
+QString monthName(int month);
 
 // Conversions between date-time values and Qt's calendar types, exact to the millisecond.
 QDate dateFromValue(double datum);

@@ -4,7 +4,6 @@
 #include "store/SqlStatement.h"
 #include "store/TConnection.h"
 
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;

@@ -120,7 +120,7 @@ TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
     Read read;
     std::vector<CsvFormat::Record> records;
     QString error;
-    if (!CsvFormat::parse(data, records, &error)) {
+    if (!CsvFormat::parse(data, records, &error, &read.windows1252)) {
         read.refused.push_back({0, error});
         return read;
     }
@@ -235,6 +235,11 @@ TEntryImport::Read TEntryImport::readTimewarrior(const QByteArray &data, TagMapp
         entry.datum = valueFromDate(start->date());
         entry.von = minuteOfDay(start->time());
         entry.bis = minuteOfDay(end->time());
+        // Begun and ended within one minute: no entry of 0:00 the editor would ask about.
+        if (entry.von == entry.bis) {
+            read.withoutDuration.push_back({line, entry.datum, entry.von, entry.bis});
+            continue;
+        }
         const QString annotation = interval[u"annotation"_s].toString();
         switch (mapping) {
         case TagMapping::FirstTag:
@@ -258,6 +263,8 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
                                             const SurchargeRules &rules) {
     Preview preview;
     preview.refused = read.refused;
+    preview.withoutDuration = read.withoutDuration;
+    preview.windows1252 = read.windows1252;
     SqlStatement query(connection.database(), failure);
 
     // Names are matched without regard to case; the first of equal names wins.
@@ -290,7 +297,16 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
     QSet<QString> listed;
     preview.rows.reserve(read.entries.size());
     for (const Entry &entry : read.entries) {
+        // A character lost before the file was written; storing it would hide the loss.
+        if (entry.kategorie.contains(QChar::ReplacementCharacter) ||
+            entry.bemerkungen.contains(QChar::ReplacementCharacter)) {
+            preview.refused.push_back(
+                {entry.line, u"Die Zeile enthält das Ersatzzeichen „\uFFFD“ für ein Zeichen, das "
+                             u"nicht mehr lesbar ist; bitte berichtigen Sie die Datei."_s});
+            continue;
+        }
         Row row;
+        row.line = entry.line;
         QString own;
         int categoryKey = 0;
         const QString name = entry.kategorie.toLower();
@@ -327,7 +343,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         }
         const Key key = keyOf(entry.datum, entry.von, entry.bis, categoryKey);
         if (seen.contains(key)) {
-            ++preview.duplicates;
+            preview.duplicates.push_back({entry.line, entry.datum, entry.von, entry.bis});
             continue;
         }
         seen.insert(key);
@@ -344,54 +360,29 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         byDay[qint64(std::floor(entry.datum))].push_back(
             {-qint64(preview.rows.size()), entry.datum, entry.von, entry.bis, {}});
     }
-    // Each row overlapping something is counted once, both rows of a pair that overlap.
+    // Each row overlapping something is listed once, both rows of a pair that overlap.
     for (size_t i = 0; i < preview.rows.size(); ++i) {
         const TEntryWriter::Entry &row = preview.rows[i].entry;
         const EntryTimes times{-qint64(i + 1), row.datum, row.von, row.bis, {}};
         const qint64 day = qint64(std::floor(row.datum));
-        for (qint64 near = day - 1; near <= day + 1; ++near)
-            if (const auto found = byDay.constFind(near);
-                found != byDay.cend() && firstOverlap(times, *found)) {
-                ++preview.overlaps;
+        for (qint64 near = day - 1; near <= day + 1; ++near) {
+            const auto found = byDay.constFind(near);
+            if (found == byDay.cend())
+                continue;
+            if (const std::optional<EntryTimes> other = firstOverlap(times, *found)) {
+                const int otherLine = other->id < 0 ? preview.rows[size_t(-other->id - 1)].line : 0;
+                preview.overlaps.push_back({{preview.rows[i].line, row.datum, row.von, row.bis},
+                                            otherLine,
+                                            other->datum,
+                                            other->von,
+                                            other->bis});
                 break;
             }
+        }
     }
     std::sort(preview.refused.begin(), preview.refused.end(),
               [](const Refusal &a, const Refusal &b) { return a.line < b.line; });
     return preview;
-}
-
-QString TEntryImport::Preview::text() const {
-    QStringList lines;
-    lines << (rows.size() == 1 ? u"1 Eintrag wird übernommen."_s
-                               : u"%1 Einträge werden übernommen."_s.arg(rows.size()));
-    if (duplicates > 0)
-        lines << (duplicates == 1
-                      ? u"1 Eintrag ist schon vorhanden und wird übersprungen."_s
-                      : u"%1 Einträge sind schon vorhanden und werden übersprungen."_s.arg(
-                            duplicates));
-    if (overlaps > 0)
-        lines << (overlaps == 1
-                      ? u"1 Eintrag überschneidet sich mit einem vorhandenen oder einem anderen "
-                        u"der Datei; er wird trotzdem übernommen."_s
-                      : u"%1 Einträge überschneiden sich mit vorhandenen oder untereinander; sie "
-                        u"werden trotzdem übernommen."_s.arg(overlaps));
-    if (!newCategories.isEmpty())
-        lines << u"Neue Kategorien: %1"_s.arg(newCategories.join(u", "_s));
-    if (lawFindings == 0)
-        lines << u"Arbeitszeitgesetz: Die neuen Einträge ergeben keine Befunde."_s;
-    else if (lawFindings > 0)
-        lines << (lawFindings == 1 ? u"Arbeitszeitgesetz: 1 Befund an den Tagen der neuen "
-                                     u"Einträge (Seite „Arbeitszeitgesetz“)."_s
-                                   : u"Arbeitszeitgesetz: %1 Befunde an den Tagen der neuen "
-                                     u"Einträge (Seite „Arbeitszeitgesetz“)."_s.arg(lawFindings));
-    if (!refused.empty()) {
-        lines << (refused.size() == 1 ? u"1 Zeile wird abgelehnt:"_s
-                                      : u"%1 Zeilen werden abgelehnt:"_s.arg(refused.size()));
-        for (const Refusal &refusal : refused)
-            lines << refusal.text();
-    }
-    return lines.join(u'\n');
 }
 
 void TEntryImport::write(TEntryWriter &entries, const Preview &preview) {

@@ -3,11 +3,9 @@
 #include "rules/PayrollBands.h"
 #include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
+#include "store/SqlStatement.h"
 #include "store/TConnection.h"
 #include "store/TWorkingTimeAccount.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -40,16 +38,10 @@ std::vector<Finding> TLawCheck::period(QDate first, QDate last) {
 }
 
 std::vector<WorkingTimeLaw::Entry> TLawCheck::entriesOfDay(double day, qint64 exceptId) {
-    QSqlQuery query(mConnection->database());
-    query.setForwardOnly(true);
-    const bool ok =
-        query.prepare(u"SELECT Von, Bis FROM Daten WHERE Datum >= ? AND Datum < ? AND ID <> ?"_s);
-    query.addBindValue(day);
-    query.addBindValue(day + 1);
-    query.addBindValue(exceptId);
-    if (!ok || !query.exec())
-        throw EDatabaseError(u"Die Einträge des Tages können nicht gelesen werden: "_s +
-                             TConnection::errorText(query.lastError()));
+    SqlStatement query(mConnection->database(),
+                       u"Die Einträge des Tages können nicht gelesen werden: "_s);
+    query.exec(u"SELECT Von, Bis FROM Daten WHERE Datum >= ? AND Datum < ? AND ID <> ?"_s,
+               {day, day + 1, exceptId});
     std::vector<WorkingTimeLaw::Entry> entries;
     while (query.next())
         entries.push_back({day, query.value(0).toDouble(), query.value(1).toDouble()});
@@ -61,12 +53,8 @@ std::vector<Finding> TLawCheck::forEntry(qint64 id, double datum, double von, do
     const double day = std::floor(datum);
     if (id > 0) {
         // A stored entry moved to another day leaves its old day.
-        QSqlQuery query(mConnection->database());
-        query.prepare(u"SELECT Datum FROM Daten WHERE ID = ?"_s);
-        query.addBindValue(id);
-        if (!query.exec())
-            throw EDatabaseError(u"Der Eintrag kann nicht gelesen werden: "_s +
-                                 TConnection::errorText(query.lastError()));
+        SqlStatement query(mConnection->database(), u"Der Eintrag kann nicht gelesen werden: "_s);
+        query.exec(u"SELECT Datum FROM Daten WHERE ID = ?"_s, {id});
         if (query.next() && !query.isNull(0) && std::floor(query.value(0).toDouble()) != day) {
             const double stored = std::floor(query.value(0).toDouble());
             WorkingTimeLaw::setDay(days, dateFromValue(stored), entriesOfDay(stored, id));

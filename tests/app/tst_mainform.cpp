@@ -3,7 +3,7 @@
 #include "../ModalWatcher.h"
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
-#include "app/CentredBox.h"
+#include "widgets/CentredBox.h"
 #include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
@@ -850,7 +850,7 @@ void TestMainForm::accountTabAndOlderDatabase() {
     QVERIFY(run.form.PVOfficeButton90->Active());
     QVERIFY(!run.form.PVOfficeButton87->Active());
     QVERIFY(!run.form.PVOfficeButton89->Active());
-    QCOMPARE(run.form.TabSheet4->Baender.RecordCount(), 6);
+    QCOMPARE(run.form.TabSheet4->Bands.RecordCount(), 6);
     QCOMPARE(run.form.TabSheet4->CategoryBox->count(), run.form.TabSheet2->ComboBox4->count());
     emit run.form.PVOfficeButton88->clicked();
     QVERIFY(!run.form.PVOfficeButton90->Active());

@@ -53,8 +53,8 @@ struct Fixture : TempDataModule {
     }
 
     QString cell(int row, const QString &field) {
-        page.Konto.setRecNo(row + 1);
-        return page.Konto.FieldByName(field)->AsString();
+        page.Periods.setRecNo(row + 1);
+        return page.Periods.FieldByName(field)->AsString();
     }
 };
 
@@ -278,7 +278,7 @@ void TestAccountForms::daysOffAreEnteredAndDeleted() {
 
 void TestAccountForms::overlappingDaysOffAreRefused() {
     Fixture f;
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Vacation});
     f.daysOff.open();
     f.daysOff.FromEdit->setDate(QDate(2025, 3, 12));
     {
@@ -332,7 +332,7 @@ void TestAccountForms::typedYearApplies() {
     else
         f.click(how == u"print"_s ? f.page.PrintButton : f.page.ExportButton);
     QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2024 (monatlich)"_s);
-    QCOMPARE(f.page.Konto.RecordCount(), 12);
+    QCOMPARE(f.page.Periods.RecordCount(), 12);
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2024: 30 Tage"_s);
     if (how == u"print"_s || how == u"export"_s)
         QCOMPARE(titleAsked, u"Arbeitszeitkonto 2024 (monatlich)"_s);
@@ -374,7 +374,7 @@ void TestAccountForms::pageFollowsChangedEntries() {
 void TestAccountForms::pageWithoutAccount() {
     Fixture f;
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 0);
+    QCOMPARE(f.page.Periods.RecordCount(), 0);
     QVERIFY(f.page.BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
     QVERIFY(f.page.TodayLabel->isHidden());
 
@@ -384,7 +384,7 @@ void TestAccountForms::pageWithoutAccount() {
     f.dm.Account.store(settings);
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 3);
+    QCOMPARE(f.page.Periods.RecordCount(), 3);
     QCOMPARE(f.cell(0, u"Zeitraum"_s), u"Januar 2025"_s);
     // 23 weekdays less New Year and Epiphany.
     QCOMPARE(f.cell(0, u"Soll"_s), u"168:00"_s);
@@ -402,12 +402,12 @@ void TestAccountForms::plannedDaysOffAndToday() {
     settings.state = u"BY"_s;
     f.dm.Account.store(settings);
     // Monday 3 March has come, Monday to Wednesday next week are to come.
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 3), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff({0, QDate(2025, 4, 7), QDate(2025, 4, 7), DayOffKind::Krank});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 3), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 4, 7), QDate(2025, 4, 7), DayOffKind::Sickness});
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 4);
+    QCOMPARE(f.page.Periods.RecordCount(), 4);
     QCOMPARE(f.cell(2, u"Gutschrift"_s), u"08:00 + 24:00 (geplant)"_s);
     QCOMPARE(f.cell(3, u"Zeitraum"_s), u"April 2025"_s);
     QCOMPARE(f.cell(3, u"Soll"_s), u"00:00"_s);
@@ -422,7 +422,7 @@ void TestAccountForms::plannedDaysOffAndToday() {
     // A past year ends before today; the line keeps today's balance.
     f.page.YearEdit->setText(u"2024"_s);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 0);
+    QCOMPARE(f.page.Periods.RecordCount(), 0);
     QCOMPARE(f.page.TodayLabel->text(), u"Stand heute (05.03.2025): Saldo -344:00"_s);
 }
 
@@ -455,8 +455,8 @@ void TestAccountForms::opensOnTheWeekOfToday() {
     page.refresh();
     QCOMPARE(page.YearEdit->text(), year);
     QStringList periods;
-    for (page.Konto.First(); !page.Konto.Eof(); page.Konto.Next())
-        periods << page.Konto.FieldByName(u"Zeitraum"_s)->AsString();
+    for (page.Periods.First(); !page.Periods.Eof(); page.Periods.Next())
+        periods << page.Periods.FieldByName(u"Zeitraum"_s)->AsString();
     QVERIFY2(periods.contains(week), qPrintable(periods.join(u", "_s)));
 }
 

@@ -49,9 +49,9 @@ QList<DayOff> daysOff(const QStringList &lines) {
         const QStringList range = line.section(u' ', 0, 0).split(u".."_s);
         const QChar kind = line.back();
         list << DayOff{0, day(range[0]), day(range.value(1, range[0])),
-                       kind == u'U'   ? DayOffKind::Urlaub
-                       : kind == u'K' ? DayOffKind::Krank
-                                      : DayOffKind::Freizeitausgleich};
+                       kind == u'U'   ? DayOffKind::Vacation
+                       : kind == u'K' ? DayOffKind::Sickness
+                                      : DayOffKind::TimeOffInLieu};
     }
     return list;
 }
@@ -353,7 +353,7 @@ void TestAccountBalance::dauerAusText() {
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(int, expected);
-    const std::optional<double> duration = DauerAusText(text);
+    const std::optional<double> duration = durationFromText(text);
     QCOMPARE(duration.has_value(), valid);
     if (valid)
         QCOMPARE(minutes(*duration), qint64(expected));

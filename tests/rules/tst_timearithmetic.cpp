@@ -37,14 +37,17 @@ private slots:
     void aufschlagWert_data();
     void aufschlagWert();
 
-    void aufschlagPruefen_data();
-    void aufschlagPruefen();
+    void checkSurcharge_data();
+    void checkSurcharge();
 
     void mitAufschlag_data();
     void mitAufschlag();
 
     void datumsteile_data();
     void datumsteile();
+
+    void monthName_data();
+    void monthName();
 
     void valueConversions();
 };
@@ -228,7 +231,7 @@ void TestTimeArithmetic::aufschlagWert() {
     }
 }
 
-void TestTimeArithmetic::aufschlagPruefen_data() {
+void TestTimeArithmetic::checkSurcharge_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message"); // empty: accepted
 
@@ -242,12 +245,12 @@ void TestTimeArithmetic::aufschlagPruefen_data() {
 }
 
 // As the entry reads the surcharge once it has normalised it.
-void TestTimeArithmetic::aufschlagPruefen() {
+void TestTimeArithmetic::checkSurcharge() {
     QFETCH(QString, text);
     QFETCH(QString, message);
     QString thrown;
     try {
-        AufschlagPruefen(text);
+        ::checkSurcharge(text);
     } catch (const EConvertError &error) {
         thrown = error.message();
     }
@@ -299,6 +302,22 @@ void TestTimeArithmetic::datumsteile() {
     QTEST(teile.Monat, "monat");
     QTEST(teile.Jahr, "jahr");
     QTEST(teile.Wochentag, "wochentag");
+}
+
+void TestTimeArithmetic::monthName_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("first") << 1 << u"Januar"_s;
+    QTest::newRow("umlaut") << 3 << u"März"_s;
+    QTest::newRow("last") << 12 << u"Dezember"_s;
+    QTest::newRow("before") << 0 << QString();
+    QTest::newRow("after") << 13 << QString();
+}
+
+void TestTimeArithmetic::monthName() {
+    QFETCH(int, month);
+    QFETCH(QString, name);
+    QCOMPARE(::monthName(month), name);
 }
 
 void TestTimeArithmetic::valueConversions() {

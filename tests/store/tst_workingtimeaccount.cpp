@@ -41,7 +41,7 @@ struct Fixture : TempDataModule {
 
 } // namespace
 
-class TestArbeitszeitkonto : public QObject {
+class TestWorkingTimeAccount : public QObject {
     Q_OBJECT
 
 private slots:
@@ -55,7 +55,7 @@ private slots:
     void withoutTheTablesNoBalance();
 };
 
-void TestArbeitszeitkonto::newDatabaseKeepsNoAccount() {
+void TestWorkingTimeAccount::newDatabaseKeepsNoAccount() {
     Fixture f;
     const AccountSettings &settings = f.dm.Account.settings();
     QVERIFY(!settings.firstDay.isValid());
@@ -69,7 +69,7 @@ void TestArbeitszeitkonto::newDatabaseKeepsNoAccount() {
     QCOMPARE(f.balance, QString());
 }
 
-void TestArbeitszeitkonto::settingsAreStoredAndRead() {
+void TestWorkingTimeAccount::settingsAreStoredAndRead() {
     Fixture f;
     AccountSettings settings = f.dm.Account.settings();
     settings.firstDay = QDate(2025, 3, 3);
@@ -103,7 +103,7 @@ void TestArbeitszeitkonto::settingsAreStoredAndRead() {
     QCOMPARE(read.targetOn(QDate(2025, 7, 1)), 6 * hour);
 }
 
-void TestArbeitszeitkonto::workedDaysFollowEveryChange() {
+void TestWorkingTimeAccount::workedDaysFollowEveryChange() {
     Fixture f;
     const QDate monday(2025, 3, 3);
     QCOMPARE(workedOn(f.dm, monday), 0.0);
@@ -124,7 +124,7 @@ void TestArbeitszeitkonto::workedDaysFollowEveryChange() {
     QCOMPARE(f.dm.Account.worked().days().size(), size_t(1));
 }
 
-void TestArbeitszeitkonto::anotherProgramsChangeIsNoticed() {
+void TestWorkingTimeAccount::anotherProgramsChangeIsNoticed() {
     Fixture f;
     const QDate monday(2025, 3, 3);
     addEntry(f.dm, monday, 8 * hour, 12 * hour);
@@ -139,7 +139,7 @@ void TestArbeitszeitkonto::anotherProgramsChangeIsNoticed() {
     QCOMPARE(qRound(workedOn(f.dm, monday.addDays(1)) / hour), 6);
 }
 
-void TestArbeitszeitkonto::balanceTextAfterEveryChange() {
+void TestWorkingTimeAccount::balanceTextAfterEveryChange() {
     Fixture f;
     AccountSettings settings = f.dm.Account.settings();
     settings.firstDay = QDate(2025, 3, 3);
@@ -152,25 +152,25 @@ void TestArbeitszeitkonto::balanceTextAfterEveryChange() {
     QCOMPARE(f.balance, u"-24:00"_s);
 }
 
-void TestArbeitszeitkonto::daysOffAreStoredAndRemoved() {
+void TestWorkingTimeAccount::daysOffAreStoredAndRemoved() {
     Fixture f;
     AccountSettings settings = f.dm.Account.settings();
     settings.firstDay = QDate(2025, 3, 3);
     f.dm.Account.store(settings);
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 4), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 5), QDate(2025, 3, 5), DayOffKind::Krank});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 4), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 5), QDate(2025, 3, 5), DayOffKind::Sickness});
     QCOMPARE(f.dm.Account.settings().daysOff.size(), 2);
     QCOMPARE(qRound(f.dm.Account.balance() / hour), 0);
     QCOMPARE(f.dm.Account.remainingVacation(2025), 28);
     f.dm.Account.removeDayOff(f.dm.Account.settings().daysOff[0].id);
     QCOMPARE(f.dm.Account.settings().daysOff.size(), 1);
-    QCOMPARE(f.dm.Account.settings().daysOff[0].kind, DayOffKind::Krank);
+    QCOMPARE(f.dm.Account.settings().daysOff[0].kind, DayOffKind::Sickness);
     QCOMPARE(qRound(f.dm.Account.balance() / hour), -16);
     QCOMPARE(f.dm.Account.remainingVacation(2025), 30);
 }
 
 // The wage field stores itself; the settings dialog's store leaves it, and it leaves them.
-void TestArbeitszeitkonto::basicWageIsStoredApart() {
+void TestWorkingTimeAccount::basicWageIsStoredApart() {
     Fixture f;
     QVERIFY(!f.dm.Account.settings().basicWageCents);
     AccountSettings settings = f.dm.Account.settings();
@@ -192,7 +192,7 @@ void TestArbeitszeitkonto::basicWageIsStoredApart() {
     QVERIFY(!f.dm.Account.settings().basicWageCents);
 }
 
-void TestArbeitszeitkonto::withoutTheTablesNoBalance() {
+void TestWorkingTimeAccount::withoutTheTablesNoBalance() {
     Fixture f;
     QVERIFY(
         f.db.exec(u"UPDATE Arbeitszeitkonto SET Beginn = ?"_s, {valueFromDate(QDate(2025, 3, 3))}));
@@ -204,5 +204,5 @@ void TestArbeitszeitkonto::withoutTheTablesNoBalance() {
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.dm.Account.settings());
 }
 
-QTEST_GUILESS_MAIN(TestArbeitszeitkonto)
-#include "tst_arbeitszeitkonto.moc"
+QTEST_GUILESS_MAIN(TestWorkingTimeAccount)
+#include "tst_workingtimeaccount.moc"

@@ -11,9 +11,16 @@ class QWidget;
 // integer halves rounded toward zero.
 QPoint centredPosition(const QRect &window, const QSize &box);
 
-// An information box ("Information", one button "OK") centred on the active window, or on
-// the screen when no window is active. Modal; returns when it is closed.
-void showCentredInformation(const QString &text);
+// The message boxes of every window, centred on the active window (on the screen when none is
+// active). Modal; they return when closed.
+
+// "Information" with one button "OK".
+void informationBox(const QString &text);
+
+enum class DefaultAnswer { Yes, No };
+
+// A question with the buttons "Ja" and "Nein"; true for "Ja". Return gives the default answer.
+bool confirmationBox(const QString &text, DefaultAnswer answer = DefaultAnswer::Yes);
 
 // An information box centred on the screen.
 void showInformation(const QString &text);

@@ -1,23 +1,24 @@
-#include "app/CentredBox.h"
+#include "widgets/CentredBox.h"
 
 #include "widgets/TitleWidth.h"
 #include "widgets/UiLog.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-void execCentred(QMessageBox &box) {
+int execCentred(QMessageBox &box) {
     fitWidthToTitle(box);
     if (const QWidget *active = QApplication::activeWindow()) {
         box.adjustSize();
         box.move(centredPosition(active->frameGeometry(), box.frameGeometry().size()));
     }
-    box.exec();
+    return box.exec();
 }
 
 } // namespace
@@ -27,11 +28,21 @@ QPoint centredPosition(const QRect &window, const QSize &box) {
             window.top() + window.height() / 2 - box.height() / 2};
 }
 
-void showCentredInformation(const QString &text) {
+void informationBox(const QString &text) {
     qCDebug(lcUi).noquote() << "information box:" << text;
     QMessageBox box(QMessageBox::Information, u"Information"_s, text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(u"OK"_s);
     execCentred(box);
+}
+
+bool confirmationBox(const QString &text, DefaultAnswer answer) {
+    QMessageBox box(QMessageBox::Question, u"Bestätigen"_s, text,
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(u"Ja"_s);
+    box.button(QMessageBox::No)->setText(u"Nein"_s);
+    box.setDefaultButton(answer == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    return execCentred(box) == QMessageBox::Yes;
 }
 
 void showUnopenedAddress(const QString &address, bool mail) {
