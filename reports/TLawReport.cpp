@@ -19,7 +19,7 @@ constexpr double titleHeight = 23.0;
 constexpr double valueTop = 0.8;
 constexpr double inset = 1.5;
 // The left edge of each column; the last ends at boxRight.
-constexpr double columnLeft[] = {boxLeft, 42.0, 54.0, 110.0, 143.0};
+constexpr double columnLeft[] = {boxLeft, 46.0, 57.0, 106.0, 138.0};
 
 double columnRight(size_t column) {
     return column + 1 < std::size(columnLeft) ? columnLeft[column + 1] : boxRight;
@@ -49,7 +49,8 @@ TQuickRep::Content TLawReport::content(const LawReportData &data) const {
     };
     content.paintDetail = [&data](TReportCanvas &canvas, int index) {
         const LawReportData::Row &row = data.rows[size_t(index)];
-        const QFont font = TReportCanvas::font(10);
+        // A point smaller than the other reports: the longest texts of each column side by side.
+        const QFont font = TReportCanvas::font(9);
         canvas.frame(Qt::white);
         for (size_t i = 0; i < row.size(); ++i) {
             const double left = columnLeft[i] + inset;

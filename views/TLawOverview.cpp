@@ -63,11 +63,11 @@ TLawOverview::TLawOverview(TDM &dm, QWidget *parent)
     FindingGrid = makeGrid(BefundeDS, this);
     FindingGrid->setAccessibleName(u"Befunde"_s);
     FindingGrid->setReadOnly(true);
-    FindingGrid->setColumns({{u"Datum"_s, u"Datum"_s, 170},
-                             {u"Paragraph"_s, u"§"_s, 40},
-                             {u"Regel"_s, u"Regel"_s, 200},
-                             {u"Wert"_s, u"Wert"_s, 130},
-                             {u"Grenze"_s, u"Grenze"_s, 170}});
+    FindingGrid->setColumns({{u"Datum"_s, u"Datum"_s, 150},
+                             {u"Paragraph"_s, u"§"_s, 34},
+                             {u"Regel"_s, u"Regel"_s, 185},
+                             {u"Wert"_s, u"Wert"_s, 115},
+                             {u"Grenze"_s, u"Grenze"_s, 150}});
     layout->addWidget(FindingGrid, 1);
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
@@ -155,8 +155,10 @@ void TLawOverview::refresh() {
             ? u"Keine Befunde: Die Einträge von %1 halten die geprüften Regeln ein."_s.arg(period)
         : mFindings.size() == 1 ? u"1 Befund"_s
                                 : u"%1 Befunde"_s.arg(mFindings.size());
-    SettingsLabel->setText(mSubtitle);
+    // One line each, so that both fit beside the buttons at the window's smallest width.
+    SettingsLabel->setText(QString(mSubtitle).replace(u", "_s, u"\n"_s));
     SettingsLabel->adjustSize();
+    SettingsLabel->move(SettingsLabel->x(), (FilterBar->height() - SettingsLabel->height()) / 2);
     SummaryLabel->setText(mSummary);
     SummaryLabel->adjustSize();
     mYearShown = YearEdit->text();
