@@ -1505,8 +1505,8 @@ CASES = [
      {"user": {"LEFT": 400, "TOP": 300, "WIDTH": 1000, "HEIGHT": 800}}),
     ("first_start_from_menu", case_first_start_from_menu, {"database": False, "menu": True}),
 ]
-# The cases that touch today's date, the account, the payroll bands, the clock or the daily
-# copy; they run on every day of TURNING_DAYS as well.
+# The cases that touch today's date, the account, the payroll bands, the law checks, the clock
+# or the daily copy; they run on every day of TURNING_DAYS as well.
 DATE_CASES = ["editor_typed_dates", "clock_across_restart", "account_settings_dialog",
               "days_off_dialog", "payroll_christmas_nights", "law_week", "restore_backup",
               "first_start_from_menu"]
