@@ -64,16 +64,16 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
     connect(shortcut, &QShortcut::activated, this, guarded([this] { clockInOutClick(); }));
     connect(mLink, &TLinkLabel::clicked, this, guarded([this] { clockInOutClick(); }));
 
-    // Right of the last view tab.
-    Status = new QLabel(mainForm.PVOfficeButton86);
-    Status->setGeometry(mainForm.PVOfficeButton91->geometry().right() + 12, 5, 220, 20);
+    // Under the menu's groups, always in view: beside five view tabs the tab strip has no room
+    // left at the window's smallest width.
+    Status = new QLabel(mainForm.Panel1->PVOfficeButton30);
+    Status->setGeometry(statusLeft, statusTop, statusWidth, 20);
+    Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Status->setWordWrap(true);
     Status->hide();
     QFont bold = Status->font();
     bold.setBold(true);
     Status->setFont(bold);
-    QPalette white = Status->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    Status->setPalette(white);
 
     connect(&mClock, &TTimeClock::clockChanged, this,
             [this](const std::optional<QDateTime> &start) {
@@ -272,9 +272,9 @@ void TClockControl::showLawNote(qint64 id, double beginn, double ende) {
     if (sentences.isEmpty())
         return;
     const QString note = u"Arbeitszeitgesetz: "_s + sentences.join(u"; "_s);
-    Status->resize(Status->fontMetrics().horizontalAdvance(note) + 4, Status->height());
     Status->setToolTip(note);
     showStatusText(*Status, note);
+    Status->resize(statusWidth, Status->heightForWidth(statusWidth));
 }
 
 void TClockControl::selectEntry(qint64 id, double datum, bool showDay) {

@@ -31,8 +31,8 @@ public:
     // "Nein" by Return.
     std::function<bool()> askZeroLength;
 
-    // "Läuft seit …" while an entry runs; after "Gehen" what the entry breaks of the
-    // Arbeitszeitgesetz, else empty.
+    // Under the navigation menu's groups: "Läuft seit …" while an entry runs; after "Gehen" what
+    // the entry breaks of the Arbeitszeitgesetz, wrapped to the menu's width; else empty.
     QLabel *Status;
 
     // Once the database is open: adds the table to an older file, shows the state and asks
@@ -56,6 +56,11 @@ private:
     // After "Gehen": what the entry breaks of the Arbeitszeitgesetz, in the status text until
     // the next start.
     void showLawNote(qint64 id, double beginn, double ende);
+
+    // Where the status stands in the navigation menu, in pixels.
+    static constexpr int statusLeft = 8;
+    static constexpr int statusTop = 300;
+    static constexpr int statusWidth = 177;
 
     TDM &mDM;
     TMainForm &mMainForm;

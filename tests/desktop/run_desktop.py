@@ -492,7 +492,7 @@ PERIOD_YEAR = (590, 53)
 SETTLEMENT_TAB = (416, 23)
 SETTLEMENT_YEAR = (540, 53)
 ACCOUNT_TAB = (563, 23)
-CLOCK_STATUS = (722, 13, 120, 20)  # "Läuft seit …" right of the last view tab
+CLOCK_STATUS = (8, 300, 120, 20)  # "Läuft seit …" under the navigation menu's groups
 # Of the help window: its tab "Suche", and where the contents or the hits are listed.
 HELP_SEARCH_TAB = (140, 62)
 HELP_HITS = (30, 140, 220, 120)
