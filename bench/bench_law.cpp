@@ -6,6 +6,7 @@
 #include "UntilPainted.h"
 
 #include "editors/TDatenForm.h"
+#include "editors/TMovedDatabase.h"
 #include "store/TDM.h"
 #include "views/TLawOverview.h"
 #include "views/TPeriodOverview.h"
@@ -36,7 +37,8 @@ struct Law {
     TDM dm{benchClock()};
     TPeriodOverview period{dm};
     std::array<QString, 8> surcharges{};
-    TDatenForm editor{dm, &period, period, surcharges};
+    TMovedDatabase moved{dm.ADOConnection1, &period, dm.clock()};
+    TDatenForm editor{dm, &period, moved, period, surcharges};
     TLawOverview page{dm};
 
     explicit Law(int entries) {
