@@ -94,6 +94,7 @@ TLawOverview::TLawOverview(TDM &dm, QWidget *parent)
                 emit exportRequested();
             }));
     installDigitsOnlyFilter(YearEdit);
+    followWrittenEntries(this, dm.Entries, refreshed);
     applyModeRule();
 }
 

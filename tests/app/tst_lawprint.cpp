@@ -92,6 +92,7 @@ private slots:
     void printsThePageAsShown();
     void aMonthWithoutFindingsSaysSo();
     void badYearIsRefused();
+    void shownPageFollowsSavedEntries();
 };
 
 void TestLawPrint::pageListsTheFindingsInDateOrder() {
@@ -164,6 +165,29 @@ void TestLawPrint::badYearIsRefused() {
     // What was shown stays.
     QCOMPARE(f.page.Befunde.RecordCount(), 4);
     QCOMPARE(f.page.title(), u"Arbeitszeitgesetz März 2027"_s);
+}
+
+// A Saturday of 11 hours saved while the page is seen: its findings follow at once.
+void TestLawPrint::shownPageFollowsSavedEntries() {
+    Fixture f;
+    f.page.show();
+    f.page.showPeriod(TLawOverview::Monatlich, 2027, 3);
+    QCOMPARE(f.page.findings().size(), size_t(4));
+    f.dm.Daten.Open();
+    f.dm.Daten.Append();
+    f.dm.Daten.FieldByName(u"Datum"_s)->setAsDateTime(valueFromDate(QDate(2027, 3, 6)));
+    f.dm.Daten.FieldByName(u"Von"_s)->setAsDateTime(valueFromTime(QTime(7, 0)));
+    f.dm.Daten.FieldByName(u"Bis"_s)->setAsDateTime(valueFromTime(QTime(18, 0)));
+    f.dm.Daten.FieldByName(u"Gesamt"_s)->setAsFloat(11.0 / 24);
+    f.dm.Daten.Post();
+    // Daily maximum, breaks and stretch of the Saturday.
+    QTRY_COMPARE(f.page.findings().size(), size_t(7));
+    QCOMPARE(f.page.summary(), u"7 Befunde"_s);
+    // Hidden, it waits for its next showing.
+    f.page.hide();
+    f.dm.Daten.Delete();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.page.findings().size(), size_t(7));
 }
 
 QTEST_MAIN(TestLawPrint)
