@@ -1,5 +1,6 @@
 #include "views/TLawOverview.h"
 
+#include "rules/EConvertError.h"
 #include "rules/Holidays.h"
 #include "store/TDM.h"
 #include "views/BalanceLabel.h"
@@ -125,6 +126,10 @@ void TLawOverview::refresh() {
     const int year = wholeNumber(YearEdit->text());
     const int month = MonthBox->currentIndex() + 1;
     const QDate first = mode == Monatlich ? QDate(year, month, 1) : QDate(year, 1, 1);
+    // A year the calendar does not have (0) would show as one without findings.
+    if (!first.isValid())
+        throw EConvertError(
+            u"„%1“ ist kein Jahr, dessen Einträge geprüft werden können."_s.arg(YearEdit->text()));
     const QDate last = mode == Monatlich ? first.addMonths(1).addDays(-1) : QDate(year, 12, 31);
     mFindings = mDM.Law.period(first, last);
 

@@ -4,6 +4,7 @@
 #include "app/TLawPrint.h"
 #include "app/TPrintCommands.h"
 #include "reports/TPRNForm.h"
+#include "rules/EConvertError.h"
 #include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
 #include "views/TLawOverview.h"
@@ -91,6 +92,7 @@ private slots:
     void pageListsTheFindingsInDateOrder();
     void printsThePageAsShown();
     void aMonthWithoutFindingsSaysSo();
+    void badYearIsRefused_data();
     void badYearIsRefused();
     void shownPageFollowsSavedEntries();
 };
@@ -157,11 +159,25 @@ void TestLawPrint::aMonthWithoutFindingsSaysSo() {
     QVERIFY(!pages[0].find(none).empty());
 }
 
+void TestLawPrint::badYearIsRefused_data() {
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QString() << u"'' ist kein gültiger Integerwert"_s;
+    QTest::newRow("no year 0") << u"0"_s << u"„0“ ist kein Jahr, dessen Einträge geprüft"_s;
+}
+
 void TestLawPrint::badYearIsRefused() {
+    QFETCH(QString, year);
+    QFETCH(QString, message);
     Fixture f;
     f.page.showPeriod(TLawOverview::Monatlich, 2027, 3);
-    f.page.YearEdit->setText(u""_s);
-    QVERIFY_THROWS_EXCEPTION(std::exception, f.page.refresh());
+    f.page.YearEdit->setText(year);
+    try {
+        f.page.refresh();
+        QFAIL("no message");
+    } catch (const EConvertError &error) {
+        QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
+    }
     // What was shown stays.
     QCOMPARE(f.page.Befunde.RecordCount(), 4);
     QCOMPARE(f.page.title(), u"Arbeitszeitgesetz März 2027"_s);
