@@ -78,6 +78,7 @@ private slots:
     void plannedDaysOffAndToday();
     void typedDates_data();
     void typedDates();
+    void oneTabPerDateField();
 };
 
 void TestAccountForms::settingsAreSavedThroughTheDialog() {
@@ -380,6 +381,58 @@ void TestAccountForms::plannedDaysOffAndToday() {
     f.page.refresh();
     QCOMPARE(f.page.Konto.RecordCount(), 0);
     QCOMPARE(f.page.TodayLabel->text(), u"Stand heute (05.03.2025): Saldo -344:00"_s);
+}
+
+// Tab leaves a date field at once, whichever part of it the cursor is in, so three Tabs from
+// "Von" reach "Eintragen" and Space enters the day off there.
+void TestAccountForms::oneTabPerDateField() {
+    Fixture f;
+    f.daysOff.open();
+    QVERIFY(waitForActiveWindow(&f.daysOff));
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.FromEdit);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.ToEdit);
+    press(Qt::Key_Right); // into the month
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.KindBox);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.ToEdit);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.FromEdit);
+    // A typed day is taken, and Tab leaves the field at once.
+    QTest::keyClicks(f.daysOff.FromEdit, u"7.3.2025"_s);
+    press(Qt::Key_Tab);
+    QCOMPARE(f.daysOff.FromEdit->date(), QDate(2025, 3, 7));
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.ToEdit);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.AddButton);
+    press(Qt::Key_Space);
+    QVERIFY(f.daysOff.isVisible());
+    QCOMPARE(f.daysOff.Liste.RecordCount(), 1);
+    QCOMPARE(f.daysOff.Liste.FieldByName(u"Von"_s)->AsString(), u"07.03.2025"_s);
+    f.click(f.daysOff.CloseButton);
+
+    f.settings.open();
+    QVERIFY(waitForActiveWindow(&f.settings));
+    QTest::keyClick(f.settings.KeptBox, Qt::Key_Space);
+    QTest::keyClick(f.settings.KeptBox, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.settings.FirstDayEdit);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right); // into the year
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.settings.OpeningEdit);
+    f.settings.NewTargetsEdit->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.settings.AddTargetsButton);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.settings.NewTargetsEdit);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != f.settings.NewTargetsEdit);
+    f.click(f.settings.CancelButton);
 }
 
 QTEST_MAIN(TestAccountForms)
