@@ -396,6 +396,7 @@ void TMainForm::startUp() {
     restoreViewState();
     TabSheet2->applyModeRule();
     TabSheet1->applyModeRule();
+    restoreAccountView();
     TabSheet2->setDay(mDM.clock()().date());
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
@@ -520,6 +521,21 @@ void TMainForm::restoreViewState() {
         showErrorBox(problem);
 }
 
+void TMainForm::restoreAccountView() {
+    // Kept per user like the list's order; what cannot be used keeps the default.
+    const TSettings::AccountView view = TSettings::accountView();
+    TAccountOverview &account = *TabSheet3;
+    if (view.mode >= 0 && view.mode < account.ModeBox->count())
+        account.ModeBox->setCurrentIndex(view.mode);
+    bool isYear = false;
+    const int year = view.year.toInt(&isYear);
+    if (isYear && year >= 1900 && year <= 2999) {
+        account.YearEdit->setText(view.year);
+        account.YearUpDown->setPosition(year);
+    }
+    account.applyModeRule();
+}
+
 QString TMainForm::missingViewStateText() {
     return u"Die gespeicherte Ansicht fehlt in der Datenbank; es gilt die Grundeinstellung."_s;
 }
@@ -543,6 +559,7 @@ void TMainForm::FormCloseQuery() {
         return;
     const ViewStatements::Order order = TabSheet2->order();
     TSettings::storePeriodSort({ViewStatements::fieldOfColumn(order.column), order.descending});
+    TSettings::storeAccountView({TabSheet3->ModeBox->currentIndex(), TabSheet3->YearEdit->text()});
     // Each store on its own: a table that cannot be written does not keep the others back,
     // and the program still ends.
     for (void (TMainForm::*store)() : {&TMainForm::storeColumns, &TMainForm::storeViewState}) {

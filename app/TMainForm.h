@@ -122,6 +122,7 @@ private:
     void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
     void restoreColumns();
     void restoreViewState();
+    void restoreAccountView();
     void storeColumns();
     void storeViewState();
     void chooseFolderAtStart();   // the machine-wide folder holds no database

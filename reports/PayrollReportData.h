@@ -13,7 +13,7 @@ struct PayrollReportData {
     // Datum (or the month), Von, Bis and the h:mm of the five bands.
     using DetailRow = std::array<QString, 8>;
 
-    QString title;    // "Zuschläge Dezember 2026"
+    QString title;    // "Zuschläge: Dezember 2026"
     QString subtitle; // "Kategorie: ALLE, Grundlohn je Stunde: 15,50 €"
     QString sum;      // the tax-free amounts together, empty without a wage
     std::vector<BandRow> bands;

@@ -187,9 +187,10 @@ void TAccountOverview::refresh() {
               balance};
 
     static const char16_t *const modes[] = {u"wöchentlich", u"monatlich", u"jährlich"};
-    mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto (jährlich)"_s
-                               : u"Arbeitszeitkonto %1 (%2)"_s.arg(QString::number(year),
-                                                                   QString::fromUtf16(modes[mode]));
+    // In the form of the other reports' titles: "Monatsübersicht: Januar 2027".
+    mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto: alle Jahre"_s
+                               : u"Arbeitszeitkonto: %1 (%2)"_s.arg(
+                                     QString::number(year), QString::fromUtf16(modes[mode]));
     Konto.Close();
     Konto.setRows(std::move(rows));
     Konto.Open();

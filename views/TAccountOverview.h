@@ -51,7 +51,9 @@ public:
     // Computes the rows of the chosen mode and year. Throws on a year that is no whole number
     // and on database errors.
     void refresh();
-    // "Arbeitszeitkonto 2025 (wöchentlich)", the title of the page's printout: of the mode and
+    // In mode "Jährlich" the year field is disabled, in the others enabled.
+    void applyModeRule();
+    // "Arbeitszeitkonto: 2025 (wöchentlich)", the title of the page's printout: of the mode and
     // year the rows shown were computed for, whatever the controls hold now.
     QString title() const { return mTitle; }
 
@@ -61,8 +63,6 @@ signals:
     void daysOffRequested();
 
 private:
-    void applyModeRule();
-
     // Refreshes when the year field holds another year than the rows were computed for.
     void applyTypedYear();
 

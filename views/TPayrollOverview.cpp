@@ -255,8 +255,8 @@ void TPayrollOverview::refresh() {
         {u"Gesamt"_s, QString(), QString(), wage ? PayrollBands::euroText(allCents) : QString()});
 
     mTitle = mode == Monatlich
-                 ? u"Zuschläge %1 %2"_s.arg(TPeriodOverview::monthNames[month - 1]).arg(year)
-                 : u"Zuschläge %1"_s.arg(year);
+                 ? u"Zuschläge: %1 %2"_s.arg(TPeriodOverview::monthNames[month - 1]).arg(year)
+                 : u"Zuschläge: %1"_s.arg(year);
     QStringList subtitle{u"Kategorie: "_s + CategoryBox->currentText()};
     subtitle << (wage ? u"Grundlohn je Stunde: %1 €"_s.arg(PayrollBands::euroText(*wage))
                       : u"ohne Grundlohn"_s);

@@ -62,7 +62,7 @@ public:
     void applyWage();
 
     // Of the last refresh, whatever the controls hold now.
-    QString title() const { return mTitle; }       // "Zuschläge Dezember 2026"
+    QString title() const { return mTitle; }       // "Zuschläge: Dezember 2026"
     QString subtitle() const { return mSubtitle; } // the category and the wage
     Mode shownMode() const { return mShownMode; }
     const PayrollBands::Minutes &total() const { return mTotal; }

@@ -72,7 +72,7 @@ void TestAccountPrint::printsThePageAsShown() {
     Account account;
     TAccountPrint &print = *account.print;
     const AccountReportData data = print.data();
-    QCOMPARE(data.title, u"Arbeitszeitkonto 2025 (monatlich)"_s);
+    QCOMPARE(data.title, u"Arbeitszeitkonto: 2025 (monatlich)"_s);
     QCOMPARE(data.subtitle, u"Resturlaub 2025: 25 Tage"_s);
     QCOMPARE(data.rows.size(), size_t(3));
     QCOMPARE(data.rows[1][0], u"Februar 2025"_s);
@@ -97,7 +97,7 @@ void TestAccountPrint::printsThePageAsShown() {
     QCOMPARE(pages.size(), size_t(1));
     const PdfText::Page &sheet = pages[0];
     for (const QString &phrase :
-         {u"Arbeitszeitkonto 2025 (monatlich)"_s, u"Resturlaub 2025: 25 Tage"_s, u"Zeitraum"_s,
+         {u"Arbeitszeitkonto: 2025 (monatlich)"_s, u"Resturlaub 2025: 25 Tage"_s, u"Zeitraum"_s,
           u"Soll"_s, u"Ist"_s, u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s, u"Februar 2025"_s,
           u"Summe:"_s, u"496:00"_s})
         QVERIFY2(!sheet.find(phrase).empty(), qPrintable(phrase));

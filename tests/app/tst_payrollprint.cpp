@@ -49,7 +49,7 @@ void TestPayrollPrint::printsThePageAsShown() {
     TPrintCommands commands(dm, prnForm, period, settlement);
     TPayrollPrint print(page, commands);
     PayrollReportData data = print.data();
-    QCOMPARE(data.title, u"Zuschläge Dezember 2026"_s);
+    QCOMPARE(data.title, u"Zuschläge: Dezember 2026"_s);
     QCOMPARE(data.subtitle, u"Kategorie: ALLE, Grundlohn je Stunde: 16,00 €"_s);
     QCOMPARE(data.firstCaption, u"Datum"_s);
     QCOMPARE(data.bands.size(), size_t(6));
@@ -75,7 +75,7 @@ void TestPayrollPrint::printsThePageAsShown() {
     QVERIFY2(PdfText::read(file, &pages, &error), qPrintable(error));
     QCOMPARE(pages.size(), size_t(1));
     const PdfText::Page &sheet = pages[0];
-    for (const QString &phrase : {u"Zuschläge Dezember 2026"_s, u"Grundlohn je Stunde: 16,00 €"_s,
+    for (const QString &phrase : {u"Zuschläge: Dezember 2026"_s, u"Grundlohn je Stunde: 16,00 €"_s,
                                   u"Steuerfrei (€)"_s, u"Nacht 25 %"_s, u"Feiertag 150 %"_s,
                                   u"24.12.2026"_s, u"384,00"_s, u"Summe:"_s, u"508,80 €"_s})
         QVERIFY2(!sheet.find(phrase).empty(), qPrintable(phrase));
@@ -86,7 +86,7 @@ void TestPayrollPrint::printsThePageAsShown() {
     page.ModeBox->setCurrentIndex(TPayrollOverview::Jaehrlich);
     page.refresh();
     data = print.data();
-    QCOMPARE(data.title, u"Zuschläge 2026"_s);
+    QCOMPARE(data.title, u"Zuschläge: 2026"_s);
     QCOMPARE(data.firstCaption, u"Monat"_s);
     QCOMPARE(data.details.size(), size_t(12));
     QCOMPARE(data.details[11][0], u"Dezember 2026"_s);

@@ -273,7 +273,7 @@ void TestAccountForms::typedYearApplies() {
     f.dm.Account.store(settings);
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
-    QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2025 (monatlich)"_s);
+    QCOMPARE(f.page.title(), u"Arbeitszeitkonto: 2025 (monatlich)"_s);
     QString titleAsked;
     const auto asked = [&] {
         titleAsked = f.page.title();
@@ -288,11 +288,11 @@ void TestAccountForms::typedYearApplies() {
         QTest::keyClick(f.page.YearEdit, Qt::Key_Return);
     else
         f.click(how == u"print"_s ? f.page.PrintButton : f.page.ExportButton);
-    QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2024 (monatlich)"_s);
+    QCOMPARE(f.page.title(), u"Arbeitszeitkonto: 2024 (monatlich)"_s);
     QCOMPARE(f.page.Konto.RecordCount(), 12);
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2024: 30 Tage"_s);
     if (how == u"print"_s || how == u"export"_s)
-        QCOMPARE(titleAsked, u"Arbeitszeitkonto 2024 (monatlich)"_s);
+        QCOMPARE(titleAsked, u"Arbeitszeitkonto: 2024 (monatlich)"_s);
 }
 
 // A saved entry (the clock's "Gehen", the editor from another page's shortcut) shows on the
@@ -349,7 +349,7 @@ void TestAccountForms::pageWithoutAccount() {
     QCOMPARE(f.cell(2, u"Saldo"_s), u"-352:00"_s);
     QCOMPARE(f.page.BalanceLabel->text(), u"Saldo: -352:00"_s);
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2025: 30 Tage"_s);
-    QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2025 (monatlich)"_s);
+    QCOMPARE(f.page.title(), u"Arbeitszeitkonto: 2025 (monatlich)"_s);
 }
 
 void TestAccountForms::plannedDaysOffAndToday() {

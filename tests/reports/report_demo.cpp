@@ -74,7 +74,7 @@ SettlementReportData weeks() {
 
 AccountReportData months() {
     AccountReportData data;
-    data.title = u"Arbeitszeitkonto 2026 (monatlich)"_s;
+    data.title = u"Arbeitszeitkonto: 2026 (monatlich)"_s;
     data.subtitle = u"Resturlaub 2026: 22 Tage"_s;
     data.printedAt = QDateTime(QDate(2026, 4, 1), QTime(9, 15, 42));
     data.rows = {{u"Januar 2026"_s, u"160:00"_s, u"162:30"_s, u"00:00"_s, u"02:30"_s, u"02:30"_s},

@@ -91,7 +91,7 @@ void TestPayrollOverview::monthShowsBandsAndEntries() {
                                          u"27.12.2026|22:00|06:00|04:00|04:00|06:00||"_s,
                                          u"31.12.2026|13:00|01:00|04:00|01:00||11:00|"_s,
                                      }));
-    QCOMPARE(f.page.title(), u"Zuschläge Dezember 2026"_s);
+    QCOMPARE(f.page.title(), u"Zuschläge: Dezember 2026"_s);
     QCOMPARE(f.page.subtitle(), u"Kategorie: ALLE, ohne Grundlohn"_s);
     QCOMPARE(f.page.WageEdit->text(), QString());
 }
@@ -107,7 +107,7 @@ void TestPayrollOverview::categoryAndYear() {
     f.page.ModeBox->setCurrentIndex(TPayrollOverview::Jaehrlich);
     f.page.CategoryBox->setCurrentIndex(0);
     f.page.refresh();
-    QCOMPARE(f.page.title(), u"Zuschläge 2026"_s);
+    QCOMPARE(f.page.title(), u"Zuschläge: 2026"_s);
     QCOMPARE(f.page.shownMode(), TPayrollOverview::Jaehrlich);
     QCOMPARE(f.page.Einzeln.RecordCount(), 12);
     // November's day shift on a Sunday: 8 hours at 50 %.
