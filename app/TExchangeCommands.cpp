@@ -1,5 +1,7 @@
 #include "app/TExchangeCommands.h"
 
+#include "app/CentredBox.h"
+
 #include "editors/TImportDialog.h"
 #include "app/TMainForm.h"
 #include "reports/ReportTitles.h"
@@ -113,6 +115,11 @@ void TExchangeCommands::exportSettlement() {
 
 void TExchangeCommands::exportAccount() {
     const TAccountOverview &account = *mMainForm.TabSheet3;
+    if (!account.accountShown()) {
+        showCentredInformation(TAccountOverview::noAccountText() +
+                               u"\n\nEs wird keine Datei gespeichert."_s);
+        return;
+    }
     writeFile(CsvExport::account(account.Konto),
               fileNameOf(account.title(), u"Arbeitszeitkonto"_s));
 }

@@ -14,7 +14,7 @@ struct AccountReportData {
     using Totals = std::array<QString, 5>;
 
     QString title;    // "Arbeitszeitkonto: 2025 (monatlich)"
-    QString subtitle; // "Resturlaub 2025: 20 Tage"
+    QString subtitle; // "Resturlaub 2025: 20 Tage, Feiertage: Bayern"
     Totals sum;       // the line "Summe:"
     std::vector<Row> rows;
     QDateTime printedAt;

@@ -196,17 +196,27 @@ void TAccountOverview::refresh() {
     Konto.Open();
     mYearShown = typed;
 
+    mAccountShown = konto.kept();
+    mHolidayState = holidayStateLine(konto.settings().state);
     const int vacationYear = mode == Jaehrlich ? konto.today().year() : year;
-    VacationLabel->setText(
-        u"Resturlaub %1: %2 Tage"_s.arg(vacationYear).arg(konto.remainingVacation(vacationYear)));
+    showStatusText(*VacationLabel,
+                   mAccountShown ? u"Resturlaub %1: %2 Tage"_s.arg(vacationYear).arg(
+                                       konto.remainingVacation(vacationYear))
+                                 : QString());
+    DaysOffButton->setVisible(mAccountShown);
     mDM.accountChanged();
     // The last row shown may end before or after today.
-    TodayLabel->setText(
-        konto.kept() ? u"Stand heute (%1): Saldo %2"_s.arg(konto.today().toString(u"dd.MM.yyyy"_s),
-                                                           BalanceText(konto.balance()))
-                     : QString());
-    TodayLabel->setVisible(konto.kept());
-    if (!konto.kept())
+    showStatusText(*TodayLabel,
+                   mAccountShown
+                       ? u"Stand heute (%1): Saldo %2"_s.arg(
+                             konto.today().toString(u"dd.MM.yyyy"_s), BalanceText(konto.balance()))
+                       : noAccountText());
+    if (!mAccountShown)
         showStatusText(*BalanceLabel,
                        u"Kein Arbeitszeitkonto eingerichtet (Optionen: Arbeitszeit)"_s);
+}
+
+QString TAccountOverview::noAccountText() {
+    return u"Es ist kein Arbeitszeitkonto eingerichtet. Sie richten es in der Gruppe „Optionen“ "
+           u"mit „Arbeitszeit“ ein."_s;
 }

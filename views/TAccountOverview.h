@@ -36,8 +36,8 @@ public:
     TPVOfficeButton *DaysOffButton; // "Abwesenheiten"
     QLabel *VacationLabel;          // "Resturlaub 2025: 12 Tage"
     TPVDBGrid *Grid;
-    QLabel *TodayLabel; // "Stand heute (21.12.2026): Saldo +05:30" below the rows; empty without an
-                        // account
+    // "Stand heute (21.12.2026): Saldo +05:30" below the rows; without an account noAccountText.
+    QLabel *TodayLabel;
     QLabel *BalanceLabel;
     // Soll, Ist, Gutschrift and Differenz of the rows shown together, and the last Saldo (empty
     // without rows), as texts.
@@ -56,6 +56,12 @@ public:
     // "Arbeitszeitkonto: 2025 (wöchentlich)", the title of the page's printout: of the mode and
     // year the rows shown were computed for, whatever the controls hold now.
     QString title() const { return mTitle; }
+    // Whether the last refresh found an account kept; without one the page offers no days off
+    // and no remaining vacation, and there is nothing to print or export.
+    bool accountShown() const { return mAccountShown; }
+    // "Feiertage: Bayern" of the last refresh.
+    QString holidayState() const { return mHolidayState; }
+    static QString noAccountText();
 
 signals:
     void printRequested();
@@ -71,4 +77,6 @@ private:
     QString mYearShown; // the year field's text the rows were computed for
     QObject *mYearLeft; // refreshes when the year field is left
     bool mRefreshPending = false;
+    bool mAccountShown = false;
+    QString mHolidayState;
 };

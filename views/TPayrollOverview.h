@@ -38,12 +38,12 @@ public:
     TPVOfficeButton *PrintButton;
     TPVOfficeButton *ExportButton; // "Exportieren …"
     QLineEdit *WageEdit;           // "Grundlohn je Stunde", empty for none
-    QLabel *WageHint;
+    QLabel *WageHint;              // what an empty or too high wage means; hidden otherwise
     TPVDBGrid *BandGrid;
     TPVDBGrid *DetailGrid;
 
     // The bands: Zuschlag, Dauer (h:mm), Stunden (decimal), Steuerfrei (euros, empty without a
-    // wage); a last row "Gesamt" with the tax-free amounts together.
+    // wage); a last row "Gesamt" with the hours of all bands and the tax-free amounts together.
     TMemoryDataSet Baender;
     TDataSetModel BaenderDS;
     // Datum (or the month), Von, Bis and the h:mm of each band, empty where there are none.

@@ -2,6 +2,7 @@
 
 #include "views/ChooserAccessible.h"
 #include "store/EConvertError.h"
+#include "store/Holidays.h"
 #include "widgets/DateTimeKeys.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
@@ -170,6 +171,13 @@ int wholeNumber(const QString &text) {
     if (!ok)
         throw EConvertError::integer(text);
     return value;
+}
+
+QString holidayStateLine(const QString &stateCode) {
+    for (const Holidays::State &state : Holidays::states())
+        if (state.code == stateCode)
+            return u"Feiertage: "_s + state.name;
+    return u"ohne Feiertage"_s;
 }
 
 void resetCategories(QComboBox &names, QStringList &ids) {

@@ -333,7 +333,12 @@ void TestAccountForms::pageWithoutAccount() {
     f.page.refresh();
     QCOMPARE(f.page.Konto.RecordCount(), 0);
     QVERIFY(f.page.BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
-    QVERIFY(f.page.TodayLabel->isHidden());
+    // The page says so itself, and offers no days off and no remaining vacation.
+    QVERIFY(f.page.TodayLabel->isVisible());
+    QCOMPARE(f.page.TodayLabel->text(), TAccountOverview::noAccountText());
+    QVERIFY(!f.page.DaysOffButton->isVisible());
+    QVERIFY(!f.page.VacationLabel->isVisible());
+    QVERIFY(f.page.VacationLabel->text().isEmpty());
 
     AccountSettings settings = f.dm.Account.settings();
     settings.firstDay = QDate(2025, 1, 1);
@@ -349,6 +354,9 @@ void TestAccountForms::pageWithoutAccount() {
     QCOMPARE(f.cell(2, u"Saldo"_s), u"-352:00"_s);
     QCOMPARE(f.page.BalanceLabel->text(), u"Saldo: -352:00"_s);
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2025: 30 Tage"_s);
+    QVERIFY(f.page.VacationLabel->isVisible());
+    QVERIFY(f.page.DaysOffButton->isVisible());
+    QVERIFY(f.page.TodayLabel->text().startsWith(u"Stand heute"_s));
     QCOMPARE(f.page.title(), u"Arbeitszeitkonto: 2025 (monatlich)"_s);
 }
 
