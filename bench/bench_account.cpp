@@ -98,7 +98,7 @@ void BM_BareWorkedDays(benchmark::State &state) {
 }
 
 void modes(benchmark::internal::Benchmark *b) {
-    for (const int entries : benchSizes)
+    for (const int entries : benchSizes())
         for (int mode = 0; mode < 3; ++mode)
             b->Args({entries, mode});
     b->Unit(benchmark::kMillisecond);

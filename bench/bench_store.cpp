@@ -30,7 +30,7 @@ std::map<int, std::unique_ptr<TDM>> modules;
 TDM &dataModule(int entries) {
     auto &dm = modules[entries];
     if (!dm) {
-        dm = std::make_unique<TDM>(systemClock());
+        dm = std::make_unique<TDM>(benchClock());
         dm->connectTo(BenchDatabase::folderWith(entries));
         dm->Kategorien.Open();
     }

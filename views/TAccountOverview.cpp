@@ -76,7 +76,11 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     YearUpDown = new TUpDown(YearEdit, FilterBar);
     YearUpDown->setGeometry(YearEdit->geometry().right() + 1, 10, 16, 21);
     YearUpDown->setRange(1900, 2999);
-    YearUpDown->setPosition(dm.clock()().date().year());
+    // The page opens on its weeks, and weeks run by ISO year: from 1 to 3 January the week that
+    // holds today may still be the old year's last.
+    int weekYear = 0;
+    dm.clock()().date().weekNumber(&weekYear);
+    YearUpDown->setPosition(weekYear);
     YearUpDown->setAccessibleName(YearEdit->accessibleName());
     PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 364);
     ExportButton =

@@ -76,6 +76,8 @@ private slots:
     void pageFollowsChangedEntries();
     void pageWithoutAccount();
     void plannedDaysOffAndToday();
+    void opensOnTheWeekOfToday_data();
+    void opensOnTheWeekOfToday();
     void typedDates_data();
     void typedDates();
     void oneTabPerDateField();
@@ -441,6 +443,40 @@ void TestAccountForms::oneTabPerDateField() {
     press(Qt::Key_Tab, Qt::ShiftModifier);
     QVERIFY(QApplication::focusWidget() != f.settings.NewTargetsEdit);
     f.click(f.settings.CancelButton);
+}
+
+void TestAccountForms::opensOnTheWeekOfToday_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("week");
+    QTest::newRow("an ordinary Wednesday")
+        << QDate(2026, 6, 17) << u"2026"_s << u"Kalenderwoche: 25 (15.06.2026 – 21.06.2026)"_s;
+    QTest::newRow("New Year in the old year's week 53")
+        << QDate(2027, 1, 1) << u"2026"_s << u"Kalenderwoche: 53 (28.12.2026 – 03.01.2027)"_s;
+    QTest::newRow("the Sunday that ends week 53")
+        << QDate(2027, 1, 3) << u"2026"_s << u"Kalenderwoche: 53 (28.12.2026 – 03.01.2027)"_s;
+    QTest::newRow("December in the new year's week 1")
+        << QDate(2025, 12, 29) << u"2026"_s << u"Kalenderwoche: 1 (29.12.2025 – 04.01.2026)"_s;
+    QTest::newRow("a leap day") << QDate(2028, 2, 29) << u"2028"_s
+                                << u"Kalenderwoche: 9 (28.02.2028 – 05.03.2028)"_s;
+}
+
+// The page a person opens shows the week that holds today, also at the turn of a year.
+void TestAccountForms::opensOnTheWeekOfToday() {
+    QFETCH(QDate, today);
+    QFETCH(QString, year);
+    QFETCH(QString, week);
+    TempDataModule module(fixedClock(QDateTime(today, QTime(10, 0))));
+    AccountSettings settings = module.dm.Account.settings();
+    settings.firstDay = QDate(2025, 1, 1);
+    module.dm.Account.store(settings);
+    TAccountOverview page{module.dm};
+    page.refresh();
+    QCOMPARE(page.YearEdit->text(), year);
+    QStringList periods;
+    for (page.Konto.First(); !page.Konto.Eof(); page.Konto.Next())
+        periods << page.Konto.FieldByName(u"Zeitraum"_s)->AsString();
+    QVERIFY2(periods.contains(week), qPrintable(periods.join(u", "_s)));
 }
 
 QTEST_MAIN(TestAccountForms)

@@ -416,15 +416,13 @@ void TestBackup::abandonedPartsGoPartsAtWorkStay() {
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.write(QByteArray(5000, 'x'));
         // Written while the clock stood a day ahead.
-        QVERIFY(leftover.setFileTime(QDateTime::currentDateTime().addDays(1),
-                                     QFileDevice::FileModificationTime));
+        QVERIFY(leftover.setFileTime(f.now.addDays(1), QFileDevice::FileModificationTime));
     }
     const int writer = lockAsWriter(atWork);
     QVERIFY(writer >= 0);
     QFile old(atWork);
     QVERIFY(old.open(QIODevice::ReadWrite));
-    QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-3),
-                            QFileDevice::FileModificationTime));
+    QVERIFY(old.setFileTime(f.now.addDays(-3), QFileDevice::FileModificationTime));
     old.close();
 
     f.append(u"neu"_s);
