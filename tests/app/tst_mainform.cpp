@@ -533,7 +533,7 @@ void TestMainForm::periodSortSurvivesARestart() {
                  (ViewStatements::Order{ViewStatements::Column::Kategorie, true}));
         QCOMPARE(grid1.sortIndicatorColumn(), 0);
         QCOMPARE(grid1.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QVERIFY(run.dm.Daten.SQL.join(u' ').contains(u"COLLATE NOCASE DESC"_s));
+        QVERIFY(run.dm.Daten.SQL.join(u' ').contains(u"COLLATE sdx_deutsch DESC"_s));
         run.form.close();
     }
     // A name this program does not sort by keeps the date order.

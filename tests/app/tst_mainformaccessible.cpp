@@ -345,8 +345,8 @@ void TestMainFormAccessible::totalsThroughTheColumnTitles() {
         return result;
     };
     QCOMPARE(titles(run.form->TabSheet2->PVDBGrid1),
-             (QStringList{u"Datum"_s, u"Von"_s, u"Bis"_s, u"Aufschlag"_s, u"Kategorie"_s,
-                          u"Gesamt: 08:00"_s}));
+             (QStringList{u"Datum, aufsteigend sortiert"_s, u"Von"_s, u"Bis"_s, u"Aufschlag"_s,
+                          u"Kategorie"_s, u"Gesamt: 08:00"_s}));
     QCOMPARE(titles(run.form->TabSheet1->PVDBGrid2),
              (QStringList{u"Anzeigezeitraum"_s, u"Gesamt: 08:00"_s}));
     QVERIFY(findAccessible(run.form, QAccessible::ColumnHeader, u"Gesamt: 08:00"_s));
