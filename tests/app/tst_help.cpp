@@ -294,7 +294,7 @@ void TestHelp::indexKeywordOpensItsSection() {
     QCOMPARE(window.currentPage(), u"eintraege.htm"_s);
     QVERIFY(window.Browser->verticalScrollBar()->value() > 0);
     const QTextBlock top = window.Browser->cursorForPosition(QPoint(10, 10)).block();
-    QVERIFY2(top.text().contains(u"Woher der Aufschlag kommt"_s), qPrintable(top.text()));
+    QVERIFY2(top.text().contains(u"So berechnet das Programm die Zeit"_s), qPrintable(top.text()));
 }
 
 void TestHelp::escapeAndCtrlWClose_data() {
