@@ -186,7 +186,10 @@ void TestMainFormAccessible::controls_data() {
     button("PVOfficeButton4", QAccessible::Button, u"Hilfe"_s);
     button("PVOfficeButton34", QAccessible::Button, u"Programm beenden"_s);
     button("PVOfficeButton87", QAccessible::PageTab, u"Zeitraumübersicht"_s);
-    button("PVOfficeButton88", QAccessible::PageTab, u"Abrechnungsübersicht"_s);
+    // The tab strip is one stop of the Tab key, the tab of the page shown; the arrow keys go on.
+    QTest::newRow("PVOfficeButton88")
+        << u"PVOfficeButton88"_s << QAccessible::PageTab << u"Abrechnungsübersicht"_s << false
+        << QStringList{QAccessibleActionInterface::pressAction()};
     button("PVOfficeButton13", QAccessible::Button, u"Aktualisieren"_s);
     button("Info.PVOfficeButton3", QAccessible::Button, u"Schließen"_s);
     QTest::newRow("Info.Label2") << u"Info.Label2"_s << QAccessible::Link << TSettings::homePage()
@@ -256,11 +259,11 @@ void TestMainFormAccessible::menuTabOrder() {
     Run run;
     QVERIFY(run.activate());
     run.menu().Label1->setFocus(Qt::TabFocusReason);
-    const QStringList expected{u"Label1"_s,           u"Label8"_s,           u"Label2"_s,
-                               u"Label30"_s,          u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s,
-                               u"PVOfficeButton4"_s,  u"PVOfficeButton34"_s, u"PVOfficeButton87"_s,
-                               u"PVOfficeButton88"_s, u"PVOfficeButton89"_s, u"PVOfficeButton90"_s,
-                               u"ComboBox2"_s,        u"PVOfficeButton13"_s};
+    // One stop for the tab strip: the tab of the page shown.
+    const QStringList expected{u"Label1"_s,          u"Label8"_s,           u"Label2"_s,
+                               u"Label30"_s,         u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s,
+                               u"PVOfficeButton4"_s, u"PVOfficeButton34"_s, u"PVOfficeButton87"_s,
+                               u"ComboBox2"_s,       u"PVOfficeButton13"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }
 
