@@ -66,7 +66,8 @@ public:
         // A check box cell shows no text; it is named after its column, its state says the rest.
         if (index().data(Qt::CheckStateRole).isValid())
             return mGrid->columnTitle(mGrid->horizontalHeader()->visualIndex(mLogical));
-        return index().data(Qt::DisplayRole).toString();
+        // What is shown is read: the blank the month names of the settlement end with is not.
+        return index().data(Qt::DisplayRole).toString().trimmed();
     }
     void setText(QAccessible::Text, const QString &) override {}
 

@@ -5,6 +5,7 @@
 #include "views/ViewControls.h"
 #include "widgets/PVDBGrid.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,7 @@ private slots:
     void typedYearApplies_data();
     void typedYearApplies();
     void typedYearAppliesBeforePrint();
+    void monthsAreReadWithoutTheirBlank();
 };
 
 void TestSettlementOverview::statementLines_data() {
@@ -200,6 +202,21 @@ void TestSettlementOverview::typedYearAppliesBeforePrint() {
     QCOMPARE(printed, 1);
     QCOMPARE(printedYear, u"2019"_s);
     QCOMPARE(p.rows(), (QStringList{u"Januar =03:00"_s, u"März =30:00"_s, u"Dezember =02:00"_s}));
+}
+
+// "Januar " ends with a blank no one sees; a screen reader reads "Januar".
+void TestSettlementOverview::monthsAreReadWithoutTheirBlank() {
+    Page p;
+    p.page.ComboBox1->setCurrentIndex(1);
+    p.page.Edit2->setText(u"2019"_s);
+    p.page.PVOfficeButton11Click();
+    QCOMPARE(p.rows().first(), u"Januar =03:00"_s);
+    QAccessibleTableInterface *table =
+        QAccessible::queryAccessibleInterface(p.page.PVDBGrid2)->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), u"Januar"_s);
+    QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), u"März"_s);
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), u"03:00"_s);
 }
 
 QTEST_MAIN(TestSettlementOverview)
