@@ -11,6 +11,8 @@
 #include <QDateEdit>
 #include <QLabel>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -104,18 +106,47 @@ void TDaysOffForm::AddButtonClick() {
         ToEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    for (const DayOff &off : mDM.Account.settings().daysOff) {
-        if (off.first <= to && from <= off.last) {
-            informationBox(u"Vom %1 bis zum %2 ist schon %3 eingetragen. Ein Tag kann nur "
-                           u"einmal abwesend sein."_s.arg(dayText(off.first), dayText(off.last),
-                                                          dayOffKindName(off.kind)));
-            return;
+    const DayOff added{0, from, to, DayOffKind(KindBox->currentData().toInt())};
+    const AccountSettings settings = mDM.Account.settings();
+    // Illness during a vacation takes its days out of the vacation (§ 9 BUrlG); every other
+    // overlap is refused.
+    QList<DayOff> vacations;
+    for (const DayOff &off : settings.daysOff) {
+        if (off.first > to || from > off.last)
+            continue;
+        if (added.kind == DayOffKind::Krank && off.kind == DayOffKind::Urlaub) {
+            vacations << off;
+            continue;
         }
+        informationBox(u"Vom %1 bis zum %2 ist schon %3 eingetragen. Ein Tag kann nur "
+                       u"einmal abwesend sein."_s.arg(dayText(off.first), dayText(off.last),
+                                                      dayOffKindName(off.kind)));
+        return;
     }
-    mDM.Account.addDayOff({0, from, to, DayOffKind(KindBox->currentData().toInt())});
+    QList<qint64> removed;
+    QList<DayOff> stored{added};
+    int returned = 0;
+    for (const DayOff &vacation : vacations) {
+        removed << vacation.id;
+        stored << withoutDays(vacation, from, to);
+        returned +=
+            workingDays(settings, std::max(vacation.first, from), std::min(vacation.last, to));
+    }
+    if (vacations.isEmpty())
+        mDM.Account.addDayOff(added);
+    else
+        mDM.Account.replaceDaysOff(removed, stored);
     fillList();
     mDM.accountChanged();
     emit changed();
+    if (!vacations.isEmpty())
+        informationBox(
+            u"Vom %1 bis zum %2 war Urlaub eingetragen. Tage, an denen Sie im Urlaub krank sind, "
+            u"zählen nicht als Urlaub (§ 9 BUrlG): Sie sind jetzt als „Krank“ eingetragen, und "
+            u"der Resturlaub wächst um %3."_s.arg(
+                dayText(std::max(vacations.constFirst().first, from)),
+                dayText(std::min(vacations.constLast().last, to)),
+                returned == 1 ? u"einen Tag"_s : u"%1 Tage"_s.arg(returned)));
 }
 
 void TDaysOffForm::DeleteButtonClick() {

@@ -68,6 +68,17 @@ std::optional<DayOffKind> dayOffOn(const QList<DayOff> &daysOff, QDate date) {
     return std::nullopt;
 }
 
+QList<DayOff> withoutDays(const DayOff &off, QDate from, QDate to) {
+    if (to < off.first || off.last < from)
+        return {DayOff{0, off.first, off.last, off.kind}};
+    QList<DayOff> left;
+    if (off.first < from)
+        left << DayOff{0, off.first, from.addDays(-1), off.kind};
+    if (to < off.last)
+        left << DayOff{0, to.addDays(1), off.last, off.kind};
+    return left;
+}
+
 double AccountSettings::targetOn(QDate date) const {
     const TargetHours *valid = targets.isEmpty() ? nullptr : &targets.constFirst();
     for (const TargetHours &target : targets)
@@ -158,5 +169,16 @@ qint64 AccountStore::addDayOff(TConnection &connection, const DayOff &dayOff) {
 void AccountStore::removeDayOff(TConnection &connection, qint64 id) {
     inTransaction(connection, saveText, [id](QSqlQuery &query) {
         run(query, u"DELETE FROM Abwesenheiten WHERE ID = ?"_s, {id}, saveText);
+    });
+}
+
+void AccountStore::replaceDaysOff(TConnection &connection, const QList<qint64> &removed,
+                                  const QList<DayOff> &added) {
+    inTransaction(connection, saveText, [&](QSqlQuery &query) {
+        for (const qint64 id : removed)
+            run(query, u"DELETE FROM Abwesenheiten WHERE ID = ?"_s, {id}, saveText);
+        for (const DayOff &off : added)
+            run(query, u"INSERT INTO Abwesenheiten (Beginn, Ende, Art) VALUES (?, ?, ?)"_s,
+                {valueFromDate(off.first), valueFromDate(off.last), int(off.kind)}, saveText);
     });
 }

@@ -32,6 +32,11 @@ struct DayOff {
 // The kind of the day off on date, if any.
 std::optional<DayOffKind> dayOffOn(const QList<DayOff> &daysOff, QDate date);
 
+// What is left of off without the days from..to (both counted): none, one or two ranges of its
+// kind, with no ID. A day of illness during a vacation is no day of vacation (§ 9 BUrlG), so
+// "Krank" takes such days out of the "Urlaub" they fall in.
+QList<DayOff> withoutDays(const DayOff &off, QDate from, QDate to);
+
 // Everything the working-time account is computed from, as stored in its three tables.
 struct AccountSettings {
     QDate firstDay;            // invalid: no account is kept
@@ -59,5 +64,8 @@ void writeBasicWage(TConnection &connection, std::optional<qint64> cents);
 // Stores a new range of days off and gives its ID.
 qint64 addDayOff(TConnection &connection, const DayOff &dayOff);
 void removeDayOff(TConnection &connection, qint64 id);
+// Deletes the ranges of removed and stores those of added, all or nothing.
+void replaceDaysOff(TConnection &connection, const QList<qint64> &removed,
+                    const QList<DayOff> &added);
 
 } // namespace AccountStore

@@ -34,6 +34,11 @@ void TWorkingTimeAccount::removeDayOff(qint64 id) {
     AccountStore::removeDayOff(*mConnection, id);
 }
 
+void TWorkingTimeAccount::replaceDaysOff(const QList<qint64> &removed, const QList<DayOff> &added) {
+    mSettings.reset();
+    AccountStore::replaceDaysOff(*mConnection, removed, added);
+}
+
 double TWorkingTimeAccount::balance() {
     const AccountSettings &account = settings();
     return account.firstDay.isValid() ? accountBalance(account, mWorked.days(), today()) : 0;

@@ -29,6 +29,7 @@ public:
     void storeBasicWage(std::optional<qint64> cents);
     void addDayOff(const DayOff &dayOff);
     void removeDayOff(qint64 id);
+    void replaceDaysOff(const QList<qint64> &removed, const QList<DayOff> &added);
 
     double balance();
     QList<AccountPeriod> periods(AccountMode mode, int year);

@@ -81,6 +81,7 @@ private slots:
     void typedDates_data();
     void typedDates();
     void oneTabPerDateField();
+    void illnessDuringVacation();
 };
 
 void TestAccountForms::settingsAreSavedThroughTheDialog() {
@@ -477,6 +478,68 @@ void TestAccountForms::opensOnTheWeekOfToday() {
     for (page.Konto.First(); !page.Konto.Eof(); page.Konto.Next())
         periods << page.Konto.FieldByName(u"Zeitraum"_s)->AsString();
     QVERIFY2(periods.contains(week), qPrintable(periods.join(u", "_s)));
+}
+
+// Sick on Wednesday of a week of vacation: that day is "Krank", the vacation keeps the other
+// four, and one day of vacation comes back; other overlaps are still refused.
+void TestAccountForms::illnessDuringVacation() {
+    Fixture f;
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 14), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff(
+        {0, QDate(2025, 3, 24), QDate(2025, 3, 24), DayOffKind::Freizeitausgleich});
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 25);
+    QSignalSpy changed(&f.daysOff, &TDaysOffForm::changed);
+    f.daysOff.open();
+    QVERIFY(waitForActiveWindow(&f.daysOff));
+    f.daysOff.FromEdit->setDate(QDate(2025, 3, 12));
+    f.daysOff.ToEdit->setDate(QDate(2025, 3, 12));
+    f.daysOff.KindBox->setCurrentIndex(f.daysOff.KindBox->findData(int(DayOffKind::Krank)));
+    {
+        ModalWatcher watcher;
+        f.click(f.daysOff.AddButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"§ 9 BUrlG"_s) &&
+                     watcher.texts[0].contains(u"wächst um einen Tag"_s),
+                 qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 26);
+    const QList<DayOff> &stored = f.dm.Account.settings().daysOff;
+    QStringList ranges;
+    for (const DayOff &off : stored)
+        ranges << off.first.toString(u"dd.MM."_s) + u'-' + off.last.toString(u"dd.MM."_s) + u' ' +
+                      dayOffKindName(off.kind);
+    QCOMPARE(ranges,
+             (QStringList{u"10.03.-11.03. Urlaub"_s, u"12.03.-12.03. Krank"_s,
+                          u"13.03.-14.03. Urlaub"_s, u"24.03.-24.03. Freizeitausgleich"_s}));
+    QCOMPARE(f.daysOff.Liste.RecordCount(), 4);
+
+    // Over the whole rest of the vacation and beyond: it goes, the sick days stay whole.
+    f.daysOff.FromEdit->setDate(QDate(2025, 3, 13));
+    f.daysOff.ToEdit->setDate(QDate(2025, 3, 17));
+    {
+        ModalWatcher watcher;
+        f.click(f.daysOff.AddButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"wächst um 2 Tage"_s), qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 28);
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 4);
+
+    // Krank over Freizeitausgleich, and Urlaub over Krank, are refused as before.
+    for (const auto &[day, kind] : {std::pair{QDate(2025, 3, 24), DayOffKind::Krank},
+                                    std::pair{QDate(2025, 3, 12), DayOffKind::Urlaub}}) {
+        f.daysOff.FromEdit->setDate(day);
+        f.daysOff.ToEdit->setDate(day);
+        f.daysOff.KindBox->setCurrentIndex(f.daysOff.KindBox->findData(int(kind)));
+        ModalWatcher watcher;
+        f.click(f.daysOff.AddButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"nur einmal abwesend"_s), qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 4);
+    QCOMPARE(changed.size(), 2);
+    f.click(f.daysOff.CloseButton);
 }
 
 QTEST_MAIN(TestAccountForms)
