@@ -123,6 +123,12 @@ AccountSettings AccountStore::read(TConnection &connection) {
     while (query.next())
         settings.daysOff << DayOff{query.value(0).toLongLong(), dayOf(query.value(1)),
                                    dayOf(query.value(2)), DayOffKind(query.value(3).toInt())};
+    run(query, u"SELECT Jahr, Anspruch, Uebertrag FROM Urlaubsjahre"_s, {}, what);
+    while (query.next())
+        settings.vacationYears.insert(
+            query.value(0).toInt(),
+            VacationYear{query.isNull(1) ? std::nullopt : std::optional(query.value(1).toInt()),
+                         query.value(2).toInt()});
     return settings;
 }
 
@@ -169,6 +175,21 @@ qint64 AccountStore::addDayOff(TConnection &connection, const DayOff &dayOff) {
 void AccountStore::removeDayOff(TConnection &connection, qint64 id) {
     inTransaction(connection, saveText, [id](QSqlQuery &query) {
         run(query, u"DELETE FROM Abwesenheiten WHERE ID = ?"_s, {id}, saveText);
+    });
+}
+
+void AccountStore::writeVacationYear(TConnection &connection, int year,
+                                     const VacationYear &vacation) {
+    inTransaction(connection, saveText, [&](QSqlQuery &query) {
+        if (vacation == VacationYear{}) {
+            run(query, u"DELETE FROM Urlaubsjahre WHERE Jahr = ?"_s, {year}, saveText);
+            return;
+        }
+        run(query,
+            u"INSERT OR REPLACE INTO Urlaubsjahre (Jahr, Anspruch, Uebertrag) VALUES (?, ?, ?)"_s,
+            {year, vacation.days ? QVariant(*vacation.days) : QVariant(QMetaType(QMetaType::Int)),
+             vacation.carriedOver},
+            saveText);
     });
 }
 

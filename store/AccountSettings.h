@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <array>
@@ -37,16 +38,24 @@ std::optional<DayOffKind> dayOffOn(const QList<DayOff> &daysOff, QDate date);
 // "Krank" takes such days out of the "Urlaub" they fall in.
 QList<DayOff> withoutDays(const DayOff &off, QDate from, QDate to);
 
-// Everything the working-time account is computed from, as stored in its three tables.
+// The vacation of one year as the person set it.
+struct VacationYear {
+    std::optional<int> days; // the year's vacation days; none: computed from vacationDays
+    int carriedOver = 0;     // days carried over from the year before
+    bool operator==(const VacationYear &) const = default;
+};
+
+// Everything the working-time account is computed from, as stored in its tables.
 struct AccountSettings {
     QDate firstDay;            // invalid: no account is kept
     double openingBalance = 0; // a duration that may be negative
     QString state;             // the state code for public holidays, empty for none
     QString holidaySurcharge = QStringLiteral("0,00");
-    int vacationDays = 30;                // per year
-    std::optional<qint64> basicWageCents; // per hour, for the tax-free surcharges; none: unset
-    QList<TargetHours> targets;           // by validFrom, never empty
-    QList<DayOff> daysOff;                // by first day
+    int vacationDays = 30;                 // per year
+    std::optional<qint64> basicWageCents;  // per hour, for the tax-free surcharges; none: unset
+    QList<TargetHours> targets;            // by validFrom, never empty
+    QList<DayOff> daysOff;                 // by first day
+    QMap<int, VacationYear> vacationYears; // by year; a year not in it has neither
 
     // The target hours on date without regard to holidays and days off.
     double targetOn(QDate date) const;
@@ -64,6 +73,8 @@ void writeBasicWage(TConnection &connection, std::optional<qint64> cents);
 // Stores a new range of days off and gives its ID.
 qint64 addDayOff(TConnection &connection, const DayOff &dayOff);
 void removeDayOff(TConnection &connection, qint64 id);
+// The vacation of year; one with neither days nor carry-over is deleted.
+void writeVacationYear(TConnection &connection, int year, const VacationYear &vacation);
 // Deletes the ranges of removed and stores those of added, all or nothing.
 void replaceDaysOff(TConnection &connection, const QList<qint64> &removed,
                     const QList<DayOff> &added);

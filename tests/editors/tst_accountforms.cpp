@@ -43,6 +43,12 @@ struct Fixture : TempDataModule {
 
     void click(TPVOfficeButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    void keepAccountFrom(QDate firstDay) {
+        AccountSettings settings = dm.Account.settings();
+        settings.firstDay = firstDay;
+        dm.Account.store(settings);
+    }
+
     // Typed; the keys of letters beyond ASCII are set as text.
     void setText(QLineEdit *edit, const QString &text) {
         edit->selectAll();
@@ -203,6 +209,7 @@ void TestAccountForms::cancelStoresNothing() {
 
 void TestAccountForms::daysOffAreEnteredAndDeleted() {
     Fixture f;
+    f.keepAccountFrom(QDate(2025, 1, 1));
     QSignalSpy changed(&f.daysOff, &TDaysOffForm::changed);
     f.daysOff.open();
     QVERIFY(waitForActiveWindow(&f.daysOff));
@@ -484,6 +491,7 @@ void TestAccountForms::opensOnTheWeekOfToday() {
 // four, and one day of vacation comes back; other overlaps are still refused.
 void TestAccountForms::illnessDuringVacation() {
     Fixture f;
+    f.keepAccountFrom(QDate(2025, 1, 1));
     f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 14), DayOffKind::Urlaub});
     f.dm.Account.addDayOff(
         {0, QDate(2025, 3, 24), QDate(2025, 3, 24), DayOffKind::Freizeitausgleich});
