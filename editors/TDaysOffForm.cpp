@@ -4,12 +4,15 @@
 #include "store/AccountBalance.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
+#include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QSpinBox>
 
 #include <algorithm>
 
@@ -24,7 +27,7 @@ QString dayText(QDate date) {
 } // namespace
 
 TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow)
-    : TEditorWindow(mainWindow, QSize(340, 360)), Liste(u"Abwesenheiten"_s), ListeDS(&Liste),
+    : TEditorWindow(mainWindow, QSize(340, 470)), Liste(u"Abwesenheiten"_s), ListeDS(&Liste),
       mDM(dm), mMainWindow(mainWindow) {
     setWindowTitle(u"Abwesenheiten"_s);
     QWidget *panel = background();
@@ -65,11 +68,71 @@ TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow)
                       {u"Tage"_s, u"Tage"_s, 40}});
 
     DeleteButton =
-        makeCommandButton(u"Löschen"_s, QRect(8, 328, 100, 20), [this] { DeleteButtonClick(); });
+        makeCommandButton(u"Löschen"_s, QRect(8, 324, 100, 20), [this] { DeleteButtonClick(); });
+
+    labelField(makeLabel(u"Urlaubsjahr:"_s, QPoint(8, 362)), YearBox = new QSpinBox(panel));
+    YearBox->setGeometry(200, 354, 132, 21);
+    YearBox->setRange(1900, 2999);
+    labelField(makeLabel(u"Urlaubstage im Jahr:"_s, QPoint(8, 386)),
+               YearDaysBox = new QSpinBox(panel));
+    YearDaysBox->setGeometry(200, 378, 132, 21);
+    YearDaysBox->setRange(-1, 366);
+    YearDaysBox->setSpecialValueText(u"wie berechnet"_s);
+    labelField(makeLabel(u"Übertrag aus dem Vorjahr:"_s, QPoint(8, 410)),
+               CarryOverBox = new QSpinBox(panel));
+    CarryOverBox->setGeometry(200, 402, 54, 21);
+    CarryOverBox->setRange(0, 366);
+    StoreYearButton = makeCommandButton(u"Übernehmen"_s, QRect(258, 403, 74, 20),
+                                        [this] { StoreYearButtonClick(); });
+    StoreYearButton->setAccessibleName(u"Urlaubsjahr übernehmen"_s);
+    YearHint = new QLabel(panel);
+    YearHint->setGeometry(8, 426, 324, 30);
+    YearHint->setWordWrap(true);
+    connect(YearBox, &QSpinBox::valueChanged, this, guarded([this] { showYear(); }));
+
     CloseButton =
-        makeCommandButton(u"Schließen"_s, QRect(232, 328, 100, 20), [this] { CloseButtonClick(); });
+        makeCommandButton(u"Schließen"_s, QRect(232, 324, 100, 20), [this] { CloseButtonClick(); });
     setDefaultButton(AddButton);
     setCancelButton(CloseButton);
+    // Return in the year's fields takes them, elsewhere it enters the days off.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == this)
+            setDefaultButton(now == YearBox || now == YearDaysBox || now == CarryOverBox
+                                 ? StoreYearButton
+                                 : AddButton);
+    });
+}
+
+void TDaysOffForm::showYear() {
+    const AccountSettings &settings = mDM.Account.settings();
+    const int year = YearBox->value();
+    const VacationYear stored = settings.vacationYears.value(year);
+    YearDaysBox->setValue(stored.days.value_or(-1));
+    CarryOverBox->setValue(stored.carriedOver);
+    AccountSettings computed = settings;
+    computed.vacationYears.remove(year);
+    VacationBasis basis = VacationBasis::None;
+    const int days = vacationEntitlement(computed, year, &basis);
+    QString hint =
+        basis == VacationBasis::PartYear
+            ? u"Berechnet: %1 Tage, ein Zwölftel je vollem Monat ab dem %2."_s.arg(days).arg(
+                  dayText(settings.firstDay))
+        : basis == VacationBasis::None ? u"Das Konto beginnt erst später."_s
+                                       : u"Berechnet: %1 Tage."_s.arg(days);
+    if (settings.firstDay.isValid() && year - 1 >= settings.firstDay.year())
+        hint += u" Resturlaub %1: %2 Tage."_s.arg(year - 1).arg(
+            remainingVacationDays(settings, year - 1));
+    YearHint->setText(hint);
+}
+
+void TDaysOffForm::StoreYearButtonClick() {
+    const int days = YearDaysBox->value();
+    mDM.Account.storeVacationYear(
+        YearBox->value(),
+        VacationYear{days < 0 ? std::nullopt : std::optional(days), CarryOverBox->value()});
+    showYear();
+    mDM.accountChanged();
+    emit changed();
 }
 
 void TDaysOffForm::fillList() {
@@ -90,6 +153,8 @@ void TDaysOffForm::open() {
     const QDate today = mDM.Account.today();
     FromEdit->setDate(today);
     ToEdit->setDate(today);
+    YearBox->setValue(today.year());
+    showYear();
     openOver(mMainWindow);
     FromEdit->setFocus(Qt::OtherFocusReason);
     // The field keeps the cursor of its last use; every opening starts on the day.

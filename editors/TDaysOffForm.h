@@ -6,13 +6,16 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
+class QSpinBox;
 class TDM;
 class TPVDBGrid;
 class TPVOfficeButton;
 
 // The days off of the working-time account: a day or a range of days of Urlaub, Krank or
 // Freizeitausgleich is entered, and the stored ones are listed, newest first, and can be
-// deleted. Every change is stored at once.
+// deleted; below, the vacation days of a year and the days carried over into it. Every change
+// is stored at once.
 class TDaysOffForm : public TEditorWindow {
     Q_OBJECT
 
@@ -27,6 +30,11 @@ public:
     TPVOfficeButton *DeleteButton; // "Löschen"
     TPVOfficeButton *CloseButton;  // "Schließen"
     TPVDBGrid *Grid;
+    QSpinBox *YearBox;                // "Urlaubsjahr"
+    QSpinBox *YearDaysBox;            // the year's days; -1 "wie berechnet"
+    QSpinBox *CarryOverBox;           // "Übertrag aus dem Vorjahr"
+    QLabel *YearHint;                 // what is computed, and last year's rest
+    TPVOfficeButton *StoreYearButton; // "Übernehmen"
     // ID (hidden), Von, Bis, Art, Tage of every stored range.
     TMemoryDataSet Liste;
     TDataSetModel ListeDS;
@@ -37,6 +45,7 @@ public:
     void AddButtonClick();
     void DeleteButtonClick();
     void CloseButtonClick();
+    void StoreYearButtonClick();
 
 signals:
     // After days off were added or deleted.
@@ -47,6 +56,7 @@ protected:
 
 private:
     void fillList();
+    void showYear(); // the stored values of YearBox's year
 
     TDM &mDM;
     QWidget *mMainWindow;

@@ -110,6 +110,11 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     TodayLabel->setAccessibleName(u"Stand heute"_s);
     layout->addWidget(TodayLabel);
     TodayLabel->hide(); // until a refresh finds an account
+    VacationNote = new QLabel(this);
+    VacationNote->setContentsMargins(8, 0, 8, 2);
+    VacationNote->setWordWrap(true);
+    layout->addWidget(VacationNote);
+    VacationNote->hide();
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
     BalanceLabel = addBalanceLabel(*sumBar, dm);
@@ -203,21 +208,51 @@ void TAccountOverview::refresh() {
     mAccountShown = konto.kept();
     mHolidayState = holidayStateLine(konto.settings().state);
     const int vacationYear = mode == Jaehrlich ? konto.today().year() : year;
-    showStatusText(*VacationLabel,
-                   mAccountShown ? u"Resturlaub %1: %2 Tage"_s.arg(vacationYear).arg(
-                                       konto.remainingVacation(vacationYear))
-                                 : QString());
+    showStatusText(*VacationLabel, mAccountShown ? u"Resturlaub %1: %2 Tage"_s.arg(vacationYear)
+                                                       .arg(konto.remainingVacation(vacationYear))
+                                                 : QString());
     DaysOffButton->setVisible(mAccountShown);
+    showStatusText(*VacationNote,
+                   mAccountShown ? vacationNoteText(konto.settings(), vacationYear) : QString());
     mDM.accountChanged();
     // The last row shown may end before or after today.
-    showStatusText(*TodayLabel,
-                   mAccountShown
-                       ? u"Stand heute (%1): Saldo %2"_s.arg(
-                             konto.today().toString(u"dd.MM.yyyy"_s), BalanceText(konto.balance()))
-                       : noAccountText());
+    showStatusText(*TodayLabel, mAccountShown ? u"Stand heute (%1): Saldo %2"_s.arg(
+                                                    konto.today().toString(u"dd.MM.yyyy"_s),
+                                                    BalanceText(konto.balance()))
+                                              : noAccountText());
     if (!mAccountShown)
         showStatusText(*BalanceLabel,
                        u"Kein Arbeitszeitkonto eingerichtet (Optionen: Arbeitszeit)"_s);
+}
+
+QString TAccountOverview::vacationNoteText(const AccountSettings &settings, int year) {
+    const auto days = [](int n) {
+        return n == 1 || n == -1 ? u"%1 Tag"_s.arg(n) : u"%1 Tage"_s.arg(n);
+    };
+    QStringList sentences;
+    VacationBasis basis = VacationBasis::None;
+    const int entitlement = vacationEntitlement(settings, year, &basis);
+    if (basis == VacationBasis::PartYear)
+        sentences << u"Urlaub %1 ab dem %2: %3 der %4 Urlaubstage, ein Zwölftel je vollem Monat "
+                     u"(§ 5 BUrlG)."_s.arg(
+                         QString::number(year), settings.firstDay.toString(u"dd.MM.yyyy"_s),
+                         QString::number(entitlement), QString::number(settings.vacationDays));
+    else if (basis == VacationBasis::Set)
+        sentences << u"Urlaub %1: %2, eingetragen."_s.arg(QString::number(year), days(entitlement));
+    if (settings.firstDay.isValid() && year - 1 >= settings.firstDay.year()) {
+        const int rest = remainingVacationDays(settings, year - 1);
+        const int carried = settings.vacationYears.value(year).carriedOver;
+        const QString last = QString::number(year - 1);
+        if (carried > 0)
+            sentences << u"Aus %1 übertragen: %2 (Rest %1: %3)."_s.arg(last, days(carried),
+                                                                       days(rest));
+        else if (rest > 0)
+            sentences << u"Der Resturlaub %1 (%2) ist nicht übertragen; einen Übertrag tragen Sie "
+                         u"unter „Abwesenheiten“ ein."_s.arg(last, days(rest));
+        else if (rest < 0)
+            sentences << u"%1 wurden %2 mehr genommen, als zustanden."_s.arg(last, days(-rest));
+    }
+    return sentences.join(u' ');
 }
 
 QString TAccountOverview::noAccountText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/AccountSettings.h"
 #include "store/TDataSetModel.h"
 #include "store/TMemoryDataSet.h"
 
@@ -38,6 +39,9 @@ public:
     TPVDBGrid *Grid;
     // "Stand heute (21.12.2026): Saldo +05:30" below the rows; without an account noAccountText.
     QLabel *TodayLabel;
+    // How the shown year's vacation came about and what became of last year's rest; hidden
+    // when there is nothing to say.
+    QLabel *VacationNote;
     QLabel *BalanceLabel;
     // Soll, Ist, Gutschrift and Differenz of the rows shown together, and the last Saldo (empty
     // without rows), as texts.
@@ -62,6 +66,9 @@ public:
     // "Feiertage: Bayern" of the last refresh.
     QString holidayState() const { return mHolidayState; }
     static QString noAccountText();
+    // The text of VacationNote for year; empty when its vacation is the whole year's and
+    // nothing was left of the year before.
+    static QString vacationNoteText(const AccountSettings &settings, int year);
 
 signals:
     void printRequested();

@@ -88,6 +88,7 @@ private slots:
     void typedDates();
     void oneTabPerDateField();
     void illnessDuringVacation();
+    void vacationOverTheTurnOfTheYear();
 };
 
 void TestAccountForms::settingsAreSavedThroughTheDialog() {
@@ -547,6 +548,65 @@ void TestAccountForms::illnessDuringVacation() {
     }
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 4);
     QCOMPARE(changed.size(), 2);
+    f.click(f.daysOff.CloseButton);
+}
+
+// The account began on 1 June 2024: seven twelfths of 30 days that year; what is left of them
+// is said in 2025, and a carry-over entered in "Abwesenheiten" counts there.
+void TestAccountForms::vacationOverTheTurnOfTheYear() {
+    Fixture f;
+    f.keepAccountFrom(QDate(2024, 6, 1));
+    f.dm.Account.addDayOff({0, QDate(2024, 8, 5), QDate(2024, 8, 9), DayOffKind::Urlaub});
+    f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
+    f.page.YearEdit->setText(u"2024"_s);
+    f.page.refresh();
+    QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2024: 13 Tage"_s);
+    QVERIFY2(f.page.VacationNote->text().contains(
+                 u"Urlaub 2024 ab dem 01.06.2024: 18 der 30 Urlaubstage"_s) &&
+                 f.page.VacationNote->text().contains(u"§ 5 BUrlG"_s),
+             qPrintable(f.page.VacationNote->text()));
+    f.page.YearEdit->setText(u"2025"_s);
+    f.page.refresh();
+    QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2025: 30 Tage"_s);
+    QCOMPARE(f.page.VacationNote->text(),
+             u"Der Resturlaub 2024 (13 Tage) ist nicht übertragen; einen Übertrag tragen Sie unter "
+             u"„Abwesenheiten“ ein."_s);
+    QVERIFY(!f.page.VacationNote->isHidden());
+
+    QSignalSpy changed(&f.daysOff, &TDaysOffForm::changed);
+    f.daysOff.open();
+    QVERIFY(waitForActiveWindow(&f.daysOff));
+    QCOMPARE(f.daysOff.YearBox->value(), 2025);
+    QCOMPARE(f.daysOff.YearDaysBox->text(), u"wie berechnet"_s);
+    QVERIFY2(f.daysOff.YearHint->text().contains(u"Resturlaub 2024: 13 Tage"_s),
+             qPrintable(f.daysOff.YearHint->text()));
+    // Typed, and Return in the field takes the year's values, not the days off.
+    f.daysOff.CarryOverBox->setFocus(Qt::TabFocusReason);
+    f.daysOff.CarryOverBox->selectAll();
+    QTest::keyClicks(f.daysOff.CarryOverBox, u"13"_s);
+    QTest::keyClick(f.daysOff.CarryOverBox, Qt::Key_Return);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(f.db.value(u"SELECT Uebertrag FROM Urlaubsjahre WHERE Jahr = 2025"_s).toInt(), 13);
+    QVERIFY(f.db.value(u"SELECT Anspruch FROM Urlaubsjahre WHERE Jahr = 2025"_s).isNull());
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 1);
+    f.page.refresh();
+    QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2025: 43 Tage"_s);
+    QCOMPARE(f.page.VacationNote->text(), u"Aus 2024 übertragen: 13 Tage (Rest 2024: 13 Tage)."_s);
+
+    // The first year's days set by hand: the whole 30.
+    f.daysOff.YearBox->setValue(2024);
+    QCOMPARE(f.daysOff.CarryOverBox->value(), 0);
+    f.daysOff.YearDaysBox->setValue(30);
+    f.click(f.daysOff.StoreYearButton);
+    QCOMPARE(f.dm.Account.remainingVacation(2024), 25);
+    f.page.YearEdit->setText(u"2024"_s);
+    f.page.refresh();
+    QCOMPARE(f.page.VacationNote->text(), u"Urlaub 2024: 30 Tage, eingetragen."_s);
+    // Back to the computed days and no carry-over: the year's row goes.
+    f.daysOff.YearDaysBox->setValue(-1);
+    f.click(f.daysOff.StoreYearButton);
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Urlaubsjahre WHERE Jahr = 2024"_s).toInt(), 0);
+    QCOMPARE(f.dm.Account.remainingVacation(2024), 13);
     f.click(f.daysOff.CloseButton);
 }
 
