@@ -1,6 +1,6 @@
 #include "app/TAccountPrint.h"
 
-#include "app/CentredBox.h"
+#include "widgets/CentredBox.h"
 #include "app/TPrintCommands.h"
 #include "store/TField.h"
 #include "views/TAccountOverview.h"
@@ -17,27 +17,27 @@ AccountReportData TAccountPrint::data() const {
     data.title = mPage.title();
     data.subtitle = mPage.VacationLabel->text() + u", "_s + mPage.holidayState();
     data.sum = mPage.Totals;
-    TMemoryDataSet &konto = mPage.Konto;
-    if (!konto.Active())
+    TMemoryDataSet &periods = mPage.Periods;
+    if (!periods.Active())
         return data;
-    const TDataSet::SuspendedControls suspended(konto);
-    const int current = konto.RecNo();
+    const TDataSet::SuspendedControls suspended(periods);
+    const int current = periods.RecNo();
     static const QString fields[] = {u"Zeitraum"_s,   u"Soll"_s,      u"Ist"_s,
                                      u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s};
-    for (konto.First(); !konto.Eof(); konto.Next()) {
+    for (periods.First(); !periods.Eof(); periods.Next()) {
         AccountReportData::Row row;
         for (size_t i = 0; i < row.size(); ++i)
-            row[i] = konto.FieldByName(fields[i])->AsString();
+            row[i] = periods.FieldByName(fields[i])->AsString();
         data.rows.push_back(row);
     }
     if (current > 0)
-        konto.setRecNo(current);
+        periods.setRecNo(current);
     return data;
 }
 
 void TAccountPrint::print() {
     if (!mPage.accountShown()) {
-        showCentredInformation(TAccountOverview::noAccountText() + u"\n\nGedruckt wird nichts."_s);
+        informationBox(TAccountOverview::noAccountText() + u"\n\nGedruckt wird nichts."_s);
         return;
     }
     AccountReportData printed;

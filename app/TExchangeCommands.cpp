@@ -1,7 +1,5 @@
 #include "app/TExchangeCommands.h"
 
-#include "app/CentredBox.h"
-
 #include "editors/TImportDialog.h"
 #include "app/TMainForm.h"
 #include "reports/ReportTitles.h"
@@ -15,6 +13,7 @@
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
+#include "widgets/CentredBox.h"
 #include "widgets/ErrorBox.h"
 
 #include <QComboBox>
@@ -49,8 +48,11 @@ QString fileNameOf(const QString &title, const QString &fallback) {
 // Counts and line numbers only: the file's texts are the user's.
 void logPreview(const QString &path, const TEntryImport::Preview &preview) {
     qCInfo(lcExchange) << "import of" << path << ":" << preview.rows.size() << "entries,"
-                       << preview.duplicates << "already stored," << preview.newCategories.size()
-                       << "new categories," << preview.refused.size() << "lines refused";
+                       << preview.duplicates.size() << "already stored,"
+                       << preview.withoutDuration.size() << "without duration,"
+                       << preview.overlaps.size() << "overlapping," << preview.newCategories.size()
+                       << "new categories," << preview.refused.size() << "lines refused"
+                       << (preview.windows1252 ? "(read as Windows-1252)" : "");
     for (const TEntryImport::Refusal &refusal : preview.refused)
         qCWarning(lcExchange).noquote()
             << "import of" << path << "refused line" << refusal.line << "-" << refusal.reason;
@@ -116,17 +118,17 @@ void TExchangeCommands::exportSettlement() {
 void TExchangeCommands::exportAccount() {
     const TAccountOverview &account = *mMainForm.TabSheet3;
     if (!account.accountShown()) {
-        showCentredInformation(TAccountOverview::noAccountText() +
-                               u"\n\nEs wird keine Datei gespeichert."_s);
+        informationBox(TAccountOverview::noAccountText() +
+                       u"\n\nEs wird keine Datei gespeichert."_s);
         return;
     }
-    writeFile(CsvExport::account(account.Konto),
+    writeFile(CsvExport::account(account.Periods),
               fileNameOf(account.title(), u"Arbeitszeitkonto"_s));
 }
 
 void TExchangeCommands::exportPayroll() {
     const TPayrollOverview &payroll = *mMainForm.TabSheet4;
-    writeFile(CsvExport::payroll(payroll.Baender), fileNameOf(payroll.title(), u"Zuschläge"_s));
+    writeFile(CsvExport::payroll(payroll.Bands), fileNameOf(payroll.title(), u"Zuschläge"_s));
 }
 
 void TExchangeCommands::importEntries() {

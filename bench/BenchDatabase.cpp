@@ -1,8 +1,8 @@
 #include "BenchDatabase.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/Schema.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 
 #include <QCryptographicHash>
 #include <QDate>

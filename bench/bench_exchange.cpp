@@ -3,8 +3,8 @@
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
 
+#include "rules/CsvFormat.h"
 #include "store/CsvExport.h"
-#include "store/CsvFormat.h"
 #include "store/Schema.h"
 #include "store/TConnection.h"
 #include "store/TDM.h"

@@ -5,7 +5,7 @@
 #include "BenchSizes.h"
 #include "UntilPainted.h"
 
-#include "store/PayrollBands.h"
+#include "rules/PayrollBands.h"
 #include "store/PayrollEntries.h"
 #include "store/TDM.h"
 #include "views/TPayrollOverview.h"

@@ -4,9 +4,9 @@
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
 #include "store/TEntryTotal.h"
-#include "store/TimeArithmetic.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "editors/SurchargeField.h"
 
-#include "store/EConvertError.h"
-#include "store/TimeArithmetic.h"
+#include "rules/EConvertError.h"
+#include "rules/TimeArithmetic.h"
 #include "widgets/ErrorBox.h"
 
 #include <QCoreApplication>
@@ -55,7 +55,7 @@ void typeCommaForPoint(QLineEdit *edit) {
 
 bool acceptSurcharge(QLineEdit *edit) {
     try {
-        AufschlagPruefen(edit->text());
+        checkSurcharge(edit->text());
         return true;
     } catch (const EConvertError &error) {
         showErrorBox(error.message());

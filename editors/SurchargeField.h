@@ -22,7 +22,7 @@ bool retypeKey(QWidget *target, const QKeyEvent &press,
 // Makes the point key type a comma in edit.
 void typeCommaForPoint(QLineEdit *edit);
 
-// The text of edit as a category or weekday surcharge (AufschlagPruefen): true when an entry
+// The text of edit as a category or weekday surcharge (checkSurcharge): true when an entry
 // can take it. Otherwise the conversion message is shown, edit gets the focus with its text
 // selected, and the result is false.
 bool acceptSurcharge(QLineEdit *edit);

@@ -1,11 +1,11 @@
 #include "editors/TAccountSettingsForm.h"
 
 #include "editors/EditorBoxes.h"
-#include "store/AccountBalance.h"
-#include "store/EConvertError.h"
-#include "store/Holidays.h"
+#include "rules/AccountBalance.h"
+#include "rules/EConvertError.h"
+#include "rules/Holidays.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/ViewControls.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +39,7 @@ QString validFromText(const AccountSettings &settings, int index) {
 } // namespace
 
 TAccountSettingsForm::TAccountSettingsForm(TDM &dm, QWidget *mainWindow)
-    : TEditorWindow(mainWindow, QSize(300, 444)), mDM(dm), mMainWindow(mainWindow) {
+    : TEditorWindow(mainWindow, QSize(300, 492)), mDM(dm), mMainWindow(mainWindow) {
     setWindowTitle(u"Arbeitszeit"_s);
     QWidget *panel = background();
     Title = makeTitle(u" Arbeitszeit"_s, QRect(5, 5, 290, 20), true);
@@ -79,9 +81,10 @@ TAccountSettingsForm::TAccountSettingsForm(TDM &dm, QWidget *mainWindow)
                NewTargetsEdit = makeDateField(QRect(150, 364, 100, 21)));
     AddTargetsButton =
         makeCommandButton(u"Neu"_s, QRect(256, 365, 34, 20), [this] { AddTargetsButtonClick(); });
+    makeLawBoxes();
     SaveButton =
-        makeCommandButton(u"Speichern"_s, QRect(8, 412, 130, 20), [this] { SaveButtonClick(); });
-    CancelButton = makeCommandButton(u"Abbrechen"_s, QRect(160, 412, 130, 20),
+        makeCommandButton(u"Speichern"_s, QRect(8, 460, 130, 20), [this] { SaveButtonClick(); });
+    CancelButton = makeCommandButton(u"Abbrechen"_s, QRect(160, 460, 130, 20),
                                      [this] { CancelButtonClick(); });
     setDefaultButton(SaveButton);
     setCancelButton(CancelButton);
@@ -96,6 +99,31 @@ TAccountSettingsForm::TAccountSettingsForm(TDM &dm, QWidget *mainWindow)
     });
 }
 
+void TAccountSettingsForm::makeLawBoxes() {
+    LawCheckBox = new QCheckBox(u"Arbeitszeitgesetz prüfen"_s, background());
+    LawCheckBox->setGeometry(8, 400, LawCheckBox->sizeHint().width(), 21);
+    ShortRestBox = new QCheckBox(u"Ruhezeit auf 10 Stunden verkürzt (§ 5 Abs. 2)"_s, background());
+    ShortRestBox->setGeometry(24, 424, std::min(268, ShortRestBox->sizeHint().width()), 21);
+    connect(LawCheckBox, &QCheckBox::toggled, ShortRestBox, &QWidget::setEnabled);
+    connect(LawCheckBox, &QCheckBox::clicked, this, [this] { mLawChosen = true; });
+    connect(KeptBox, &QCheckBox::toggled, this, [this](bool kept) {
+        if (!mLawChosen)
+            LawCheckBox->setChecked(kept);
+    });
+}
+
+void TAccountSettingsForm::showLawSettings() {
+    mLawChosen = mSettings.lawCheck.has_value();
+    LawCheckBox->setChecked(mSettings.checksLaw());
+    ShortRestBox->setEnabled(LawCheckBox->isChecked());
+    ShortRestBox->setChecked(mSettings.shortRest);
+}
+
+void TAccountSettingsForm::takeLawSettings() {
+    mSettings.lawCheck = mLawChosen ? std::optional(LawCheckBox->isChecked()) : std::nullopt;
+    mSettings.shortRest = ShortRestBox->isChecked();
+}
+
 void TAccountSettingsForm::open() {
     mSettings = mDM.Account.settings();
     const QDate today = mDM.Account.today();
@@ -108,6 +136,7 @@ void TAccountSettingsForm::open() {
     HolidaySurchargeEdit->setText(mSettings.holidaySurcharge);
     VacationBox->setValue(mSettings.vacationDays);
     NewTargetsEdit->setDate(today);
+    showLawSettings();
     // The target hours that hold today are shown first.
     int current = 0;
     for (int i = 0; i < mSettings.targets.size(); ++i)
@@ -136,7 +165,7 @@ void TAccountSettingsForm::showTargets(int index) {
 
 bool TAccountSettingsForm::takeTargets() {
     for (int i = 0; i < 7; ++i) {
-        const std::optional<double> hours = DauerAusText(TargetEdits[size_t(i)]->text());
+        const std::optional<double> hours = durationFromText(TargetEdits[size_t(i)]->text());
         if (!hours || *hours < 0 || *hours > 1) {
             informationBox(u"'%1' ist keine Sollzeit für %2 Bitte Stunden und Minuten zwischen "
                            u"0:00 und 24:00 eingeben, z. B. 7:30."_s.arg(
@@ -188,7 +217,7 @@ void TAccountSettingsForm::SaveButtonClick() {
         return;
     if (!takeTargets())
         return;
-    const std::optional<double> opening = DauerAusText(OpeningEdit->text());
+    const std::optional<double> opening = durationFromText(OpeningEdit->text());
     if (!opening) {
         informationBox(u"'%1' ist kein Übertrag. Bitte Stunden und Minuten eingeben, z. B. 12:30 "
                        u"oder -4:15."_s.arg(OpeningEdit->text()));
@@ -213,6 +242,7 @@ void TAccountSettingsForm::SaveButtonClick() {
     mSettings.state = StateBox->currentData().toString();
     mSettings.holidaySurcharge = surcharge;
     mSettings.vacationDays = VacationBox->value();
+    takeLawSettings();
     // A failing save leaves the dialog open with what was typed.
     mDM.Account.store(mSettings);
     mDM.accountChanged();

@@ -5,14 +5,17 @@
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TForm8.h"
-#include "store/EConvertError.h"
+#include "rules/EConvertError.h"
+#include "rules/EntryOverlap.h"
+#include "rules/EntryRules.h"
+#include "rules/Holidays.h"
+#include "rules/SurchargeChoice.h"
+#include "rules/TimeArithmetic.h"
+#include "store/ApplyEntryRules.h"
 #include "store/EDatabaseError.h"
-#include "store/EntryOverlap.h"
-#include "store/EntryRules.h"
-#include "store/Holidays.h"
-#include "store/SurchargeChoice.h"
+#include "store/StoredOverlap.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
+#include "views/LawFindingTexts.h"
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
 #include "views/ViewControls.h"
@@ -105,6 +108,7 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     QLabel *toLabel = makeLabel(u"Bis:"_s, QPoint(8, 88));
     DateTimePicker3 = timePicker(80);
     labelField(toLabel, DateTimePicker3);
+    makeLawLabel();
 
     QLabel *surchargeLabel = makeLabel(u"Aufschlag:"_s, QPoint(8, 112));
     DBEdit1 = new TDBEdit(&dm.DatenDS, u"Aufschlag"_s, panel);
@@ -243,6 +247,7 @@ void TDatenForm::addEntry() {
     }
     mAusgangsdatum = 0;
     focusDate();
+    showLawFindings();
 }
 
 void TDatenForm::copyEntry() {
@@ -299,6 +304,7 @@ void TDatenForm::changeEntry() {
     }
     mAusgangsdatum = datum;
     focusDate();
+    showLawFindings();
     // A stored surcharge that is no number is reported here; the editor stays open on the row
     // so it can be corrected.
     Neuberechnung();
@@ -354,16 +360,58 @@ void TDatenForm::showHoliday() {
         notes << holiday;
     // A day off is a note, not a refusal: work on such a day is still recorded.
     if (const auto off = dayOffOn(mDaysOff, DateTimePicker1->date());
-        off == DayOffKind::Urlaub || off == DayOffKind::Krank)
+        off == DayOffKind::Vacation || off == DayOffKind::Sickness)
         notes << dayOffKindName(*off);
     const QString name = notes.join(u", "_s);
     // The whole name: the window grows to the right for a long one.
     const int nameWidth = HolidayLabel->fontMetrics().horizontalAdvance(name);
     HolidayLabel->resize(std::max(50, nameWidth + 2), HolidayLabel->height());
-    setClientWidth(HolidayLabel->geometry().right() + 4);
     HolidayLabel->setText(name);
+    fitNotes();
     HolidayLabel->setToolTip(name);
     HolidayLabel->setAccessibleName(name);
+}
+
+void TDatenForm::makeLawLabel() {
+    LawLabel = new QLabel(background());
+    LawLabel->setFont(HolidayLabel->font());
+    LawLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LawLabel->move(180, 56);
+    // The times are read as typed, before any leave step.
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { showLawFindings(); });
+    for (QDateTimeEdit *picker : {DateTimePicker2, DateTimePicker3})
+        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] { showLawFindings(); });
+}
+
+void TDatenForm::showLawFindings() {
+    QStringList lines;
+    // Only a note: a file that cannot be read now leaves it empty, the entry is edited as ever.
+    if (isVisible() && mDM.Law.active()) {
+        try {
+            const bool stored = mDM.Daten.state() == TDataSet::State::Edit;
+            const qint64 id = stored ? mDM.Daten.FieldByName(u"ID"_s)->AsInteger() : 0;
+            const QDate day = DateTimePicker1->date();
+            for (const WorkingTimeLaw::Finding &finding :
+                 mDM.Law.forEntry(id, valueFromDate(day), valueFromTime(DateTimePicker2->time()),
+                                  valueFromTime(DateTimePicker3->time())))
+                lines << LawFindingTexts::sentence(finding, day);
+        } catch (const EDatabaseError &) {
+            lines.clear();
+        }
+    }
+    const QString text = lines.join(u'\n');
+    int width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, LawLabel->fontMetrics().horizontalAdvance(line));
+    LawLabel->resize(width + 2, int(lines.size()) * LawLabel->fontMetrics().lineSpacing() + 2);
+    LawLabel->setText(text);
+    LawLabel->setToolTip(text);
+    LawLabel->setAccessibleName(text);
+    fitNotes();
+}
+
+void TDatenForm::fitNotes() {
+    setClientWidth(std::max(HolidayLabel->geometry().right(), LawLabel->geometry().right()) + 4);
 }
 
 void TDatenForm::DateTimePicker1Exit() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
-#include "store/AccountSettings.h"
-#include "store/SurchargeChoice.h"
+#include "rules/AccountSettings.h"
+#include "rules/SurchargeChoice.h"
 
 #include <QString>
 
@@ -41,6 +41,8 @@ public:
     TPVOfficeButton *PVOfficeButton86; // title
     QDateEdit *DateTimePicker1;
     QLabel *HolidayLabel; // the public holiday and the day off (Urlaub, Krank) on the date
+    // What the entry as typed breaks of the Arbeitszeitgesetz, one finding a line, below it.
+    QLabel *LawLabel;
     QDateTimeEdit *DateTimePicker2; // start; a whole date-time value shown as HH:mm
     QDateTimeEdit *DateTimePicker3; // end
     TDBEdit *DBEdit1;               // Aufschlag
@@ -92,6 +94,10 @@ private:
     void readHolidayRules();
     QString weekdaySurcharge() const;
     void showHoliday();
+    void makeLawLabel();
+    void showLawFindings();
+    // The window as wide as the notes beside the date need.
+    void fitNotes();
     bool hasEntry() const;
     // False when the entry overlaps another of its days and the user does not save it anyway.
     bool overlapAccepted();

@@ -25,11 +25,6 @@ int collate(void *collator, int aLength, const void *a, int bLength, const void 
 
 } // namespace
 
-int compare(QStringView a, QStringView b) {
-    static const QCollator collator = germanCollator();
-    return collator.compare(a, b);
-}
-
 bool registerSqlCollation(sqlite3 *db) {
     // One collator per connection, kept as long as the connection knows the collation.
     auto *collator = new QCollator(germanCollator());

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QStringView>
-
 struct sqlite3;
 
 // The order of names in a German list, as a word list or a telephone book has it: letter case
 // does not count, "Ärzte" stands beside "Arzt" (before "B" and long before "Z"), "ß" beside "ss".
 namespace SortText {
-
-// Less than 0, 0 or greater than 0 as a stands before, with or after b.
-int compare(QStringView a, QStringView b);
 
 // The collation the statements sort names with: ORDER BY … COLLATE sdx_deutsch.
 inline constexpr char sqlCollation[] = "sdx_deutsch";

@@ -1,9 +1,9 @@
 #include "store/TDM.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/AccountSchema.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
-#include "store/TimeArithmetic.h"
 
 #include <cmath>
 #include <set>
@@ -264,8 +264,6 @@ QString TDM::deletedCategoryText() {
 }
 
 QString TDM::monthName(int month) {
-    static const char16_t *const names[] = {u"Januar ",    u"Februar ", u"März ",     u"April ",
-                                            u"Mai ",       u"Juni ",    u"Juli ",     u"August ",
-                                            u"September ", u"Oktober ", u"November ", u"Dezember "};
-    return month >= 1 && month <= 12 ? QString::fromUtf16(names[month - 1]) : QString();
+    const QString name = ::monthName(month);
+    return name.isEmpty() ? name : name + u' ';
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "store/Clock.h"
-#include "store/TWorkingTimeAccount.h"
+#include "rules/Clock.h"
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
 #include "store/TEntryTotal.h"
 #include "store/TEntryWriter.h"
+#include "store/TLawCheck.h"
 #include "store/TQueryDataSet.h"
 #include "store/TTableDataSet.h"
+#include "store/TWorkingTimeAccount.h"
 
 #include <QObject>
 
@@ -47,6 +48,7 @@ public:
 
     // The working-time account; the hooks of Daten tell it which days changed.
     TWorkingTimeAccount Account;
+    TLawCheck Law{&ADOConnection1, &Account}; // the Arbeitszeitgesetz on the entries
     // Every new entry is written here, whether through Daten or in a batch; it tells the
     // total and the account.
     TEntryWriter Entries;

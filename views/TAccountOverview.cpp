@@ -1,7 +1,7 @@
 #include "views/TAccountOverview.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TUpDown.h"
@@ -52,13 +52,13 @@ QString creditText(const AccountPeriod &period) {
 } // namespace
 
 TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
-    : QWidget(parent), Konto(u"Arbeitszeitkonto"_s), KontoDS(&Konto), mDM(dm) {
+    : QWidget(parent), Periods(u"Arbeitszeitkonto"_s), PeriodsDS(&Periods), mDM(dm) {
     for (const QString &name : fieldNames) {
         TFieldDef def;
         def.name = name;
         def.size = 60;
         def.alignment = name == fieldNames.constFirst() ? Qt::AlignLeft : Qt::AlignRight;
-        Konto.addField(def);
+        Periods.addField(def);
     }
 
     auto *layout = new QVBoxLayout(this);
@@ -94,7 +94,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     VacationLabel = makeLabel(QString(), FilterBar, DaysOffButton->geometry().right() + 10);
     VacationLabel->setFixedWidth(200);
 
-    Grid = makeGrid(KontoDS, this);
+    Grid = makeGrid(PeriodsDS, this);
     Grid->setAccessibleName(u"Arbeitszeitkonto"_s);
     Grid->setReadOnly(true);
     Grid->setColumns({{u"Zeitraum"_s, u"Zeitraum"_s, 260},
@@ -200,9 +200,9 @@ void TAccountOverview::refresh() {
     mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto: alle Jahre"_s
                                : u"Arbeitszeitkonto: %1 (%2)"_s.arg(
                                      QString::number(year), QString::fromUtf16(modes[mode]));
-    Konto.Close();
-    Konto.setRows(std::move(rows));
-    Konto.Open();
+    Periods.Close();
+    Periods.setRows(std::move(rows));
+    Periods.Open();
     mYearShown = typed;
 
     mAccountShown = konto.kept();

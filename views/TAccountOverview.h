@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/AccountSettings.h"
+#include "rules/AccountSettings.h"
 #include "store/TDataSetModel.h"
 #include "store/TMemoryDataSet.h"
 
@@ -49,8 +49,8 @@ public:
 
     // The rows shown: Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo as texts; the
     // Gutschrift of days off still to come is marked "(geplant)".
-    TMemoryDataSet Konto;
-    TDataSetModel KontoDS;
+    TMemoryDataSet Periods;
+    TDataSetModel PeriodsDS;
 
     // Computes the rows of the chosen mode and year. Throws on a year that is no whole number
     // and on database errors.

@@ -1,8 +1,8 @@
 #include "views/ViewControls.h"
 
+#include "rules/EConvertError.h"
+#include "rules/Holidays.h"
 #include "views/ChooserAccessible.h"
-#include "store/EConvertError.h"
-#include "store/Holidays.h"
 #include "widgets/DateTimeKeys.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"

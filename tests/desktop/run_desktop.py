@@ -895,7 +895,9 @@ LINK_5 = (50, 102)  # "Sicherung wiederherstellen…" among the options
 
 def case_restore_backup(p):
     """"Sicherung wiederherstellen…": the newest copy chosen with Return and the question
-    answered with Return; the file then holds the copy, the file as it was is kept beside it."""
+    answered with Return; the file then holds the copy, the file as it was is kept beside it
+    and listed; chosen, Return on its question is "Nein" (it holds fewer entries), Tab and
+    Return take the restore back."""
     folder = os.path.dirname(p.database)
     backups = os.path.join(folder, "Sicherung")
     os.makedirs(backups)
@@ -929,6 +931,34 @@ def case_restore_backup(p):
     left = before.execute("SELECT COUNT(*) FROM Daten").fetchone()[0]
     before.close()
     expect(left == 1, "die aufbewahrte Datei hat %d Einträge" % left)
+
+    # The step taken back: the state before the restore stands last in the list. It holds
+    # fewer entries than the file now, so Return answers "Nein" and nothing changes.
+    p.click(*LINK_5)
+    dialog = wait_until("Sicherung wiederherstellen, erneut",
+                        lambda: p.window("Sicherung wiederherstellen"))
+    wait_until("Sicherung wiederherstellen aktiv", lambda: p.active() == dialog)
+    p.key("End")
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "restore-undo.png"))
+    p.key("Return")
+    question = wait_until("Bestätigen", lambda: p.window("Bestätigen"))
+    wait_until("Bestätigen aktiv", lambda: p.active() == question)
+    p.key("Return")  # "Nein", the default
+    wait_until("Rückfrage geschlossen", lambda: not p.window("Bestätigen"))
+    expect(p.rows("SELECT COUNT(*) FROM Daten")[0][0] == 2 and p.window("Sicherung wiederherstellen"),
+           "Return auf der Rückfrage: %d Einträge, Fenster %r" %
+           (p.rows("SELECT COUNT(*) FROM Daten")[0][0], p.window("Sicherung wiederherstellen")))
+    p.key("Return")
+    question = wait_until("Bestätigen, erneut", lambda: p.window("Bestätigen"))
+    wait_until("Bestätigen aktiv", lambda: p.active() == question)
+    p.key("Tab")  # to "Ja"
+    p.key("Return")
+    wait_until("Stand zurückgeholt", lambda: not p.window("Sicherung wiederherstellen"))
+    kept = [name for name in os.listdir(folder) if name.startswith("sdx-vor-Wiederherstellung-")]
+    entries = p.rows("SELECT COUNT(*) FROM Daten")[0][0]
+    expect(entries == 1 and len(kept) == 2,
+           "nach dem Zurückholen %d Einträge, aufbewahrt: %s" % (entries, kept))
 
 
 def running_clock(p):

@@ -3,10 +3,10 @@
 #include "../ModalWatcher.h"
 #include "../TempDataModule.h"
 #include "../TimeUnits.h"
-#include "editors/TDaysOffForm.h"
 #include "editors/TAccountSettingsForm.h"
+#include "editors/TDaysOffForm.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/BalanceLabel.h"
 #include "views/TAccountOverview.h"
 #include "widgets/PVDBGrid.h"
@@ -59,8 +59,8 @@ struct Fixture : TempDataModule {
     }
 
     QString cell(int row, const QString &field) {
-        page.Konto.setRecNo(row + 1);
-        return page.Konto.FieldByName(field)->AsString();
+        page.Periods.setRecNo(row + 1);
+        return page.Periods.FieldByName(field)->AsString();
     }
 };
 
@@ -75,6 +75,7 @@ private slots:
     void badInputIsRefused();
     void targetsChangeFromADay();
     void cancelStoresNothing();
+    void lawSettingsFollowTheAccountUntilChosen();
     void daysOffAreEnteredAndDeleted();
     void overlappingDaysOffAreRefused();
     void typedYearApplies_data();
@@ -208,6 +209,47 @@ void TestAccountForms::cancelStoresNothing() {
     QCOMPARE(f.db.value(u"SELECT WT1 FROM Sollzeiten"_s).toDouble(), 8 * hour);
 }
 
+void TestAccountForms::lawSettingsFollowTheAccountUntilChosen() {
+    Fixture f;
+    f.settings.open();
+    QVERIFY(!f.settings.LawCheckBox->isChecked());
+    QVERIFY(!f.settings.ShortRestBox->isEnabled());
+    QTest::mouseClick(f.settings.KeptBox, Qt::LeftButton);
+    QVERIFY(f.settings.LawCheckBox->isChecked());
+    QVERIFY(f.settings.ShortRestBox->isEnabled());
+    f.click(f.settings.SaveButton);
+    // Not chosen: it goes on following the account.
+    QVERIFY(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).isNull());
+    QVERIFY(f.dm.Account.settings().checksLaw());
+
+    f.settings.open();
+    QVERIFY(f.settings.LawCheckBox->isChecked());
+    QTest::mouseClick(f.settings.LawCheckBox, Qt::LeftButton);
+    QVERIFY(!f.settings.ShortRestBox->isEnabled());
+    QTest::mouseClick(f.settings.KeptBox, Qt::LeftButton);
+    QTest::mouseClick(f.settings.KeptBox, Qt::LeftButton);
+    QVERIFY(!f.settings.LawCheckBox->isChecked());
+    f.click(f.settings.SaveButton);
+    QCOMPARE(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).toInt(), 0);
+    QVERIFY(!f.dm.Account.settings().checksLaw());
+
+    f.settings.open();
+    QTest::mouseClick(f.settings.LawCheckBox, Qt::LeftButton);
+    QTest::mouseClick(f.settings.ShortRestBox, Qt::LeftButton);
+    QTest::keyClick(&f.settings, Qt::Key_Escape);
+    QCOMPARE(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).toInt(), 0);
+    QCOMPARE(f.db.value(u"SELECT RuhezeitVerkuerzt FROM Arbeitszeitkonto"_s).toInt(), 0);
+
+    f.settings.open();
+    QVERIFY(!f.settings.LawCheckBox->isChecked());
+    QTest::mouseClick(f.settings.LawCheckBox, Qt::LeftButton);
+    QTest::mouseClick(f.settings.ShortRestBox, Qt::LeftButton);
+    f.click(f.settings.SaveButton);
+    QCOMPARE(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).toInt(), 1);
+    QCOMPARE(f.db.value(u"SELECT RuhezeitVerkuerzt FROM Arbeitszeitkonto"_s).toInt(), 1);
+    QVERIFY(f.dm.Account.settings().shortRest);
+}
+
 void TestAccountForms::daysOffAreEnteredAndDeleted() {
     Fixture f;
     f.keepAccountFrom(QDate(2025, 1, 1));
@@ -246,7 +288,7 @@ void TestAccountForms::daysOffAreEnteredAndDeleted() {
 
 void TestAccountForms::overlappingDaysOffAreRefused() {
     Fixture f;
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Vacation});
     f.daysOff.open();
     f.daysOff.FromEdit->setDate(QDate(2025, 3, 12));
     {
@@ -300,7 +342,7 @@ void TestAccountForms::typedYearApplies() {
     else
         f.click(how == u"print"_s ? f.page.PrintButton : f.page.ExportButton);
     QCOMPARE(f.page.title(), u"Arbeitszeitkonto: 2024 (monatlich)"_s);
-    QCOMPARE(f.page.Konto.RecordCount(), 12);
+    QCOMPARE(f.page.Periods.RecordCount(), 12);
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2024: 30 Tage"_s);
     if (how == u"print"_s || how == u"export"_s)
         QCOMPARE(titleAsked, u"Arbeitszeitkonto: 2024 (monatlich)"_s);
@@ -342,7 +384,7 @@ void TestAccountForms::pageFollowsChangedEntries() {
 void TestAccountForms::pageWithoutAccount() {
     Fixture f;
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 0);
+    QCOMPARE(f.page.Periods.RecordCount(), 0);
     QVERIFY(f.page.BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
     // The page says so itself, and offers no days off and no remaining vacation.
     QVERIFY(f.page.TodayLabel->isVisible());
@@ -357,7 +399,7 @@ void TestAccountForms::pageWithoutAccount() {
     f.dm.Account.store(settings);
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 3);
+    QCOMPARE(f.page.Periods.RecordCount(), 3);
     QCOMPARE(f.cell(0, u"Zeitraum"_s), u"Januar 2025"_s);
     // 23 weekdays less New Year and Epiphany.
     QCOMPARE(f.cell(0, u"Soll"_s), u"168:00"_s);
@@ -378,12 +420,12 @@ void TestAccountForms::plannedDaysOffAndToday() {
     settings.state = u"BY"_s;
     f.dm.Account.store(settings);
     // Monday 3 March has come, Monday to Wednesday next week are to come.
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 3), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff({0, QDate(2025, 4, 7), QDate(2025, 4, 7), DayOffKind::Krank});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 3), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 4, 7), QDate(2025, 4, 7), DayOffKind::Sickness});
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 4);
+    QCOMPARE(f.page.Periods.RecordCount(), 4);
     QCOMPARE(f.cell(2, u"Gutschrift"_s), u"08:00 + 24:00 (geplant)"_s);
     QCOMPARE(f.cell(3, u"Zeitraum"_s), u"April 2025"_s);
     QCOMPARE(f.cell(3, u"Soll"_s), u"00:00"_s);
@@ -398,7 +440,7 @@ void TestAccountForms::plannedDaysOffAndToday() {
     // A past year ends before today; the line keeps today's balance.
     f.page.YearEdit->setText(u"2024"_s);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 0);
+    QCOMPARE(f.page.Periods.RecordCount(), 0);
     QCOMPARE(f.page.TodayLabel->text(), u"Stand heute (05.03.2025): Saldo -344:00"_s);
 }
 
@@ -483,8 +525,8 @@ void TestAccountForms::opensOnTheWeekOfToday() {
     page.refresh();
     QCOMPARE(page.YearEdit->text(), year);
     QStringList periods;
-    for (page.Konto.First(); !page.Konto.Eof(); page.Konto.Next())
-        periods << page.Konto.FieldByName(u"Zeitraum"_s)->AsString();
+    for (page.Periods.First(); !page.Periods.Eof(); page.Periods.Next())
+        periods << page.Periods.FieldByName(u"Zeitraum"_s)->AsString();
     QVERIFY2(periods.contains(week), qPrintable(periods.join(u", "_s)));
 }
 
@@ -493,16 +535,15 @@ void TestAccountForms::opensOnTheWeekOfToday() {
 void TestAccountForms::illnessDuringVacation() {
     Fixture f;
     f.keepAccountFrom(QDate(2025, 1, 1));
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 14), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff(
-        {0, QDate(2025, 3, 24), QDate(2025, 3, 24), DayOffKind::Freizeitausgleich});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 14), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 24), QDate(2025, 3, 24), DayOffKind::TimeOffInLieu});
     QCOMPARE(f.dm.Account.remainingVacation(2025), 25);
     QSignalSpy changed(&f.daysOff, &TDaysOffForm::changed);
     f.daysOff.open();
     QVERIFY(waitForActiveWindow(&f.daysOff));
     f.daysOff.FromEdit->setDate(QDate(2025, 3, 12));
     f.daysOff.ToEdit->setDate(QDate(2025, 3, 12));
-    f.daysOff.KindBox->setCurrentIndex(f.daysOff.KindBox->findData(int(DayOffKind::Krank)));
+    f.daysOff.KindBox->setCurrentIndex(f.daysOff.KindBox->findData(int(DayOffKind::Sickness)));
     {
         ModalWatcher watcher;
         f.click(f.daysOff.AddButton);
@@ -536,8 +577,8 @@ void TestAccountForms::illnessDuringVacation() {
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 4);
 
     // Krank over Freizeitausgleich, and Urlaub over Krank, are refused as before.
-    for (const auto &[day, kind] : {std::pair{QDate(2025, 3, 24), DayOffKind::Krank},
-                                    std::pair{QDate(2025, 3, 12), DayOffKind::Urlaub}}) {
+    for (const auto &[day, kind] : {std::pair{QDate(2025, 3, 24), DayOffKind::Sickness},
+                                    std::pair{QDate(2025, 3, 12), DayOffKind::Vacation}}) {
         f.daysOff.FromEdit->setDate(day);
         f.daysOff.ToEdit->setDate(day);
         f.daysOff.KindBox->setCurrentIndex(f.daysOff.KindBox->findData(int(kind)));
@@ -556,7 +597,7 @@ void TestAccountForms::illnessDuringVacation() {
 void TestAccountForms::vacationOverTheTurnOfTheYear() {
     Fixture f;
     f.keepAccountFrom(QDate(2024, 6, 1));
-    f.dm.Account.addDayOff({0, QDate(2024, 8, 5), QDate(2024, 8, 9), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff({0, QDate(2024, 8, 5), QDate(2024, 8, 9), DayOffKind::Vacation});
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.YearEdit->setText(u"2024"_s);
     f.page.refresh();

@@ -4,7 +4,7 @@
 #include "reports/TAccountReport.h"
 #include "reports/TPayrollReport.h"
 #include "reports/TPRNForm.h"
-#include "store/TimeArithmetic.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QApplication>
 #include <QDir>
