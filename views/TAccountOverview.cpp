@@ -212,14 +212,15 @@ void TAccountOverview::refresh() {
                                                        .arg(konto.remainingVacation(vacationYear))
                                                  : QString());
     DaysOffButton->setVisible(mAccountShown);
-    showStatusText(*VacationNote,
-                   mAccountShown ? vacationNoteText(konto.settings(), vacationYear) : QString());
+    // Without an account the note below the rows says so.
+    showStatusText(*VacationNote, mAccountShown ? vacationNoteText(konto.settings(), vacationYear)
+                                                : noAccountText());
     mDM.accountChanged();
     // The last row shown may end before or after today.
     showStatusText(*TodayLabel, mAccountShown ? u"Stand heute (%1): Saldo %2"_s.arg(
                                                     konto.today().toString(u"dd.MM.yyyy"_s),
                                                     BalanceText(konto.balance()))
-                                              : noAccountText());
+                                              : QString());
     if (!mAccountShown)
         showStatusText(*BalanceLabel,
                        u"Kein Arbeitszeitkonto eingerichtet (Optionen: Arbeitszeit)"_s);

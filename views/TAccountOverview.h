@@ -37,10 +37,10 @@ public:
     TPVOfficeButton *DaysOffButton; // "Abwesenheiten"
     QLabel *VacationLabel;          // "Resturlaub 2025: 12 Tage"
     TPVDBGrid *Grid;
-    // "Stand heute (21.12.2026): Saldo +05:30" below the rows; without an account noAccountText.
+    // "Stand heute (21.12.2026): Saldo +05:30" below the rows; hidden without an account.
     QLabel *TodayLabel;
-    // How the shown year's vacation came about and what became of last year's rest; hidden
-    // when there is nothing to say.
+    // How the shown year's vacation came about and what became of last year's rest, or
+    // noAccountText; hidden when there is nothing to say.
     QLabel *VacationNote;
     QLabel *BalanceLabel;
     // Soll, Ist, Gutschrift and Differenz of the rows shown together, and the last Saldo (empty

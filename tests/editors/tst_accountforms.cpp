@@ -387,8 +387,9 @@ void TestAccountForms::pageWithoutAccount() {
     QCOMPARE(f.page.Periods.RecordCount(), 0);
     QVERIFY(f.page.BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
     // The page says so itself, and offers no days off and no remaining vacation.
-    QVERIFY(f.page.TodayLabel->isVisible());
-    QCOMPARE(f.page.TodayLabel->text(), TAccountOverview::noAccountText());
+    QVERIFY(f.page.VacationNote->isVisible());
+    QCOMPARE(f.page.VacationNote->text(), TAccountOverview::noAccountText());
+    QVERIFY(f.page.TodayLabel->isHidden());
     QVERIFY(!f.page.DaysOffButton->isVisible());
     QVERIFY(!f.page.VacationLabel->isVisible());
     QVERIFY(f.page.VacationLabel->text().isEmpty());
