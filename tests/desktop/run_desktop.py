@@ -1098,6 +1098,22 @@ def case_days_off_dialog(p):
     expect(got == [("%d-03-09" % year, "%d-03-13" % year, 1),
                    ("%d-03-23" % year, "%d-03-24" % year, 2)], "gespeichert: %s" % got)
     wait_until("Resturlaub verringert", lambda: p.main_pixels(*ACCOUNT_VACATION) != vacation)
+    # One Tab per date field, from whatever part of it: three from the month of "Von" reach
+    # "Eintragen", and Space enters today there, of the kind chosen last ("Krank"); the dialog
+    # stays open.
+    opened = p.now()
+    window = open_days_off(p)
+    in_dialog(p, window, 80, 42)()
+    p.key("Tab", "Tab", "Tab", "space")
+    wait_until("Abwesenheit mit Leertaste eingetragen",
+               lambda: len(p.rows("SELECT ID FROM Abwesenheiten")) == 3)
+    expect(p.window("Abwesenheiten"), "Leertaste schloss „Abwesenheiten“")
+    last = [(value_day(b), value_day(e), art) for b, e, art in
+            p.rows("SELECT Beginn, Ende, Art FROM Abwesenheiten ORDER BY ID DESC LIMIT 1")]
+    expect(len(last) == 1 and last[0][0] == last[0][1] and last[0][0] in p.days(opened) and
+           last[0][2] == 2, "eingetragen: %s" % last)
+    p.key("Escape")
+    wait_until("Abwesenheiten geschlossen", lambda: not p.window("Abwesenheiten"))
 
 
 def help_window(p):
