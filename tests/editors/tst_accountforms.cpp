@@ -43,6 +43,14 @@ struct Fixture : TempDataModule {
 
     void click(TPVOfficeButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // "Arbeitszeit" opened, "Konto führen ab:" ticked and left with Tab for its day.
+    void openSettingsOnTheFirstDay() {
+        settings.open();
+        QVERIFY(waitForActiveWindow(&settings));
+        QTest::keyClick(settings.KeptBox, Qt::Key_Space);
+        QTest::keyClick(settings.KeptBox, Qt::Key_Tab);
+    }
+
     void keepAccountFrom(QDate firstDay) {
         AccountSettings settings = dm.Account.settings();
         settings.firstDay = firstDay;
@@ -478,10 +486,7 @@ void TestAccountForms::oneTabPerDateField() {
     QCOMPARE(f.daysOff.Liste.FieldByName(u"Von"_s)->AsString(), u"07.03.2025"_s);
     f.click(f.daysOff.CloseButton);
 
-    f.settings.open();
-    QVERIFY(waitForActiveWindow(&f.settings));
-    QTest::keyClick(f.settings.KeptBox, Qt::Key_Space);
-    QTest::keyClick(f.settings.KeptBox, Qt::Key_Tab);
+    f.openSettingsOnTheFirstDay();
     QCOMPARE(QApplication::focusWidget(), f.settings.FirstDayEdit);
     press(Qt::Key_Right);
     press(Qt::Key_Right); // into the year
@@ -689,10 +694,7 @@ void TestAccountForms::typedDates() {
     QTEST(f.daysOff.ToEdit->date(), "expected");
     f.click(f.daysOff.CloseButton);
 
-    f.settings.open();
-    QVERIFY(waitForActiveWindow(&f.settings));
-    QTest::keyClick(f.settings.KeptBox, Qt::Key_Space);
-    QTest::keyClick(f.settings.KeptBox, Qt::Key_Tab);
+    f.openSettingsOnTheFirstDay();
     QCOMPARE(QApplication::focusWidget(), f.settings.FirstDayEdit);
     QTest::keyClicks(f.settings.FirstDayEdit, typed);
     QTEST(f.settings.FirstDayEdit->date(), "expected");
