@@ -107,6 +107,8 @@ public:
     // The file under the connection is another now (a restored copy): the weekday surcharges,
     // the category choosers and every page are read from it again. Throws EDatabaseError.
     void databaseReplaced();
+    // Asked before every write and at the end while the database file is out of reach.
+    TMovedDatabase &movedDatabase() { return *mMoved; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -119,7 +121,9 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    void FormCloseQuery();
+    // withoutSaving: the file moved away and the person ends without saving it again; only the
+    // per-user settings are stored.
+    void FormCloseQuery(bool withoutSaving);
     void startUp();
     void readMasterData();
     void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
@@ -142,5 +146,5 @@ private:
     TDM &mDM;
     bool mStarted = false; // the first showing's start-up work ran to its end
     std::unique_ptr<THelpWindow> mHelpWindow;
-    std::unique_ptr<TMovedDatabase> mMoved; // from the opening of the database on
+    std::unique_ptr<TMovedDatabase> mMoved;
 };

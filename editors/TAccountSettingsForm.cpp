@@ -1,6 +1,7 @@
 #include "editors/TAccountSettingsForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/AccountBalance.h"
 #include "rules/EConvertError.h"
 #include "rules/Holidays.h"
@@ -38,8 +39,8 @@ QString validFromText(const AccountSettings &settings, int index) {
 
 } // namespace
 
-TAccountSettingsForm::TAccountSettingsForm(TDM &dm, QWidget *mainWindow)
-    : TEditorWindow(mainWindow, QSize(300, 492)), mDM(dm), mMainWindow(mainWindow) {
+TAccountSettingsForm::TAccountSettingsForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved)
+    : TEditorWindow(mainWindow, QSize(300, 492)), mDM(dm), mMoved(moved), mMainWindow(mainWindow) {
     setWindowTitle(u"Arbeitszeit"_s);
     QWidget *panel = background();
     Title = makeTitle(u" Arbeitszeit"_s, QRect(5, 5, 290, 20), true);
@@ -244,6 +245,7 @@ void TAccountSettingsForm::SaveButtonClick() {
     mSettings.vacationDays = VacationBox->value();
     takeLawSettings();
     // A failing save leaves the dialog open with what was typed.
+    mMoved.ensureInReach();
     mDM.Account.store(mSettings);
     mDM.accountChanged();
     closeBack();

@@ -11,6 +11,7 @@ class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 class TDM;
+class TMovedDatabase;
 class TPVOfficeButton;
 
 // The settings of the working-time account, in the style of the weekday surcharge dialog:
@@ -22,7 +23,7 @@ class TAccountSettingsForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    TAccountSettingsForm(TDM &dm, QWidget *mainWindow);
+    TAccountSettingsForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved);
 
     TPVOfficeButton *Title;
     QCheckBox *KeptBox; // "Konto führen ab:"
@@ -66,6 +67,7 @@ private:
     void takeLawSettings();
 
     TDM &mDM;
+    TMovedDatabase &mMoved; // asked before every write
     QWidget *mMainWindow;
     AccountSettings mSettings;
     int mShown = 0;

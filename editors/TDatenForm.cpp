@@ -1,10 +1,12 @@
 #include "editors/TDatenForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "editors/EntryQuestions.h"
 #include "editors/SurchargeField.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TForm8.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/EConvertError.h"
 #include "rules/EntryOverlap.h"
 #include "rules/EntryRules.h"
@@ -70,10 +72,10 @@ QString savedButTotalFailedText(const QString &databaseMessage) {
 
 } // namespace
 
-TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
+TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPeriodOverview &period,
                        const std::array<QString, 8> &wochentagsAufschlag)
-    : TEditorWindow(mainWindow, QSize(233, 305)), mDM(dm), mMainWindow(mainWindow), mPeriod(period),
-      mWochentagsAufschlag(wochentagsAufschlag) {
+    : TEditorWindow(mainWindow, QSize(233, 305)), mDM(dm), mMainWindow(mainWindow), mMoved(moved),
+      mPeriod(period), mWochentagsAufschlag(wochentagsAufschlag) {
     setWindowTitle(u"Neuer Eintrag"_s);
     QWidget *panel = background();
 
@@ -336,6 +338,7 @@ void TDatenForm::deleteEntry() {
     }
     if (!confirmationBox(deleteQuestion()))
         return;
+    mMoved.ensureInReach();
     mDM.Daten.Delete();
 }
 
@@ -547,6 +550,7 @@ void TDatenForm::PVOfficeButton1Click() {
         return;
     }
     try {
+        mMoved.ensureInReach();
         daten.Post();
     } catch (const EDatabaseError &error) {
         if (daten.state() != TDataSet::State::Browse) {
@@ -591,13 +595,13 @@ bool TDatenForm::overlapAccepted() {
     // A changed entry is stored already; its old times are no overlap.
     const qint64 id =
         daten.state() == TDataSet::State::Edit ? daten.FieldByName(u"ID"_s)->AsInteger() : 0;
-    const auto other =
-        storedOverlap(mDM.ADOConnection1, {id,
-                                           daten.FieldByName(u"Datum"_s)->AsDateTime(),
-                                           daten.FieldByName(u"Von"_s)->AsDateTime(),
-                                           daten.FieldByName(u"Bis"_s)->AsDateTime(),
-                                           {}});
-    return !other || confirmationBox(overlapQuestion(*other), DefaultAnswer::No);
+    const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
+    const auto other = storedOverlap(mDM.ADOConnection1, {id,
+                                                          datum,
+                                                          daten.FieldByName(u"Von"_s)->AsDateTime(),
+                                                          daten.FieldByName(u"Bis"_s)->AsDateTime(),
+                                                          {}});
+    return !other || confirmationBox(overlapQuestion(*other, datum), DefaultAnswer::No);
 }
 
 TDatenForm::Conflict TDatenForm::resolveConflict() {
@@ -633,6 +637,7 @@ TDatenForm::Conflict TDatenForm::resolveConflict() {
     if (box.exec() != QMessageBox::Save)
         return Conflict::Cancelled;
     try {
+        mMoved.ensureInReach();
         if (source.deleted) {
             daten.PostAsNew();
         } else {

@@ -17,6 +17,7 @@ class TDBLookupComboBox;
 class TDBMemo;
 class TDM;
 class TForm8;
+class TMovedDatabase;
 class TPeriodOverview;
 class TPVOfficeButton;
 
@@ -30,8 +31,9 @@ class TDatenForm : public TEditorWindow {
 
 public:
     // wochentagsAufschlag: the weekday surcharge texts as last saved, index 1 = Sunday …
-    // 7 = Saturday, read whenever an entry is opened. All references must outlive the editor.
-    TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
+    // 7 = Saturday, read whenever an entry is opened. moved asks before every write while the
+    // database file is out of reach. All references must outlive the editor.
+    TDatenForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPeriodOverview &period,
                const std::array<QString, 8> &wochentagsAufschlag);
     ~TDatenForm() override;
 
@@ -107,6 +109,7 @@ private:
 
     TDM &mDM;
     QWidget *mMainWindow;
+    TMovedDatabase &mMoved;
     TPeriodOverview &mPeriod;
     const std::array<QString, 8> &mWochentagsAufschlag;
     SurchargeRules mRules;  // weekdays, the account's state and holiday surcharge, read on opening

@@ -1,6 +1,7 @@
 #include "editors/TDaysOffForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/AccountBalance.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
@@ -26,9 +27,9 @@ QString dayText(QDate date) {
 
 } // namespace
 
-TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow)
+TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved)
     : TEditorWindow(mainWindow, QSize(340, 470)), Liste(u"Abwesenheiten"_s), ListeDS(&Liste),
-      mDM(dm), mMainWindow(mainWindow) {
+      mDM(dm), mMoved(moved), mMainWindow(mainWindow) {
     setWindowTitle(u"Abwesenheiten"_s);
     QWidget *panel = background();
     Title = makeTitle(u" Abwesenheiten"_s, QRect(5, 5, 330, 20), true);
@@ -127,6 +128,7 @@ void TDaysOffForm::showYear() {
 
 void TDaysOffForm::StoreYearButtonClick() {
     const int days = YearDaysBox->value();
+    mMoved.ensureInReach();
     mDM.Account.storeVacationYear(
         YearBox->value(),
         VacationYear{days < 0 ? std::nullopt : std::optional(days), CarryOverBox->value()});
@@ -197,6 +199,7 @@ void TDaysOffForm::AddButtonClick() {
         returned +=
             workingDays(settings, std::max(vacation.first, from), std::min(vacation.last, to));
     }
+    mMoved.ensureInReach();
     if (vacations.isEmpty())
         mDM.Account.addDayOff(added);
     else
@@ -224,6 +227,7 @@ void TDaysOffForm::DeleteButtonClick() {
         Liste.FieldByName(u"Art"_s)->AsString());
     if (!confirmationBox(text))
         return;
+    mMoved.ensureInReach();
     mDM.Account.removeDayOff(Liste.FieldByName(u"ID"_s)->AsInteger());
     fillList();
     mDM.accountChanged();

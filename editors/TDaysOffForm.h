@@ -9,6 +9,7 @@ class QDateEdit;
 class QLabel;
 class QSpinBox;
 class TDM;
+class TMovedDatabase;
 class TPVDBGrid;
 class TPVOfficeButton;
 
@@ -20,7 +21,7 @@ class TDaysOffForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    TDaysOffForm(TDM &dm, QWidget *mainWindow);
+    TDaysOffForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved);
 
     TPVOfficeButton *Title;
     QDateEdit *FromEdit;
@@ -59,5 +60,6 @@ private:
     void showYear(); // the stored values of YearBox's year
 
     TDM &mDM;
+    TMovedDatabase &mMoved; // asked before every write
     QWidget *mMainWindow;
 };

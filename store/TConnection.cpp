@@ -68,7 +68,6 @@ TConnection::TConnection() : mConnectionName(nextConnectionName()) {}
 
 TConnection::~TConnection() {
     BeforeWrite = nullptr; // what the hook owns may still read the file
-    OnMoved = nullptr;
     Close();
     QSqlDatabase::removeDatabase(mConnectionName);
 }
@@ -198,8 +197,7 @@ QString TConnection::movedText() const {
 void TConnection::beforeWrite() {
     if (fileMoved()) {
         qCWarning(lcStore) << "database file moved away while open:" << mFileName;
-        if (!OnMoved || !OnMoved() || fileMoved())
-            throw EDatabaseError(movedText());
+        throw EDatabaseError(movedText());
     }
     if (BeforeWrite)
         BeforeWrite();

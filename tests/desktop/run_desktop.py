@@ -16,6 +16,7 @@ import glob
 import os
 import platform
 import queue
+import re
 import select
 import shlex
 import shutil
@@ -328,13 +329,15 @@ class Program:
     """One run of the program on a database of its own, with settings of its own."""
 
     def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None,
-                 categories=(), database=True, menu=False, now=(NOW, 1), account=None):
+                 categories=(), database=True, menu=False, now=(NOW, 1), log_rules=None,
+                 account=None):
         """database=False: no database anywhere and no DBPath; the program starts on its first
         start question, and self.database is where it makes one in the user's data folder.
         menu=True: started as the desktop's menu does, from the Exec line of the installed
         .desktop file, in the home folder. now: the program's time at its first start and the
-        speed of its clock, which runs on from there, also across restarts. account: the first
-        day of a working-time account kept in the database, None for none."""
+        speed of its clock, which runs on from there, also across restarts. log_rules: the
+        program's QT_LOGGING_RULES, for a case that waits for a line of its log.
+        account: the first day of a working-time account kept in the database, None for none."""
         self.desktop = desktop
         moment, self.speed = now
         self.began_at = moment.astimezone(datetime.timezone.utc)
@@ -363,6 +366,8 @@ class Program:
                         QT_QPA_PLATFORM="xcb",
                         PATH=os.path.dirname(os.path.abspath(program)) + os.pathsep +
                         desktop.env.get("PATH", ""))
+        if log_rules:
+            self.env["QT_LOGGING_RULES"] = log_rules
         if database:
             self.launch()
         else:
@@ -617,6 +622,104 @@ def case_moved_file_saved_again(p):
     p.key("Return")  # "Wieder dort speichern"
     wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
     expect(os.path.exists(p.database), "sdx.mdb nicht wieder angelegt")
+    got = stored_entries(p)
+    expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
+
+
+def stacked_above(p, upper, lower):
+    """Whether the window upper stands above lower in the window manager's stacking order."""
+    ids = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+",
+                                          p.desktop.run("xprop", "-root",
+                                                        "_NET_CLIENT_LIST_STACKING"))]
+    return upper in ids and lower in ids and ids.index(upper) > ids.index(lower)
+
+
+def logged_count(p, text):
+    """How often the program's log holds text."""
+    with open(os.path.join(p.work, "program.log"), errors="replace") as f:
+        return f.read().count(text)
+
+
+def case_moved_file_question_once(p):
+    """The editor open, another program's window active, sdx.mdb renamed, the editor activated
+    again: the question stands in front of the editor; "Abbrechen" holds on coming back again,
+    the save asks once more and Return saves the open database to its place with the entry."""
+    editor = open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("16:00")
+    other = start(["xmessage", "-title", "Anderes Programm", "Anderes Programm"], p.desktop.env,
+                  open(os.path.join(p.work, "xmessage.log"), "w"))
+    try:
+        window = wait_until("anderes Fenster", lambda: p.window("Anderes Programm"))
+        for _ in range(2):
+            before = logged_count(p, "ApplicationInactive")
+            p.desktop.xdotool("windowactivate", str(window))
+            wait_until("anderes Fenster aktiv", lambda: p.active() == window)
+            # Qt takes a moment before it counts the program as left, as a person's absence is.
+            wait_until("Programm inaktiv",
+                       lambda: logged_count(p, "ApplicationInactive") > before)
+            if os.path.exists(p.database):
+                os.rename(p.database, os.path.join(os.path.dirname(p.database), "umbenannt.mdb"))
+                p.desktop.xdotool("windowactivate", str(editor))
+                box = wait_until("Datenbankdatei verschoben",
+                                 lambda: p.window("Datenbankdatei verschoben"))
+                wait_until("Frage aktiv", lambda: p.active() == box)
+                transient = p.desktop.prop(box, "WM_TRANSIENT_FOR")
+                expect(transient.endswith("0x%x" % editor),
+                       "Die Frage gehört nicht zum Editor: %s" % transient)
+                expect(stacked_above(p, box, editor), "Die Frage steht hinter dem Editor")
+                p.key("Escape")  # "Abbrechen"
+                wait_until("Frage geschlossen", lambda: not p.window("Datenbankdatei verschoben"))
+                wait_until("Editor wieder aktiv", lambda: p.active() == editor)
+            else:
+                # Away and back once more: the path is as it was, nothing is asked.
+                p.desktop.xdotool("windowactivate", str(editor))
+                wait_until("Editor aktiv", lambda: p.active() == editor)
+            p.settle()
+            expect(not p.window("Datenbankdatei verschoben"),
+                   "Die Frage kommt nach „Abbrechen“ wieder")
+    finally:
+        stop(other)
+    p.key("Return")  # "Speichern": a write asks again
+    box = wait_until("Datenbankdatei verschoben beim Speichern",
+                     lambda: p.window("Datenbankdatei verschoben"))
+    wait_until("Frage aktiv", lambda: p.active() == box)
+    p.key("Return")  # "Wieder dort speichern"
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    got = stored_entries(p)
+    expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
+
+
+def case_moved_file_at_close(p):
+    """An entry saved, sdx.mdb deleted, the window manager's close: asked before the program
+    ends; Escape keeps it running, the next close and Return save the open database to its
+    place, and the program ends."""
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("16:00")
+    p.key("Return")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    os.remove(p.database)
+    for answer in ("Escape", "Return"):
+        p.desktop.request_close(p.main)
+        box = wait_until("Datenbankdatei verschoben", lambda: p.window("Datenbankdatei verschoben"))
+        wait_until("Frage aktiv", lambda: p.active() == box)
+        p.key(answer)
+        if answer == "Escape":  # "Abbrechen"
+            wait_until("Frage geschlossen", lambda: not p.window("Datenbankdatei verschoben"))
+            p.settle()
+            expect(p.running(), "„Abbrechen“ hat das Programm beendet")
+            expect(not os.path.exists(p.database), "sdx.mdb ohne Speichern angelegt")
+    try:
+        p.process.wait(timeout=STEP_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure("Programm endet nach „Wieder dort speichern“ nicht")
     got = stored_entries(p)
     expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
 
@@ -1459,6 +1562,9 @@ CASES = [
     ("editor_whole_values", case_editor_whole_values, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
     ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
+    ("moved_file_question_once", case_moved_file_question_once,
+     {"view": YEAR_VIEW, "log_rules": "stundix.ui.debug=true"}),
+    ("moved_file_at_close", case_moved_file_at_close, {"view": YEAR_VIEW}),
     ("editor_category_keys", case_editor_category_keys,
      {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
     ("editor_overlap_question", case_editor_overlap_question,

@@ -5,6 +5,7 @@
 #include "../TimeUnits.h"
 #include "editors/TAccountSettingsForm.h"
 #include "editors/TDaysOffForm.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
 #include "views/BalanceLabel.h"
@@ -30,8 +31,9 @@ namespace {
 struct Fixture : TempDataModule {
     QWidget mainWindow;
     TAccountOverview page{dm, &mainWindow};
-    TAccountSettingsForm settings{dm, &mainWindow};
-    TDaysOffForm daysOff{dm, &mainWindow};
+    TMovedDatabase moved{dm.ADOConnection1, &mainWindow, dm.clock()};
+    TAccountSettingsForm settings{dm, &mainWindow, moved};
+    TDaysOffForm daysOff{dm, &mainWindow, moved};
 
     Fixture() : TempDataModule(fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))) {
         page.YearEdit->setText(u"2025"_s);

@@ -689,15 +689,17 @@ void TestDatenForm::overlapAskedBeforeSaving_data() {
         << false << second << QTime(11, 0) << QTime(13, 0) << QMessageBox::Yes << morning << 3;
     QTest::newRow("touching the end")
         << false << second << QTime(12, 0) << QTime(13, 0) << QMessageBox::No << QString() << 3;
+    // The other entry is of another day: its date is named.
+    const QString night = u"Der Eintrag überschneidet sich mit 01.03.2026 22:00–06:00. "
+                          u"Trotzdem speichern?"_s;
     QTest::newRow("into the night before")
-        << false << second << QTime(5, 0) << QTime(7, 0) << QMessageBox::No
-        << u"Der Eintrag überschneidet sich mit 22:00–06:00. Trotzdem speichern?"_s << 2;
+        << false << second << QTime(5, 0) << QTime(7, 0) << QMessageBox::No << night << 2;
     QTest::newRow("the same times a day earlier")
         << false << QDate(2026, 3, 1) << QTime(8, 0) << QTime(12, 0) << QMessageBox::No << QString()
         << 3;
     QTest::newRow("across midnight into the next day's evening")
-        << false << QDate(2026, 2, 28) << QTime(23, 0) << QTime(22, 30) << QMessageBox::No
-        << u"Der Eintrag überschneidet sich mit 22:00–06:00. Trotzdem speichern?"_s << 2;
+        << false << QDate(2026, 2, 28) << QTime(23, 0) << QTime(22, 30) << QMessageBox::No << night
+        << 2;
     QTest::newRow("changed within its own times")
         << true << second << QTime(9, 0) << QTime(12, 30) << QMessageBox::No << QString() << 2;
 }
