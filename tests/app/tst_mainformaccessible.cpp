@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
@@ -136,6 +137,7 @@ private slots:
     void controls();
     void groupEntryStates();
     void tabStates();
+    void pagesByKeyboard();
     void menuTabOrder();
     void menuTabOrderFollowsTheGroup();
     void keysActivate_data();
@@ -253,6 +255,58 @@ void TestMainFormAccessible::tabStates() {
     emit run.form->PVOfficeButton88->clicked();
     QVERIFY(!selected(run.form->PVOfficeButton87));
     QVERIFY(selected(run.form->PVOfficeButton88));
+}
+
+// As in a tab widget: Ctrl+Tab from a field, Ctrl+PgDown and Ctrl+PgUp round the pages, and on
+// the tab strip, one Tab stop, the arrow keys, Home and End; the focus follows the tab.
+void TestMainFormAccessible::pagesByKeyboard() {
+    Run run;
+    QVERIFY(run.activate());
+    TMainForm &form = *run.form;
+    const QList<TPVOfficeButton *> tabs = {form.PVOfficeButton87, form.PVOfficeButton88,
+                                           form.PVOfficeButton89, form.PVOfficeButton90};
+    const auto shown = [&form] {
+        return form.PageControl1->currentIndex();
+    };
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    };
+    form.TabSheet2->Edit1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(shown(), 1);
+    QVERIFY(tabs[1]->Active() && !tabs[0]->Active());
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(shown(), 2);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(shown(), 1);
+    // In a list Ctrl+Tab leaves the list; from a field it goes to the page before.
+    form.TabSheet1->Edit2->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shown(), 0);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(shown(), form.PageControl1->count() - 1);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(shown(), 0);
+    // Only the tab of the page shown takes the Tab key.
+    for (TPVOfficeButton *tab : tabs)
+        QCOMPARE(tab->focusPolicy(), tab == tabs[0] ? Qt::TabFocus : Qt::NoFocus);
+    tabs[0]->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Right);
+    QCOMPARE(shown(), 1);
+    QCOMPARE(QApplication::focusWidget(), tabs[1]);
+    QCOMPARE(tabs[1]->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(tabs[0]->focusPolicy(), Qt::NoFocus);
+    press(Qt::Key_End);
+    QCOMPARE(shown(), form.PageControl1->count() - 1);
+    press(Qt::Key_Down); // no wrapping at the end
+    QCOMPARE(shown(), form.PageControl1->count() - 1);
+    press(Qt::Key_Home);
+    QCOMPARE(shown(), 0);
+    QCOMPARE(QApplication::focusWidget(), tabs[0]);
+    press(Qt::Key_Left);
+    QCOMPARE(shown(), 0);
+    press(Qt::Key_Tab);
+    QVERIFY(!tabs.contains(QApplication::focusWidget()));
 }
 
 void TestMainFormAccessible::menuTabOrder() {
