@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,6 +15,7 @@ class TAccountOverview;
 class TClockControl;
 class TDM;
 class TDataSet;
+class TEditorWindow;
 class THelpWindow;
 class TInfoForm;
 class TMovedDatabase;
@@ -107,6 +109,9 @@ public:
     // The file under the connection is another now (a restored copy): the weekday surcharges,
     // the category choosers and every page are read from it again. Throws EDatabaseError.
     void databaseReplaced();
+    // "Was im Fenster „Neuer Eintrag“ eingegeben ist, …": asked on the second close request
+    // while those windows, the topmost first, hold the main window.
+    static QString discardQuestion(const QStringList &windowTitles);
     // Asked before every write and at the end while the database file is out of reach.
     TMovedDatabase &movedDatabase() { return *mMoved; }
 
@@ -142,9 +147,13 @@ private:
     void showTab(qsizetype index);
     // The tab strip is one stop of the Tab key: the tab of the page shown.
     void updateTabStops();
+    // A close request while a dialog holds this window: the dialog comes to the front; asked
+    // again while an editor window stays open, its input may be discarded to end the program.
+    void blockedCloseRequested();
 
     TDM &mDM;
     bool mStarted = false; // the first showing's start-up work ran to its end
     std::unique_ptr<THelpWindow> mHelpWindow;
     std::unique_ptr<TMovedDatabase> mMoved;
+    QPointer<TEditorWindow> mBroughtForward; // by a close request, until it is hidden
 };

@@ -169,7 +169,7 @@ void TDaysOffForm::AddButtonClick() {
     const QDate from = FromEdit->date();
     const QDate to = ToEdit->date();
     if (to < from) {
-        informationBox(u"Der letzte Tag liegt vor dem ersten. Bitte die Tage prüfen."_s);
+        showErrorBox(u"Der letzte Tag liegt vor dem ersten. Bitte die Tage prüfen."_s);
         ToEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -185,9 +185,9 @@ void TDaysOffForm::AddButtonClick() {
             vacations << off;
             continue;
         }
-        informationBox(u"Vom %1 bis zum %2 ist schon %3 eingetragen. Ein Tag kann nur "
-                       u"einmal abwesend sein."_s.arg(dayText(off.first), dayText(off.last),
-                                                      dayOffKindName(off.kind)));
+        showErrorBox(u"Vom %1 bis zum %2 ist schon %3 eingetragen. Ein Tag kann nur "
+                     u"einmal abwesend sein."_s.arg(dayText(off.first), dayText(off.last),
+                                                    dayOffKindName(off.kind)));
         return;
     }
     QList<qint64> removed;

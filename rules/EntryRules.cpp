@@ -1,5 +1,7 @@
 #include "rules/EntryRules.h"
 
+#include "rules/EConvertError.h"
+
 #include <cmath>
 
 double EntryGesamt(double von, double bis, double prozent) {
@@ -7,6 +9,18 @@ double EntryGesamt(double von, double bis, double prozent) {
         return 0;
     const double dauer = DauerVonBis(von, bis);
     return prozent != 0 ? MitAufschlag(dauer, prozent) : dauer;
+}
+
+std::optional<double> typedGesamt(double von, double bis, const QString &aufschlag) {
+    double prozent = 0;
+    try {
+        prozent = AufschlagWert(AufschlagNormieren(aufschlag));
+    } catch (const EConvertError &) {
+        return std::nullopt;
+    }
+    if (prozent < 0)
+        return std::nullopt;
+    return EntryGesamt(von, bis, prozent);
 }
 
 bool isZeroLength(double von, double bis) {

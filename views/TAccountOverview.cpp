@@ -107,7 +107,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     layout->addWidget(Grid, 1);
     TodayLabel = new QLabel(this);
     TodayLabel->setContentsMargins(8, 2, 8, 2);
-    TodayLabel->setAccessibleName(u"Stand heute"_s);
+    // Read as shown: with its date and balance.
     layout->addWidget(TodayLabel);
     TodayLabel->hide(); // until a refresh finds an account
     VacationNote = new QLabel(this);
