@@ -19,6 +19,7 @@
 #include "store/TSettings.h"
 #include "store/ViewStatements.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -47,6 +48,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -55,6 +57,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -160,6 +165,8 @@ TMainForm::TMainForm(TDM &dm)
                                PVOfficeButton86, 4 + 129 + 2 + 161 + 2);
     PVOfficeButton90 = viewTab(PVOfficeScheme::ViewTabSecond, u"Zuschläge"_s, 80, PVOfficeButton86,
                                4 + 129 + 2 + 161 + 2 + 129 + 2);
+    PVOfficeButton91 = viewTab(PVOfficeScheme::ViewTabSecond, u"Arbeitszeitgesetz"_s, 129,
+                               PVOfficeButton86, 4 + 129 + 2 + 161 + 2 + 129 + 2 + 80 + 2);
     PVOfficeButton87->setActive(true);
 
     PageControl1 = new QStackedWidget(PVOfficeButton16);
@@ -172,10 +179,22 @@ TMainForm::TMainForm(TDM &dm)
     TabSheet4 = new TPayrollOverview(dm, PageControl1);
     PageControl1->addWidget(TabSheet4);
     TabSheet4->shareCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
+    TabSheet5 = new TLawOverview(dm, PageControl1);
+    PageControl1->addWidget(TabSheet5);
     right->addWidget(PageControl1, 1);
     TabSheet2->refreshBlocked = [this] {
         return FirstShowPending;
     };
+    connect(PageControl1, &QStackedWidget::currentChanged, this, &TMainForm::updateTabStops);
+    // Anywhere in the window, also in a list, as in a tab widget's pages.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this), &QShortcut::activated,
+            this,
+            guarded([this] { showTab((PageControl1->currentIndex() + 1) % pageTabs().size()); }));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this), &QShortcut::activated,
+            this, guarded([this] {
+                const qsizetype count = pageTabs().size();
+                showTab((PageControl1->currentIndex() + count - 1) % count);
+            }));
 
     TNavigationMenu &menu = *Panel1;
     connect(menu.PVOfficeButton1, &TPVOfficeButton::clicked, this,
@@ -194,6 +213,8 @@ TMainForm::TMainForm(TDM &dm)
             guarded([this] { PVOfficeButton89Click(); }));
     connect(PVOfficeButton90, &TPVOfficeButton::clicked, this,
             guarded([this] { PVOfficeButton90Click(); }));
+    connect(PVOfficeButton91, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton91Click(); }));
     const auto call = [this](const std::function<void()> *command) {
         return guarded([command] {
             if (*command)
@@ -211,6 +232,7 @@ TMainForm::TMainForm(TDM &dm)
     connect(TabSheet3, &TAccountOverview::printRequested, this, call(&printAccount));
     connect(TabSheet3, &TAccountOverview::daysOffRequested, this, call(&openDaysOff));
     connect(TabSheet4, &TPayrollOverview::printRequested, this, call(&printPayroll));
+    connect(TabSheet5, &TLawOverview::printRequested, this, call(&printLaw));
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &TMainForm::Label27Click);
@@ -232,7 +254,69 @@ TMainForm::TMainForm(TDM &dm)
     };
     connect(mMoved.get(), &TMovedDatabase::savedElsewhere, this,
             &TMainForm::databaseSavedElsewhere);
+    updateTabStops();
     FormCreate();
+}
+
+QList<TPVOfficeButton *> TMainForm::pageTabs() const {
+    QList<TPVOfficeButton *> tabs;
+    for (TPVOfficeButton *panel :
+         PVOfficeButton86->findChildren<TPVOfficeButton *>(Qt::FindDirectChildrenOnly))
+        if (panel->accessibleKind() == TPVAccessibleKind::PageTab)
+            tabs << panel;
+    std::sort(tabs.begin(), tabs.end(),
+              [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+    return tabs;
+}
+
+void TMainForm::showTab(qsizetype index) {
+    const QList<TPVOfficeButton *> tabs = pageTabs();
+    if (tabs.isEmpty())
+        return;
+    TPVOfficeButton *tab = tabs[std::clamp<qsizetype>(index, 0, tabs.size() - 1)];
+    const bool onTabs = tabs.contains(focusWidget());
+    tab->click();
+    if (onTabs)
+        tab->setFocus(Qt::TabFocusReason);
+}
+
+void TMainForm::updateTabStops() {
+    const QList<TPVOfficeButton *> tabs = pageTabs();
+    for (qsizetype i = 0; i < tabs.size(); ++i)
+        tabs[i]->setFocusPolicy(i == PageControl1->currentIndex() ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const qsizetype current = PageControl1->currentIndex();
+    const qsizetype count = pageTabs().size();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && modifiers & Qt::ControlModifier &&
+        !(modifiers & Qt::AltModifier) && count > 0) {
+        event->accept();
+        const bool back = key == Qt::Key_Backtab || modifiers & Qt::ShiftModifier;
+        guarded([&] { showTab((current + (back ? count - 1 : 1)) % count); })();
+        return;
+    }
+    if (modifiers == Qt::NoModifier && pageTabs().contains(focusWidget())) {
+        // As on a tab bar: no wrapping at the ends.
+        std::optional<qsizetype> target;
+        if (key == Qt::Key_Left || key == Qt::Key_Up)
+            target = current - 1;
+        else if (key == Qt::Key_Right || key == Qt::Key_Down)
+            target = current + 1;
+        else if (key == Qt::Key_Home)
+            target = 0;
+        else if (key == Qt::Key_End)
+            target = count - 1;
+        if (target) {
+            event->accept();
+            if (*target >= 0 && *target < count && *target != current)
+                guarded([&] { showTab(*target); })();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 TMainForm::~TMainForm() {
@@ -441,6 +525,7 @@ void TMainForm::startUp() {
     restoreViewState();
     TabSheet2->applyModeRule();
     TabSheet1->applyModeRule();
+    restoreAccountView();
     TabSheet2->setDay(mDM.clock()().date());
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
@@ -573,6 +658,21 @@ QString TMainForm::readOnlyStartText(const QString &file) {
            u"Ansicht wird beim Beenden nicht gemerkt."_s.arg(QDir::toNativeSeparators(file));
 }
 
+void TMainForm::restoreAccountView() {
+    // Kept per user like the list's order; what cannot be used keeps the default.
+    const TSettings::AccountView view = TSettings::accountView();
+    TAccountOverview &account = *TabSheet3;
+    if (view.mode >= 0 && view.mode < account.ModeBox->count())
+        account.ModeBox->setCurrentIndex(view.mode);
+    bool isYear = false;
+    const int year = view.year.toInt(&isYear);
+    if (isYear && year >= 1900 && year <= 2999) {
+        account.YearEdit->setText(view.year);
+        account.YearUpDown->setPosition(year);
+    }
+    account.applyModeRule();
+}
+
 QString TMainForm::missingViewStateText() {
     return u"Die gespeicherte Ansicht fehlt in der Datenbank; es gilt die Grundeinstellung."_s;
 }
@@ -642,12 +742,11 @@ void TMainForm::FormCloseQuery(bool withoutSaving) {
     // layout with the design defaults (and copy the file first).
     if (!mStarted || !mDM.ADOConnection1.Connected())
         return;
-    // Nothing can be stored into a file that can only be read; the start said so.
-    if (mDM.ADOConnection1.readOnly())
-        return;
     const ViewStatements::Order order = TabSheet2->order();
     TSettings::storePeriodSort({ViewStatements::fieldOfColumn(order.column), order.descending});
-    if (withoutSaving)
+    TSettings::storeAccountView({TabSheet3->ModeBox->currentIndex(), TabSheet3->YearEdit->text()});
+    // Nothing can be stored into a file that can only be read; the start said so.
+    if (withoutSaving || mDM.ADOConnection1.readOnly())
         return;
     // Each store on its own: a table that cannot be written does not keep the others back,
     // and the program still ends.
@@ -718,6 +817,7 @@ void TMainForm::PVOfficeButton87Click() {
     PVOfficeButton88->setActive(false);
     PVOfficeButton89->setActive(false);
     PVOfficeButton90->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet2->PVOfficeButton13Click();
 }
 
@@ -727,6 +827,7 @@ void TMainForm::PVOfficeButton88Click() {
     PVOfficeButton87->setActive(false);
     PVOfficeButton89->setActive(false);
     PVOfficeButton90->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet1->PVOfficeButton11Click();
 }
 
@@ -736,6 +837,7 @@ void TMainForm::PVOfficeButton89Click() {
     PVOfficeButton87->setActive(false);
     PVOfficeButton88->setActive(false);
     PVOfficeButton90->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet3->refresh();
 }
 
@@ -745,7 +847,18 @@ void TMainForm::PVOfficeButton90Click() {
     PVOfficeButton87->setActive(false);
     PVOfficeButton88->setActive(false);
     PVOfficeButton89->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet4->refresh();
+}
+
+void TMainForm::PVOfficeButton91Click() {
+    PageControl1->setCurrentIndex(4);
+    PVOfficeButton91->setActive(true);
+    PVOfficeButton87->setActive(false);
+    PVOfficeButton88->setActive(false);
+    PVOfficeButton89->setActive(false);
+    PVOfficeButton90->setActive(false);
+    TabSheet5->refresh();
 }
 
 void TMainForm::Label24Click() {
@@ -766,6 +879,7 @@ void TMainForm::Label27Click() {
     showHelp(page == TabSheet1   ? u"abrechnung.htm"_s
              : page == TabSheet3 ? u"arbeitszeitkonto.htm"_s
              : page == TabSheet4 ? u"zuschlaege.htm"_s
+             : page == TabSheet5 ? u"arbeitszeitgesetz.htm"_s
                                  : u"zeitraum.htm"_s);
 }
 

@@ -21,6 +21,7 @@ class TInfoForm;
 class TMovedDatabase;
 class TNavigationMenu;
 class TPeriodOverview;
+class TLawOverview;
 class TPayrollOverview;
 class TPVOfficeButton;
 class TSettlementOverview;
@@ -57,6 +58,7 @@ public:
     std::function<void()> openDaysOff;
     std::function<void()> printAccount;
     std::function<void()> printPayroll; // the surcharge page's print
+    std::function<void()> printLaw;     // the print of the page "Arbeitszeitgesetz"
 
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
@@ -71,11 +73,13 @@ public:
     TPVOfficeButton *PVOfficeButton88; // "Abrechnungsübersicht"
     TPVOfficeButton *PVOfficeButton89; // "Arbeitszeitkonto"
     TPVOfficeButton *PVOfficeButton90; // "Zuschläge"
+    TPVOfficeButton *PVOfficeButton91; // "Arbeitszeitgesetz"
     QStackedWidget *PageControl1;
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
     TPayrollOverview *TabSheet4;    // "Zuschläge"
+    TLawOverview *TabSheet5;        // "Arbeitszeitgesetz"
     TClockControl *Clock = nullptr; // "Kommen" / "Gehen", set once it exists
 
     static const QStringList DatenFeldnamen;
@@ -98,6 +102,7 @@ public:
     void PVOfficeButton88Click();
     void PVOfficeButton89Click();
     void PVOfficeButton90Click();
+    void PVOfficeButton91Click();
     void Label24Click();
     void Label27Click();
     // The help at page (a file of the help, e.g. "zeitraum.htm"): the own help window, on
@@ -121,6 +126,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab that no control took, and the arrow keys, Home and End on a
+    // page tab, switch pages as a tab widget does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();
@@ -133,6 +141,7 @@ private:
     void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
     void restoreColumns();
     void restoreViewState();
+    void restoreAccountView();
     void storeColumns();
     void storeViewState();
     void chooseFolderAtStart();   // the machine-wide folder holds no database
@@ -143,6 +152,13 @@ private:
     // "" when cancelled. Each unusable one is said.
     QString chooseUsableDatabase(QWidget *parent, const QString &startFolder);
     void showEndWithoutDatabase();
+    // The page tabs of the tab strip from left to right; the n-th shows page n.
+    QList<TPVOfficeButton *> pageTabs() const;
+    // Shows the page of the tab at index (clamped), as a click on the tab does; the focus moves
+    // with it when it was on a tab.
+    void showTab(qsizetype index);
+    // The tab strip is one stop of the Tab key: the tab of the page shown.
+    void updateTabStops();
     // A close request while a dialog holds this window: the dialog comes to the front; asked
     // again while an editor window stays open, its input may be discarded to end the program.
     void blockedCloseRequested();

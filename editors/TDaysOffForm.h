@@ -12,6 +12,8 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
+class QSpinBox;
 class TDM;
 class TMovedDatabase;
 class TPVDBGrid;
@@ -19,7 +21,8 @@ class TPVOfficeButton;
 
 // The days off of the working-time account: a day or a range of days of Urlaub, Krank or
 // Freizeitausgleich is entered (after a question when some of its days hold work), and the
-// stored ones are listed, newest first, and can be deleted. Every change is stored at once.
+// stored ones are listed, newest first, and can be deleted; below, the vacation days of a year
+// and the days carried over into it. Every change is stored at once.
 class TDaysOffForm : public TEditorWindow {
     Q_OBJECT
 
@@ -34,6 +37,11 @@ public:
     TPVOfficeButton *DeleteButton; // "Löschen"
     TPVOfficeButton *CloseButton;  // "Schließen"
     TPVDBGrid *Grid;
+    QSpinBox *YearBox;                // "Urlaubsjahr"
+    QSpinBox *YearDaysBox;            // the year's days; -1 "wie berechnet"
+    QSpinBox *CarryOverBox;           // "Übertrag aus dem Vorjahr"
+    QLabel *YearHint;                 // what is computed, and last year's rest
+    TPVOfficeButton *StoreYearButton; // "Übernehmen"
     // ID (hidden), Von, Bis, Art, Tage of every stored range.
     TMemoryDataSet Liste;
     TDataSetModel ListeDS;
@@ -44,6 +52,7 @@ public:
     void AddButtonClick();
     void DeleteButtonClick();
     void CloseButtonClick();
+    void StoreYearButtonClick();
 
     // Asked before days off of kind are entered over days that hold work (day, worked time).
     static QString workedDaysQuestion(DayOffKind kind,
@@ -58,6 +67,7 @@ protected:
 
 private:
     void fillList();
+    void showYear(); // the stored values of YearBox's year
 
     TDM &mDM;
     TMovedDatabase &mMoved; // asked before every write

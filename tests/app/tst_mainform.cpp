@@ -16,6 +16,7 @@
 #include "store/TDM.h"
 #include "store/TSettings.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -140,6 +141,7 @@ private slots:
     void userDataFolderWithoutAMachineWideFolder();
     void layoutsAndViewStateSurviveARestart();
     void periodSortSurvivesARestart();
+    void accountViewSurvivesARestart();
     void storedViewStateOutsideTheLists();
     void unreadableViewStateTakesDefaults_data();
     void unreadableViewStateTakesDefaults();
@@ -599,7 +601,7 @@ void TestMainForm::periodSortSurvivesARestart() {
                  (ViewStatements::Order{ViewStatements::Column::Kategorie, true}));
         QCOMPARE(grid1.sortIndicatorColumn(), 0);
         QCOMPARE(grid1.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QVERIFY(run.dm.Daten.SQL.join(u' ').contains(u"COLLATE NOCASE DESC"_s));
+        QVERIFY(run.dm.Daten.SQL.join(u' ').contains(u"COLLATE sdx_deutsch DESC"_s));
         run.form.close();
     }
     // A name this program does not sort by keeps the date order.
@@ -609,6 +611,52 @@ void TestMainForm::periodSortSurvivesARestart() {
     run.start();
     QCOMPARE(run.form.TabSheet2->order(), ViewStatements::Order{});
     QCOMPARE(run.form.TabSheet2->PVDBGrid1->sortIndicatorColumn(), 1);
+}
+
+// Kept per user as the list's order is; the settlement page keeps its own in the database.
+void TestMainForm::accountViewSurvivesARestart() {
+    Environment env;
+    {
+        Run run;
+        run.start();
+        TAccountOverview &account = *run.form.TabSheet3;
+        QCOMPARE(account.YearEdit->text(), QString::number(run.clock.now.date().year()));
+        account.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
+        account.YearEdit->setText(u"2024"_s);
+        run.form.close();
+    }
+    const auto user = env.user();
+    user->beginGroup(u"Arbeitszeitkonto"_s);
+    QCOMPARE(user->value(u"Anzeige"_s).toString(), u"1"_s);
+    QCOMPARE(user->value(u"Jahr"_s).toString(), u"2024"_s);
+    {
+        Run run;
+        run.start();
+        TAccountOverview &account = *run.form.TabSheet3;
+        QCOMPARE(account.ModeBox->currentIndex(), int(TAccountOverview::Monatlich));
+        QCOMPARE(account.YearEdit->text(), u"2024"_s);
+        run.form.PVOfficeButton89Click();
+        QCOMPARE(account.title(), u"Arbeitszeitkonto: 2024 (monatlich)"_s);
+        // "Jährlich" disables the year, and so it comes back.
+        account.ModeBox->setCurrentIndex(TAccountOverview::Jaehrlich);
+        run.form.close();
+    }
+    {
+        Run run;
+        run.start();
+        QCOMPARE(run.form.TabSheet3->ModeBox->currentIndex(), int(TAccountOverview::Jaehrlich));
+        QVERIFY(!run.form.TabSheet3->YearEdit->isEnabled());
+        run.form.close();
+    }
+    // What cannot be used keeps the default: the first mode, this year.
+    user->setValue(u"Anzeige"_s, u"7"_s);
+    user->setValue(u"Jahr"_s, u"20x4"_s);
+    user->sync();
+    Run run;
+    run.start();
+    QCOMPARE(run.form.TabSheet3->ModeBox->currentIndex(), int(TAccountOverview::Woechentlich));
+    QCOMPARE(run.form.TabSheet3->YearEdit->text(), QString::number(run.clock.now.date().year()));
+    QVERIFY(run.form.TabSheet3->YearEdit->isEnabled());
 }
 
 void TestMainForm::layoutsAndViewStateSurviveARestart() {
@@ -915,6 +963,15 @@ void TestMainForm::accountTabAndOlderDatabase() {
     QCOMPARE(run.form.TabSheet4->CategoryBox->count(), run.form.TabSheet2->ComboBox4->count());
     emit run.form.PVOfficeButton88->clicked();
     QVERIFY(!run.form.PVOfficeButton90->Active());
+
+    // The fifth page, "Arbeitszeitgesetz", checks the month it shows.
+    emit run.form.PVOfficeButton91->clicked();
+    QCOMPARE(run.form.PageControl1->currentIndex(), 4);
+    QVERIFY(run.form.PVOfficeButton91->Active());
+    QVERIFY(!run.form.PVOfficeButton88->Active());
+    QVERIFY(run.form.TabSheet5->title().startsWith(u"Arbeitszeitgesetz "_s));
+    emit run.form.PVOfficeButton87->clicked();
+    QVERIFY(!run.form.PVOfficeButton91->Active());
 }
 
 void TestMainForm::databaseFolderCommand_data() {

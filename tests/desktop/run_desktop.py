@@ -329,13 +329,15 @@ class Program:
     """One run of the program on a database of its own, with settings of its own."""
 
     def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None,
-                 categories=(), database=True, menu=False, now=(NOW, 1), log_rules=None):
+                 categories=(), database=True, menu=False, now=(NOW, 1), log_rules=None,
+                 account=None):
         """database=False: no database anywhere and no DBPath; the program starts on its first
         start question, and self.database is where it makes one in the user's data folder.
         menu=True: started as the desktop's menu does, from the Exec line of the installed
         .desktop file, in the home folder. now: the program's time at its first start and the
         speed of its clock, which runs on from there, also across restarts. log_rules: the
-        program's QT_LOGGING_RULES, for a case that waits for a line of its log."""
+        program's QT_LOGGING_RULES, for a case that waits for a line of its log.
+        account: the first day of a working-time account kept in the database, None for none."""
         self.desktop = desktop
         moment, self.speed = now
         self.began_at = moment.astimezone(datetime.timezone.utc)
@@ -346,7 +348,7 @@ class Program:
         self.program = program
         self.command = desktop_entry_command(program) if menu else [os.path.abspath(program)]
         if database:
-            self.prepare(newdb, os.path.join(work, "db"), entries, view, categories)
+            self.prepare(newdb, os.path.join(work, "db"), entries, view, categories, account)
             with open(os.path.join(system, "Stundix Light.conf"), "w") as f:
                 f.write("[General]\nDBPath=%s/\n" % os.path.dirname(self.database))
         else:
@@ -371,7 +373,7 @@ class Program:
         else:
             self.start()
 
-    def prepare(self, newdb, folder, entries, view, categories):
+    def prepare(self, newdb, folder, entries, view, categories, account):
         os.makedirs(folder)
         # Made at the program's time too: a new database opens on the current year.
         subprocess.run([newdb, folder], check=True, stdout=subprocess.DEVNULL,
@@ -392,6 +394,8 @@ class Program:
                        "VALUES (?, ?, ?, 1)", category)
         for column, value in (view or {}).items():
             db.execute("UPDATE Ansicht SET %s = ?" % column, (value,))
+        if account:
+            db.execute("UPDATE Arbeitszeitkonto SET Beginn = ?", (day_value(account),))
         db.commit()
         db.close()
 
@@ -496,7 +500,7 @@ PERIOD_YEAR = (590, 53)
 SETTLEMENT_TAB = (416, 23)
 SETTLEMENT_YEAR = (540, 53)
 ACCOUNT_TAB = (563, 23)
-CLOCK_STATUS = (722, 13, 120, 20)  # "Läuft seit …" right of the last view tab
+CLOCK_STATUS = (8, 300, 120, 20)  # "Läuft seit …" under the navigation menu's groups
 # Of the help window: its tab "Suche", and where the contents or the hits are listed.
 HELP_SEARCH_TAB = (140, 62)
 HELP_HITS = (30, 140, 220, 120)
@@ -1435,6 +1439,22 @@ def case_days_off_dialog(p):
     expect(got == [("%d-03-09" % year, "%d-03-13" % year, 1),
                    ("%d-03-23" % year, "%d-03-24" % year, 2)], "gespeichert: %s" % got)
     wait_until("Resturlaub verringert", lambda: p.main_pixels(*ACCOUNT_VACATION) != vacation)
+    # One Tab per date field, from whatever part of it: three from the month of "Von" reach
+    # "Eintragen", and Space enters today there, of the kind chosen last ("Krank"); the dialog
+    # stays open.
+    opened = p.now()
+    window = open_days_off(p)
+    in_dialog(p, window, 80, 42)()
+    p.key("Tab", "Tab", "Tab", "space")
+    wait_until("Abwesenheit mit Leertaste eingetragen",
+               lambda: len(p.rows("SELECT ID FROM Abwesenheiten")) == 3)
+    expect(p.window("Abwesenheiten"), "Leertaste schloss „Abwesenheiten“")
+    last = [(value_day(b), value_day(e), art) for b, e, art in
+            p.rows("SELECT Beginn, Ende, Art FROM Abwesenheiten ORDER BY ID DESC LIMIT 1")]
+    expect(len(last) == 1 and last[0][0] == last[0][1] and last[0][0] in p.days(opened) and
+           last[0][2] == 2, "eingetragen: %s" % last)
+    p.key("Escape")
+    wait_until("Abwesenheiten geschlossen", lambda: not p.window("Abwesenheiten"))
 
 
 def case_days_off_over_work(p):
@@ -1544,6 +1564,104 @@ def case_list_keys(p):
            "Tab verlässt die Liste nicht: Return öffnete den Editor")
 
 
+# The view tabs on the strip (client area): left edge and width; each is 20 pixels high from 13.
+VIEW_TABS = [(205, 129), (336, 161), (499, 129), (630, 80)]
+TAB_TOP = 13
+
+
+def tab_pixel(p, index, dy=6):
+    """The colour of a view tab left of its caption: orange while its page is shown."""
+    left, _ = VIEW_TABS[index]
+    return tuple(p.main_pixels(left + 6, TAB_TOP + dy, 1, 1))
+
+
+def is_orange(rgb):
+    return rgb[0] > 200 and 90 < rgb[1] < 235 and rgb[2] < 200
+
+
+def shown_tabs(p):
+    return [i for i in range(len(VIEW_TABS)) if is_orange(tab_pixel(p, i))]
+
+
+def wait_for_page(p, index, how):
+    wait_until("Seite %d nach %s" % (index, how), lambda: shown_tabs(p) == [index])
+
+
+def focused_tabs(p):
+    """The tabs that show the keyboard focus: a solid line in the caption's white along the top,
+    three pixels in (a dotted line is white at most at every other pixel)."""
+    focused = []
+    for i, (left, width) in enumerate(VIEW_TABS):
+        band = p.main_pixels(left + 8, TAB_TOP + 2, width - 16, 3)
+        rows = [band[r * (width - 16) * 3:(r + 1) * (width - 16) * 3] for r in range(3)]
+        if any(sum(1 for k in range(0, len(row), 3) if min(row[k:k + 3]) > 220) >
+               0.9 * (width - 16) for row in rows):
+            focused.append(i)
+    return focused
+
+
+def case_page_tab_keys(p):
+    """Pages by keyboard as in a tab widget: Ctrl+Tab, Ctrl+PgDown/PgUp, and on the tab strip,
+    one stop of the Tab key, the arrow keys, Home and End; the pointer over a tab lightens it,
+    only the page shown is orange."""
+    wait_for_page(p, 0, "dem Start")
+    p.click(*PERIOD_YEAR)  # a field that leaves Ctrl+Tab to the window
+    p.key("ctrl+Tab")
+    wait_for_page(p, 1, "Strg+Tab")
+    p.key("ctrl+Next")
+    wait_for_page(p, 2, "Strg+Bild ab")
+    p.key("ctrl+Prior")
+    wait_for_page(p, 1, "Strg+Bild auf")
+    p.key("ctrl+shift+Tab")
+    wait_for_page(p, 0, "Strg+Umschalt+Tab")
+    # Before the first page comes the last, and after it the first again.
+    p.key("ctrl+Prior")
+    wait_until("letzte Seite nach Strg+Bild auf", lambda: 0 not in shown_tabs(p))
+    p.key("ctrl+Next")
+    wait_for_page(p, 0, "Strg+Bild ab von der letzten")
+    # Backwards from the page's first fields the Tab key reaches the tab of the page shown,
+    # and only it; its focus is a solid frame.
+    p.click(*PERIOD_YEAR)
+    for _ in range(8):
+        if focused_tabs(p):
+            break
+        p.key("shift+Tab")
+    shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "tab-focus.png"))
+    expect(focused_tabs(p) == [0], "Fokus auf den Reitern %s statt [0]" % focused_tabs(p))
+    p.key("shift+Tab")
+    expect(focused_tabs(p) == [], "Umschalt+Tab bleibt auf dem Reiterstreifen: %s" %
+           focused_tabs(p))
+    p.key("Tab")
+    expect(focused_tabs(p) == [0], "Tab kommt auf %s statt auf den gezeigten Reiter" %
+           focused_tabs(p))
+    p.key("Right")
+    wait_for_page(p, 1, "Pfeil rechts")
+    expect(focused_tabs(p) == [1], "Fokus %s folgt dem Reiter nicht" % focused_tabs(p))
+    p.key("End")
+    wait_until("letzte Seite nach Ende", lambda: 0 not in shown_tabs(p) and
+               1 not in shown_tabs(p))
+    p.key("Home")
+    wait_for_page(p, 0, "Pos1")
+    p.key("Left")  # no wrapping at the ends
+    p.settle()
+    expect(shown_tabs(p) == [0], "Pfeil links vom ersten Reiter: Seiten %s" % shown_tabs(p))
+    p.key("Tab")
+    expect(focused_tabs(p) == [], "Tab bleibt auf dem Reiterstreifen: %s" % focused_tabs(p))
+    # The pointer on another tab: lighter, not orange.
+    before = tab_pixel(p, 1)
+    ox, oy = p.origin
+    left, width = VIEW_TABS[1]
+    p.desktop.xdotool("mousemove", str(ox + left + width // 2), str(oy + TAB_TOP + 10))
+    wait_until("Reiter unter dem Zeiger heller", lambda: tab_pixel(p, 1) != before)
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "tab-hover.png"))
+    expect(shown_tabs(p) == [0], "unter dem Zeiger orange wie der gewählte: %s (%s)" %
+           (shown_tabs(p), tab_pixel(p, 1)))
+    p.desktop.xdotool("mousemove", "1270", "1010")
+
+
 PERIOD_SEARCH = (359, 80)
 GESAMT_TITLE = (766, 110)
 GESAMT_TITLE_AREA = (718, 103, 98, 15)
@@ -1643,7 +1761,135 @@ def case_payroll_christmas_nights(p):
                 "Sonntag 50 %;44:00;\"44,00\";\"407,00\"\r\n"
                 "Feiertag 125 %;08:00;\"8,00\";\"185,00\"\r\n"
                 "Feiertag 150 %;22:00;\"22,00\";\"610,50\"\r\n"
-                "Gesamt;;;\"2.693,60\"\r\n").encode("utf-8")
+                "Gesamt;322:00;\"322,00\";\"2.693,60\"\r\n").encode("utf-8")
+    expect(data == expected, "CSV: %r" % data)
+
+
+# The page "Arbeitszeitgesetz": its tab, month, year, print and export buttons, its grid.
+LAW_TAB = (201 + 575, 23)
+LAW_MONTH = (201 + 209, 53)
+LAW_YEAR = (201 + 276, 53)
+LAW_PRINT = (201 + 370, 53)
+LAW_EXPORT = (201 + 394, 53)
+LAW_GRID = (201, 83, 640, 140)
+# The note beside the editor's date, right of the time pickers (the editor's own coordinates).
+LAW_NOTE = (180, 56, 250, 60)
+
+
+def law_week():
+    """Every week of 2027 until 12 September 48 hours: Monday to Friday 9 hours with 30 minutes
+    of breaks, Sunday 3 hours, Saturday free; the week before the one that breaks the rules has
+    its Saturday worked, and so has every weekday after it until 2 October (4 hours, Saturdays
+    3). The week of 13 September breaks each rule once; its Friday's first entry is typed."""
+    entries = []
+    day = datetime.date(2027, 1, 1)
+    while day <= datetime.date(2027, 10, 2):
+        weekday = day.isoweekday()
+        if day < datetime.date(2027, 9, 13):
+            if weekday == 7:
+                entries.append((day, 10, 13))
+            elif weekday == 5 and day == datetime.date(2027, 9, 10):
+                entries.append((day, 6, 12))
+            elif weekday == 6 and day == datetime.date(2027, 9, 11):
+                entries.append((day, 8, 11))
+            elif weekday <= 5:
+                entries += [(day, 6, 12), (day, 12.5, 15.5)]
+        elif day > datetime.date(2027, 9, 19):
+            if weekday <= 5:
+                entries.append((day, 8, 12))
+            elif weekday == 6:
+                entries.append((day, 8, 11))
+        day += datetime.timedelta(days=1)
+    week = {
+        13: [(6, 11), (11.5, 14), (14.25, 17)],   # 10:15
+        14: [(8, 12), (12.5, 18)],                # 9:30 with 30 minutes of breaks
+        15: [(6, 6.5), (7, 10), (10 + 1 / 6, 13.5)],  # 6:30 without a break of 15 minutes
+        16: [(14, 18), (18.5, 23)],               # a late shift
+        17: [(12, 15.5)],                         # and 8:30-11:30 typed: 9:30 of rest
+        18: [(8, 12)],                            # no free weekday around the 19th
+        19: [(10, 13)],                           # the 38th Sunday worked
+    }
+    for date, shifts in week.items():
+        entries += [(datetime.date(2027, 9, date), von, bis) for von, bis in shifts]
+    return entries
+
+
+def case_law_week(p):
+    """A week of shifts that breaks each rule of the Arbeitszeitgesetz once: the note in the
+    editor as Friday's times are typed, the page on September 2027, its print into a PDF file
+    and its CSV export."""
+    db = sqlite3.connect(p.database)
+    db.execute("UPDATE Arbeitszeitkonto SET Beginn = ?", (day_value(datetime.date(2027, 1, 1)),))
+    db.commit()
+    db.close()
+    shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+    editor = open_editor(p)
+    p.type("17.09.2027")
+    p.key("Tab")
+    ex, ey = p.desktop.geometry(editor)[:2]
+    note = (ex + LAW_NOTE[0], ey + LAW_NOTE[1], LAW_NOTE[2], LAW_NOTE[3])
+    empty = p.desktop.pixels(*note)
+    p.type("08:30")
+    p.key("Tab")
+    p.type("11:30")
+    wait_until("Hinweis neben dem Datum",
+               lambda: p.desktop.pixels(*note) != empty)
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "arbzg-editor.png"))
+    p.key("Return")  # saved all the same, no question
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    expect(("2027-09-17", 510, 690) in stored_entries(p), "Freitag nicht gespeichert")
+
+    p.click(*LAW_TAB)
+    type_year(p, LAW_YEAR, "2026")  # no entries: the grid is empty
+    before = p.main_pixels(*LAW_GRID)
+    p.click(*LAW_MONTH)
+    p.key("End", "Up", "Up", "Up", "Return")  # "September"
+    type_year(p, LAW_YEAR, "2027")
+    wait_until("Befunde gezeigt", lambda: p.main_pixels(*LAW_GRID) != before)
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "arbzg-seite.png"))
+
+    p.click(*LAW_PRINT)
+    wait_until("Druckdialog", lambda: p.active() != p.main and p.active())
+    p.key("Return")
+    wait_until("Druckdialog geschlossen", lambda: p.active() == p.main)
+    pdfs = wait_until("PDF-Datei", lambda: [os.path.join(folder, name)
+                                             for folder, _, names in os.walk(p.work)
+                                             for name in names if name.endswith(".pdf")])
+    expect(len(pdfs) == 1 and os.path.basename(pdfs[0]) == "Arbeitszeitgesetz September 2027.pdf",
+           "PDF-Dateien: %s" % pdfs)
+    if shots:
+        shutil.copy(pdfs[0], shots)
+    text = subprocess.run(["pdftotext", "-layout", pdfs[0], "-"], capture_output=True,
+                          text=True, check=True, timeout=STEP_SECONDS).stdout
+    for phrase in ("Arbeitszeitgesetz September 2027", "Mo 13.09.2027", "Arbeit am Tag",
+                   "KW 37 (13.09.–19.09.2027)", "48:02 je Woche", "Ersatzruhetag für den Sonntag",
+                   "7 Befunde"):
+        expect(phrase in text, "%r fehlt im PDF:\n%s" % (phrase, text))
+
+    path = os.path.join(p.work, "arbzg.csv")
+    p.click(*LAW_EXPORT)
+    dialog = wait_until("Exportieren", lambda: p.window("Exportieren"))
+    wait_until("Exportieren aktiv", lambda: p.active() == dialog)
+    p.key("ctrl+a")
+    p.type(path)
+    p.key("Return")
+    wait_until("Datei geschrieben", lambda: os.path.exists(path))
+    with open(path, "rb") as f:
+        data = f.read()
+    # Hand-computed: 23 weeks of 48 hours and this one of 48:35 are 1152:35 hours, 48:02 a week
+    # rounded up; 38 of the 52 Sundays worked leave 14.
+    expected = ("\ufeffDatum;Paragraph;Regel;Wert;Grenze\r\n"
+                "13.09.2027;§ 3;Arbeit am Tag;10:15;höchstens 10:00\r\n"
+                "14.09.2027;§ 4;Pausen;0:30;mindestens 0:45\r\n"
+                "15.09.2027;§ 4;Arbeit ohne Pause;6:30;höchstens 6:00\r\n"
+                "17.09.2027;§ 5;Ruhezeit;9:30;mindestens 11:00\r\n"
+                "19.09.2027;§ 3;Durchschnitt in 24 Wochen;48:02 je Woche;"
+                "höchstens 48:00 je Woche\r\n"
+                "19.09.2027;§ 11;Freie Sonntage im Jahr;14;mindestens 15\r\n"
+                "19.09.2027;§ 11;Ersatzruhetag für den Sonntag;kein freier Werktag;"
+                "innerhalb von 14 Tagen\r\n").encode("utf-8")
     expect(data == expected, "CSV: %r" % data)
 
 
@@ -1770,13 +2016,18 @@ CASES = [
     ("clock_across_restart", case_clock_across_restart, {"view": YEAR_VIEW}),
     ("clock_in_two_programs", case_clock_in_two_programs, {"view": YEAR_VIEW}),
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
-    ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
+    # Days off belong to an account; without one the page offers none.
+    ("days_off_dialog", case_days_off_dialog,
+     {"view": YEAR_VIEW, "account": datetime.date(2026, 1, 1)}),
     ("days_off_over_work", case_days_off_over_work,
-     {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=7), 8, 16),
-                                     (MARCH + datetime.timedelta(days=8), 8, 11)]}),
+     {"view": YEAR_VIEW, "account": datetime.date(2026, 1, 1),
+      "entries": [(MARCH + datetime.timedelta(days=7), 8, 16),
+                  (MARCH + datetime.timedelta(days=8), 8, 11)]}),
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
     ("payroll_christmas_nights", case_payroll_christmas_nights,
      {"view": YEAR_VIEW, "entries": CHRISTMAS_NIGHTS}),
+    ("law_week", case_law_week,
+     {"entries": law_week(), "now": (datetime.datetime(2027, 9, 20, 10, 0, tzinfo=ZONE), 1)}),
     ("list_keys", case_list_keys,
      {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("search_and_sort", case_search_and_sort,
@@ -1784,6 +2035,7 @@ CASES = [
       "entries": [(MARCH, 8, 12, "Über die Brücke"), (MARCH + datetime.timedelta(days=1), 8, 16,
                                                        "Kunde"),
                   (MARCH + datetime.timedelta(days=2), 8, 10, "Brückenbau")]}),
+    ("page_tab_keys", case_page_tab_keys, {"view": YEAR_VIEW}),
     ("offscreen_position", case_offscreen_position,
      {"user": {"LEFT": -5000, "TOP": 2147483647}}),
     ("window_fits_screen", case_window_fits_screen,
@@ -1791,10 +2043,10 @@ CASES = [
     ("first_start_from_menu", case_first_start_from_menu, {"database": False, "menu": True}),
     ("first_start_unusable_file", case_first_start_unusable_file, {"database": False}),
 ]
-# The cases that touch today's date, the account, the payroll bands, the clock or the daily
-# copy; they run on every day of TURNING_DAYS as well.
+# The cases that touch today's date, the account, the payroll bands, the law checks, the clock
+# or the daily copy; they run on every day of TURNING_DAYS as well.
 DATE_CASES = ["editor_typed_dates", "clock_across_restart", "account_settings_dialog",
-              "days_off_dialog", "payroll_christmas_nights", "restore_backup",
+              "days_off_dialog", "payroll_christmas_nights", "law_week", "restore_backup",
               "first_start_from_menu"]
 
 
