@@ -15,7 +15,8 @@ class TMainForm;
 
 // "Kommen" / "Gehen" in the main window: the link in the group "Daten" (also Ctrl+K) starts an
 // entry now or ends the running one, and the tab strip shows "Läuft seit 08:12 (1:23)" while
-// one runs, read again from the database each minute so another program's start shows too.
+// one runs, read again from the database each minute and whenever the program becomes active
+// again, so another program's start or end shows too.
 // The main window must outlive this object.
 class TClockControl : public QObject {
     Q_OBJECT
@@ -31,7 +32,9 @@ public:
     // "Nein" by Return.
     std::function<bool()> askZeroLength;
 
-    QLabel *Status; // "Läuft seit …", empty while nothing runs
+    // Under the navigation menu's groups: "Läuft seit …" while an entry runs; after "Gehen" what
+    // the entry breaks of the Arbeitszeitgesetz, wrapped to the menu's width; else empty.
+    QLabel *Status;
 
     // Once the database is open: adds the table to an older file, shows the state and asks
     // about an entry left running for a day.
@@ -57,6 +60,14 @@ private:
     // Makes the entry the current row of the period page, showing its day when the filters hide it.
     void selectEntry(qint64 id, double datum, bool showDay);
     double nowValue() const;
+    // After "Gehen": what the entry breaks of the Arbeitszeitgesetz, in the status text until
+    // the next start.
+    void showLawNote(qint64 id, double beginn, double ende);
+
+    // Where the status stands in the navigation menu, in pixels.
+    static constexpr int statusLeft = 8;
+    static constexpr int statusTop = 300;
+    static constexpr int statusWidth = 177;
 
     TDM &mDM;
     TMainForm &mMainForm;

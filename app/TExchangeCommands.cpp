@@ -10,10 +10,12 @@
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
+#include "widgets/CentredBox.h"
 #include "widgets/ErrorBox.h"
 
 #include <QComboBox>
@@ -54,8 +56,8 @@ void logPreview(const QString &path, const TEntryImport::Preview &preview) {
                        << "new categories," << preview.refused.size() << "lines refused"
                        << (preview.windows1252 ? "(read as Windows-1252)" : "");
     for (const TEntryImport::Refusal &refusal : preview.refused)
-        qCWarning(lcExchange).noquote()
-            << "import of" << path << "refused line" << refusal.line << "-" << refusal.reason;
+        qCWarning(lcExchange).noquote() << "import of" << path << "refused line" << refusal.line
+                                        << "-" << TImportDialog::refusalText(refusal);
 }
 
 bool isTimewarrior(const QByteArray &data) {
@@ -85,6 +87,8 @@ TExchangeCommands::TExchangeCommands(TDM &dm, TMainForm &mainForm)
             guarded([this] { exportAccount(); }));
     connect(mainForm.TabSheet4, &TPayrollOverview::exportRequested, this,
             guarded([this] { exportPayroll(); }));
+    connect(mainForm.TabSheet5, &TLawOverview::exportRequested, this,
+            guarded([this] { exportLaw(); }));
 }
 
 void TExchangeCommands::writeFile(const QByteArray &contents, const QString &suggested) {
@@ -117,6 +121,11 @@ void TExchangeCommands::exportSettlement() {
 
 void TExchangeCommands::exportAccount() {
     const TAccountOverview &account = *mMainForm.TabSheet3;
+    if (!account.accountShown()) {
+        informationBox(TAccountOverview::noAccountText() +
+                       u"\n\nEs wird keine Datei gespeichert."_s);
+        return;
+    }
     writeFile(CsvExport::account(account.Periods),
               fileNameOf(account.title(), u"Arbeitszeitkonto"_s));
 }
@@ -124,6 +133,21 @@ void TExchangeCommands::exportAccount() {
 void TExchangeCommands::exportPayroll() {
     const TPayrollOverview &payroll = *mMainForm.TabSheet4;
     writeFile(CsvExport::payroll(payroll.Bands), fileNameOf(payroll.title(), u"Zuschläge"_s));
+}
+
+void TExchangeCommands::exportLaw() {
+    const TLawOverview &law = *mMainForm.TabSheet5;
+    writeFile(CsvExport::law(law.Befunde), fileNameOf(law.title(), u"Arbeitszeitgesetz"_s));
+}
+
+void TExchangeCommands::countLawFindings(TEntryImport::Preview &preview) {
+    if (!mDM.Law.active())
+        return;
+    std::vector<WorkingTimeLaw::Entry> entries;
+    entries.reserve(preview.rows.size());
+    for (const TEntryImport::Row &row : preview.rows)
+        entries.push_back({row.entry.datum, row.entry.von, row.entry.bis});
+    preview.lawFindings = int(mDM.Law.forNewEntries(entries).size());
 }
 
 void TExchangeCommands::importEntries() {
@@ -143,10 +167,13 @@ void TExchangeCommands::importEntries() {
     TImportDialog dialog(
         path, timewarrior,
         [&](TEntryImport::TagMapping mapping) {
-            return TEntryImport::preview(connection,
-                                         timewarrior ? TEntryImport::readTimewarrior(data, mapping)
-                                                     : TEntryImport::readCsv(data),
-                                         rules);
+            TEntryImport::Preview preview =
+                TEntryImport::preview(connection,
+                                      timewarrior ? TEntryImport::readTimewarrior(data, mapping)
+                                                  : TEntryImport::readCsv(data),
+                                      rules);
+            countLawFindings(preview);
+            return preview;
         },
         &mMainForm);
     const bool confirmed = confirm(dialog);

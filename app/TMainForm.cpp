@@ -11,12 +11,14 @@
 #include "editors/TMovedDatabase.h"
 #include "rules/EConvertError.h"
 #include "store/AccountSchema.h"
+#include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
 #include "store/TSettings.h"
 #include "store/ViewStatements.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -43,6 +45,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -52,6 +55,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -147,6 +152,8 @@ TMainForm::TMainForm(TDM &dm, Desktop desktop)
                                PVOfficeButton86, 4 + 129 + 2 + 161 + 2);
     PVOfficeButton90 = viewTab(PVOfficeScheme::ViewTabSecond, u"Zuschläge"_s, 80, PVOfficeButton86,
                                4 + 129 + 2 + 161 + 2 + 129 + 2);
+    PVOfficeButton91 = viewTab(PVOfficeScheme::ViewTabSecond, u"Arbeitszeitgesetz"_s, 129,
+                               PVOfficeButton86, 4 + 129 + 2 + 161 + 2 + 129 + 2 + 80 + 2);
     PVOfficeButton87->setActive(true);
 
     PageControl1 = new QStackedWidget(PVOfficeButton16);
@@ -159,10 +166,22 @@ TMainForm::TMainForm(TDM &dm, Desktop desktop)
     TabSheet4 = new TPayrollOverview(dm, PageControl1);
     PageControl1->addWidget(TabSheet4);
     TabSheet4->shareCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
+    TabSheet5 = new TLawOverview(dm, PageControl1);
+    PageControl1->addWidget(TabSheet5);
     right->addWidget(PageControl1, 1);
     TabSheet2->refreshBlocked = [this] {
         return FirstShowPending;
     };
+    connect(PageControl1, &QStackedWidget::currentChanged, this, &TMainForm::updateTabStops);
+    // Anywhere in the window, also in a list, as in a tab widget's pages.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this), &QShortcut::activated,
+            this,
+            guarded([this] { showTab((PageControl1->currentIndex() + 1) % pageTabs().size()); }));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this), &QShortcut::activated,
+            this, guarded([this] {
+                const qsizetype count = pageTabs().size();
+                showTab((PageControl1->currentIndex() + count - 1) % count);
+            }));
 
     TNavigationMenu &menu = *Panel1;
     connect(menu.PVOfficeButton1, &TPVOfficeButton::clicked, this,
@@ -181,6 +200,8 @@ TMainForm::TMainForm(TDM &dm, Desktop desktop)
             guarded([this] { PVOfficeButton89Click(); }));
     connect(PVOfficeButton90, &TPVOfficeButton::clicked, this,
             guarded([this] { PVOfficeButton90Click(); }));
+    connect(PVOfficeButton91, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton91Click(); }));
     connect(menu.Label1, &TLinkLabel::clicked, this, &TMainForm::addEntryRequested);
     connect(menu.Label8, &TLinkLabel::clicked, this, &TMainForm::changeEntryRequested);
     connect(menu.Label2, &TLinkLabel::clicked, this, &TMainForm::deleteEntryRequested);
@@ -192,6 +213,7 @@ TMainForm::TMainForm(TDM &dm, Desktop desktop)
     connect(TabSheet3, &TAccountOverview::printRequested, this, &TMainForm::printAccountRequested);
     connect(TabSheet3, &TAccountOverview::daysOffRequested, this, &TMainForm::daysOffRequested);
     connect(TabSheet4, &TPayrollOverview::printRequested, this, &TMainForm::printPayrollRequested);
+    connect(TabSheet5, &TLawOverview::printRequested, this, &TMainForm::printLawRequested);
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &TMainForm::Label27Click);
@@ -212,7 +234,71 @@ TMainForm::TMainForm(TDM &dm, Desktop desktop)
     dm.Aufschlaege.AfterPost = [this](TDataSet &aufschlaege) {
         takeWeekdaySurcharges(aufschlaege);
     };
+    connect(mMoved.get(), &TMovedDatabase::savedElsewhere, this,
+            &TMainForm::databaseSavedElsewhere);
+    updateTabStops();
     FormCreate();
+}
+
+QList<TPVOfficeButton *> TMainForm::pageTabs() const {
+    QList<TPVOfficeButton *> tabs;
+    for (TPVOfficeButton *panel :
+         PVOfficeButton86->findChildren<TPVOfficeButton *>(Qt::FindDirectChildrenOnly))
+        if (panel->accessibleKind() == TPVAccessibleKind::PageTab)
+            tabs << panel;
+    std::sort(tabs.begin(), tabs.end(),
+              [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+    return tabs;
+}
+
+void TMainForm::showTab(qsizetype index) {
+    const QList<TPVOfficeButton *> tabs = pageTabs();
+    if (tabs.isEmpty())
+        return;
+    TPVOfficeButton *tab = tabs[std::clamp<qsizetype>(index, 0, tabs.size() - 1)];
+    const bool onTabs = tabs.contains(focusWidget());
+    tab->click();
+    if (onTabs)
+        tab->setFocus(Qt::TabFocusReason);
+}
+
+void TMainForm::updateTabStops() {
+    const QList<TPVOfficeButton *> tabs = pageTabs();
+    for (qsizetype i = 0; i < tabs.size(); ++i)
+        tabs[i]->setFocusPolicy(i == PageControl1->currentIndex() ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const qsizetype current = PageControl1->currentIndex();
+    const qsizetype count = pageTabs().size();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && modifiers & Qt::ControlModifier &&
+        !(modifiers & Qt::AltModifier) && count > 0) {
+        event->accept();
+        const bool back = key == Qt::Key_Backtab || modifiers & Qt::ShiftModifier;
+        guarded([&] { showTab((current + (back ? count - 1 : 1)) % count); })();
+        return;
+    }
+    if (modifiers == Qt::NoModifier && pageTabs().contains(focusWidget())) {
+        // As on a tab bar: no wrapping at the ends.
+        std::optional<qsizetype> target;
+        if (key == Qt::Key_Left || key == Qt::Key_Up)
+            target = current - 1;
+        else if (key == Qt::Key_Right || key == Qt::Key_Down)
+            target = current + 1;
+        else if (key == Qt::Key_Home)
+            target = 0;
+        else if (key == Qt::Key_End)
+            target = count - 1;
+        if (target) {
+            event->accept();
+            if (*target >= 0 && *target < count && *target != current)
+                guarded([&] { showTab(*target); })();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 TMainForm::~TMainForm() {
@@ -282,7 +368,7 @@ void TMainForm::FormCreate() {
 void TMainForm::chooseFolderAtStart() {
     qCWarning(lcUi) << "no database in" << DatabaseFolder << "- asking for one";
     showInformation(u"Datenbankpfad stimmt nicht!\nBitte Datenbank auswählen."_s);
-    const QString file = mDesktop.OpenDialog1(nullptr, openFolderAtStart());
+    const QString file = chooseUsableDatabase(nullptr, openFolderAtStart());
     if (file.isEmpty()) {
         showEndWithoutDatabase();
         return;
@@ -305,6 +391,32 @@ void TMainForm::askForDatabaseAtStart() {
     // The user's data folder is looked in at every start; any other is kept as the setting.
     if (QDir(dialog.databaseFolder()) != QDir(own) && !TSettings::setDbPath(DatabaseFolder))
         showErrorBox(noRightsText());
+}
+
+QString TMainForm::chooseUsableDatabase(QWidget *parent, const QString &startFolder) {
+    for (;;) {
+        const QString file = mDesktop.OpenDialog1(parent, startFolder);
+        if (file.isEmpty())
+            return file;
+        try {
+            TDM::checkDatabaseFile(file);
+            return file;
+        } catch (const EDatabaseError &error) {
+            // Said now and asked again: stored as the setting, the file would end every start.
+            showErrorBox(error.message() + u"\nBitte wählen Sie eine andere Datei."_s);
+        }
+    }
+}
+
+void TMainForm::databaseSavedElsewhere(const QString &folder) {
+    DatabaseFolder = withSeparator(folder);
+    // The next start finds the user's data folder by itself; any other must be the setting.
+    if (QDir(folder) == QDir(TSettings::userDataFolder()) && TSettings::dbPath().isEmpty())
+        return;
+    if (!TSettings::setDbPath(DatabaseFolder))
+        showErrorBox(noRightsText() + u"\n\nDie Datenbank liegt jetzt in '%1'. Wählen Sie "
+                                      u"beim nächsten Start diese Datei."_s.arg(
+                                          QDir::toNativeSeparators(Schema::databaseFile(folder))));
 }
 
 void TMainForm::showEndWithoutDatabase() {
@@ -360,14 +472,26 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
-    // Told with the failure of the change that asked for the copy, if that fails too, or
-    // after it, never in its way.
-    TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());
-    try {
-        AccountSchema::addMissingTables(mDM.ADOConnection1);
-    } catch (...) {
-        // Everything but the working-time account works without the new tables.
-        QTimer::singleShot(0, this, [error = std::current_exception()] { showErrorBox(error); });
+    const bool readOnly = mDM.ADOConnection1.readOnly();
+    if (readOnly) {
+        // Said once now; every change is refused before it begins, so none can half-fail.
+        mDM.ADOConnection1.BeforeWrite = [] {
+            throw EDatabaseError(TConnection::readOnlyText());
+        };
+        QTimer::singleShot(0, this, [file = mDM.ADOConnection1.fileName()] {
+            MessageDlgCtr(readOnlyStartText(file));
+        });
+    } else {
+        // Told with the failure of the change that asked for the copy, if that fails too, or
+        // after it, never in its way.
+        TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());
+        try {
+            AccountSchema::addMissingTables(mDM.ADOConnection1);
+        } catch (...) {
+            // Everything but the working-time account works without the new tables.
+            QTimer::singleShot(0, this,
+                               [error = std::current_exception()] { showErrorBox(error); });
+        }
     }
 
     readMasterData();
@@ -384,13 +508,15 @@ void TMainForm::startUp() {
     restoreViewState();
     TabSheet2->applyModeRule();
     TabSheet1->applyModeRule();
+    restoreAccountView();
     TabSheet2->setDay(mDM.clock()().date());
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
     PVOfficeButton87Click();
     // The file has passed every check. Switched now, before the total's values are read, the
     // first change of the day need not read them again.
-    mDM.ADOConnection1.useWriteAheadLog();
+    if (!readOnly)
+        mDM.ADOConnection1.useWriteAheadLog();
     mStarted = true;
     emit started();
 }
@@ -507,6 +633,28 @@ void TMainForm::restoreViewState() {
         showErrorBox(problem);
 }
 
+QString TMainForm::readOnlyStartText(const QString &file) {
+    return u"Die Datenbank '%1' kann nur gelesen werden: Die Datei oder ihr Ordner ist "
+           u"schreibgeschützt.\nSie können die Einträge ansehen, drucken und exportieren; "
+           u"Änderungen, neue Einträge und die Zeiterfassung werden nicht gespeichert, und die "
+           u"Ansicht wird beim Beenden nicht gemerkt."_s.arg(QDir::toNativeSeparators(file));
+}
+
+void TMainForm::restoreAccountView() {
+    // Kept per user like the list's order; what cannot be used keeps the default.
+    const TSettings::AccountView view = TSettings::accountView();
+    TAccountOverview &account = *TabSheet3;
+    if (view.mode >= 0 && view.mode < account.ModeBox->count())
+        account.ModeBox->setCurrentIndex(view.mode);
+    bool isYear = false;
+    const int year = view.year.toInt(&isYear);
+    if (isYear && year >= 1900 && year <= 2999) {
+        account.YearEdit->setText(view.year);
+        account.YearUpDown->setPosition(year);
+    }
+    account.applyModeRule();
+}
+
 QString TMainForm::missingViewStateText() {
     return u"Die gespeicherte Ansicht fehlt in der Datenbank; es gilt die Grundeinstellung."_s;
 }
@@ -578,7 +726,9 @@ void TMainForm::FormCloseQuery(bool withoutSaving) {
         return;
     const ViewStatements::Order order = TabSheet2->order();
     TSettings::storePeriodSort({ViewStatements::fieldOfColumn(order.column), order.descending});
-    if (withoutSaving)
+    TSettings::storeAccountView({TabSheet3->ModeBox->currentIndex(), TabSheet3->YearEdit->text()});
+    // Nothing can be stored into a file that can only be read; the start said so.
+    if (withoutSaving || mDM.ADOConnection1.readOnly())
         return;
     // Each store on its own: a table that cannot be written does not keep the others back,
     // and the program still ends.
@@ -649,6 +799,7 @@ void TMainForm::PVOfficeButton87Click() {
     PVOfficeButton88->setActive(false);
     PVOfficeButton89->setActive(false);
     PVOfficeButton90->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet2->PVOfficeButton13Click();
 }
 
@@ -658,6 +809,7 @@ void TMainForm::PVOfficeButton88Click() {
     PVOfficeButton87->setActive(false);
     PVOfficeButton89->setActive(false);
     PVOfficeButton90->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet1->PVOfficeButton11Click();
 }
 
@@ -667,6 +819,7 @@ void TMainForm::PVOfficeButton89Click() {
     PVOfficeButton87->setActive(false);
     PVOfficeButton88->setActive(false);
     PVOfficeButton90->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet3->refresh();
 }
 
@@ -676,13 +829,24 @@ void TMainForm::PVOfficeButton90Click() {
     PVOfficeButton87->setActive(false);
     PVOfficeButton88->setActive(false);
     PVOfficeButton89->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet4->refresh();
+}
+
+void TMainForm::PVOfficeButton91Click() {
+    PageControl1->setCurrentIndex(4);
+    PVOfficeButton91->setActive(true);
+    PVOfficeButton87->setActive(false);
+    PVOfficeButton88->setActive(false);
+    PVOfficeButton89->setActive(false);
+    PVOfficeButton90->setActive(false);
+    TabSheet5->refresh();
 }
 
 void TMainForm::Label24Click() {
     // Where the machine-wide setting is kept and who may write it, on the system it runs on.
     MessageDlgCtr(TSettings::machineSettingsNote());
-    const QString file = mDesktop.OpenDialog1(this, DatabaseFolder);
+    const QString file = chooseUsableDatabase(this, DatabaseFolder);
     if (file.isEmpty())
         return;
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
@@ -697,6 +861,7 @@ void TMainForm::Label27Click() {
     showHelp(page == TabSheet1   ? u"abrechnung.htm"_s
              : page == TabSheet3 ? u"arbeitszeitkonto.htm"_s
              : page == TabSheet4 ? u"zuschlaege.htm"_s
+             : page == TabSheet5 ? u"arbeitszeitgesetz.htm"_s
                                  : u"zeitraum.htm"_s);
 }
 

@@ -19,11 +19,12 @@ class THelpWindow;
 class TMovedDatabase;
 class TNavigationMenu;
 class TPeriodOverview;
+class TLawOverview;
 class TPayrollOverview;
 class TPVOfficeButton;
 class TSettlementOverview;
 
-// The main window: the navigation column, the four view tabs and their overview pages.
+// The main window: the navigation column, the five view tabs and their overview pages.
 // Creation reads the stored settings, the first showing opens the database and restores the
 // view, closing stores settings, column layouts and view state.
 class TMainForm : public QWidget {
@@ -47,11 +48,13 @@ public:
     TPVOfficeButton *PVOfficeButton88; // "Abrechnungsübersicht"
     TPVOfficeButton *PVOfficeButton89; // "Arbeitszeitkonto"
     TPVOfficeButton *PVOfficeButton90; // "Zuschläge"
+    TPVOfficeButton *PVOfficeButton91; // "Arbeitszeitgesetz"
     QStackedWidget *PageControl1;
     TPeriodOverview *TabSheet2;     // "Deckblatt"
     TSettlementOverview *TabSheet1; // "Abrechnung"
     TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
     TPayrollOverview *TabSheet4;    // "Zuschläge"
+    TLawOverview *TabSheet5;        // "Arbeitszeitgesetz"
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
@@ -62,6 +65,8 @@ public:
     static void MessageDlgCtr(const QString &text);
     // Shown at start-up when table Ansicht holds no row.
     static QString missingViewStateText();
+    // Said at the start on a database file that can only be read.
+    static QString readOnlyStartText(const QString &file);
 
     void PVOfficeButton1Click();
     void PVOfficeButton32Click();
@@ -71,6 +76,7 @@ public:
     void PVOfficeButton88Click();
     void PVOfficeButton89Click();
     void PVOfficeButton90Click();
+    void PVOfficeButton91Click();
     void Label24Click();
     void Label27Click();
     // The help at page (a file of the help, e.g. "zeitraum.htm"): the own help window, on
@@ -106,6 +112,7 @@ signals:
     void printSettlementRequested();
     void printAccountRequested();
     void printPayrollRequested(); // the surcharge page's print
+    void printLawRequested();     // the print of the page "Arbeitszeitgesetz"
     void infoRequested();         // the info window
     // The first showing opened the database and the pages show it.
     void started();
@@ -114,6 +121,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab that no control took, and the arrow keys, Home and End on a
+    // page tab, switch pages as a tab widget does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();
@@ -126,11 +136,24 @@ private:
     void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
     void restoreColumns();
     void restoreViewState();
+    void restoreAccountView();
     void storeColumns();
     void storeViewState();
     void chooseFolderAtStart();   // the machine-wide folder holds no database
     void askForDatabaseAtStart(); // no database where the program looks by itself
+    // The moved database was saved into folder: the next start opens it there.
+    void databaseSavedElsewhere(const QString &folder);
+    // The file the user chooses in the desktop's file dialog until it is a database the program
+    // can open; "" when cancelled. Each unusable one is said.
+    QString chooseUsableDatabase(QWidget *parent, const QString &startFolder);
     void showEndWithoutDatabase();
+    // The page tabs of the tab strip from left to right; the n-th shows page n.
+    QList<TPVOfficeButton *> pageTabs() const;
+    // Shows the page of the tab at index (clamped), as a click on the tab does; the focus moves
+    // with it when it was on a tab.
+    void showTab(qsizetype index);
+    // The tab strip is one stop of the Tab key: the tab of the page shown.
+    void updateTabStops();
     // A close request while a dialog holds this window: the dialog comes to the front; asked
     // again while an editor window stays open, its input may be discarded to end the program.
     void blockedCloseRequested();

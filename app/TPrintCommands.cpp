@@ -1,5 +1,6 @@
 #include "app/TPrintCommands.h"
 
+#include "app/PrintSystem.h"
 #include "reports/LineWrap.h"
 #include "reports/ReportRows.h"
 #include "reports/ReportTitles.h"
@@ -25,8 +26,9 @@ using namespace Qt::StringLiterals;
 TPrintCommands::TPrintCommands(TDM &dm, TPRNForm &prnForm, TPeriodOverview &period,
                                TSettlementOverview &settlement)
     : printDialog(&TPrintCommands::showPrintDialog),
-      progressWindow(&TPrintCommands::printWithProgressWindow), mDM(dm), mPRNForm(prnForm),
-      mPeriod(period), mSettlement(settlement) {}
+      progressWindow(&TPrintCommands::printWithProgressWindow),
+      printSystemRefusal(&PrintSystem::lastRefusal), mDM(dm), mPRNForm(prnForm), mPeriod(period),
+      mSettlement(settlement) {}
 
 bool TPrintCommands::showPrintDialog(QPrinter &printer, QWidget *parent) {
     QPrintDialog dialog(&printer, parent);
@@ -118,7 +120,10 @@ QString TPrintCommands::runPrint(QPrinter &printer, const PrintRun &print, QWidg
         mPdfFolder = QFileInfo(pdf.fileName()).absolutePath();
         return QString();
     }
-    return printed ? QString() : u"Der Bericht konnte nicht gedruckt werden."_s;
+    if (!printed)
+        return u"Der Bericht konnte nicht gedruckt werden."_s;
+    // Handed on when the painter ended; only the print system knows whether it took the job.
+    return printSystemRefusal(printer.printerName());
 }
 
 QDateTime TPrintCommands::printedAt() const {

@@ -1,6 +1,7 @@
 #include "app/TProgram.h"
 
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "widgets/ErrorBox.h"
 
@@ -21,7 +22,8 @@ TProgram::TProgram(Clock clock, Desktop desktop)
       mRestoreForm(mDM.ADOConnection1, &mMainForm, mDM.clock()),
       mPrintCommands(mDM, mPRNForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
       mAccountPrint(*mMainForm.TabSheet3, mPrintCommands),
-      mPayrollPrint(*mMainForm.TabSheet4, mPrintCommands), mClockControl(mDM, mMainForm),
+      mPayrollPrint(*mMainForm.TabSheet4, mPrintCommands),
+      mLawPrint(*mMainForm.TabSheet5, mPrintCommands), mClockControl(mDM, mMainForm),
       mExchange(mDM, mMainForm) {
     mDatenForm.Form8 = &mForm8;
     // Each command of the main window to the window or controller that carries it out; an
@@ -43,6 +45,7 @@ TProgram::TProgram(Clock clock, Desktop desktop)
             [this] { mPrintCommands.PVOfficeButton7Click(); });
     command(&TMainForm::printAccountRequested, [this] { mAccountPrint.print(); });
     command(&TMainForm::printPayrollRequested, [this] { mPayrollPrint.print(); });
+    command(&TMainForm::printLawRequested, [this] { mLawPrint.print(); });
     command(&TMainForm::infoRequested, [this] { mInfoForm.showOver(); });
     command(&TMainForm::started, [this] { mClockControl.startUp(); });
     QObject::connect(&mClockControl, &TClockControl::editEntryRequested, &mDatenForm,
@@ -64,6 +67,12 @@ TProgram::TProgram(Clock clock, Desktop desktop)
                          if (payroll->isVisible())
                              payroll->refresh();
                      }));
+    // The law page checks with the account's state and rest.
+    TLawOverview *law = mMainForm.TabSheet5;
+    QObject::connect(&mAccountSettingsForm, &TAccountSettingsForm::saved, law, guarded([law] {
+        if (law->isVisible())
+            law->refresh();
+    }));
 
     mMainForm.helpOnF1(mDatenForm, u"eintraege.htm"_s);
     mMainForm.helpOnF1(mWTAForm, u"aufschlaege.htm"_s);

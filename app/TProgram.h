@@ -5,6 +5,7 @@
 #include "app/TClockControl.h"
 #include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
+#include "app/TLawPrint.h"
 #include "app/TMainForm.h"
 #include "app/TPayrollPrint.h"
 #include "app/TPrintCommands.h"
@@ -58,6 +59,7 @@ private:
     TPrintCommands mPrintCommands;
     TAccountPrint mAccountPrint;
     TPayrollPrint mPayrollPrint;
+    TLawPrint mLawPrint;
     TClockControl mClockControl;
     TExchangeCommands mExchange;
 };

@@ -4,6 +4,7 @@
 #include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
 #include "store/SearchFunction.h"
+#include "store/SortText.h"
 #include "store/StoreLog.h"
 
 #include <QAtomicInt>
@@ -116,8 +117,14 @@ void TConnection::Open(const QString &fileName) {
     check.exec(u"PRAGMA synchronous = EXTRA"_s);
     // The period page searches with it; without it that search alone fails, with its message.
     SearchText::registerSqlFunction(handle());
+    // The period list sorts names with it; without it that order alone fails, with its message.
+    SortText::registerSqlCollation(handle());
     mFileName = fileName;
     mAccess = DurableFiles::accessOf(fileName);
+    mReadOnly =
+        sqlite3_db_readonly(handle(), "main") == 1 || !QFileInfo(info.absolutePath()).isWritable();
+    if (mReadOnly)
+        qCWarning(lcStore) << "database can only be read:" << fileName;
 }
 
 void TConnection::Close() {
@@ -134,6 +141,11 @@ void TConnection::Close() {
         sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     }
     db.close();
+}
+
+QString TConnection::readOnlyText() {
+    return u"Die Datenbank kann nur gelesen werden, die Datei oder ihr Ordner ist "
+           u"schreibgeschützt; die Änderung wurde nicht gespeichert."_s;
 }
 
 bool TConnection::Connected() const {

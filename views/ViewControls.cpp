@@ -1,6 +1,8 @@
 #include "views/ViewControls.h"
 
 #include "rules/EConvertError.h"
+#include "rules/Holidays.h"
+#include "store/TEntryWriter.h"
 #include "views/ChooserAccessible.h"
 #include "views/TUpDown.h"
 #include "widgets/DateTimeKeys.h"
@@ -14,7 +16,10 @@
 #include <QLabel>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -200,6 +205,13 @@ int wholeNumber(const QString &text) {
     return value;
 }
 
+QString holidayStateLine(const QString &stateCode) {
+    for (const Holidays::State &state : Holidays::states())
+        if (state.code == stateCode)
+            return u"Feiertage: "_s + state.name;
+    return u"ohne Feiertage"_s;
+}
+
 void resetCategories(QComboBox &names, QStringList &ids) {
     names.clear();
     ids.clear();
@@ -210,4 +222,18 @@ void resetCategories(QComboBox &names, QStringList &ids) {
 void appendCategory(QComboBox &names, QStringList &ids, const QString &name, const QString &id) {
     names.addItem(name);
     ids.append(id);
+}
+
+void followWrittenEntries(QWidget *page, TEntryWriter &entries, std::function<void()> refresh) {
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(&entries, &TEntryWriter::entriesWritten, page, [page, pending, refresh] {
+        if (!page->isVisible() || *pending)
+            return;
+        *pending = true;
+        QTimer::singleShot(0, page, [page, pending, refresh] {
+            *pending = false;
+            if (page->isVisible())
+                refresh();
+        });
+    });
 }

@@ -17,6 +17,7 @@ class QLineEdit;
 class QVBoxLayout;
 class QWidget;
 class TDataSetModel;
+class TEntryWriter;
 class TPVDBGrid;
 class TPVOfficeButton;
 class TUpDown;
@@ -67,11 +68,19 @@ bool isLeavingFocus(Qt::FocusReason reason);
 // filter that does it, a child of control; deleting it ends the watch.
 QObject *whenLeft(QWidget *control, std::function<void()> handler);
 
+// Runs refresh after entries were written while page is seen, as the period list follows them:
+// once after a burst of writes (an import), and after the write is done.
+void followWrittenEntries(QWidget *page, TEntryWriter &entries, std::function<void()> refresh);
+
 // Gives the first column showing fieldName the title "Gesamt: " and the total text.
 void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &total);
 
 // The text as a whole number; throws EConvertError with the integer message otherwise.
 int wholeNumber(const QString &text);
+
+// Whose public holidays a page counts, for its print: "Feiertage: Bayern", or "ohne Feiertage"
+// for no state (or one this program does not know).
+QString holidayStateLine(const QString &stateCode);
 
 // Fills a category chooser pair: "ALLE" and "0", then every category in table order.
 void appendCategory(QComboBox &names, QStringList &ids, const QString &name, const QString &id);

@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QSettings>
+#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -108,14 +109,54 @@ private slots:
     void endInTheStartMinuteAsked();
     void surchargeAndCategoryAsTheEditorChooses();
     void secondProgramSeesItAndCannotStartAnother();
+    void activationShowsTheOtherProgramsClock();
     void dayOldEntryAskedAtStart();
     void olderFileAfterAFailedStart();
     void clockSetBackKeepsItRunning();
     void failedSaveKeepsItRunning();
     void overlapAskedBeforeEnding();
+    void lawNoteAfterGehen();
     void statusTexts_data();
     void statusTexts();
 };
+
+// Yesterday until 23:00, today from 8:30 to 12:00: 9:30 of rest, told after "Gehen" and gone
+// with the next "Kommen".
+void TestClockControl::lawNoteAfterGehen() {
+    Environment env;
+    env.db.exec(u"UPDATE Arbeitszeitkonto SET Beginn = ?"_s,
+                {valueFromDate(env.today.addDays(-30))});
+    env.db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, Aufschlag) "
+                u"VALUES (?, ?, ?, ?, '0,00')"_s,
+                {valueFromDate(env.today.addDays(-1)), 18.0 / 24, 23.0 / 24, 5.0 / 24});
+    Program p(env.at(0, QTime(8, 30)));
+    {
+        ModalWatcher watcher;
+        p.link()->click();
+        p.now = env.at(0, QTime(12, 0));
+        p.link()->click();
+        QCOMPARE(watcher.texts, QStringList());
+    }
+    QCOMPARE(env.entries().size(), 2);
+    const QString note = u"Arbeitszeitgesetz: Ruhezeit 9:30 — weniger als 11 Stunden (§ 5)"_s;
+    QCOMPARE(p.status(), note);
+    QLabel *status = p.clock.Status;
+    QVERIFY(status->isVisible());
+    // Wrapped whole into the navigation menu, above the bottom of the smallest window.
+    QCOMPARE(status->height(), status->heightForWidth(status->width()));
+    QVERIFY(p.form.Panel1->rect().contains(status->geometry()));
+    QVERIFY(status->mapTo(&p.form, status->rect().bottomLeft()).y() < 461);
+    p.now = env.at(0, QTime(13, 0));
+    p.link()->click();
+    QCOMPARE(p.status(), u"Läuft seit 13:00 (0:00)"_s);
+
+    // Without the check, nothing is told.
+    env.db.exec(u"UPDATE Arbeitszeitkonto SET ArbZGPruefen = 0"_s);
+    p.dm.Account.invalidate();
+    p.now = env.at(0, QTime(23, 30));
+    p.link()->click();
+    QCOMPARE(p.status(), QString());
+}
 
 void TestClockControl::clockInAndOutAcrossARestart() {
     Environment env;
@@ -126,12 +167,13 @@ void TestClockControl::clockInAndOutAcrossARestart() {
         first.link()->click();
         QCOMPARE(first.link()->text(), u"Gehen"_s);
         QCOMPARE(first.status(), u"Läuft seit 08:12 (0:00)"_s);
-        // Beside the view tabs, not over one of them.
+        // Under the navigation menu's groups, over none of them, inside the smallest window.
         QLabel *status = first.clock.Status;
-        for (const TPVOfficeButton *tab :
-             {first.form.PVOfficeButton87, first.form.PVOfficeButton88, first.form.PVOfficeButton89,
-              first.form.PVOfficeButton90})
-            QVERIFY(!status->geometry().intersects(tab->geometry()));
+        const TNavigationMenu &menu = *first.form.Panel1;
+        for (const TPVOfficeButton *group : {menu.PVOfficeButton1, menu.PVOfficeButton32,
+                                             menu.PVOfficeButton4, menu.PVOfficeButton34})
+            QVERIFY(!status->geometry().intersects(group->geometry()));
+        QVERIFY(status->mapTo(&first.form, status->rect().bottomRight()).y() < 461);
         QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
         // What the minute's timer shows.
         first.now = env.at(0, QTime(8, 17, 2));
@@ -266,6 +308,29 @@ void TestClockControl::secondProgramSeesItAndCannotStartAnother() {
         QCOMPARE(watcher.texts.size(), 1);
     }
     QCOMPARE(first.link()->text(), u"Kommen"_s);
+    QCOMPARE(env.entries().size(), 1);
+}
+
+// Two programs on one file: coming back to the one, it shows what the other did meanwhile.
+void TestClockControl::activationShowsTheOtherProgramsClock() {
+    Environment env;
+    Program first(env.at(0, QTime(8, 0)));
+    Program second(env.at(0, QTime(8, 5)));
+    first.link()->click();
+    QCOMPARE(second.link()->text(), u"Kommen"_s);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QCOMPARE(second.link()->text(), u"Gehen"_s);
+    QCOMPARE(second.status(), u"Läuft seit 08:00 (0:05)"_s);
+
+    second.now = env.at(0, QTime(9, 0));
+    first.now = second.now;
+    second.link()->click();
+    QCOMPARE(first.link()->text(), u"Gehen"_s);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QCOMPARE(first.link()->text(), u"Gehen"_s); // only coming back looks again
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QCOMPARE(first.link()->text(), u"Kommen"_s);
+    QCOMPARE(first.status(), QString());
     QCOMPARE(env.entries().size(), 1);
 }
 

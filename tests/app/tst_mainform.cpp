@@ -16,6 +16,7 @@
 #include "store/TDM.h"
 #include "store/TSettings.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -51,6 +52,7 @@ struct Environment {
     SettingsScopes settings;
     TempDatabase db;
     QString chosenFile;
+    QStringList chosenFiles; // answered one after another before chosenFile
     int dialogs = 0;
     QString startFolder;    // of the last file dialog
     QStringList openedUrls; // asked to be opened; no program takes them
@@ -62,7 +64,7 @@ struct Environment {
                     [this](QWidget *, const QString &folder) {
                         ++dialogs;
                         startFolder = folder;
-                        return chosenFile;
+                        return chosenFiles.isEmpty() ? chosenFile : chosenFiles.takeFirst();
                     },
                 .chooseFolder = systemDesktop().chooseFolder,
                 .openUrl =
@@ -135,6 +137,8 @@ private slots:
     void storedWindowSettings_data();
     void storedWindowSettings();
     void databaseMissingAndDialogCancelled();
+    void unusableFileChosenAtStart_data();
+    void unusableFileChosenAtStart();
     void databaseChosenButSettingRefused();
     void firstStartNewDatabase_data();
     void firstStartNewDatabase();
@@ -146,6 +150,7 @@ private slots:
     void userDataFolderWithoutAMachineWideFolder();
     void layoutsAndViewStateSurviveARestart();
     void periodSortSurvivesARestart();
+    void accountViewSurvivesARestart();
     void storedViewStateOutsideTheLists();
     void unreadableViewStateTakesDefaults_data();
     void unreadableViewStateTakesDefaults();
@@ -159,6 +164,7 @@ private slots:
     void pagesOpenOnTodaysPeriod();
     void databaseFolderCommand_data();
     void databaseFolderCommand();
+    void databaseFolderCommandRefusesAnUnusableFile();
     void infoWindowHoldsTheMainWindow();
     void addressWithoutAProgramToOpenIt_data();
     void addressWithoutAProgramToOpenIt();
@@ -323,6 +329,61 @@ void TestMainForm::databaseMissingAndDialogCancelled() {
     QVERIFY(!QFile::exists(Schema::databaseFile(empty.path())));
     QCOMPARE(env.user()->value(u"LEFT"_s).toInt(), 20);
     QCOMPARE(TSettings::dbPath(), empty.path());
+}
+
+void TestMainForm::unusableFileChosenAtStart_data() {
+    QTest::addColumn<bool>("thenGood");     // else the file dialog is cancelled
+    QTest::addColumn<bool>("atFirstStart"); // no folder set: the first-start question
+    QTest::newRow("folder set, then a database") << true << false;
+    QTest::newRow("folder set, then cancelled") << false << false;
+    QTest::newRow("first start, then a database") << true << true;
+    QTest::newRow("first start, then cancelled") << false << true;
+}
+
+// A CSV named sdx.mdb chosen at the start: said, asked again, and nothing stored until a
+// usable database is open, so the next start does not end the same way.
+void TestMainForm::unusableFileChosenAtStart() {
+    QFETCH(bool, thenGood);
+    QFETCH(bool, atFirstStart);
+    Environment env;
+    QTemporaryDir empty;
+    QTemporaryDir csv;
+    QFile bad(csv.filePath(u"sdx.mdb"_s));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("Datum;Von;Bis\r\n02.03.2026;08:00;10:00\r\n" + QByteArray(2000, ' '));
+    bad.close();
+    const QString before = atFirstStart ? QString() : empty.path();
+    TSettings::setDbPath(before);
+    DataFolder data;
+    QDir::setCurrent(empty.path());
+    env.chosenFiles = {bad.fileName(), thenGood ? env.db.file() : QString()};
+    ModalWatcher boxes;
+    boxes.answerDialog = [](QDialog &dialog) {
+        auto *question = qobject_cast<TFirstStartDialog *>(&dialog);
+        if (question)
+            question->OpenButton->click();
+        return question != nullptr;
+    };
+    {
+        Run run(env);
+        QCOMPARE(env.dialogs, 2);
+        QStringList expected;
+        if (!atFirstStart)
+            expected << u"Datenbankpfad stimmt nicht!\nBitte Datenbank auswählen."_s;
+        QCOMPARE(boxes.texts.mid(0, expected.size()), expected);
+        QVERIFY2(boxes.texts.value(expected.size()).contains(u"Die Datei ist keine Datenbank."_s),
+                 qPrintable(boxes.texts.join(u" | "_s)));
+        if (!thenGood)
+            QCOMPARE(boxes.texts.last(), endWithoutDatabase);
+        run.start();
+        if (thenGood) {
+            QVERIFY(run.dm.Daten.Active());
+        } else {
+            QTRY_VERIFY(!run.form.isVisible());
+            QVERIFY(!run.dm.ADOConnection1.Connected());
+        }
+    }
+    QCOMPARE(TSettings::dbPath(), thenGood ? env.db.folder() + u'/' : before);
 }
 
 void TestMainForm::databaseChosenButSettingRefused() {
@@ -549,7 +610,7 @@ void TestMainForm::periodSortSurvivesARestart() {
                  (ViewStatements::Order{ViewStatements::Column::Kategorie, true}));
         QCOMPARE(grid1.sortIndicatorColumn(), 0);
         QCOMPARE(grid1.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QVERIFY(run.dm.Daten.SQL.join(u' ').contains(u"COLLATE NOCASE DESC"_s));
+        QVERIFY(run.dm.Daten.SQL.join(u' ').contains(u"COLLATE sdx_deutsch DESC"_s));
         run.form.close();
     }
     // A name this program does not sort by keeps the date order.
@@ -559,6 +620,52 @@ void TestMainForm::periodSortSurvivesARestart() {
     run.start();
     QCOMPARE(run.form.TabSheet2->order(), ViewStatements::Order{});
     QCOMPARE(run.form.TabSheet2->PVDBGrid1->sortIndicatorColumn(), 1);
+}
+
+// Kept per user as the list's order is; the settlement page keeps its own in the database.
+void TestMainForm::accountViewSurvivesARestart() {
+    Environment env;
+    {
+        Run run(env);
+        run.start();
+        TAccountOverview &account = *run.form.TabSheet3;
+        QCOMPARE(account.YearEdit->text(), QString::number(run.clock.now.date().year()));
+        account.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
+        account.YearEdit->setText(u"2024"_s);
+        run.form.close();
+    }
+    const auto user = env.user();
+    user->beginGroup(u"Arbeitszeitkonto"_s);
+    QCOMPARE(user->value(u"Anzeige"_s).toString(), u"1"_s);
+    QCOMPARE(user->value(u"Jahr"_s).toString(), u"2024"_s);
+    {
+        Run run(env);
+        run.start();
+        TAccountOverview &account = *run.form.TabSheet3;
+        QCOMPARE(account.ModeBox->currentIndex(), int(TAccountOverview::Monatlich));
+        QCOMPARE(account.YearEdit->text(), u"2024"_s);
+        run.form.PVOfficeButton89Click();
+        QCOMPARE(account.title(), u"Arbeitszeitkonto: 2024 (monatlich)"_s);
+        // "Jährlich" disables the year, and so it comes back.
+        account.ModeBox->setCurrentIndex(TAccountOverview::Jaehrlich);
+        run.form.close();
+    }
+    {
+        Run run(env);
+        run.start();
+        QCOMPARE(run.form.TabSheet3->ModeBox->currentIndex(), int(TAccountOverview::Jaehrlich));
+        QVERIFY(!run.form.TabSheet3->YearEdit->isEnabled());
+        run.form.close();
+    }
+    // What cannot be used keeps the default: the first mode, this year.
+    user->setValue(u"Anzeige"_s, u"7"_s);
+    user->setValue(u"Jahr"_s, u"20x4"_s);
+    user->sync();
+    Run run(env);
+    run.start();
+    QCOMPARE(run.form.TabSheet3->ModeBox->currentIndex(), int(TAccountOverview::Woechentlich));
+    QCOMPARE(run.form.TabSheet3->YearEdit->text(), QString::number(run.clock.now.date().year()));
+    QVERIFY(run.form.TabSheet3->YearEdit->isEnabled());
 }
 
 void TestMainForm::layoutsAndViewStateSurviveARestart() {
@@ -865,6 +972,15 @@ void TestMainForm::accountTabAndOlderDatabase() {
     QCOMPARE(run.form.TabSheet4->CategoryBox->count(), run.form.TabSheet2->ComboBox4->count());
     emit run.form.PVOfficeButton88->clicked();
     QVERIFY(!run.form.PVOfficeButton90->Active());
+
+    // The fifth page, "Arbeitszeitgesetz", checks the month it shows.
+    emit run.form.PVOfficeButton91->clicked();
+    QCOMPARE(run.form.PageControl1->currentIndex(), 4);
+    QVERIFY(run.form.PVOfficeButton91->Active());
+    QVERIFY(!run.form.PVOfficeButton88->Active());
+    QVERIFY(run.form.TabSheet5->title().startsWith(u"Arbeitszeitgesetz "_s));
+    emit run.form.PVOfficeButton87->clicked();
+    QVERIFY(!run.form.PVOfficeButton91->Active());
 }
 
 void TestMainForm::databaseFolderCommand_data() {
@@ -883,6 +999,7 @@ void TestMainForm::databaseFolderCommand() {
     QTemporaryDir other;
     Run run(env);
     run.start();
+    Schema::createDatabase(other.path(), 2026);
     if (choose)
         env.chosenFile = other.filePath(u"sdx.mdb"_s);
     if (refuse)
@@ -907,6 +1024,28 @@ void TestMainForm::databaseFolderCommand() {
     QCOMPARE(run.form.DatabaseFolder, (choose ? other.path() : env.db.folder()) + u'/');
     // The running program stays on the database it opened.
     QCOMPARE(run.dm.ADOConnection1.fileName(), env.db.file());
+}
+
+// "Datenbankpfad" with a file that is no database: said, the file dialog again, and nothing
+// stored when it is then cancelled.
+void TestMainForm::databaseFolderCommandRefusesAnUnusableFile() {
+    Environment env;
+    Run run(env);
+    run.start();
+    QTemporaryDir other;
+    QFile bad(other.filePath(u"sdx.mdb"_s));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("kein SQLite, nur Text " + QByteArray(2000, 'x'));
+    bad.close();
+    env.chosenFiles = {bad.fileName(), QString()};
+    ModalWatcher boxes;
+    run.form.Label24Click();
+    QCOMPARE(env.dialogs, 2);
+    QCOMPARE(boxes.texts.size(), 2);
+    QVERIFY2(boxes.texts[1].contains(u"Die Datei ist keine Datenbank."_s),
+             qPrintable(boxes.texts[1]));
+    QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');
+    QCOMPARE(TSettings::dbPath(), env.db.folder());
 }
 
 void TestMainForm::infoWindowHoldsTheMainWindow() {

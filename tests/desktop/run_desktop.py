@@ -329,13 +329,15 @@ class Program:
     """One run of the program on a database of its own, with settings of its own."""
 
     def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None,
-                 categories=(), database=True, menu=False, now=(NOW, 1), log_rules=None):
+                 categories=(), database=True, menu=False, now=(NOW, 1), log_rules=None,
+                 account=None):
         """database=False: no database anywhere and no DBPath; the program starts on its first
         start question, and self.database is where it makes one in the user's data folder.
         menu=True: started as the desktop's menu does, from the Exec line of the installed
         .desktop file, in the home folder. now: the program's time at its first start and the
         speed of its clock, which runs on from there, also across restarts. log_rules: the
-        program's QT_LOGGING_RULES, for a case that waits for a line of its log."""
+        program's QT_LOGGING_RULES, for a case that waits for a line of its log.
+        account: the first day of a working-time account kept in the database, None for none."""
         self.desktop = desktop
         moment, self.speed = now
         self.began_at = moment.astimezone(datetime.timezone.utc)
@@ -346,7 +348,7 @@ class Program:
         self.program = program
         self.command = desktop_entry_command(program) if menu else [os.path.abspath(program)]
         if database:
-            self.prepare(newdb, os.path.join(work, "db"), entries, view, categories)
+            self.prepare(newdb, os.path.join(work, "db"), entries, view, categories, account)
             with open(os.path.join(system, "Stundix Light.conf"), "w") as f:
                 f.write("[General]\nDBPath=%s/\n" % os.path.dirname(self.database))
         else:
@@ -371,7 +373,7 @@ class Program:
         else:
             self.start()
 
-    def prepare(self, newdb, folder, entries, view, categories):
+    def prepare(self, newdb, folder, entries, view, categories, account):
         os.makedirs(folder)
         # Made at the program's time too: a new database opens on the current year.
         subprocess.run([newdb, folder], check=True, stdout=subprocess.DEVNULL,
@@ -392,6 +394,8 @@ class Program:
                        "VALUES (?, ?, ?, 1)", category)
         for column, value in (view or {}).items():
             db.execute("UPDATE Ansicht SET %s = ?" % column, (value,))
+        if account:
+            db.execute("UPDATE Arbeitszeitkonto SET Beginn = ?", (day_value(account),))
         db.commit()
         db.close()
 
@@ -496,7 +500,7 @@ PERIOD_YEAR = (590, 53)
 SETTLEMENT_TAB = (416, 23)
 SETTLEMENT_YEAR = (540, 53)
 ACCOUNT_TAB = (563, 23)
-CLOCK_STATUS = (722, 13, 120, 20)  # "Läuft seit …" right of the last view tab
+CLOCK_STATUS = (8, 300, 120, 20)  # "Läuft seit …" under the navigation menu's groups
 # Of the help window: its tab "Suche", and where the contents or the hits are listed.
 HELP_SEARCH_TAB = (140, 62)
 HELP_HITS = (30, 140, 220, 120)
@@ -578,6 +582,47 @@ def stored_entries(p):
             for d, v, b in p.rows("SELECT Datum, Von, Bis FROM Daten ORDER BY ID")]
 
 
+def case_read_only_database(p):
+    """The database's folder mounted read-only: the start says the database can only be read;
+    an entry typed and saved is refused with one message, the editor keeps it, and Escape
+    leaves; closing stores nothing, the file is as it was."""
+    folder = os.path.dirname(p.database)
+    p.close()
+    with open(p.database, "rb") as f:
+        before = f.read()
+    mounted = subprocess.run(["mount", "--bind", "-o", "ro", folder, folder],
+                             capture_output=True, text=True)
+    if mounted.returncode != 0:
+        raise Failure("Kein schreibgeschützter Ordner möglich (root und mount nötig): " +
+                      mounted.stderr.strip())
+    try:
+        p.start()
+        note = wait_until("Hinweis: nur lesen", lambda: p.window("Information"))
+        wait_until("Hinweis aktiv", lambda: p.active() == note)
+        p.key("Return")
+        p.await_main()
+        editor = open_editor(p)
+        p.type("04.01.2026")
+        p.key("Tab")
+        p.type("08:30")
+        p.key("Tab")
+        p.type("16:00")
+        p.key("Return")  # "Speichern"
+        refusal = wait_until("Meldung: nicht gespeichert",
+                             lambda: p.active() not in (None, editor) and p.active())
+        p.key("Return")
+        wait_until("Eintragseditor wieder aktiv", lambda: p.active() == editor)
+        p.key("Escape")
+        wait_until("Eintragseditor geschlossen", lambda: not p.window("Neuer Eintrag"))
+        p.close()
+        expect(refusal != editor, "keine Meldung beim Speichern")
+    finally:
+        subprocess.run(["umount", folder], capture_output=True)
+    with open(p.database, "rb") as f:
+        expect(f.read() == before, "die Datei wurde verändert")
+    expect(not os.path.exists(os.path.join(folder, "Sicherung")), "eine Sicherung wurde angelegt")
+
+
 def case_editor_typed_dates(p):
     """Dates and times typed the German way, in the first and in a later opening; the first
     save makes the day's copy, named for the program's day."""
@@ -620,6 +665,53 @@ def case_moved_file_saved_again(p):
     expect(os.path.exists(p.database), "sdx.mdb nicht wieder angelegt")
     got = stored_entries(p)
     expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
+
+
+def case_moved_file_saved_elsewhere(p):
+    """The database file deleted while an entry is typed: "Speichern unter …" and another name
+    typed is refused and asked again; as sdx.mdb in another folder the entry is saved there, and
+    the next start opens that file without a question."""
+    rescue = os.path.join(p.work, "gerettet")
+    os.makedirs(rescue)
+    editor = open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("16:00")
+    os.remove(p.database)
+    p.key("Return")
+    box = wait_until("Datenbankdatei verschoben", lambda: p.window("Datenbankdatei verschoben"))
+    wait_until("Datenbankdatei verschoben aktiv", lambda: p.active() == box)
+    p.key("Tab", "space")  # "Speichern unter …"
+    for name, refused in (("gerettet.mdb", True), ("sdx.mdb", False)):
+        chooser = wait_until("Speichern unter", lambda: p.window("Datenbank speichern unter"))
+        wait_until("Speichern unter aktiv", lambda: p.active() == chooser)
+        p.key("ctrl+a")
+        p.type(os.path.join(rescue, name))
+        p.key("Return")
+        wait_until("Speichern unter geschlossen",
+                   lambda: not p.window("Datenbank speichern unter") or
+                   p.active() != chooser)
+        if refused:
+            message = wait_until("Meldung zum Namen",
+                                 lambda: p.active() not in (None, chooser, box, editor) and
+                                 not p.window("Datenbank speichern unter") and p.active())
+            p.key("Return")
+            wait_until("Meldung geschlossen", lambda: p.active() != message)
+            expect(not os.path.exists(os.path.join(rescue, name)),
+                   "unter %s gespeichert" % name)
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    saved = os.path.join(rescue, "sdx.mdb")
+    p.database = saved
+    expect(stored_entries(p) == [("2026-01-04", 510, 960)], "gespeichert: %s" % stored_entries(p))
+    p.close()
+    system = os.path.join(p.work, "etc", "Morvana-Net", "Stundix Light.conf")
+    with open(system) as f:
+        setting = f.read()
+    expect("DBPath" in setting and rescue + "/" in setting, "DBPath: %r" % setting)
+    p.launch()  # no question: the main window is the active one
+    p.close()
 
 
 def stacked_above(p, upper, lower):
@@ -1217,6 +1309,59 @@ def type_year(p, field, year):
     p.key("Tab")
 
 
+def case_clock_in_two_programs(p):
+    """Two programs on one file: "Kommen" in the first; activating the second (through the
+    window manager) shows "Gehen" and "Läuft seit …" at once; "Gehen" there, and the first
+    shows "Kommen" again when it is activated."""
+    first = p.main
+    log = open(os.path.join(p.work, "program-2.log"), "a")
+    second_process = start(["env", "-C", p.work] + p.command, p.at_own_time(p.env), log)
+    second = wait_until("zweites Hauptfenster", lambda: next(
+        (w for w in p.desktop.windows(MAIN_TITLE) if w != first), None))
+    p.desktop.program = second_process
+    wait_until("zweites Hauptfenster aktiv", lambda: p.active() == second)
+    # Beside the first, so that both can be seen and clicked.
+    p.desktop.xdotool("windowmove", "--sync", str(second), "420", "420")
+    p.desktop.settle()
+
+    def link(window):
+        x, y = p.desktop.geometry(window)[:2]
+        return p.desktop.pixels(x + CLOCK_LINK_AREA[0], y + CLOCK_LINK_AREA[1],
+                                *CLOCK_LINK_AREA[2:])
+
+    def status(window):
+        x, y = p.desktop.geometry(window)[:2]
+        return p.desktop.pixels(x + CLOCK_STATUS[0], y + CLOCK_STATUS[1], *CLOCK_STATUS[2:])
+
+    kommen, idle = link(second), status(second)
+    p.desktop.program = p.process
+    p.desktop.xdotool("windowactivate", "--sync", str(first))
+    wait_until("erstes Hauptfenster aktiv", lambda: p.active() == first)
+    p.key("ctrl+k")  # "Kommen" in the first
+    wait_until("laufende Zeiterfassung gespeichert", lambda: running_clock(p))
+    gehen = wait_until("\"Gehen\" im ersten", lambda: link(first) != kommen and link(first))
+
+    p.desktop.program = second_process
+    p.desktop.xdotool("windowactivate", "--sync", str(second))
+    wait_until("zweites Hauptfenster aktiv", lambda: p.active() == second)
+    # Looked at once, not at the next full minute.
+    expect(link(second) == gehen and status(second) != idle,
+           "Das zweite Programm zeigt nach dem Aktivieren nicht \"Gehen\" und \"Läuft seit …\"")
+    p.key("ctrl+k")  # "Gehen" there
+    wait_until("Zeiterfassung beendet oder Rückfrage",
+               lambda: not running_clock(p) or p.window("Bestätigen"))
+    if p.window("Bestätigen"):  # still the minute of "Kommen": saved all the same
+        p.key("Tab", "Return")
+        wait_until("Zeiterfassung beendet", lambda: not running_clock(p))
+
+    p.desktop.program = p.process
+    p.desktop.xdotool("windowactivate", "--sync", str(first))
+    wait_until("erstes Hauptfenster aktiv", lambda: p.active() == first)
+    expect(link(first) == kommen and status(first) == idle,
+           "Das erste Programm zeigt nach dem Aktivieren nicht wieder \"Kommen\"")
+    stop(second_process)
+
+
 def case_account_settings_dialog(p):
     """The settings typed into the dialog are stored, and the account page then shows them."""
     p.click(*ACCOUNT_TAB)
@@ -1294,6 +1439,46 @@ def case_days_off_dialog(p):
     expect(got == [("%d-03-09" % year, "%d-03-13" % year, 1),
                    ("%d-03-23" % year, "%d-03-24" % year, 2)], "gespeichert: %s" % got)
     wait_until("Resturlaub verringert", lambda: p.main_pixels(*ACCOUNT_VACATION) != vacation)
+    # One Tab per date field, from whatever part of it: three from the month of "Von" reach
+    # "Eintragen", and Space enters today there, of the kind chosen last ("Krank"); the dialog
+    # stays open.
+    opened = p.now()
+    window = open_days_off(p)
+    in_dialog(p, window, 80, 42)()
+    p.key("Tab", "Tab", "Tab", "space")
+    wait_until("Abwesenheit mit Leertaste eingetragen",
+               lambda: len(p.rows("SELECT ID FROM Abwesenheiten")) == 3)
+    expect(p.window("Abwesenheiten"), "Leertaste schloss „Abwesenheiten“")
+    last = [(value_day(b), value_day(e), art) for b, e, art in
+            p.rows("SELECT Beginn, Ende, Art FROM Abwesenheiten ORDER BY ID DESC LIMIT 1")]
+    expect(len(last) == 1 and last[0][0] == last[0][1] and last[0][0] in p.days(opened) and
+           last[0][2] == 2, "eingetragen: %s" % last)
+    p.key("Escape")
+    wait_until("Abwesenheiten geschlossen", lambda: not p.window("Abwesenheiten"))
+
+
+def case_days_off_over_work(p):
+    """Urlaub typed over two days that hold work: the question names them; Return ("Nein", the
+    default) and Escape enter nothing, Tab and Return enter it."""
+    p.click(*ACCOUNT_TAB)
+    type_year(p, ACCOUNT_YEAR, "2026")
+    window = open_days_off(p)
+    p.type("09.03.2026")
+    p.key("Tab")
+    p.type("13.03.2026")
+    p.key("Tab")
+    for answer in (["Return"], ["Escape"], ["Tab", "Return"]):
+        p.key("Return")  # "Eintragen"
+        question = wait_until("Rückfrage zu den Tagen mit Arbeit", lambda: p.window("Bestätigen"))
+        wait_until("Rückfrage aktiv", lambda: p.active() == question)
+        p.key(*answer)
+        wait_until("Rückfrage beantwortet", lambda: not p.window("Bestätigen"))
+        wait_until("Abwesenheiten wieder aktiv", lambda: p.active() == window)
+        stored = len(p.rows("SELECT ID FROM Abwesenheiten"))
+        expect(stored == (1 if answer[0] == "Tab" else 0),
+               "nach %s: %d Abwesenheiten gespeichert" % ("+".join(answer), stored))
+    p.key("Escape")
+    wait_until("Abwesenheiten geschlossen", lambda: not p.window("Abwesenheiten"))
 
 
 def help_window(p):
@@ -1377,6 +1562,104 @@ def case_list_keys(p):
     p.settle()
     expect(not p.window("Neuer Eintrag") and p.active() == p.main,
            "Tab verlässt die Liste nicht: Return öffnete den Editor")
+
+
+# The view tabs on the strip (client area): left edge and width; each is 20 pixels high from 13.
+VIEW_TABS = [(205, 129), (336, 161), (499, 129), (630, 80)]
+TAB_TOP = 13
+
+
+def tab_pixel(p, index, dy=6):
+    """The colour of a view tab left of its caption: orange while its page is shown."""
+    left, _ = VIEW_TABS[index]
+    return tuple(p.main_pixels(left + 6, TAB_TOP + dy, 1, 1))
+
+
+def is_orange(rgb):
+    return rgb[0] > 200 and 90 < rgb[1] < 235 and rgb[2] < 200
+
+
+def shown_tabs(p):
+    return [i for i in range(len(VIEW_TABS)) if is_orange(tab_pixel(p, i))]
+
+
+def wait_for_page(p, index, how):
+    wait_until("Seite %d nach %s" % (index, how), lambda: shown_tabs(p) == [index])
+
+
+def focused_tabs(p):
+    """The tabs that show the keyboard focus: a solid line in the caption's white along the top,
+    three pixels in (a dotted line is white at most at every other pixel)."""
+    focused = []
+    for i, (left, width) in enumerate(VIEW_TABS):
+        band = p.main_pixels(left + 8, TAB_TOP + 2, width - 16, 3)
+        rows = [band[r * (width - 16) * 3:(r + 1) * (width - 16) * 3] for r in range(3)]
+        if any(sum(1 for k in range(0, len(row), 3) if min(row[k:k + 3]) > 220) >
+               0.9 * (width - 16) for row in rows):
+            focused.append(i)
+    return focused
+
+
+def case_page_tab_keys(p):
+    """Pages by keyboard as in a tab widget: Ctrl+Tab, Ctrl+PgDown/PgUp, and on the tab strip,
+    one stop of the Tab key, the arrow keys, Home and End; the pointer over a tab lightens it,
+    only the page shown is orange."""
+    wait_for_page(p, 0, "dem Start")
+    p.click(*PERIOD_YEAR)  # a field that leaves Ctrl+Tab to the window
+    p.key("ctrl+Tab")
+    wait_for_page(p, 1, "Strg+Tab")
+    p.key("ctrl+Next")
+    wait_for_page(p, 2, "Strg+Bild ab")
+    p.key("ctrl+Prior")
+    wait_for_page(p, 1, "Strg+Bild auf")
+    p.key("ctrl+shift+Tab")
+    wait_for_page(p, 0, "Strg+Umschalt+Tab")
+    # Before the first page comes the last, and after it the first again.
+    p.key("ctrl+Prior")
+    wait_until("letzte Seite nach Strg+Bild auf", lambda: 0 not in shown_tabs(p))
+    p.key("ctrl+Next")
+    wait_for_page(p, 0, "Strg+Bild ab von der letzten")
+    # Backwards from the page's first fields the Tab key reaches the tab of the page shown,
+    # and only it; its focus is a solid frame.
+    p.click(*PERIOD_YEAR)
+    for _ in range(8):
+        if focused_tabs(p):
+            break
+        p.key("shift+Tab")
+    shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "tab-focus.png"))
+    expect(focused_tabs(p) == [0], "Fokus auf den Reitern %s statt [0]" % focused_tabs(p))
+    p.key("shift+Tab")
+    expect(focused_tabs(p) == [], "Umschalt+Tab bleibt auf dem Reiterstreifen: %s" %
+           focused_tabs(p))
+    p.key("Tab")
+    expect(focused_tabs(p) == [0], "Tab kommt auf %s statt auf den gezeigten Reiter" %
+           focused_tabs(p))
+    p.key("Right")
+    wait_for_page(p, 1, "Pfeil rechts")
+    expect(focused_tabs(p) == [1], "Fokus %s folgt dem Reiter nicht" % focused_tabs(p))
+    p.key("End")
+    wait_until("letzte Seite nach Ende", lambda: 0 not in shown_tabs(p) and
+               1 not in shown_tabs(p))
+    p.key("Home")
+    wait_for_page(p, 0, "Pos1")
+    p.key("Left")  # no wrapping at the ends
+    p.settle()
+    expect(shown_tabs(p) == [0], "Pfeil links vom ersten Reiter: Seiten %s" % shown_tabs(p))
+    p.key("Tab")
+    expect(focused_tabs(p) == [], "Tab bleibt auf dem Reiterstreifen: %s" % focused_tabs(p))
+    # The pointer on another tab: lighter, not orange.
+    before = tab_pixel(p, 1)
+    ox, oy = p.origin
+    left, width = VIEW_TABS[1]
+    p.desktop.xdotool("mousemove", str(ox + left + width // 2), str(oy + TAB_TOP + 10))
+    wait_until("Reiter unter dem Zeiger heller", lambda: tab_pixel(p, 1) != before)
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "tab-hover.png"))
+    expect(shown_tabs(p) == [0], "unter dem Zeiger orange wie der gewählte: %s (%s)" %
+           (shown_tabs(p), tab_pixel(p, 1)))
+    p.desktop.xdotool("mousemove", "1270", "1010")
 
 
 PERIOD_SEARCH = (359, 80)
@@ -1478,7 +1761,135 @@ def case_payroll_christmas_nights(p):
                 "Sonntag 50 %;44:00;\"44,00\";\"407,00\"\r\n"
                 "Feiertag 125 %;08:00;\"8,00\";\"185,00\"\r\n"
                 "Feiertag 150 %;22:00;\"22,00\";\"610,50\"\r\n"
-                "Gesamt;;;\"2.693,60\"\r\n").encode("utf-8")
+                "Gesamt;322:00;\"322,00\";\"2.693,60\"\r\n").encode("utf-8")
+    expect(data == expected, "CSV: %r" % data)
+
+
+# The page "Arbeitszeitgesetz": its tab, month, year, print and export buttons, its grid.
+LAW_TAB = (201 + 575, 23)
+LAW_MONTH = (201 + 209, 53)
+LAW_YEAR = (201 + 276, 53)
+LAW_PRINT = (201 + 370, 53)
+LAW_EXPORT = (201 + 394, 53)
+LAW_GRID = (201, 83, 640, 140)
+# The note beside the editor's date, right of the time pickers (the editor's own coordinates).
+LAW_NOTE = (180, 56, 250, 60)
+
+
+def law_week():
+    """Every week of 2027 until 12 September 48 hours: Monday to Friday 9 hours with 30 minutes
+    of breaks, Sunday 3 hours, Saturday free; the week before the one that breaks the rules has
+    its Saturday worked, and so has every weekday after it until 2 October (4 hours, Saturdays
+    3). The week of 13 September breaks each rule once; its Friday's first entry is typed."""
+    entries = []
+    day = datetime.date(2027, 1, 1)
+    while day <= datetime.date(2027, 10, 2):
+        weekday = day.isoweekday()
+        if day < datetime.date(2027, 9, 13):
+            if weekday == 7:
+                entries.append((day, 10, 13))
+            elif weekday == 5 and day == datetime.date(2027, 9, 10):
+                entries.append((day, 6, 12))
+            elif weekday == 6 and day == datetime.date(2027, 9, 11):
+                entries.append((day, 8, 11))
+            elif weekday <= 5:
+                entries += [(day, 6, 12), (day, 12.5, 15.5)]
+        elif day > datetime.date(2027, 9, 19):
+            if weekday <= 5:
+                entries.append((day, 8, 12))
+            elif weekday == 6:
+                entries.append((day, 8, 11))
+        day += datetime.timedelta(days=1)
+    week = {
+        13: [(6, 11), (11.5, 14), (14.25, 17)],   # 10:15
+        14: [(8, 12), (12.5, 18)],                # 9:30 with 30 minutes of breaks
+        15: [(6, 6.5), (7, 10), (10 + 1 / 6, 13.5)],  # 6:30 without a break of 15 minutes
+        16: [(14, 18), (18.5, 23)],               # a late shift
+        17: [(12, 15.5)],                         # and 8:30-11:30 typed: 9:30 of rest
+        18: [(8, 12)],                            # no free weekday around the 19th
+        19: [(10, 13)],                           # the 38th Sunday worked
+    }
+    for date, shifts in week.items():
+        entries += [(datetime.date(2027, 9, date), von, bis) for von, bis in shifts]
+    return entries
+
+
+def case_law_week(p):
+    """A week of shifts that breaks each rule of the Arbeitszeitgesetz once: the note in the
+    editor as Friday's times are typed, the page on September 2027, its print into a PDF file
+    and its CSV export."""
+    db = sqlite3.connect(p.database)
+    db.execute("UPDATE Arbeitszeitkonto SET Beginn = ?", (day_value(datetime.date(2027, 1, 1)),))
+    db.commit()
+    db.close()
+    shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+    editor = open_editor(p)
+    p.type("17.09.2027")
+    p.key("Tab")
+    ex, ey = p.desktop.geometry(editor)[:2]
+    note = (ex + LAW_NOTE[0], ey + LAW_NOTE[1], LAW_NOTE[2], LAW_NOTE[3])
+    empty = p.desktop.pixels(*note)
+    p.type("08:30")
+    p.key("Tab")
+    p.type("11:30")
+    wait_until("Hinweis neben dem Datum",
+               lambda: p.desktop.pixels(*note) != empty)
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "arbzg-editor.png"))
+    p.key("Return")  # saved all the same, no question
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    expect(("2027-09-17", 510, 690) in stored_entries(p), "Freitag nicht gespeichert")
+
+    p.click(*LAW_TAB)
+    type_year(p, LAW_YEAR, "2026")  # no entries: the grid is empty
+    before = p.main_pixels(*LAW_GRID)
+    p.click(*LAW_MONTH)
+    p.key("End", "Up", "Up", "Up", "Return")  # "September"
+    type_year(p, LAW_YEAR, "2027")
+    wait_until("Befunde gezeigt", lambda: p.main_pixels(*LAW_GRID) != before)
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "arbzg-seite.png"))
+
+    p.click(*LAW_PRINT)
+    wait_until("Druckdialog", lambda: p.active() != p.main and p.active())
+    p.key("Return")
+    wait_until("Druckdialog geschlossen", lambda: p.active() == p.main)
+    pdfs = wait_until("PDF-Datei", lambda: [os.path.join(folder, name)
+                                             for folder, _, names in os.walk(p.work)
+                                             for name in names if name.endswith(".pdf")])
+    expect(len(pdfs) == 1 and os.path.basename(pdfs[0]) == "Arbeitszeitgesetz September 2027.pdf",
+           "PDF-Dateien: %s" % pdfs)
+    if shots:
+        shutil.copy(pdfs[0], shots)
+    text = subprocess.run(["pdftotext", "-layout", pdfs[0], "-"], capture_output=True,
+                          text=True, check=True, timeout=STEP_SECONDS).stdout
+    for phrase in ("Arbeitszeitgesetz September 2027", "Mo 13.09.2027", "Arbeit am Tag",
+                   "KW 37 (13.09.–19.09.2027)", "48:02 je Woche", "Ersatzruhetag für den Sonntag",
+                   "7 Befunde"):
+        expect(phrase in text, "%r fehlt im PDF:\n%s" % (phrase, text))
+
+    path = os.path.join(p.work, "arbzg.csv")
+    p.click(*LAW_EXPORT)
+    dialog = wait_until("Exportieren", lambda: p.window("Exportieren"))
+    wait_until("Exportieren aktiv", lambda: p.active() == dialog)
+    p.key("ctrl+a")
+    p.type(path)
+    p.key("Return")
+    wait_until("Datei geschrieben", lambda: os.path.exists(path))
+    with open(path, "rb") as f:
+        data = f.read()
+    # Hand-computed: 23 weeks of 48 hours and this one of 48:35 are 1152:35 hours, 48:02 a week
+    # rounded up; 38 of the 52 Sundays worked leave 14.
+    expected = ("\ufeffDatum;Paragraph;Regel;Wert;Grenze\r\n"
+                "13.09.2027;§ 3;Arbeit am Tag;10:15;höchstens 10:00\r\n"
+                "14.09.2027;§ 4;Pausen;0:30;mindestens 0:45\r\n"
+                "15.09.2027;§ 4;Arbeit ohne Pause;6:30;höchstens 6:00\r\n"
+                "17.09.2027;§ 5;Ruhezeit;9:30;mindestens 11:00\r\n"
+                "19.09.2027;§ 3;Durchschnitt in 24 Wochen;48:02 je Woche;"
+                "höchstens 48:00 je Woche\r\n"
+                "19.09.2027;§ 11;Freie Sonntage im Jahr;14;mindestens 15\r\n"
+                "19.09.2027;§ 11;Ersatzruhetag für den Sonntag;kein freier Werktag;"
+                "innerhalb von 14 Tagen\r\n").encode("utf-8")
     expect(data == expected, "CSV: %r" % data)
 
 
@@ -1529,6 +1940,44 @@ def case_first_start_from_menu(p):
     expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
 
 
+def case_first_start_unusable_file(p):
+    """First start, "Vorhandene Datenbank öffnen…" with a CSV named sdx.mdb: the error, then the
+    question again; Escape there ends the program with its message, and nothing is stored, so
+    the next start asks again."""
+    folder = os.path.join(p.work, "falsch")
+    os.makedirs(folder)
+    csv = os.path.join(folder, "sdx.mdb")
+    with open(csv, "w") as f:
+        f.write("Datum;Von;Bis\r\n02.03.2026;08:00;10:00\r\n" + " " * 2000)
+    question = wait_until("Frage nach der Datenbank", lambda: p.window(FIRST_START_TITLE))
+    wait_until("Frage aktiv", lambda: p.active() == question)
+    p.key("alt+v")  # "Vorhandene Datenbank öffnen…"
+    chooser = wait_until("Dateiauswahl aktiv",
+                         lambda: p.active() not in (None, question) and p.active())
+    p.type(csv)
+    p.key("Return")
+    box = wait_until("Meldung zur falschen Datei",
+                     lambda: p.active() not in (None, question, chooser) and p.active())
+    wait_until("Meldung aktiv", lambda: p.active() == box)
+    p.key("Return")
+    wait_until("Frage wieder aktiv", lambda: p.active() == question)
+    expect(not p.window(MAIN_TITLE), "Nach der falschen Datei steht ein Hauptfenster da")
+    p.key("Escape")
+    end = wait_until("Meldung zum Ende", lambda: p.active() not in (None, question) and p.active())
+    p.key("Return")
+    wait_until("Programm beendet", lambda: not p.running())
+    system = os.path.join(p.work, "etc", "Morvana-Net", "Stundix Light.conf")
+    stored = open(system).read() if os.path.exists(system) else ""
+    expect("DBPath" not in stored, "gespeichert: %r" % stored)
+    p.start()
+    question = wait_until("Frage beim zweiten Start", lambda: p.window(FIRST_START_TITLE))
+    wait_until("Frage aktiv", lambda: p.active() == question)
+    p.key("Escape")
+    end = wait_until("Meldung zum Ende", lambda: p.active() not in (None, question) and p.active())
+    p.key("Return")
+    wait_until("Programm beendet", lambda: not p.running())
+
+
 MARCH = datetime.date(2026, 3, 2)
 CASES = [
     ("period_year_keys", case_period_year_keys, {"view": YEAR_VIEW}),
@@ -1538,11 +1987,13 @@ CASES = [
      {"view": YEAR_VIEW,
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(20)]}),
     ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
+    ("read_only_database", case_read_only_database, {"view": YEAR_VIEW}),
     ("editor_whole_values", case_editor_whole_values, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
     ("question_mnemonics", case_question_mnemonics,
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
     ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
+    ("moved_file_saved_elsewhere", case_moved_file_saved_elsewhere, {"view": YEAR_VIEW}),
     ("moved_file_question_once", case_moved_file_question_once,
      {"view": YEAR_VIEW, "log_rules": "stundix.ui.debug=true"}),
     ("moved_file_at_close", case_moved_file_at_close, {"view": YEAR_VIEW}),
@@ -1563,11 +2014,20 @@ CASES = [
      {"view": YEAR_VIEW,
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("clock_across_restart", case_clock_across_restart, {"view": YEAR_VIEW}),
+    ("clock_in_two_programs", case_clock_in_two_programs, {"view": YEAR_VIEW}),
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
-    ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
+    # Days off belong to an account; without one the page offers none.
+    ("days_off_dialog", case_days_off_dialog,
+     {"view": YEAR_VIEW, "account": datetime.date(2026, 1, 1)}),
+    ("days_off_over_work", case_days_off_over_work,
+     {"view": YEAR_VIEW, "account": datetime.date(2026, 1, 1),
+      "entries": [(MARCH + datetime.timedelta(days=7), 8, 16),
+                  (MARCH + datetime.timedelta(days=8), 8, 11)]}),
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
     ("payroll_christmas_nights", case_payroll_christmas_nights,
      {"view": YEAR_VIEW, "entries": CHRISTMAS_NIGHTS}),
+    ("law_week", case_law_week,
+     {"entries": law_week(), "now": (datetime.datetime(2027, 9, 20, 10, 0, tzinfo=ZONE), 1)}),
     ("list_keys", case_list_keys,
      {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("search_and_sort", case_search_and_sort,
@@ -1575,16 +2035,18 @@ CASES = [
       "entries": [(MARCH, 8, 12, "Über die Brücke"), (MARCH + datetime.timedelta(days=1), 8, 16,
                                                        "Kunde"),
                   (MARCH + datetime.timedelta(days=2), 8, 10, "Brückenbau")]}),
+    ("page_tab_keys", case_page_tab_keys, {"view": YEAR_VIEW}),
     ("offscreen_position", case_offscreen_position,
      {"user": {"LEFT": -5000, "TOP": 2147483647}}),
     ("window_fits_screen", case_window_fits_screen,
      {"user": {"LEFT": 400, "TOP": 300, "WIDTH": 1000, "HEIGHT": 800}}),
     ("first_start_from_menu", case_first_start_from_menu, {"database": False, "menu": True}),
+    ("first_start_unusable_file", case_first_start_unusable_file, {"database": False}),
 ]
-# The cases that touch today's date, the account, the payroll bands, the clock or the daily
-# copy; they run on every day of TURNING_DAYS as well.
+# The cases that touch today's date, the account, the payroll bands, the law checks, the clock
+# or the daily copy; they run on every day of TURNING_DAYS as well.
 DATE_CASES = ["editor_typed_dates", "clock_across_restart", "account_settings_dialog",
-              "days_off_dialog", "payroll_christmas_nights", "restore_backup",
+              "days_off_dialog", "payroll_christmas_nights", "law_week", "restore_backup",
               "first_start_from_menu"]
 
 
