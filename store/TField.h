@@ -23,7 +23,7 @@ struct TFieldDef {
     QString lookupKeyField;
     QString lookupResultField;
     // Shown when keyField holds a key that no row of lookupDataSet has (a deleted row);
-    // empty: such a field is empty.
+    // empty: such a field is empty. NULL and 0 are no key: the field is empty.
     QString lookupMissingText;
 };
 
