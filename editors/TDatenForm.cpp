@@ -343,6 +343,13 @@ void TDatenForm::readHolidayRules() {
     }
 }
 
+QString TDatenForm::categorySurcharge() const {
+    const TField *kategorie = mDM.Daten.FieldByName(u"Kategorie"_s);
+    if (kategorie->IsNull() || kategorie->AsInteger() == 0)
+        return QString();
+    return mDM.Kategorien.lookup(u"ID"_s, kategorie->AsInteger(), u"Aufschlag"_s).toString();
+}
+
 QString TDatenForm::weekdaySurcharge() const {
     return daySurcharge(mRules, DateTimePicker1->date());
 }
@@ -373,8 +380,16 @@ void TDatenForm::DateTimePicker1Exit() {
     TField *aufschlag = daten.FieldByName(u"Aufschlag"_s);
     // Days are compared: a stored time of day is no change of the date.
     const bool dateChanged = std::floor(datum) != std::floor(mAusgangsdatum);
-    if (dateChanged && mDM.Kategorien.FieldByName(u"Aufschlag"_s)->AsString().isEmpty())
-        aufschlag->setAsString(weekdaySurcharge());
+    if (dateChanged) {
+        // The entry's own category decides, not the row the category list stands on: without a
+        // category or with one of no surcharge, the day's; a new entry takes the category's,
+        // a changed one keeps what it holds.
+        const QString own = categorySurcharge();
+        if (own.isEmpty())
+            aufschlag->setAsString(weekdaySurcharge());
+        else if (daten.state() == TDataSet::State::Insert)
+            aufschlag->setAsString(own);
+    }
     if (aufschlag->AsString().isEmpty())
         aufschlag->setAsString(weekdaySurcharge());
     Neuberechnung();

@@ -91,6 +91,8 @@ private:
     void runLeaveStep(QObject *field);
     void readHolidayRules();
     QString weekdaySurcharge() const;
+    // The own surcharge of the entry's category; empty without a category.
+    QString categorySurcharge() const;
     void showHoliday();
     bool hasEntry() const;
     // False when the entry overlaps another of its days and the user does not save it anyway.

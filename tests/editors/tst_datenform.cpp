@@ -267,18 +267,25 @@ void TestDatenForm::categorySurchargeThatIsNoNumber() {
 void TestDatenForm::newEntryTakesTheWeekdaySurcharge_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("firstCategorySurcharge");
+    QTest::addColumn<int>("category"); // the entry's; 0 for an empty field
     QTest::addColumn<QString>("surcharge");
     QTest::newRow("Sunday, first category without surcharge")
-        << QDate(2026, 3, 1) << QString() << u"25,00"_s;
-    QTest::newRow("Sunday, first category with surcharge")
-        << QDate(2026, 3, 1) << u"10,00"_s << u"0,00"_s;
-    QTest::newRow("Saturday") << QDate(2026, 2, 28) << QString() << u"7,50"_s;
-    QTest::newRow("today, a Monday") << QDate(2026, 3, 2) << QString() << u"0,00"_s;
+        << QDate(2026, 3, 1) << QString() << 0 << u"25,00"_s;
+    // The empty field is the entry's choice, whatever category the list begins with.
+    QTest::newRow("Sunday, first category with surcharge, field empty")
+        << QDate(2026, 3, 1) << u"0"_s << 0 << u"25,00"_s;
+    QTest::newRow("Sunday, a category with a surcharge of its own")
+        << QDate(2026, 3, 1) << QString() << 5 << u"10,00"_s;
+    QTest::newRow("Sunday, a category without one")
+        << QDate(2026, 3, 1) << u"10,00"_s << 8 << u"25,00"_s;
+    QTest::newRow("Saturday") << QDate(2026, 2, 28) << QString() << 0 << u"7,50"_s;
+    QTest::newRow("today, a Monday") << QDate(2026, 3, 2) << QString() << 0 << u"0,00"_s;
 }
 
 void TestDatenForm::newEntryTakesTheWeekdaySurcharge() {
     QFETCH(QDate, date);
     QFETCH(QString, firstCategorySurcharge);
+    QFETCH(int, category);
     QFETCH(QString, surcharge);
     EditorFixture f;
     f.wochentagsAufschlag[1] = u"25,00"_s;
@@ -288,6 +295,8 @@ void TestDatenForm::newEntryTakesTheWeekdaySurcharge() {
     QVERIFY(waitForActiveWindow(&f.form));
     QVERIFY(f.form.DateTimePicker1->hasFocus());
     QCOMPARE(f.form.DateTimePicker1->date(), QDate(2026, 3, 2));
+    if (category)
+        f.dm.Daten.FieldByName(u"Kategorie"_s)->setAsInteger(category);
     f.form.DateTimePicker1->setDate(date);
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
@@ -304,8 +313,8 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge_data() {
         << u"BY"_s << QDate(2025, 12, 25) << QString() << u"100,00"_s << u"1. Weihnachtstag"_s;
     QTest::newRow("holiday on a Sunday")
         << u"BY"_s << QDate(2022, 12, 25) << QString() << u"100,00"_s << u"1. Weihnachtstag"_s;
-    QTest::newRow("the category's own surcharge wins")
-        << u"BY"_s << QDate(2025, 12, 25) << u"10,00"_s << u"0,00"_s << u"1. Weihnachtstag"_s;
+    QTest::newRow("the first category's surcharge is not the entry's")
+        << u"BY"_s << QDate(2025, 12, 25) << u"10,00"_s << u"100,00"_s << u"1. Weihnachtstag"_s;
     QTest::newRow("a long name") << u"BY"_s << QDate(2025, 10, 3) << QString() << u"100,00"_s
                                  << u"Tag der Deutschen Einheit"_s;
     QTest::newRow("Reformation Day is none in Bavaria")
@@ -314,7 +323,7 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge_data() {
         << QString() << QDate(2025, 12, 25) << QString() << u"0,00"_s << QString();
 }
 
-// The first category ("Büro") is the one a new entry starts with.
+// A new entry starts without a category, whatever the first category ("Büro") holds.
 void TestDatenForm::holidayTakesTheHolidaySurcharge() {
     QFETCH(QString, state);
     QFETCH(QDate, date);
@@ -381,27 +390,32 @@ void TestDatenForm::changingAnEntry_data() {
     QTest::addColumn<double>("timeOfDay");
     QTest::addColumn<QDate>("newDate");
     QTest::addColumn<QString>("firstCategorySurcharge");
+    QTest::addColumn<int>("category");
     QTest::addColumn<QString>("surcharge");
     const QDate stored(2026, 3, 2);
     const QDate sunday(2026, 3, 1);
-    QTest::newRow("date untouched") << 0.0 << stored << QString() << u"7,00"_s;
+    QTest::newRow("date untouched") << 0.0 << stored << QString() << 0 << u"7,00"_s;
     QTest::newRow("date untouched, stored with a time of day")
-        << 0.4 << stored << QString() << u"7,00"_s;
+        << 0.4 << stored << QString() << 0 << u"7,00"_s;
     QTest::newRow("moved, first category without surcharge")
-        << 0.0 << sunday << QString() << u"25,00"_s;
-    QTest::newRow("moved, first category with surcharge")
-        << 0.0 << sunday << u"10,00"_s << u"7,00"_s;
+        << 0.0 << sunday << QString() << 0 << u"25,00"_s;
+    QTest::newRow("moved, first category with surcharge, no category")
+        << 0.0 << sunday << u"10,00"_s << 0 << u"25,00"_s;
+    QTest::newRow("moved, its category has a surcharge")
+        << 0.0 << sunday << QString() << 5 << u"7,00"_s;
+    QTest::newRow("moved, its category has none") << 0.0 << sunday << u"10,00"_s << 8 << u"25,00"_s;
 }
 
 void TestDatenForm::changingAnEntry() {
     QFETCH(double, timeOfDay);
     QFETCH(QDate, newDate);
     QFETCH(QString, firstCategorySurcharge);
+    QFETCH(int, category);
     QFETCH(QString, surcharge);
     EditorFixture f;
     f.wochentagsAufschlag[1] = u"25,00"_s;
     f.setCategorySurcharge(3, firstCategorySurcharge);
-    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"7"_s, 0, timeOfDay);
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"7"_s, category, timeOfDay);
     f.refresh();
 
     f.form.changeEntry();
