@@ -11,6 +11,7 @@
 #include "store/EntryRules.h"
 #include "store/Holidays.h"
 #include "store/SurchargeChoice.h"
+#include "store/SurchargeInput.h"
 #include "store/TDM.h"
 #include "store/TimeArithmetic.h"
 #include "views/TDBMemo.h"
@@ -109,6 +110,8 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     QLabel *surchargeLabel = makeLabel(u"Aufschlag:"_s, QPoint(8, 112));
     DBEdit1 = new TDBEdit(&dm.DatenDS, u"Aufschlag"_s, panel);
     DBEdit1->setGeometry(88, 104, 89, 21);
+    // A pasted text is shown whole and refused, not cut to the six characters of the column.
+    DBEdit1->setMaxLength(32767);
     labelField(surchargeLabel, DBEdit1);
 
     makeLabel(u"Gesamt:"_s, QPoint(8, 128));
@@ -260,6 +263,8 @@ void TDatenForm::copyEntry() {
     try {
         for (qsizetype i = 0; i < copied.size(); ++i)
             daten.FieldByName(copied[i])->setValue(values[i]);
+        daten.FieldByName(u"Aufschlag"_s)
+            ->setAsString(chosenSurcharge(mRules, DateTimePicker1->date(), categorySurcharge()));
         DateTimePicker2->setDateTime(dateTimeFromValue(daten.FieldByName(u"Von"_s)->AsDateTime()));
         DateTimePicker3->setDateTime(dateTimeFromValue(daten.FieldByName(u"Bis"_s)->AsDateTime()));
         // The copied category stays choosable, even when it is inactive now.
@@ -380,16 +385,10 @@ void TDatenForm::DateTimePicker1Exit() {
     TField *aufschlag = daten.FieldByName(u"Aufschlag"_s);
     // Days are compared: a stored time of day is no change of the date.
     const bool dateChanged = std::floor(datum) != std::floor(mAusgangsdatum);
-    if (dateChanged) {
-        // The entry's own category decides, not the row the category list stands on: without a
-        // category or with one of no surcharge, the day's; a new entry takes the category's,
-        // a changed one keeps what it holds.
-        const QString own = categorySurcharge();
-        if (own.isEmpty())
-            aufschlag->setAsString(weekdaySurcharge());
-        else if (daten.state() == TDataSet::State::Insert)
-            aufschlag->setAsString(own);
-    }
+    // The entry's own category decides, not the row the category list stands on: without a
+    // category, or with one of no surcharge of its own, the new day's surcharge applies.
+    if (dateChanged && categorySurcharge().isEmpty())
+        aufschlag->setAsString(weekdaySurcharge());
     if (aufschlag->AsString().isEmpty())
         aufschlag->setAsString(weekdaySurcharge());
     Neuberechnung();
@@ -418,23 +417,26 @@ void TDatenForm::SpeedButton6Click() {
         Form8->open(this);
 }
 
+QString TDatenForm::surchargeFieldProblem() const {
+    // The field shows the whole text; the row may hold it cut to the column.
+    return surchargeProblem(DBEdit1->text(), u"Aufschlag"_s);
+}
+
 bool TDatenForm::Neuberechnung() {
     TDataSet &daten = mDM.Daten;
     TField *aufschlag = daten.FieldByName(u"Aufschlag"_s);
-    aufschlag->setAsString(AufschlagNormieren(aufschlag->AsString()));
     const double von = valueFromDateTime(DateTimePicker2->dateTime());
     const double bis = valueFromDateTime(DateTimePicker3->dateTime());
     daten.FieldByName(u"Von"_s)->setAsDateTime(von);
     daten.FieldByName(u"Bis"_s)->setAsDateTime(bis);
 
-    double prozent = 0;
-    try {
-        prozent = AufschlagWert(aufschlag->AsString());
-    } catch (const EConvertError &error) {
+    if (const QString problem = surchargeFieldProblem(); !problem.isEmpty()) {
         ++mSurchargeRefusals;
-        showErrorBox(error.message());
+        showErrorBox(problem);
         return false;
     }
+    aufschlag->setAsString(AufschlagNormieren(aufschlag->AsString()));
+    const double prozent = AufschlagWert(aufschlag->AsString());
     TField *gesamt = daten.FieldByName(u"Gesamt"_s);
     if (prozent < 0) {
         ++mSurchargeRefusals;
@@ -485,13 +487,11 @@ void TDatenForm::PVOfficeButton1Click() {
         DBEdit1->setFocus(Qt::OtherFocusReason);
         DBEdit1->selectAll();
     };
-    double prozent = 0;
-    try {
-        prozent = AufschlagWert(daten.FieldByName(u"Aufschlag"_s)->AsString());
-    } catch (const EConvertError &error) {
-        refuse([&error] { showErrorBox(error.message()); });
+    if (const QString problem = surchargeFieldProblem(); !problem.isEmpty()) {
+        refuse([&problem] { showErrorBox(problem); });
         return;
     }
+    const double prozent = AufschlagWert(daten.FieldByName(u"Aufschlag"_s)->AsString());
     if (prozent < 0) {
         refuse([] { informationBox(negativeSurchargeText()); });
         return;

@@ -68,8 +68,9 @@ public:
     void PVOfficeButton1Click();  // "Speichern"
     void PVOfficeButton88Click(); // "Abbrechen"
 
-    // Normalises the surcharge, takes the times and computes Gesamt and its text. False when
-    // the surcharge is no number; the conversion message has been shown then.
+    // Takes the times, normalises the surcharge and computes Gesamt and its text. False when
+    // the surcharge field holds no surcharge an entry can take (surchargeProblem), which has
+    // been shown then; the field keeps what was typed.
     bool Neuberechnung();
 
     double Ausgangsdatum() const { return mAusgangsdatum; }
@@ -93,6 +94,8 @@ private:
     QString weekdaySurcharge() const;
     // The own surcharge of the entry's category; empty without a category.
     QString categorySurcharge() const;
+    // surchargeProblem of what the surcharge field shows.
+    QString surchargeFieldProblem() const;
     void showHoliday();
     bool hasEntry() const;
     // False when the entry overlaps another of its days and the user does not save it anyway.

@@ -1,8 +1,12 @@
 #include "store/EntryRules.h"
 
+#include "store/EConvertError.h"
+#include "store/SurchargeInput.h"
 #include "store/TEntryWriter.h"
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 double EntryGesamt(double von, double bis, double prozent) {
     if (prozent < 0)
@@ -16,6 +20,8 @@ bool isZeroLength(double von, double bis) {
 }
 
 TEntryFields entryFields(double datum, double von, double bis, const QString &aufschlag) {
+    if (const QString problem = surchargeProblem(aufschlag, u"Aufschlag"_s); !problem.isEmpty())
+        throw EConvertError(problem);
     TEntryFields fields;
     fields.aufschlag = AufschlagNormieren(aufschlag);
     const double prozent = AufschlagWert(fields.aufschlag);

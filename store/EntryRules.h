@@ -27,7 +27,7 @@ double EntryGesamt(double von, double bis, double prozent);
 bool isZeroLength(double von, double bis);
 
 // Everything an entry stores besides date, times, category and remarks. Throws EConvertError
-// when the surcharge is no number.
+// with surchargeProblem's message when the surcharge is none an entry can take.
 TEntryFields entryFields(double datum, double von, double bis, const QString &aufschlag);
 
 // Writes entryFields of the row's Datum, Von, Bis and Aufschlag into the current row of Daten,

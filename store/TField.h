@@ -16,6 +16,8 @@ struct TFieldDef {
     TFieldKind kind = TFieldKind::Data;
     Qt::Alignment alignment = Qt::AlignLeft;
     QString displayFormat; // QDateTime format for date-time fields, e.g. "dd.MM.yyyy"
+    // How a String field's text is shown (a surcharge as "25,00"); null: as it is.
+    QString (*displayText)(const QString &stored) = nullptr;
 
     // Lookup fields: the row of lookupDataSet whose lookupKeyField equals keyField of this row.
     QString keyField;

@@ -5,6 +5,7 @@
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TEditorWindow.h"
 #include "store/EDatabaseError.h"
+#include "store/SurchargeInput.h"
 #include "views/TDBMemo.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,7 +160,8 @@ void TestDatenForm::surchargeKeys_data() {
     QTest::addColumn<QString>("shown");
     QTest::newRow("point") << u"12.5"_s << u"12,5"_s;
     QTest::newRow("letters pass") << u"a.b"_s << u"a,b"_s;
-    QTest::newRow("six characters at most") << u"1234567"_s << u"123456"_s;
+    // Shown whole, never cut to the six characters of the column; leaving refuses it.
+    QTest::newRow("longer than the column") << u"1234567"_s << u"1234567"_s;
 }
 
 void TestDatenForm::surchargeKeys() {
@@ -169,7 +172,7 @@ void TestDatenForm::surchargeKeys() {
     QVERIFY(waitForActiveWindow(&f.form));
     f.typeSurcharge(typed);
     QCOMPARE(f.form.DBEdit1->text(), shown);
-    QCOMPARE(f.field(u"Aufschlag"_s), shown);
+    QVERIFY(shown.startsWith(f.field(u"Aufschlag"_s)));
 }
 
 void TestDatenForm::negativeSurcharge() {
@@ -197,15 +200,27 @@ void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved_data() {
     QTest::addColumn<double>("gesamtWhenLeft");
     QTest::addColumn<bool>("leftBeforeSaving");
     QTest::addColumn<int>("messages");
-    const QString noNumber = u"'abc,00' ist kein gültiger Gleitkommawert"_s;
+    QTest::addColumn<bool>("pasted");
+    const auto problem = [](const QString &typed) {
+        return surchargeProblem(typed, u"Aufschlag"_s);
+    };
     const QString negative = TDatenForm::negativeSurchargeText();
     QTest::newRow("no number, field left, then saved")
-        << u"abc"_s << noNumber << 8 * hour << true << 2;
+        << u"abc"_s << problem(u"abc"_s) << 8 * hour << true << 2 << false;
     QTest::newRow("no number, saved from the field")
-        << u"abc"_s << noNumber << 8 * hour << false << 1;
+        << u"abc"_s << problem(u"abc"_s) << 8 * hour << false << 1 << false;
     // A negative surcharge would store a duration of 0 beside times of eight hours.
-    QTest::newRow("negative, field left, then saved") << u"-5"_s << negative << 0.0 << true << 2;
-    QTest::newRow("negative, saved from the field") << u"-5"_s << negative << 0.0 << false << 1;
+    QTest::newRow("negative, field left, then saved")
+        << u"-5"_s << negative << 0.0 << true << 2 << false;
+    QTest::newRow("negative, saved from the field")
+        << u"-5"_s << negative << 0.0 << false << 1 << false;
+    // Cut to the column, 99999999 became 999999 % and entries of 40003 hours.
+    QTest::newRow("above 999,99, field left")
+        << u"99999999"_s << problem(u"99999999"_s) << 8 * hour << true << 2 << false;
+    QTest::newRow("above 999,99, saved from the field")
+        << u"1000"_s << problem(u"1000"_s) << 8 * hour << false << 1 << false;
+    QTest::newRow("three pasted lines, shown whole")
+        << u"Zeile 1\nZeile 2\nZeile 3"_s << QString() << 8 * hour << true << 2 << true;
 }
 
 void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved() {
@@ -214,6 +229,7 @@ void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved() {
     QFETCH(double, gesamtWhenLeft);
     QFETCH(bool, leftBeforeSaving);
     QFETCH(int, messages);
+    QFETCH(bool, pasted);
 
     EditorFixture f;
     ModalWatcher watcher;
@@ -223,7 +239,17 @@ void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved() {
     f.leave(f.form.DateTimePicker3);
     QCOMPARE(f.form.Label8->text(), u"08:00"_s);
 
-    f.typeSurcharge(typed);
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(typed);
+        f.typeSurcharge(QString());
+        QTest::keyClick(f.form.DBEdit1, Qt::Key_V, Qt::ControlModifier);
+        // What the line takes of it is shown and named whole.
+        typed = f.form.DBEdit1->text();
+        QVERIFY2(typed.startsWith(u"Zeile 1"_s) && typed.endsWith(u"Zeile 3"_s), qPrintable(typed));
+        message = surchargeProblem(typed, u"Aufschlag"_s);
+    } else {
+        f.typeSurcharge(typed);
+    }
     if (leftBeforeSaving) {
         QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
         QCOMPARE(watcher.texts, QStringList{message});
@@ -260,8 +286,10 @@ void TestDatenForm::categorySurchargeThatIsNoNumber() {
     QAbstractItemView *list = f.form.DBLookupComboBox1->view();
     list->setCurrentIndex(list->model()->index(1, f.form.DBLookupComboBox1->modelColumn()));
     QTest::keyClick(list, Qt::Key_Return);
-    QTRY_COMPARE(watcher.texts, QStringList{u"'12.5,0' ist kein gültiger Gleitkommawert"_s});
-    QCOMPARE(f.field(u"Aufschlag"_s), u"12.5,0"_s);
+    QTRY_COMPARE(watcher.texts, QStringList{u"\u201E12.5\u201C ist kein Aufschlag (Feld "
+                                            u"\u201EAufschlag\u201C). Bitte eine Zahl "
+                                            u"eingeben, z. B. 25 oder 12,5."_s});
+    QCOMPARE(f.field(u"Aufschlag"_s), u"12.5"_s);
 }
 
 void TestDatenForm::newEntryTakesTheWeekdaySurcharge_data() {
@@ -295,8 +323,11 @@ void TestDatenForm::newEntryTakesTheWeekdaySurcharge() {
     QVERIFY(waitForActiveWindow(&f.form));
     QVERIFY(f.form.DateTimePicker1->hasFocus());
     QCOMPARE(f.form.DateTimePicker1->date(), QDate(2026, 3, 2));
-    if (category)
+    if (category) {
+        // As the category list sets it on the day the editor opened with, a Monday.
         f.dm.Daten.FieldByName(u"Kategorie"_s)->setAsInteger(category);
+        f.dm.Daten.FieldByName(u"Aufschlag"_s)->setAsString(category == 5 ? u"10,00"_s : u"0,00"_s);
+    }
     f.form.DateTimePicker1->setDate(date);
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.field(u"Aufschlag"_s), surcharge);

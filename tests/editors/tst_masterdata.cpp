@@ -1,4 +1,5 @@
 #include "../ModalWatcher.h"
+#include "store/SurchargeInput.h"
 #include "EditorFixture.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
@@ -30,6 +31,7 @@ private slots:
     void surchargeFieldsTakeOnlyNumbers_data();
     void surchargeFieldsTakeOnlyNumbers();
     void weekdaySurcharges();
+    void surchargesShownWithTwoDecimals();
     void cancellingWeekdaySurcharges();
 };
 
@@ -276,10 +278,21 @@ void TestMasterData::surchargeFieldsTakeOnlyNumbers_data() {
         QTest::addRow("%s, point typed", dialog)
             << weekday << u"25.00"_s << u"25,00"_s << QString();
         QTest::addRow("%s, comma", dialog) << weekday << u"7,5"_s << u"7,5"_s << QString();
+        // The field's name as the dialog shows it.
+        const QString name = weekday ? u"Montag"_s : u"Aufschlag"_s;
         QTest::addRow("%s, no number", dialog)
-            << weekday << u"abc"_s << QString() << u"'abc,00' ist kein gültiger Gleitkommawert"_s;
+            << weekday << u"abc"_s << QString() << surchargeProblem(u"abc"_s, name);
         QTest::addRow("%s, two commas", dialog)
-            << weekday << u"1.2.3"_s << QString() << u"'1,2,3' ist kein gültiger Gleitkommawert"_s;
+            << weekday << u"1.2.3"_s << QString() << surchargeProblem(u"1,2,3"_s, name);
+        // Accepted before, and cut to 999999 in every entry of the day.
+        QTest::addRow("%s, above 999,99", dialog)
+            << weekday << u"99999999"_s << QString() << surchargeProblem(u"99999999"_s, name);
+        QTest::addRow("%s, the largest", dialog)
+            << weekday << u"999,99"_s << u"999,99"_s << QString();
+        // Longer than the column: typed whole, refused whole.
+        const QString sixty(60, u'9');
+        QTest::addRow("%s, longer than the column", dialog)
+            << weekday << sixty << QString() << surchargeProblem(sixty, name);
     }
     QTest::addRow("category, empty") << false << QString() << QString() << QString();
 }
@@ -358,6 +371,44 @@ void TestMasterData::weekdaySurcharges() {
     QVERIFY(waitForActiveWindow(&f.form));
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.dm.Daten.FieldByName(u"Aufschlag"_s)->AsString(), u"25,00"_s);
+}
+
+// Whatever was typed or an older program stored, every list and field shows the program's form;
+// what is stored stays as it was until it is changed.
+void TestMasterData::surchargesShownWithTwoDecimals() {
+    EditorFixture f;
+    f.setCategorySurcharge(3, u"25"_s);
+    f.setCategorySurcharge(5, u"7,5"_s);
+    f.db.exec(u"UPDATE Aufschlaege SET WT1 = '0', WT2 = ',5', WT3 = '12,50', WT4 = 'abc'"_s);
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(9, 0), u"7"_s);
+    f.refresh();
+
+    f.form9.open();
+    QAbstractItemModel *categories = f.form9.PVDBGrid1->model();
+    QStringList shown;
+    for (int row = 0; row < categories->rowCount(); ++row)
+        shown << categories->index(row, 2).data().toString();
+    QCOMPARE(shown, (QStringList{u"25,00"_s, u"7,50"_s, QString()}));
+    QTest::mouseClick(f.form9.PVOfficeButton88, Qt::LeftButton);
+
+    f.wtaForm.open();
+    shown.clear();
+    for (int day = 0; day < 4; ++day)
+        shown << f.wtaForm.DBEdits[size_t(day)]->text();
+    // A text no entry can take is shown as it is, to be mended.
+    QCOMPARE(shown, (QStringList{u"0,00"_s, u"0,50"_s, u"12,50"_s, u"abc"_s}));
+    {
+        ModalWatcher watcher;
+        QTest::mouseClick(f.wtaForm.PVOfficeButton1, Qt::LeftButton);
+        QCOMPARE(watcher.texts, QStringList{surchargeProblem(u"abc"_s, u"Donnerstag"_s)});
+    }
+    QVERIFY(f.wtaForm.isVisible());
+    QTest::mouseClick(f.wtaForm.PVOfficeButton88, Qt::LeftButton);
+    QCOMPARE(f.db.value(u"SELECT WT1 FROM Aufschlaege"_s).toString(), u"0"_s);
+
+    const int column = f.dm.DatenDS.columnOf(u"Aufschlag"_s);
+    QCOMPARE(f.dm.DatenDS.index(0, column).data().toString(), u"7,00"_s);
+    QCOMPARE(f.db.value(u"SELECT Aufschlag FROM Kategorien WHERE ID = 3"_s).toString(), u"25"_s);
 }
 
 void TestMasterData::cancellingWeekdaySurcharges() {
