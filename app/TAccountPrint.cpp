@@ -16,21 +16,21 @@ AccountReportData TAccountPrint::data() const {
     data.title = mPage.title();
     data.subtitle = mPage.VacationLabel->text();
     data.sum = mPage.Totals;
-    TMemoryDataSet &konto = mPage.Konto;
-    if (!konto.Active())
+    TMemoryDataSet &periods = mPage.Periods;
+    if (!periods.Active())
         return data;
-    const TDataSet::SuspendedControls suspended(konto);
-    const int current = konto.RecNo();
+    const TDataSet::SuspendedControls suspended(periods);
+    const int current = periods.RecNo();
     static const QString fields[] = {u"Zeitraum"_s,   u"Soll"_s,      u"Ist"_s,
                                      u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s};
-    for (konto.First(); !konto.Eof(); konto.Next()) {
+    for (periods.First(); !periods.Eof(); periods.Next()) {
         AccountReportData::Row row;
         for (size_t i = 0; i < row.size(); ++i)
-            row[i] = konto.FieldByName(fields[i])->AsString();
+            row[i] = periods.FieldByName(fields[i])->AsString();
         data.rows.push_back(row);
     }
     if (current > 0)
-        konto.setRecNo(current);
+        periods.setRecNo(current);
     return data;
 }
 

@@ -1,20 +1,21 @@
 #include "app/TClockControl.h"
 
-#include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "editors/EditorBoxes.h"
-#include "store/EConvertError.h"
 #include "editors/EditorBoxes.h"
+#include "rules/EConvertError.h"
+#include "rules/EntryOverlap.h"
+#include "rules/EntryRules.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
-#include "store/EntryOverlap.h"
-#include "store/EntryRules.h"
+#include "store/StoredOverlap.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/StatusText.h"
+#include "widgets/TLinkLabel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -59,8 +60,8 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
       mClock(dm.ADOConnection1), mLink(mainForm.Panel1->Label30) {
     mLink->setToolTip(u"Strg+K"_s);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), &mainForm);
-    connect(shortcut, &QShortcut::activated, this, guarded([this] { KommenGehenClick(); }));
-    connect(mLink, &TLinkLabel::clicked, this, guarded([this] { KommenGehenClick(); }));
+    connect(shortcut, &QShortcut::activated, this, guarded([this] { clockInOutClick(); }));
+    connect(mLink, &TLinkLabel::clicked, this, guarded([this] { clockInOutClick(); }));
 
     // Right of the last view tab.
     Status = new QLabel(mainForm.PVOfficeButton86);
@@ -143,7 +144,7 @@ void TClockControl::showState() {
         mTimer.start(60 * 1000 - mDM.clock()().time().msecsSinceStartOfDay() % (60 * 1000) + 50);
 }
 
-void TClockControl::KommenGehenClick() {
+void TClockControl::clockInOutClick() {
     // Also when the start-up stopped before the clock's part of it.
     TTimeClock::addTableIfMissing(mDM.ADOConnection1);
     mStarted = true;

@@ -37,7 +37,7 @@ public:
     // about an entry left running for a day.
     void startUp();
     // The link: starts or ends, whatever the database holds now.
-    void KommenGehenClick();
+    void clockInOutClick();
     // Reads the state and shows it in the link and the status text.
     void showState();
 

@@ -47,8 +47,11 @@ QString fileNameOf(const QString &title, const QString &fallback) {
 // Counts and line numbers only: the file's texts are the user's.
 void logPreview(const QString &path, const TEntryImport::Preview &preview) {
     qCInfo(lcExchange) << "import of" << path << ":" << preview.rows.size() << "entries,"
-                       << preview.duplicates << "already stored," << preview.newCategories.size()
-                       << "new categories," << preview.refused.size() << "lines refused";
+                       << preview.duplicates.size() << "already stored,"
+                       << preview.withoutDuration.size() << "without duration,"
+                       << preview.overlaps.size() << "overlapping," << preview.newCategories.size()
+                       << "new categories," << preview.refused.size() << "lines refused"
+                       << (preview.windows1252 ? "(read as Windows-1252)" : "");
     for (const TEntryImport::Refusal &refusal : preview.refused)
         qCWarning(lcExchange).noquote()
             << "import of" << path << "refused line" << refusal.line << "-" << refusal.reason;
@@ -113,13 +116,13 @@ void TExchangeCommands::exportSettlement() {
 
 void TExchangeCommands::exportAccount() {
     const TAccountOverview &account = *mMainForm.TabSheet3;
-    writeFile(CsvExport::account(account.Konto),
+    writeFile(CsvExport::account(account.Periods),
               fileNameOf(account.title(), u"Arbeitszeitkonto"_s));
 }
 
 void TExchangeCommands::exportPayroll() {
     const TPayrollOverview &payroll = *mMainForm.TabSheet4;
-    writeFile(CsvExport::payroll(payroll.Baender), fileNameOf(payroll.title(), u"Zuschläge"_s));
+    writeFile(CsvExport::payroll(payroll.Bands), fileNameOf(payroll.title(), u"Zuschläge"_s));
 }
 
 void TExchangeCommands::importEntries() {

@@ -1,6 +1,6 @@
 #include "app/TInfoForm.h"
 
-#include "app/CentredBox.h"
+#include "widgets/CentredBox.h"
 #include "app/TMainForm.h"
 #include "widgets/TLinkLabel.h"
 #include "store/TSettings.h"

@@ -1,6 +1,6 @@
 #include "app/TLogFile.h"
 
-#include "store/Clock.h"
+#include "rules/Clock.h"
 #include "store/TSettings.h"
 
 #include <QDateTime>

@@ -1,20 +1,19 @@
 #include "app/TMainForm.h"
 
-#include "app/CentredBox.h"
-#include "app/THelpWindow.h"
+#include "widgets/CentredBox.h"
 #include "app/TClockControl.h"
+#include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
-#include "widgets/TLinkLabel.h"
 #include "app/TMovedDatabase.h"
 #include "app/TNavigationMenu.h"
-#include "store/TSettings.h"
-#include "store/EConvertError.h"
 #include "app/WindowPosition.h"
 #include "editors/TFirstStartDialog.h"
+#include "rules/EConvertError.h"
 #include "store/AccountSchema.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
+#include "store/TSettings.h"
 #include "store/ViewStatements.h"
 #include "views/TAccountOverview.h"
 #include "views/TPayrollOverview.h"
@@ -23,10 +22,11 @@
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"
 #include "widgets/ErrorBox.h"
-#include "widgets/UiLog.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/PVOfficeScheme.h"
+#include "widgets/TLinkLabel.h"
+#include "widgets/UiLog.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -121,7 +121,7 @@ const QStringList TMainForm::DatenTitel{u"Datum"_s,     u"Von"_s,       u"Bis"_s
                                         u"Aufschlag"_s, u"Kategorie"_s, u"Gesamt"_s};
 const QStringList TMainForm::AbrechnFeldnamen{u"Anzeigezeitraum"_s, u"AnzeigeGesamt"_s};
 
-QString TMainForm::AbrechnTitel(const QString &fieldName) {
+QString TMainForm::settlementColumnTitle(const QString &fieldName) {
     return fieldName == u"AnzeigeGesamt"_s ? u"Gesamt"_s : u"Anzeigezeitraum"_s;
 }
 
@@ -241,7 +241,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::MessageDlgCtr(const QString &text) {
-    showCentredInformation(text);
+    informationBox(text);
 }
 
 void TMainForm::FormCreate() {
@@ -272,7 +272,6 @@ void TMainForm::FormCreate() {
     TabSheet2->ComboBox3->setCurrentIndex(today.month() - 1);
     TabSheet2->Edit1->setText(QString::number(today.year()));
     TabSheet1->Edit2->setText(QString::number(today.year()));
-    TabSheet3->YearEdit->setText(QString::number(today.year()));
     TabSheet4->YearEdit->setText(QString::number(today.year()));
     TabSheet4->MonthBox->setCurrentIndex(today.month() - 1);
 
@@ -475,7 +474,7 @@ void TMainForm::restoreColumns() {
     for (int k = 1; k <= 2; ++k) {
         const QString field = AbrechnFeldnamen[fieldIndex(abrechTabelle, k, 2)];
         grid2.setColumnField(k - 1, field);
-        grid2.setColumnTitle(k - 1, AbrechnTitel(field));
+        grid2.setColumnTitle(k - 1, settlementColumnTitle(field));
         grid2.setColumnWidth(k - 1, abrechTabelle.FieldByName(u"Width%1"_s.arg(k))->AsInteger());
     }
     abrechTabelle.Close();

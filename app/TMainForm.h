@@ -23,7 +23,7 @@ class TPayrollOverview;
 class TPVOfficeButton;
 class TSettlementOverview;
 
-// The main window: the navigation column, the two view tabs and the two overview pages.
+// The main window: the navigation column, the four view tabs and their overview pages.
 // Creation reads the stored settings, the first showing opens the database and restores the
 // view, closing stores settings, column layouts and view state.
 class TMainForm : public QWidget {
@@ -79,7 +79,7 @@ public:
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
     static const QStringList AbrechnFeldnamen;
-    static QString AbrechnTitel(const QString &fieldName);
+    static QString settlementColumnTitle(const QString &fieldName);
 
     // An information box centred on the active window.
     static void MessageDlgCtr(const QString &text);

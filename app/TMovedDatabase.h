@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Clock.h"
+#include "rules/Clock.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -33,9 +33,9 @@ PayrollReportData TPayrollPrint::data() const {
     PayrollReportData data;
     data.title = mPage.title();
     data.subtitle = mPage.subtitle();
-    data.bands = rowsOf<PayrollReportData::BandRow>(mPage.Baender, TPayrollOverview::bandFields);
+    data.bands = rowsOf<PayrollReportData::BandRow>(mPage.Bands, TPayrollOverview::bandFields);
     data.details = rowsOf<PayrollReportData::DetailRow>(
-        mPage.Einzeln,
+        mPage.Details,
         QStringList{u"Datum"_s, u"Von"_s, u"Bis"_s} + TPayrollOverview::detailFields);
     if (!data.bands.empty() && !data.bands.back()[3].isEmpty())
         data.sum = data.bands.back()[3] + u" €"_s;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/TAccountPrint.h"
 #include "app/TClockControl.h"
 #include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
 #include "app/TMainForm.h"
 #include "app/TPayrollPrint.h"
+#include "app/TPrintCommands.h"
 #include "editors/TAccountSettingsForm.h"
 #include "editors/TDatenForm.h"
 #include "editors/TDaysOffForm.h"
@@ -12,10 +14,8 @@
 #include "editors/TForm9.h"
 #include "editors/TRestoreForm.h"
 #include "editors/TWTAForm.h"
-#include "app/TAccountPrint.h"
 #include "reports/TPRNForm.h"
-#include "app/TPrintCommands.h"
-#include "store/Clock.h"
+#include "rules/Clock.h"
 #include "store/TDM.h"
 
 // The running program: the data module, the main window, every dialog and the commands of

@@ -1,7 +1,7 @@
 #include "app/TApplication.h"
 #include "app/TCommandLine.h"
 #include "app/TProgram.h"
-#include "store/Clock.h"
+#include "rules/Clock.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "BenchDatabase.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/Schema.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -20,6 +20,12 @@
 
 using namespace Qt::StringLiterals;
 
+Clock benchClock() {
+    return [] {
+        return QDateTime(QDate(2026, 3, 2), QTime(9, 30));
+    };
+}
+
 namespace {
 
 QList<QDate> workingDays() {
@@ -31,7 +37,7 @@ QList<QDate> workingDays() {
 }
 
 void fill(const QString &folder, int entries) {
-    TDM dm{systemClock()};
+    TDM dm{benchClock()};
     dm.connectTo(folder);
     QRandomGenerator random(entries);
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "rules/Clock.h"
+
 #include <QString>
 
 // Generated databases for the benchmarks, kept between runs in STUNDIX_BENCH_DATA (default
 // bench-data/ in the working folder), one folder per size.
+// The benchmarks' "now", the same in every run: Monday, 2 March 2026, 09:30.
+Clock benchClock();
+
 namespace BenchDatabase {
 
 // The folder holding a database with `entries` entries over 20 years (2006 to 2025), filled

@@ -61,7 +61,7 @@ void BM_AccountRefresh(benchmark::State &state) {
     a.dm.Account.worked().days(); // read once before, as at the first showing
     for (auto _ : state)
         a.page.refresh();
-    state.counters["rows"] = a.page.Konto.RecordCount();
+    state.counters["rows"] = a.page.Periods.RecordCount();
 }
 
 // What each refresh of every page adds: the balance of all days from the first on.
@@ -98,7 +98,7 @@ void BM_BareWorkedDays(benchmark::State &state) {
 }
 
 void modes(benchmark::internal::Benchmark *b) {
-    for (const int entries : benchSizes)
+    for (const int entries : benchSizes())
         for (int mode = 0; mode < 3; ++mode)
             b->Args({entries, mode});
     b->Unit(benchmark::kMillisecond);

@@ -1,9 +1,10 @@
 // Exchange benchmarks: importing entries from a CSV file and exporting the period page's rows.
 
 #include "BenchDatabase.h"
+#include "BenchSizes.h"
 
+#include "rules/CsvFormat.h"
 #include "store/CsvExport.h"
-#include "store/CsvFormat.h"
 #include "store/Schema.h"
 #include "store/TConnection.h"
 #include "store/TDM.h"
@@ -62,7 +63,7 @@ void BM_ImportCsv(benchmark::State &state) {
         state.PauseTiming();
         QTemporaryDir dir;
         Schema::createDatabase(dir.path(), 2026);
-        TDM dm{systemClock()};
+        TDM dm{benchClock()};
         dm.connectTo(dir.path());
         dm.releaseTotal();
         state.ResumeTiming();
@@ -84,7 +85,7 @@ void BM_ImportCsvIntoFull(benchmark::State &state) {
         state.PauseTiming();
         QTemporaryDir dir;
         QFile::copy(source, Schema::databaseFile(dir.path()));
-        TDM dm{systemClock()};
+        TDM dm{benchClock()};
         dm.connectTo(dir.path());
         dm.releaseTotal();
         state.ResumeTiming();
@@ -96,7 +97,7 @@ void BM_ImportCsvIntoFull(benchmark::State &state) {
 
 // The period page's export of every entry of the generated database.
 void BM_ExportPeriod(benchmark::State &state) {
-    TDM dm{systemClock()};
+    TDM dm{benchClock()};
     dm.connectTo(BenchDatabase::folderWith(int(state.range(0))));
     dm.Kategorien.Open();
     dm.Daten.Open();
@@ -107,9 +108,9 @@ void BM_ExportPeriod(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_ImportCsv)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportCsvIntoFull)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPeriod)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsv)->Apply(onSizes<10'000, 100'000>);
+BENCHMARK(BM_ImportCsvIntoFull)->Apply(onSizes<100'000>);
+BENCHMARK(BM_ExportPeriod)->Apply(onSizes<10'000, 100'000>);
 
 int main(int argc, char **argv) {
     QCoreApplication application(argc, argv);

@@ -5,7 +5,7 @@
 #include "BenchSizes.h"
 #include "UntilPainted.h"
 
-#include "store/PayrollBands.h"
+#include "rules/PayrollBands.h"
 #include "store/PayrollEntries.h"
 #include "store/TDM.h"
 #include "views/TPayrollOverview.h"
@@ -29,7 +29,7 @@ namespace {
 // with a basic wage, the page on June 2016.
 struct Payroll {
     QTemporaryDir dir;
-    TDM dm{systemClock()};
+    TDM dm{benchClock()};
     TPayrollOverview page{dm};
 
     explicit Payroll(int entries) {
@@ -87,7 +87,7 @@ void BM_PayrollSplit(benchmark::State &state) {
 }
 
 void modes(benchmark::internal::Benchmark *b) {
-    for (const int entries : benchSizes)
+    for (const int entries : benchSizes())
         for (int mode = 0; mode < 2; ++mode)
             b->Args({entries, mode});
     warmedUp(b);

@@ -60,7 +60,7 @@ int main(int argc, char *argv[]) {
                        folder + QStringLiteral("/settings"));
     TSettings::setDbPath(folder);
 
-    TProgram program(systemClock());
+    TProgram program(benchClock());
     TMainForm &mainForm = program.mainForm();
     double rowsShown = -1;
     FirstPaint watch;

@@ -4,9 +4,9 @@
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
 #include "store/TEntryTotal.h"
-#include "store/TimeArithmetic.h"
 
 #include <QCoreApplication>
 
@@ -30,7 +30,7 @@ std::map<int, std::unique_ptr<TDM>> modules;
 TDM &dataModule(int entries) {
     auto &dm = modules[entries];
     if (!dm) {
-        dm = std::make_unique<TDM>(systemClock());
+        dm = std::make_unique<TDM>(benchClock());
         dm->connectTo(BenchDatabase::folderWith(entries));
         dm->Kategorien.Open();
     }

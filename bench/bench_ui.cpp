@@ -47,7 +47,7 @@ QString workingCopy(int entries) {
 }
 
 struct Windows {
-    TDM dm{systemClock()};
+    TDM dm{benchClock()};
     TPeriodOverview period{dm};
     std::array<QString, 8> surcharges{};
     TDatenForm editor{dm, &period, period, surcharges};
@@ -96,10 +96,18 @@ void moveToNewest(TDataSet &daten) {
     QCoreApplication::processEvents(); // nothing of this is left for the timed part
 }
 
-void saveNewEntry(Windows &w) {
+// A new entry of 45 minutes typed into the editor and saved; on a Sunday, which the generated
+// entries leave free, so that no question comes.
+void typeAndSave(Windows &w) {
     w.editor.addEntry();
-    w.editor.DateTimePicker1->setDate(QDate(2016, 6, 20));
+    w.editor.DateTimePicker1->setDate(QDate(2016, 6, 19));
+    w.editor.DateTimePicker2->setTime(QTime(12, 0));
+    w.editor.DateTimePicker3->setTime(QTime(12, 45));
     w.editor.PVOfficeButton1Click();
+}
+
+void saveNewEntry(Windows &w) {
+    typeAndSave(w);
     untilPainted(w.period.PVDBGrid1);
 }
 
@@ -172,9 +180,7 @@ void BM_DeleteEntry(benchmark::State &state) {
     Windows &w = windows(int(state.range(0)), TPeriodOverview::Monat);
     for (auto _ : state) {
         state.PauseTiming();
-        w.editor.addEntry();
-        w.editor.DateTimePicker1->setDate(QDate(2016, 6, 20));
-        w.editor.PVOfficeButton1Click();
+        typeAndSave(w);
         moveToNewest(w.dm.Daten);
         state.ResumeTiming();
         w.dm.Daten.Delete();
@@ -224,7 +230,7 @@ void BM_YearReportLandscape(benchmark::State &state) {
 }
 
 void monthAndYear(benchmark::internal::Benchmark *b) {
-    for (const int entries : benchSizes)
+    for (const int entries : benchSizes())
         for (const int mode : {int(TPeriodOverview::Monat), int(TPeriodOverview::Jahr)})
             b->Args({entries, mode});
     warmedUp(b);
@@ -237,11 +243,7 @@ BENCHMARK(BM_FirstSaveOfTheDay)->Apply(eachSizeCold)->Iterations(5);
 BENCHMARK(BM_DailyCopy)->Apply(eachSizeCold)->Iterations(3);
 BENCHMARK(BM_DeleteEntry)->Apply(eachSize);
 BENCHMARK(BM_GridRepaint)->Apply(eachSize);
-BENCHMARK(BM_YearReportLandscape)
-    ->Arg(10'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_YearReportLandscape)->Apply(onSizes<10'000, 1'000'000>)->Iterations(3);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,8 +6,8 @@
 #include "BenchSizes.h"
 #include "UntilPainted.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
@@ -35,7 +35,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Pages {
-    TDM dm{systemClock()};
+    TDM dm{benchClock()};
     TPeriodOverview period{dm};
     TSettlementOverview settlement{dm};
 
@@ -132,7 +132,7 @@ void BM_BareSearch(benchmark::State &state) {
 }
 
 void searches(benchmark::internal::Benchmark *b) {
-    for (const int entries : benchSizes)
+    for (const int entries : benchSizes())
         for (int word = 0; word < 2; ++word)
             for (int all = 0; all < 2; ++all)
                 b->Args({entries, word, all});
@@ -216,7 +216,7 @@ void BM_FirstRefresh(benchmark::State &state) {
     Pages &p = pages(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        TDM dm{systemClock()};
+        TDM dm{benchClock()};
         dm.connectTo(BenchDatabase::folderWith(int(state.range(0))));
         TPeriodOverview period(dm);
         period.Edit1->setText(u"2016"_s);
@@ -234,7 +234,7 @@ void BM_FirstRefresh(benchmark::State &state) {
 }
 
 void modes(benchmark::internal::Benchmark *b) {
-    for (const int entries : benchSizes)
+    for (const int entries : benchSizes())
         for (int mode = 0; mode < 3; ++mode)
             for (int category = 0; category < 2; ++category)
                 b->Args({entries, mode, category});

@@ -3,10 +3,17 @@
 # rows and until the program is idle with the total of all entries read, and the peak memory;
 # six runs per size.
 # STUNDIX_BENCH_DISPLAY picks the display number (":181"); without it Xvfb takes a free one.
+# With STUNDIX_BENCH_SMOKE set, one run on the smallest database only.
 set -euo pipefail
+sizes=(10000 100000 1000000)
+runs=6
+if [[ -n "${STUNDIX_BENCH_SMOKE:-}" ]]; then
+    sizes=(10000)
+    runs=1
+fi
 build="$(cd "$(dirname "$0")/.." && pwd)/build"
 bench="$build/bench/bench_startup"
-for n in 10000 100000 1000000; do
+for n in "${sizes[@]}"; do
     QT_QPA_PLATFORM=offscreen "$bench" prepare "$n"
 done
 
@@ -26,8 +33,8 @@ fi
 trap 'kill "$xvfb"' EXIT
 
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-for n in 10000 100000 1000000; do
-    for run in 1 2 3 4 5 6; do
+for n in "${sizes[@]}"; do
+    for ((run = 1; run <= runs; run++)); do
         /usr/bin/time -f "    peak memory %M KB" "$bench" "$n" "$(date +%s%N)"
     done
 done

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "widgets/CentredBox.h"
+
 #include <QString>
 
 #include <initializer_list>
 
 class QDateTimeEdit;
 
-// The message boxes of the editors, centred on the active window (on the screen when none is
-// active). Modal; they return when closed.
-
-// "Information" with one button "OK".
-void informationBox(const QString &text);
-
-enum class DefaultAnswer { Yes, No };
-
-// A question with the buttons "Ja" and "Nein"; true for "Ja". Return gives the default answer.
-bool confirmationBox(const QString &text, DefaultAnswer answer = DefaultAnswer::Yes);
+// The questions and refusals every editor asks and tells, in the boxes of widgets/CentredBox.h.
 
 // "Die Dauer ist 0:00. Trotzdem speichern?", answered "Nein" by default.
 bool confirmZeroLength();

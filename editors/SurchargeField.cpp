@@ -1,6 +1,6 @@
 #include "editors/SurchargeField.h"
 
-#include "store/SurchargeInput.h"
+#include "rules/SurchargeInput.h"
 #include "widgets/ErrorBox.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "editors/TAccountSettingsForm.h"
 
 #include "editors/EditorBoxes.h"
-#include "store/AccountBalance.h"
-#include "store/EConvertError.h"
-#include "store/Holidays.h"
+#include "rules/AccountBalance.h"
+#include "rules/EConvertError.h"
+#include "rules/Holidays.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/ViewControls.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -136,7 +136,7 @@ void TAccountSettingsForm::showTargets(int index) {
 
 bool TAccountSettingsForm::takeTargets() {
     for (int i = 0; i < 7; ++i) {
-        const std::optional<double> hours = DauerAusText(TargetEdits[size_t(i)]->text());
+        const std::optional<double> hours = durationFromText(TargetEdits[size_t(i)]->text());
         if (!hours || *hours < 0 || *hours > 1) {
             informationBox(u"'%1' ist keine Sollzeit für %2 Bitte Stunden und Minuten zwischen "
                            u"0:00 und 24:00 eingeben, z. B. 7:30."_s.arg(
@@ -188,7 +188,7 @@ void TAccountSettingsForm::SaveButtonClick() {
         return;
     if (!takeTargets())
         return;
-    const std::optional<double> opening = DauerAusText(OpeningEdit->text());
+    const std::optional<double> opening = durationFromText(OpeningEdit->text());
     if (!opening) {
         informationBox(u"'%1' ist kein Übertrag. Bitte Stunden und Minuten eingeben, z. B. 12:30 "
                        u"oder -4:15."_s.arg(OpeningEdit->text()));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
-#include "store/AccountSettings.h"
+#include "rules/AccountSettings.h"
 
 #include <array>
 

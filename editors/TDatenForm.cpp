@@ -5,15 +5,17 @@
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TForm8.h"
-#include "store/EConvertError.h"
+#include "rules/EConvertError.h"
+#include "rules/EntryOverlap.h"
+#include "rules/EntryRules.h"
+#include "rules/Holidays.h"
+#include "rules/SurchargeChoice.h"
+#include "rules/TimeArithmetic.h"
+#include "store/ApplyEntryRules.h"
 #include "store/EDatabaseError.h"
-#include "store/EntryOverlap.h"
-#include "store/EntryRules.h"
-#include "store/Holidays.h"
-#include "store/SurchargeChoice.h"
-#include "store/SurchargeInput.h"
+#include "store/StoredOverlap.h"
+#include "rules/SurchargeInput.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
 #include "views/ViewControls.h"
@@ -366,7 +368,7 @@ void TDatenForm::showHoliday() {
         notes << holiday;
     // A day off is a note, not a refusal: work on such a day is still recorded.
     if (const auto off = dayOffOn(mDaysOff, DateTimePicker1->date());
-        off == DayOffKind::Urlaub || off == DayOffKind::Krank)
+        off == DayOffKind::Vacation || off == DayOffKind::Sickness)
         notes << dayOffKindName(*off);
     const QString name = notes.join(u", "_s);
     // The whole name: the window grows to the right for a long one.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
-#include "store/AccountSettings.h"
-#include "store/SurchargeChoice.h"
+#include "rules/AccountSettings.h"
+#include "rules/SurchargeChoice.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "editors/TDaysOffForm.h"
 
 #include "editors/EditorBoxes.h"
-#include "store/AccountBalance.h"
+#include "rules/AccountBalance.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
 #include "widgets/PVDBGrid.h"
@@ -35,7 +35,7 @@ TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow)
     labelField(makeLabel(u"Art:"_s, QPoint(8, 72)), KindBox = new QComboBox(panel));
     KindBox->setGeometry(48, 64, 144, 21);
     for (const DayOffKind kind :
-         {DayOffKind::Urlaub, DayOffKind::Krank, DayOffKind::Freizeitausgleich})
+         {DayOffKind::Vacation, DayOffKind::Sickness, DayOffKind::TimeOffInLieu})
         KindBox->addItem(dayOffKindName(kind), int(kind));
     AddButton =
         makeCommandButton(u"Eintragen"_s, QRect(200, 65, 92, 20), [this] { AddButtonClick(); });

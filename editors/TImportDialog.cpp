@@ -1,5 +1,7 @@
 #include "editors/TImportDialog.h"
 
+#include "rules/TimeArithmetic.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -9,7 +11,87 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// "02.03.2026 08:00–10:00"
+QString dayAndTimes(double datum, double von, double bis) {
+    return u"%1 %2–%3"_s.arg(dateFromValue(datum).toString(u"dd.MM.yyyy"_s),
+                             timeFromValue(von).toString(u"HH:mm"_s),
+                             timeFromValue(bis).toString(u"HH:mm"_s));
+}
+
+QString listed(const TEntryImport::Listed &row) {
+    return u"Zeile %1: %2"_s.arg(row.line).arg(dayAndTimes(row.datum, row.von, row.bis));
+}
+
+// The first taken text with a letter beyond ASCII, for the user to check how it was read.
+QString sampleOfText(const TEntryImport::Preview &preview) {
+    const auto beyondAscii = [](const QString &text) {
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7f; });
+    };
+    for (const TEntryImport::Row &row : preview.rows)
+        for (const QString &text : {row.newCategory, row.entry.bemerkungen})
+            if (beyondAscii(text))
+                return u"Zeile %1: „%2“"_s.arg(row.line).arg(text.section(u'\n', 0, 0));
+    return {};
+}
+
+} // namespace
+
+QString TImportDialog::summaryText(const TEntryImport::Preview &preview) {
+    QStringList lines;
+    const size_t taken = preview.rows.size();
+    lines << (taken == 1 ? u"1 Eintrag wird übernommen."_s
+                         : u"%1 Einträge werden übernommen."_s.arg(taken));
+    if (preview.windows1252) {
+        QString note = u"Die Datei ist nicht in UTF-8 geschrieben und wurde als Windows-1252 "
+                       u"gelesen, wie viele Tabellenprogramme CSV-Dateien speichern. Bitte prüfen "
+                       u"Sie Umlaute und Sonderzeichen"_s;
+        const QString sample = sampleOfText(preview);
+        lines << (sample.isEmpty() ? note + u'.' : note + u", z. B. "_s + sample + u'.');
+    }
+    if (const size_t n = preview.duplicates.size(); n > 0) {
+        lines << (n == 1 ? u"1 Eintrag ist schon vorhanden und wird übersprungen:"_s
+                         : u"%1 Einträge sind schon vorhanden und werden übersprungen:"_s.arg(n));
+        for (const TEntryImport::Listed &row : preview.duplicates)
+            lines << listed(row);
+    }
+    if (const size_t n = preview.withoutDuration.size(); n > 0) {
+        lines << (n == 1 ? u"1 Intervall dauert keine Minute (0:00) und wird übersprungen:"_s
+                         : u"%1 Intervalle dauern keine Minute (0:00) und werden "
+                           u"übersprungen:"_s.arg(n));
+        for (const TEntryImport::Listed &row : preview.withoutDuration)
+            lines << listed(row);
+    }
+    if (const size_t n = preview.overlaps.size(); n > 0) {
+        lines << (n == 1 ? u"1 Eintrag überschneidet sich mit einem vorhandenen oder einem anderen "
+                           u"der Datei; er wird trotzdem übernommen:"_s
+                         : u"%1 Einträge überschneiden sich mit vorhandenen oder untereinander; "
+                           u"sie werden trotzdem übernommen:"_s.arg(n));
+        for (const TEntryImport::Overlap &overlap : preview.overlaps) {
+            const QString other =
+                dayAndTimes(overlap.otherDatum, overlap.otherVon, overlap.otherBis);
+            lines << listed(overlap.row) + u" überschneidet sich mit "_s +
+                         (overlap.otherLine > 0
+                              ? u"Zeile %1 (%2)"_s.arg(overlap.otherLine).arg(other)
+                              : u"dem Eintrag vom "_s + other);
+        }
+    }
+    if (!preview.newCategories.isEmpty())
+        lines << (preview.newCategories.size() == 1 ? u"Neue Kategorie wird angelegt: %1"_s
+                                                    : u"Neue Kategorien werden angelegt: %1"_s)
+                     .arg(preview.newCategories.join(u", "_s));
+    if (const size_t n = preview.refused.size(); n > 0) {
+        lines << (n == 1 ? u"1 Zeile wird abgelehnt:"_s : u"%1 Zeilen werden abgelehnt:"_s.arg(n));
+        for (const TEntryImport::Refusal &refusal : preview.refused)
+            lines << refusal.text();
+    }
+    return lines.join(u'\n');
+}
 
 TImportDialog::TImportDialog(const QString &fileName, bool withTags, Compute compute,
                              QWidget *parent)
@@ -51,7 +133,7 @@ void TImportDialog::recompute() {
                                     : TEntryImport::TagMapping::FirstTag;
     try {
         mPreview = mCompute(mapping);
-        Summary->setPlainText(mPreview.text());
+        Summary->setPlainText(summaryText(mPreview));
     } catch (const std::exception &error) {
         mPreview = TEntryImport::Preview();
         Summary->setPlainText(QString::fromUtf8(error.what()));

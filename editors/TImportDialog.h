@@ -11,8 +11,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-// The preview of an import: how many entries are taken, which are there already, which lines
-// are refused and why. For a Timewarrior export the user chooses how tags map, and the
+// The preview of an import: how many entries are taken, which lines are there already, overlap
+// or are refused and why. For a Timewarrior export the user chooses how tags map, and the
 // preview follows the choice. Nothing is written here.
 class TImportDialog : public QDialog {
     Q_OBJECT
@@ -26,6 +26,11 @@ public:
                   QWidget *parent = nullptr);
 
     const TEntryImport::Preview &preview() const { return mPreview; }
+
+    // The German summary the user confirms: what is taken, what is skipped and overlaps, line
+    // by line with date and times, the categories made, the lines refused, and how the file
+    // was read.
+    static QString summaryText(const TEntryImport::Preview &preview);
 
     QComboBox *TagMapping; // null without tags
     QPlainTextEdit *Summary;

@@ -14,27 +14,29 @@
 using namespace Qt::StringLiterals;
 
 TRestoreForm::TRestoreForm(TConnection &connection, QWidget *mainWindow, Clock clock)
-    : TEditorWindow(mainWindow, QSize(453, 207)), mConnection(connection), mMainWindow(mainWindow),
+    : TEditorWindow(mainWindow, QSize(653, 207)), mConnection(connection), mMainWindow(mainWindow),
       mClock(std::move(clock)) {
     setWindowTitle(u"Sicherung wiederherstellen"_s);
     QWidget *panel = background();
-    PVOfficeButton86 = makeTitle(u" Sicherung wiederherstellen:"_s, QRect(5, 5, 443, 20), false);
+    PVOfficeButton86 = makeTitle(u" Sicherung wiederherstellen:"_s, QRect(5, 5, 643, 20), false);
 
     CopyList = new QTreeWidget(panel);
-    CopyList->setGeometry(8, 32, 321, 170);
+    CopyList->setGeometry(8, 32, 521, 170);
     CopyList->setRootIsDecorated(false);
-    CopyList->setHeaderLabels({u"Datum"_s, u"Uhrzeit"_s, u"Einträge"_s, u"Neuester Eintrag"_s});
+    CopyList->setHeaderLabels(
+        {u"Datum"_s, u"Uhrzeit"_s, u"Einträge"_s, u"Neuester Eintrag"_s, u"Stand"_s});
     CopyList->header()->setStretchLastSection(true);
     CopyList->setColumnWidth(0, 75);
     CopyList->setColumnWidth(1, 55);
     CopyList->setColumnWidth(2, 60);
+    CopyList->setColumnWidth(3, 110);
     CopyList->setAccessibleName(u"Sicherungen"_s);
     connect(CopyList, &QTreeWidget::itemActivated, this,
             guarded([this] { PVOfficeButton1Click(); }));
 
-    PVOfficeButton1 = makeCommandButton(u"Wiederherstellen"_s, QRect(336, 32, 111, 20),
+    PVOfficeButton1 = makeCommandButton(u"Wiederherstellen"_s, QRect(536, 32, 111, 20),
                                         [this] { PVOfficeButton1Click(); });
-    PVOfficeButton88 = makeCommandButton(u"Schließen"_s, QRect(336, 182, 111, 20),
+    PVOfficeButton88 = makeCommandButton(u"Schließen"_s, QRect(536, 182, 111, 20),
                                          [this] { PVOfficeButton88Click(); });
     setCancelButton(PVOfficeButton88);
 }
@@ -43,25 +45,52 @@ QString TRestoreForm::noCopiesText() {
     return u"Es gibt noch keine Sicherung dieser Datenbank."_s;
 }
 
-QString TRestoreForm::restoreQuestion(const QDateTime &made, const QString &aside) {
-    return u"Die Sicherung vom %1 um %2 Uhr wiederherstellen?\n\nDie Datenbank, wie sie jetzt "
-           u"ist, wird als '%3' aufbewahrt."_s.arg(made.toString(u"dd.MM.yyyy"_s),
-                                                   made.toString(u"HH:mm"_s),
-                                                   QDir::toNativeSeparators(aside));
+QString TRestoreForm::countsText(int copy, int current) {
+    const auto count = [](int entries) {
+        return entries < 0    ? u"nicht lesbar"_s
+               : entries == 1 ? u"1 Eintrag"_s
+                              : u"%1 Einträge"_s.arg(entries);
+    };
+    return u"Sicherung: %1 — jetzt: %2"_s.arg(count(copy), count(current));
+}
+
+QString TRestoreForm::restoreQuestion(const BackupRestore::Copy &copy, int current,
+                                      const QString &aside) {
+    const QString day = copy.made.toString(u"dd.MM.yyyy"_s);
+    const QString time = copy.made.toString(u"HH:mm"_s);
+    const QString what =
+        copy.beforeRestore
+            ? u"Den Stand vor der Wiederherstellung vom %1 um %2 Uhr zurückholen?"_s.arg(day, time)
+            : u"Die Sicherung vom %1 um %2 Uhr wiederherstellen?"_s.arg(day, time);
+    return what + u"\n\n"_s + countsText(copy.entries, current) +
+           u"\n\nDie Datenbank, wie sie jetzt ist, wird als '%1' aufbewahrt und danach in dieser "
+           u"Liste als Stand vor der Wiederherstellung angeboten; so können Sie diesen Schritt "
+           u"zurücknehmen."_s.arg(QDir::toNativeSeparators(aside));
+}
+
+void TRestoreForm::addRow(const BackupRestore::Copy &copy) {
+    auto *item = new QTreeWidgetItem(CopyList);
+    item->setText(0, copy.made.toString(u"dd.MM.yyyy"_s));
+    item->setText(1, copy.made.toString(u"HH:mm"_s));
+    item->setText(2, copy.entries < 0 ? u"nicht lesbar"_s : QString::number(copy.entries));
+    item->setText(3, copy.newest.toString(u"dd.MM.yyyy"_s));
+    item->setText(4, copy.beforeRestore ? u"Stand vor der Wiederherstellung"_s
+                                        : u"Tägliche Sicherung"_s);
+    if (copy.beforeRestore)
+        item->setToolTip(4,
+                         u"Stand vor der Wiederherstellung vom %1 um %2 Uhr"_s.arg(
+                             copy.made.toString(u"dd.MM.yyyy"_s), copy.made.toString(u"HH:mm"_s)));
+    item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    item->setData(0, Qt::UserRole, QVariant::fromValue(copy));
 }
 
 void TRestoreForm::open() {
     CopyList->clear();
-    for (const BackupRestore::Copy &copy : BackupRestore::copiesOf(mConnection.fileName())) {
-        auto *item = new QTreeWidgetItem(CopyList);
-        item->setText(0, copy.made.toString(u"dd.MM.yyyy"_s));
-        item->setText(1, copy.made.toString(u"HH:mm"_s));
-        item->setText(2, copy.entries < 0 ? u"nicht lesbar"_s : QString::number(copy.entries));
-        item->setText(3, copy.newest.toString(u"dd.MM.yyyy"_s));
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        item->setData(0, Qt::UserRole, copy.file);
-        item->setData(1, Qt::UserRole, copy.made);
-    }
+    for (const BackupRestore::Copy &copy : BackupRestore::copiesOf(mConnection.fileName()))
+        addRow(copy);
+    for (const BackupRestore::Copy &state :
+         BackupRestore::statesBeforeRestoring(mConnection.fileName()))
+        addRow(state);
     if (CopyList->topLevelItemCount() > 0)
         CopyList->setCurrentItem(CopyList->topLevelItem(0));
     openOver(mMainWindow);
@@ -74,10 +103,19 @@ void TRestoreForm::PVOfficeButton1Click() {
         informationBox(noCopiesText());
         return;
     }
-    const QString aside = BackupRestore::asideName(mConnection.fileName(), mClock());
-    if (!confirmationBox(restoreQuestion(item->data(1, Qt::UserRole).toDateTime(), aside)))
+    const auto copy = item->data(0, Qt::UserRole).value<BackupRestore::Copy>();
+    const int current = BackupRestore::entriesIn(mConnection.fileName());
+    // Two restores within a second must not keep their states under one name.
+    QDateTime moment = mClock();
+    while (QFileInfo::exists(BackupRestore::asideName(mConnection.fileName(), moment)))
+        moment = moment.addSecs(1);
+    const QString aside = BackupRestore::asideName(mConnection.fileName(), moment);
+    // A restore that would lose entries is the one a slip of the key must not do.
+    const DefaultAnswer answer =
+        copy.entries < current || copy.entries < 0 ? DefaultAnswer::No : DefaultAnswer::Yes;
+    if (!confirmationBox(restoreQuestion(copy, current, aside), answer))
         return;
-    BackupRestore::restore(mConnection, item->data(0, Qt::UserRole).toString(), aside);
+    BackupRestore::restore(mConnection, copy.file, aside);
     closeBack();
     emit restored();
 }

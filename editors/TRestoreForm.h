@@ -1,7 +1,8 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
-#include "store/Clock.h"
+#include "rules/Clock.h"
+#include "store/BackupRestore.h"
 
 #include <QDateTime>
 
@@ -10,8 +11,9 @@ class TConnection;
 class TPVOfficeButton;
 
 // "Sicherung wiederherstellen": the daily copies of the open database with their date, time,
-// number of entries and newest entry's date; the chosen one, after a question, takes the
-// place of the database file, which is kept beside it.
+// number of entries and newest entry's date, and after them the states kept by earlier
+// restores; the chosen one, after a question that compares its entries with the file's, takes
+// the place of the database file, which is kept beside it and listed here from then on.
 class TRestoreForm : public TEditorWindow {
     Q_OBJECT
 
@@ -30,7 +32,11 @@ public:
     void PVOfficeButton88Click();
 
     static QString noCopiesText();
-    static QString restoreQuestion(const QDateTime &made, const QString &aside);
+    // current: the entries the file holds now (-1 when unknown).
+    static QString restoreQuestion(const BackupRestore::Copy &copy, int current,
+                                   const QString &aside);
+    // "Sicherung: 0 Einträge — jetzt: 17 Einträge"
+    static QString countsText(int copy, int current);
 
 signals:
     // The file now holds the restored copy; the views show it once they are refreshed.
@@ -40,6 +46,8 @@ protected:
     void cancelByClose() override;
 
 private:
+    void addRow(const BackupRestore::Copy &copy);
+
     TConnection &mConnection;
     QWidget *mMainWindow;
     Clock mClock;

@@ -1,6 +1,6 @@
 // A surcharge text normalised before it enters an entry: never longer than its column.
 
-#include "store/TimeArithmetic.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // A surcharge text typed by the user or read from the database, turned into its number.
 
-#include "store/EConvertError.h"
-#include "store/TimeArithmetic.h"
+#include "rules/EConvertError.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // bytes are refused line by line or read into entries with real dates and times of day, and
 // any text written as a CSV text field reads back unchanged.
 
-#include "store/CsvFormat.h"
+#include "rules/CsvFormat.h"
 #include "store/TEntryImport.h"
 
 #include <QByteArray>

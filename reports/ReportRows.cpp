@@ -1,7 +1,7 @@
 #include "reports/ReportRows.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/TDataSet.h"
-#include "store/TimeArithmetic.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include "reports/TPeriodReport.h"
 #include "reports/TReportCanvas.h"
-#include "store/PayrollBands.h"
+#include "rules/PayrollBands.h"
 
 #include <QColor>
 #include <QPrinter>

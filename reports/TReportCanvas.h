@@ -17,7 +17,6 @@ class TReportCanvas {
 public:
     TReportCanvas(QPainter &painter, const QPaintDevice &device);
 
-    double dotsPerMm() const { return mDotsPerMm; }
     // Also ends any slice.
     void setBand(double top, double width, double height);
     double bandHeight() const { return mBandHeight; }

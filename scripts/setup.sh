@@ -21,7 +21,7 @@ STUNDIX_TEST_PACKAGES=(
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev
     nodejs libreoffice-calc-nogui timewarrior
-    openbox xdotool imagemagick x11-utils python3
+    openbox xdotool imagemagick x11-utils python3 faketime
 )
 # The holiday test installs its reference with npm, which Debian ships apart from nodejs.
 command -v npm >/dev/null 2>&1 || STUNDIX_TEST_PACKAGES+=(npm)

@@ -1,11 +1,9 @@
 #include "store/AccountSchema.h"
 
 #include "store/EDatabaseError.h"
+#include "store/SqlStatement.h"
 #include "store/StoreLog.h"
 #include "store/TConnection.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -40,36 +38,26 @@ const AddedColumn addedColumns[] = {
      u"ALTER TABLE Arbeitszeitkonto ADD COLUMN Grundlohn DOUBLE"_s},
 };
 
-QString failure(const QSqlError &error) {
-    return u"Die Datenbank kann nicht um das Arbeitszeitkonto ergänzt werden: "_s +
-           TConnection::errorText(error);
-}
+const QString failure = u"Die Datenbank kann nicht um das Arbeitszeitkonto ergänzt werden: "_s;
 
-bool exists(QSqlQuery &query, const QString &table) {
-    query.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s);
-    query.addBindValue(table);
-    if (!query.exec())
-        throw EDatabaseError(failure(query.lastError()));
+bool exists(SqlStatement &query, const QString &table) {
+    query.exec(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s, {table});
     return query.next();
 }
 
-bool hasColumn(QSqlQuery &query, const AddedColumn &added) {
-    query.prepare(u"SELECT 1 FROM pragma_table_info(?) WHERE name = ?"_s);
-    query.addBindValue(added.table);
-    query.addBindValue(added.column);
-    if (!query.exec())
-        throw EDatabaseError(failure(query.lastError()));
+bool hasColumn(SqlStatement &query, const AddedColumn &added) {
+    query.exec(u"SELECT 1 FROM pragma_table_info(?) WHERE name = ?"_s, {added.table, added.column});
     return query.next();
 }
 
-bool allThere(QSqlQuery &query) {
+bool allThere(SqlStatement &query) {
     for (const QString &table : tableNames)
         if (!exists(query, table))
             return false;
     return true;
 }
 
-bool complete(QSqlQuery &query) {
+bool complete(SqlStatement &query) {
     if (!allThere(query))
         return false;
     for (const AddedColumn &added : addedColumns)
@@ -91,39 +79,32 @@ const QStringList &AccountSchema::statements() {
 }
 
 bool AccountSchema::present(TConnection &connection) {
-    QSqlQuery query(connection.database());
+    SqlStatement query(connection.database(), failure);
     return allThere(query);
 }
 
 void AccountSchema::addMissingTables(TConnection &connection) {
-    QSqlQuery query(connection.database());
+    SqlStatement query(connection.database(), failure);
     // A file without the entries is no database of this program; it is left as it is.
     if (complete(query) || !exists(query, u"Daten"_s))
         return;
     qCInfo(lcStore) << "adding the working-time account's tables to" << connection.fileName();
     connection.beforeWrite();
-    // IMMEDIATE, so a second program starting at the same moment waits and then finds them.
-    if (!query.exec(u"BEGIN IMMEDIATE"_s))
-        throw EDatabaseError(failure(query.lastError()));
     try {
+        // IMMEDIATE, so a second program starting at the same moment waits and then finds them.
+        SqlTransaction transaction(connection.database(), failure);
         for (int i = 0; i < int(std::size(tables)); ++i) {
             if (exists(query, tableNames[i]))
                 continue;
             for (const QString &sql : tables[i])
-                if (!query.exec(sql))
-                    throw EDatabaseError(failure(query.lastError()));
+                query.exec(sql);
         }
         for (const AddedColumn &added : addedColumns)
-            if (!hasColumn(query, added) && !query.exec(added.statement))
-                throw EDatabaseError(failure(query.lastError()));
-        if (!query.exec(u"COMMIT"_s))
-            throw EDatabaseError(failure(query.lastError()));
+            if (!hasColumn(query, added))
+                query.exec(added.statement);
+        transaction.commit();
     } catch (const EDatabaseError &error) {
-        query.exec(u"ROLLBACK"_s);
         qCWarning(lcStore).noquote() << "account tables not added:" << error.message();
-        throw;
-    } catch (...) {
-        query.exec(u"ROLLBACK"_s);
         throw;
     }
     qCInfo(lcStore) << "account tables added";

@@ -1,11 +1,11 @@
 #include "store/BackupRestore.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TConnection.h"
-#include "store/TimeArithmetic.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,27 +60,61 @@ bool aloneWith(const QString &file) {
 
 } // namespace
 
+namespace {
+
+// What a copy holds, made at the moment its name stands for.
+BackupRestore::Copy describe(const QString &file, const QDateTime &made) {
+    BackupRestore::Copy copy;
+    copy.file = file;
+    copy.made = made;
+    if (const Handle db = openRaw(file, SQLITE_OPEN_READONLY)) {
+        const QVariant count = first(db.get(), "SELECT COUNT(*) FROM Daten");
+        if (count.isValid()) {
+            copy.entries = count.toInt();
+            const QVariant newest = first(db.get(), "SELECT MAX(Datum) FROM Daten");
+            if (!newest.isNull())
+                copy.newest = dateTimeFromValue(newest.toDouble()).date();
+        }
+    }
+    return copy;
+}
+
+QDateTime stampOf(const QString &file, const QRegularExpression &name) {
+    return QDateTime::fromString(name.match(QFileInfo(file).fileName()).captured(1),
+                                 u"yyyy-MM-dd-HHmmss"_s);
+}
+
+} // namespace
+
 QList<BackupRestore::Copy> BackupRestore::copiesOf(const QString &databaseFile) {
     static const QRegularExpression stamp(uR"(^sdx-(\d{4}-\d{2}-\d{2}-\d{6})\.mdb$)"_s);
     QList<Copy> copies;
     const QStringList files = TBackup::copiesIn(TBackup::folderOf(databaseFile));
-    for (auto it = files.crbegin(); it != files.crend(); ++it) {
-        Copy copy;
-        copy.file = *it;
-        copy.made = QDateTime::fromString(stamp.match(QFileInfo(*it).fileName()).captured(1),
-                                          u"yyyy-MM-dd-HHmmss"_s);
-        if (const Handle db = openRaw(*it, SQLITE_OPEN_READONLY)) {
-            const QVariant count = first(db.get(), "SELECT COUNT(*) FROM Daten");
-            if (count.isValid()) {
-                copy.entries = count.toInt();
-                const QVariant newest = first(db.get(), "SELECT MAX(Datum) FROM Daten");
-                if (!newest.isNull())
-                    copy.newest = dateTimeFromValue(newest.toDouble()).date();
-            }
-        }
-        copies << copy;
-    }
+    for (auto it = files.crbegin(); it != files.crend(); ++it)
+        copies << describe(*it, stampOf(*it, stamp));
     return copies;
+}
+
+QList<BackupRestore::Copy> BackupRestore::statesBeforeRestoring(const QString &databaseFile) {
+    static const QRegularExpression stamp(
+        uR"(^sdx-vor-Wiederherstellung-(\d{4}-\d{2}-\d{2}-\d{6})\.mdb$)"_s);
+    const QDir folder = QFileInfo(databaseFile).absoluteDir();
+    // The moment in the name sorts like the moments it stands for.
+    const QStringList names = folder.entryList({u"sdx-vor-Wiederherstellung-*.mdb"_s}, QDir::Files,
+                                               QDir::Name | QDir::Reversed);
+    QList<Copy> states;
+    for (const QString &name : names) {
+        if (!stamp.match(name).hasMatch())
+            continue;
+        Copy state = describe(folder.filePath(name), stampOf(name, stamp));
+        state.beforeRestore = true;
+        states << state;
+    }
+    return states;
+}
+
+int BackupRestore::entriesIn(const QString &file) {
+    return describe(file, {}).entries;
 }
 
 QString BackupRestore::asideName(const QString &databaseFile, const QDateTime &moment) {
@@ -111,7 +145,10 @@ void BackupRestore::restore(TConnection &connection, const QString &copy, const 
     const QString incoming = file + u".neu"_s;
     QFile::remove(incoming);
     QString check;
-    if (!QFile::copy(copy, incoming) || !DurableFiles::syncFile(incoming))
+    // Whoever could reach the file reaches the restored one.
+    if (!QFile::copy(copy, incoming) ||
+        !DurableFiles::setAccess(incoming, DurableFiles::accessOf(file)) ||
+        !DurableFiles::syncFile(incoming))
         check = u"Die Datei kann nicht kopiert werden."_s;
     else if (const Handle db = openRaw(incoming, SQLITE_OPEN_READONLY); !db)
         check = u"Die Sicherung kann nicht geöffnet werden."_s;

@@ -12,13 +12,19 @@ class BackupRestore {
 public:
     struct Copy {
         QString file;
-        QDateTime made;   // from the copy's name
-        int entries = -1; // -1 when the copy cannot be read
-        QDate newest;     // the date of its newest entry; null without entries
+        QDateTime made;             // from the copy's name
+        int entries = -1;           // -1 when the copy cannot be read
+        QDate newest;               // the date of its newest entry; null without entries
+        bool beforeRestore = false; // a state kept aside by a restore, not a daily copy
     };
 
     // The copies of databaseFile, newest first.
     static QList<Copy> copiesOf(const QString &databaseFile);
+    // The states databaseFile was in before each restore (asideName), newest first: restoring
+    // one of them takes a restore back.
+    static QList<Copy> statesBeforeRestoring(const QString &databaseFile);
+    // The number of entries in a database file; -1 when it cannot be read.
+    static int entriesIn(const QString &file);
 
     // "sdx-vor-Wiederherstellung-YYYY-MM-DD-hhmmss.mdb" beside databaseFile.
     static QString asideName(const QString &databaseFile, const QDateTime &moment);

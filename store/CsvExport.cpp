@@ -1,9 +1,9 @@
 #include "store/CsvExport.h"
 
-#include "store/AccountBalance.h"
-#include "store/CsvFormat.h"
+#include "rules/AccountBalance.h"
+#include "rules/CsvFormat.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDataSet.h"
-#include "store/TimeArithmetic.h"
 
 #include <cmath>
 
@@ -38,17 +38,17 @@ QStringList CsvExport::accountHeader() {
     return header;
 }
 
-QByteArray CsvExport::account(const TDataSet &konto) {
+QByteArray CsvExport::account(const TDataSet &periods) {
     std::vector<QStringList> rows;
-    const int count = konto.Active() ? konto.RecordCount() : 0;
+    const int count = periods.Active() ? periods.RecordCount() : 0;
     rows.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
-        QStringList cells{CsvFormat::field(valueOf(konto, row, u"Zeitraum"_s).toString())};
+        QStringList cells{CsvFormat::field(valueOf(periods, row, u"Zeitraum"_s).toString())};
         for (const QString &column :
              {u"Soll"_s, u"Ist"_s, u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s}) {
-            const QString text = valueOf(konto, row, column).toString();
+            const QString text = valueOf(periods, row, column).toString();
             cells << CsvFormat::field(text)
-                  << CsvFormat::field(hoursText(DauerAusText(text).value_or(0)));
+                  << CsvFormat::field(hoursText(durationFromText(text).value_or(0)));
         }
         rows.push_back(cells);
     }

@@ -24,7 +24,7 @@ QByteArray settlement(const TDataSet &abrechnung);
 // Differenz Stunden;Saldo;Saldo Stunden, from the texts of the account page's rows (h:mm, the
 // last two with their sign).
 QStringList accountHeader();
-QByteArray account(const TDataSet &konto);
+QByteArray account(const TDataSet &periods);
 
 // Zuschlag;Dauer;Stunden;Steuerfrei, from the texts of the surcharge page's bands (the last row
 // "Gesamt" with the tax-free amounts together; euros with the comma, empty without a wage).

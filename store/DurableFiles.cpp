@@ -7,6 +7,7 @@
 #ifndef Q_OS_WIN
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -26,6 +27,16 @@ bool syncPath(const QString &path, int flags) {
         return false;
     const bool synced = ::fsync(fd) == 0;
     return ::close(fd) == 0 && synced;
+}
+
+// Read, not set and set back: umask() changes it for every thread meanwhile.
+mode_t umaskOfProcess() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return 022;
 }
 #endif
 
@@ -73,4 +84,50 @@ bool DurableFiles::makeFolder(const QString &folder) {
     if (!makeFolder(parent) || !QDir().mkdir(info.absoluteFilePath()))
         return false;
     return syncFolder(parent);
+}
+
+DurableFiles::Access DurableFiles::accessOf(const QString &path) {
+    Access access;
+#ifndef Q_OS_WIN
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        access.mode = info.st_mode & 07777;
+        access.group = info.st_gid;
+        access.known = true;
+    }
+#else
+    Q_UNUSED(path)
+#endif
+    return access;
+}
+
+DurableFiles::Access DurableFiles::newFileAccess(const QString &folder) {
+    Access access;
+#ifndef Q_OS_WIN
+    access.mode = 0666 & ~umaskOfProcess();
+    access.group = ::getegid();
+    struct stat info = {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & S_ISGID))
+        access.group = info.st_gid;
+    access.known = true;
+#else
+    Q_UNUSED(folder)
+#endif
+    return access;
+}
+
+bool DurableFiles::setAccess(const QString &path, const Access &access) {
+#ifndef Q_OS_WIN
+    if (!access.known)
+        return true;
+    const QByteArray name = QFile::encodeName(path);
+    // The group first: changing it may clear the set-ID bits the mode then sets again. A group
+    // this user is not in is refused, and the file keeps the one it has.
+    [[maybe_unused]] const int grouped = ::chown(name.constData(), uid_t(-1), gid_t(access.group));
+    return ::chmod(name.constData(), mode_t(access.mode)) == 0;
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(access)
+    return true;
+#endif
 }

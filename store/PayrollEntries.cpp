@@ -1,10 +1,7 @@
 #include "store/PayrollEntries.h"
 
-#include "store/EDatabaseError.h"
+#include "store/SqlStatement.h"
 #include "store/TConnection.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -22,14 +19,8 @@ std::vector<PayrollEntry> PayrollEntries::read(TConnection &connection, int year
         values << category;
     }
     sql += u" ORDER BY Datum, Von, ID"_s;
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!ok || !query.exec())
-        throw EDatabaseError(u"Die Zuschläge können nicht gelesen werden: "_s +
-                             TConnection::errorText(query.lastError()));
+    SqlStatement query(connection.database(), u"Die Zuschläge können nicht gelesen werden: "_s);
+    query.exec(sql, values);
     std::vector<PayrollEntry> entries;
     while (query.next()) {
         if (query.isNull(1))

@@ -2,6 +2,7 @@
 
 #include "store/AccountSchema.h"
 #include "store/EDatabaseError.h"
+#include "store/SqlStatement.h"
 #include "store/StoreLog.h"
 #include "store/TConnection.h"
 #include "store/TTimeClock.h"
@@ -62,15 +63,7 @@ const char16_t *const indexes[] = {
     u"CREATE INDEX IF NOT EXISTS Daten_Summe ON Daten (ID, Gesamt)",
 };
 
-void execOrThrow(QSqlQuery &query, const QString &sql, const QVariantList &values = {}) {
-    bool ok = query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    ok = ok && query.exec();
-    if (!ok)
-        throw EDatabaseError(u"Die Datenbank kann nicht angelegt werden: "_s +
-                             TConnection::errorText(query.lastError()));
-}
+const QString failure = u"Die Datenbank kann nicht angelegt werden: "_s;
 
 void fill(const QString &path, int year) {
     const QString connectionName = u"stundix-newdb-"_s + QUuid::createUuid().toString();
@@ -78,22 +71,21 @@ void fill(const QString &path, int year) {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName);
         db.setDatabaseName(path);
         if (!db.open())
-            throw EDatabaseError(u"Die Datenbank kann nicht angelegt werden: "_s +
-                                 TConnection::errorText(db.lastError()));
-        QSqlQuery query(db);
-        execOrThrow(query, u"BEGIN"_s);
-        for (const char16_t *sql : statements)
-            execOrThrow(query, QString::fromUtf16(sql));
-        for (const char16_t *sql : indexes)
-            execOrThrow(query, QString::fromUtf16(sql));
-        for (const QString &sql : AccountSchema::statements())
-            execOrThrow(query, sql);
-        execOrThrow(query, TTimeClock::createStatement());
-        const QString yearText = QString::number(year);
-        execOrThrow(query, u"INSERT INTO Ansicht VALUES (1, 0, ?, 0, 0, ?, 0)"_s,
-                    {yearText, yearText});
-        execOrThrow(query, u"COMMIT"_s);
-        query = QSqlQuery();
+            throw EDatabaseError(failure + TConnection::errorText(db.lastError()));
+        {
+            SqlTransaction transaction(db, failure);
+            SqlStatement query(db, failure);
+            for (const char16_t *sql : statements)
+                query.exec(QString::fromUtf16(sql));
+            for (const char16_t *sql : indexes)
+                query.exec(QString::fromUtf16(sql));
+            for (const QString &sql : AccountSchema::statements())
+                query.exec(sql);
+            query.exec(TTimeClock::createStatement());
+            const QString yearText = QString::number(year);
+            query.exec(u"INSERT INTO Ansicht VALUES (1, 0, ?, 0, 0, ?, 0)"_s, {yearText, yearText});
+            transaction.commit();
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);

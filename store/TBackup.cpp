@@ -33,10 +33,12 @@ const QRegularExpression &copyName() {
     return name;
 }
 
+// Told beside the change's own message: what was not done is the day's copy.
 QString sqliteText(sqlite3 *db, int code) {
     return TConnection::errorText(
         QSqlError(QString(), QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)),
-                  QSqlError::StatementError, QString::number(code)));
+                  QSqlError::StatementError, QString::number(code)),
+        u"die Sicherung dieses Tages wurde nicht angelegt."_s);
 }
 
 QString failureText(const QString &reason) {
@@ -121,15 +123,17 @@ QString copyInto(sqlite3 *db) {
     return error.isEmpty() ? run(db, "COMMIT") : error;
 }
 
-// Keeps the newest keep copies besides the one named newest. A copy named after it was made
-// while the clock was ahead; it goes first, so that the copies made since stay.
-void prune(const QString &folder, int keep, const QString &newest) {
+// Keeps the newest keep copies.
+void prune(const QString &folder, int keep) {
     QStringList copies = TBackup::copiesIn(folder);
-    std::stable_partition(copies.begin(), copies.end(), [&newest](const QString &copy) {
-        return QFileInfo(copy).fileName() > newest;
-    });
     while (copies.size() > keep)
         QFile::remove(copies.takeFirst());
+}
+
+// The day a copy's name stands for.
+QDate dayOf(const QString &copy) {
+    return QDate::fromString(copyName().match(QFileInfo(copy).fileName()).captured(1),
+                             u"yyyy-MM-dd"_s);
 }
 
 // A copy being written is locked on its first byte (a byte SQLite never locks) through its
@@ -186,8 +190,9 @@ bool beingWritten(const QString &path) {
 #endif
 }
 
-// Leftovers of copies cut short (a crash, a power cut) that no program is writing.
-void removeAbandoned(const QString &folder) {
+} // namespace
+
+void TBackup::removeAbandoned(const QString &folder) {
     const QDir dir(folder);
     for (const QFileInfo &part : dir.entryInfoList({u"sdx-*.part"_s}, QDir::Files))
         if (!beingWritten(part.absoluteFilePath())) {
@@ -195,6 +200,8 @@ void removeAbandoned(const QString &folder) {
             QFile::remove(part.absoluteFilePath());
         }
 }
+
+namespace {
 
 // "ok", or what PRAGMA quick_check found wrong in the file as it lies on the disk.
 QString quickCheck(const QString &file) {
@@ -249,7 +256,7 @@ struct TBackup::Job {
         if (error.isEmpty()) {
             // Room first: a kill between the two steps leaves one copy too few, never one too
             // many, and takes only the oldest, which the new one replaces.
-            prune(folder, TBackup::kept - 1, QFileInfo(target).fileName());
+            prune(folder, TBackup::kept - 1);
             if (!DurableFiles::renameInto(partial, target))
                 error = u"Die Sicherung '%1' kann nicht angelegt werden."_s.arg(target);
         }
@@ -270,6 +277,9 @@ TBackup::~TBackup() {
 
 std::shared_ptr<TBackup> TBackup::install(TConnection &connection, Report failed, Clock now) {
     auto backup = std::make_shared<TBackup>(connection, std::move(failed), std::move(now));
+    // Leftovers of an earlier run go now, not only with the day's first copy.
+    if (connection.Connected())
+        removeAbandoned(folderOf(connection.fileName()));
     connection.BeforeWrite = [backup] {
         backup->beforeWrite();
     };
@@ -278,6 +288,27 @@ std::shared_ptr<TBackup> TBackup::install(TConnection &connection, Report failed
 
 QString TBackup::folderOf(const QString &databaseFile) {
     return QFileInfo(databaseFile).absoluteDir().filePath(u"Sicherung"_s);
+}
+
+QString TBackup::asideFolderOf(const QString &databaseFile) {
+    return QDir(folderOf(databaseFile)).filePath(u"Vorausdatiert"_s);
+}
+
+void TBackup::setAsideAfter(const QString &databaseFile, const QDate &today) {
+    const QString aside = asideFolderOf(databaseFile);
+    for (const QString &copy : copiesIn(folderOf(databaseFile))) {
+        if (dayOf(copy) <= today)
+            continue;
+        // Written while the clock was ahead: that day's state is not in it.
+        const QString target = QDir(aside).filePath(QFileInfo(copy).fileName());
+        if (DurableFiles::makeFolder(aside) && DurableFiles::renameInto(copy, target))
+            qCWarning(lcBackup) << "copy named for a day to come set aside:" << target;
+        else
+            throw EDatabaseError(
+                u"Die Sicherung '%1' trägt den Namen eines Tages, der noch nicht gekommen ist, "
+                u"und kann nicht nach '%2' beiseitegelegt werden."_s.arg(
+                    QDir::toNativeSeparators(copy), QDir::toNativeSeparators(aside)));
+    }
 }
 
 QStringList TBackup::copiesIn(const QString &folder) {
@@ -297,10 +328,10 @@ void TBackup::beforeWrite() {
         if (moment.date() == mDoneDay)
             return;
         mDoneDay = moment.date();
-        const QString day = moment.toString(u"yyyy-MM-dd"_s);
         report(finish(true)); // only when a day ends during a copy
+        setAsideAfter(mConnection.fileName(), moment.date());
         for (const QString &copy : copiesIn(folderOf(mConnection.fileName())))
-            if (copyName().match(QFileInfo(copy).fileName()).captured(1) == day) {
+            if (dayOf(copy) == moment.date()) {
                 qCDebug(lcBackup) << "today's copy exists:" << copy;
                 return;
             }
@@ -318,6 +349,7 @@ void TBackup::wait() {
 
 QString TBackup::makeCopy(const QDateTime &moment) {
     finish(true);
+    setAsideAfter(mConnection.fileName(), moment.date());
     start(moment);
     if (!mJob)
         throw EDatabaseError(u"Diese Sicherung schreibt gerade ein anderes Programm."_s);

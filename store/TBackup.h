@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Clock.h"
+#include "rules/Clock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,8 +18,10 @@ class TConnection;
 // The daily safety copy of the database. Before the first change of each day, the file as it
 // stands is copied into the folder "Sicherung" beside it, named "sdx-YYYY-MM-DD-hhmmss.mdb"
 // after the moment of the copy; the newest `kept` copies stay. A day that already has a copy
-// (an earlier run, another program) gets none. A failed copy never stops the change: its
-// German text goes to `failed`, once per run, and that day is not tried again.
+// (an earlier run, another program) gets none. A copy named for a day that has not yet come
+// was made while the clock was ahead: it is set aside into "Sicherung/Vorausdatiert" and
+// counts for no day, so the first change of that day still gets its copy. A failed copy never stops
+// the change: its German text goes to `failed`, once per run, and that day is not tried again.
 //
 // The copy holds every table and row but not the views' indexes (the program makes them anew
 // when it opens a restored copy). It is written by a thread of its own from a view of the
@@ -28,7 +30,7 @@ class TConnection;
 // It is written as "….mdb.part", synced, read back with PRAGMA quick_check and only then
 // renamed (and the folder synced); a copy that fails the check counts as a failed copy.
 // Partial copies that no program is writing any more (a crash, a power cut) are removed
-// before the next copy. Nothing here compares file times with the clock.
+// when the hook is installed and before each copy. Nothing here compares file times with the clock.
 class TBackup {
 public:
     using Report = std::function<void(const QString &text)>;
@@ -58,6 +60,12 @@ public:
 
     // The folder of the copies of a database file.
     static QString folderOf(const QString &databaseFile);
+    // Where the copies named for a day after today are kept.
+    static QString asideFolderOf(const QString &databaseFile);
+    // Moves the copies named for a day after today there. Throws EDatabaseError.
+    static void setAsideAfter(const QString &databaseFile, const QDate &today);
+    // Removes the partial copies in folder that no program is writing (a crash, a power cut).
+    static void removeAbandoned(const QString &folder);
     // The copies in a folder, oldest first (absolute paths).
     static QStringList copiesIn(const QString &folder);
 

@@ -1,8 +1,9 @@
 #include "store/TConnection.h"
 
+#include "rules/SearchText.h"
 #include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
-#include "store/SearchText.h"
+#include "store/SearchFunction.h"
 #include "store/StoreLog.h"
 
 #include <QAtomicInt>
@@ -26,7 +27,7 @@ QString nextConnectionName() {
     return u"stundix-%1"_s.arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString germanText(const QSqlError &error) {
+QString germanText(const QSqlError &error, const QString &notDone) {
     const QString driverText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     static const QRegularExpression noTable(uR"(no such table: (\S+))"_s);
     static const QRegularExpression noColumn(uR"(no such column: (\S+))"_s);
@@ -41,9 +42,9 @@ QString germanText(const QSqlError &error) {
         return u"Die Datenbank ist von einem anderen Programm gesperrt. "
                u"Bitte versuchen Sie es gleich noch einmal."_s;
     case SQLITE_READONLY:
-        return u"Die Datenbank ist schreibgeschützt; die Änderung wurde nicht gespeichert."_s;
+        return u"Die Datenbank ist schreibgeschützt; "_s + notDone;
     case SQLITE_FULL:
-        return u"Der Datenträger ist voll; die Änderung wurde nicht gespeichert."_s;
+        return u"Der Datenträger ist voll; "_s + notDone;
     case SQLITE_IOERR:
         return u"Beim Zugriff auf die Datenbankdatei ist ein Ein-/Ausgabefehler aufgetreten."_s;
     case SQLITE_CORRUPT:
@@ -117,6 +118,7 @@ void TConnection::Open(const QString &fileName) {
     // The period page searches with it; without it that search alone fails, with its message.
     SearchText::registerSqlFunction(handle());
     mFileName = fileName;
+    mAccess = DurableFiles::accessOf(fileName);
 }
 
 void TConnection::Close() {
@@ -230,6 +232,16 @@ void TConnection::saveAndReopen(const QString &target, const QString &aside) {
         throw EDatabaseError(failure +
                              u"Die Datei kann nicht auf den Datenträger geschrieben werden."_s);
 
+    // Whoever could reach the file it replaces reaches this one: the open database's own
+    // access, another file's at target, or what a new file in that folder gets.
+    const DurableFiles::Access access =
+        QFileInfo(target).absoluteFilePath() == QFileInfo(mFileName).absoluteFilePath() ? mAccess
+        : QFileInfo::exists(target) ? DurableFiles::accessOf(target)
+                                    : DurableFiles::newFileAccess(QFileInfo(target).absolutePath());
+    if (!DurableFiles::setAccess(copy.fileName(), access))
+        throw EDatabaseError(failure + u"Die Zugriffsrechte der Datei können nicht gesetzt "
+                                       u"werden."_s);
+
     // From here the copy holds everything; a failure keeps it under its own name.
     copy.setAutoRemove(false);
     const QString kept = u"\nDie gespeicherte Datenbank liegt in '%1'."_s.arg(
@@ -247,7 +259,9 @@ void TConnection::saveAndReopen(const QString &target, const QString &aside) {
     qCInfo(lcStore) << "open database saved again as" << target;
 }
 
-QString TConnection::errorText(const QSqlError &error) {
+QString TConnection::errorText(const QSqlError &error, const QString &notDone) {
     const QString driverText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return u"%1\n(%2)"_s.arg(germanText(error), driverText);
+    return u"%1\n(%2)"_s.arg(
+        germanText(error, notDone.isEmpty() ? u"die Änderung wurde nicht gespeichert."_s : notDone),
+        driverText);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DurableFiles.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -41,7 +43,9 @@ public:
     void useWriteAheadLog();
 
     // The German text for a failure of the database, with the driver's own text after it.
-    static QString errorText(const QSqlError &error);
+    // notDone: what a full or read-only file kept from happening, by default that the change
+    // was not saved.
+    static QString errorText(const QSqlError &error, const QString &notDone = QString());
 
     static constexpr int busyTimeoutMs = 5000;
 
@@ -67,11 +71,13 @@ public:
     // Writes the whole open database, everything committed in it, as a complete file to
     // target (written beside it first, synced, then renamed), closes this connection and opens
     // target instead. A file already at target is first renamed to aside. Works while the file
-    // this connection opened has vanished. Throws EDatabaseError; the database stays open as it
-    // was when the copy could not be written.
+    // this connection opened has vanished. The new file gets the mode and group of the file it
+    // takes the place of (of this database's file when target is its path). Throws EDatabaseError;
+    // the database stays open as it was when the copy could not be written.
     void saveAndReopen(const QString &target, const QString &aside);
 
 private:
     QString mConnectionName;
     QString mFileName;
+    DurableFiles::Access mAccess; // of the file as it was opened
 };

@@ -1,10 +1,10 @@
 #include "store/TDM.h"
 
+#include "rules/SurchargeInput.h"
+#include "rules/TimeArithmetic.h"
 #include "store/AccountSchema.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
-#include "store/SurchargeInput.h"
-#include "store/TimeArithmetic.h"
 
 #include <cmath>
 #include <set>

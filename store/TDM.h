@@ -1,13 +1,13 @@
 #pragma once
 
-#include "store/Clock.h"
-#include "store/TWorkingTimeAccount.h"
+#include "rules/Clock.h"
 #include "store/TConnection.h"
 #include "store/TDataSetModel.h"
 #include "store/TEntryTotal.h"
 #include "store/TEntryWriter.h"
 #include "store/TQueryDataSet.h"
 #include "store/TTableDataSet.h"
+#include "store/TWorkingTimeAccount.h"
 
 #include <QObject>
 

@@ -1,20 +1,19 @@
 #include "store/TEntryImport.h"
 
-#include "store/CsvFormat.h"
-#include "store/EConvertError.h"
+#include "rules/CsvFormat.h"
+#include "rules/EConvertError.h"
+#include "rules/EntryOverlap.h"
+#include "rules/EntryRules.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
-#include "store/EntryOverlap.h"
-#include "store/EntryRules.h"
+#include "store/SqlStatement.h"
 #include "store/TConnection.h"
-#include "store/TimeArithmetic.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -109,10 +108,7 @@ Key keyOf(double datum, double von, double bis, int kategorie) {
             kategorie};
 }
 
-void execOrThrow(QSqlQuery &query, const QString &sql) {
-    if (!query.exec(sql))
-        throw EDatabaseError(u"Import: "_s + TConnection::errorText(query.lastError()));
-}
+const QString failure = u"Import: "_s;
 
 } // namespace
 
@@ -124,7 +120,7 @@ TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
     Read read;
     std::vector<CsvFormat::Record> records;
     QString error;
-    if (!CsvFormat::parse(data, records, &error)) {
+    if (!CsvFormat::parse(data, records, &error, &read.windows1252)) {
         read.refused.push_back({0, error});
         return read;
     }
@@ -239,6 +235,11 @@ TEntryImport::Read TEntryImport::readTimewarrior(const QByteArray &data, TagMapp
         entry.datum = valueFromDate(start->date());
         entry.von = minuteOfDay(start->time());
         entry.bis = minuteOfDay(end->time());
+        // Begun and ended within one minute: no entry of 0:00 the editor would ask about.
+        if (entry.von == entry.bis) {
+            read.withoutDuration.push_back({line, entry.datum, entry.von, entry.bis});
+            continue;
+        }
         const QString annotation = interval[u"annotation"_s].toString();
         switch (mapping) {
         case TagMapping::FirstTag:
@@ -262,8 +263,9 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
                                             const SurchargeRules &rules) {
     Preview preview;
     preview.refused = read.refused;
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
+    preview.withoutDuration = read.withoutDuration;
+    preview.windows1252 = read.windows1252;
+    SqlStatement query(connection.database(), failure);
 
     // Names are matched without regard to case; the first of equal names wins.
     struct Category {
@@ -271,7 +273,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         QString aufschlag;
     };
     QHash<QString, Category> categories;
-    execOrThrow(query, u"SELECT ID, Bezeichnung, Aufschlag FROM Kategorien ORDER BY ID"_s);
+    query.exec(u"SELECT ID, Bezeichnung, Aufschlag FROM Kategorien ORDER BY ID"_s);
     while (query.next()) {
         const QString name = query.value(1).toString().toLower();
         if (!categories.contains(name))
@@ -281,7 +283,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
     QSet<Key> seen;
     // Stored entries and rows by day, for the overlaps; the rows get IDs below 0.
     QHash<qint64, std::vector<EntryTimes>> byDay;
-    execOrThrow(query, u"SELECT Datum, Von, Bis, Kategorie, ID FROM Daten"_s);
+    query.exec(u"SELECT Datum, Von, Bis, Kategorie, ID FROM Daten"_s);
     while (query.next()) {
         const double datum = query.value(0).toDouble();
         const double von = query.value(1).toDouble();
@@ -295,7 +297,16 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
     QSet<QString> listed;
     preview.rows.reserve(read.entries.size());
     for (const Entry &entry : read.entries) {
+        // A character lost before the file was written; storing it would hide the loss.
+        if (entry.kategorie.contains(QChar::ReplacementCharacter) ||
+            entry.bemerkungen.contains(QChar::ReplacementCharacter)) {
+            preview.refused.push_back(
+                {entry.line, u"Die Zeile enthält das Ersatzzeichen „\uFFFD“ für ein Zeichen, das "
+                             u"nicht mehr lesbar ist; bitte berichtigen Sie die Datei."_s});
+            continue;
+        }
         Row row;
+        row.line = entry.line;
         QString own;
         int categoryKey = 0;
         const QString name = entry.kategorie.toLower();
@@ -332,7 +343,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         }
         const Key key = keyOf(entry.datum, entry.von, entry.bis, categoryKey);
         if (seen.contains(key)) {
-            ++preview.duplicates;
+            preview.duplicates.push_back({entry.line, entry.datum, entry.von, entry.bis});
             continue;
         }
         seen.insert(key);
@@ -349,67 +360,45 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         byDay[qint64(std::floor(entry.datum))].push_back(
             {-qint64(preview.rows.size()), entry.datum, entry.von, entry.bis, {}});
     }
-    // Each row overlapping something is counted once, both rows of a pair that overlap.
+    // Each row overlapping something is listed once, both rows of a pair that overlap.
     for (size_t i = 0; i < preview.rows.size(); ++i) {
         const TEntryWriter::Entry &row = preview.rows[i].entry;
         const EntryTimes times{-qint64(i + 1), row.datum, row.von, row.bis, {}};
         const qint64 day = qint64(std::floor(row.datum));
-        for (qint64 near = day - 1; near <= day + 1; ++near)
-            if (const auto found = byDay.constFind(near);
-                found != byDay.cend() && firstOverlap(times, *found)) {
-                ++preview.overlaps;
+        for (qint64 near = day - 1; near <= day + 1; ++near) {
+            const auto found = byDay.constFind(near);
+            if (found == byDay.cend())
+                continue;
+            if (const std::optional<EntryTimes> other = firstOverlap(times, *found)) {
+                const int otherLine = other->id < 0 ? preview.rows[size_t(-other->id - 1)].line : 0;
+                preview.overlaps.push_back({{preview.rows[i].line, row.datum, row.von, row.bis},
+                                            otherLine,
+                                            other->datum,
+                                            other->von,
+                                            other->bis});
                 break;
             }
+        }
     }
     std::sort(preview.refused.begin(), preview.refused.end(),
               [](const Refusal &a, const Refusal &b) { return a.line < b.line; });
     return preview;
 }
 
-QString TEntryImport::Preview::text() const {
-    QStringList lines;
-    lines << (rows.size() == 1 ? u"1 Eintrag wird übernommen."_s
-                               : u"%1 Einträge werden übernommen."_s.arg(rows.size()));
-    if (duplicates > 0)
-        lines << (duplicates == 1
-                      ? u"1 Eintrag ist schon vorhanden und wird übersprungen."_s
-                      : u"%1 Einträge sind schon vorhanden und werden übersprungen."_s.arg(
-                            duplicates));
-    if (overlaps > 0)
-        lines << (overlaps == 1
-                      ? u"1 Eintrag überschneidet sich mit einem vorhandenen oder einem anderen "
-                        u"der Datei; er wird trotzdem übernommen."_s
-                      : u"%1 Einträge überschneiden sich mit vorhandenen oder untereinander; sie "
-                        u"werden trotzdem übernommen."_s.arg(overlaps));
-    if (!newCategories.isEmpty())
-        lines << u"Neue Kategorien: %1"_s.arg(newCategories.join(u", "_s));
-    if (!refused.empty()) {
-        lines << (refused.size() == 1 ? u"1 Zeile wird abgelehnt:"_s
-                                      : u"%1 Zeilen werden abgelehnt:"_s.arg(refused.size()));
-        for (const Refusal &refusal : refused)
-            lines << refusal.text();
-    }
-    return lines.join(u'\n');
-}
-
 void TEntryImport::write(TEntryWriter &entries, const Preview &preview) {
     TConnection &connection = entries.connection();
     connection.beforeWrite();
-    QSqlDatabase db = connection.database();
-    QSqlQuery query(db);
-    execOrThrow(query, u"BEGIN IMMEDIATE"_s);
+    const QSqlDatabase db = connection.database();
     std::vector<TEntryWriter::Entry> rows;
     std::vector<qint64> ids;
-    try {
+    {
+        SqlTransaction transaction(db, failure);
         QHash<QString, int> created;
-        QSqlQuery category(db);
-        if (!category.prepare(u"INSERT INTO Kategorien (Bezeichnung, Visible) VALUES (?, 1)"_s))
-            throw EDatabaseError(u"Import: "_s + TConnection::errorText(category.lastError()));
+        SqlStatement category(db, failure);
+        category.prepare(u"INSERT INTO Kategorien (Bezeichnung, Visible) VALUES (?, 1)"_s);
         for (const QString &name : preview.newCategories) {
-            category.bindValue(0, name);
-            if (!category.exec())
-                throw EDatabaseError(u"Import: "_s + TConnection::errorText(category.lastError()));
-            created.insert(name.toLower(), category.lastInsertId().toInt());
+            category.run({name});
+            created.insert(name.toLower(), category.query().lastInsertId().toInt());
         }
 
         rows.reserve(preview.rows.size());
@@ -419,10 +408,7 @@ void TEntryImport::write(TEntryWriter &entries, const Preview &preview) {
                 rows.back().kategorie = created.value(row.newCategory.toLower());
         }
         ids = entries.insert(rows, u"Import"_s);
-        execOrThrow(query, u"COMMIT"_s);
-    } catch (...) {
-        query.exec(u"ROLLBACK"_s);
-        throw;
+        transaction.commit();
     }
     entries.written(ids, rows);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SurchargeChoice.h"
+#include "rules/SurchargeChoice.h"
 #include "store/TEntryWriter.h"
 
 #include <QByteArray>
@@ -15,7 +15,8 @@ class TConnection;
 // Entries from other programs: the period page's own CSV export (or the same format written by
 // hand) and Timewarrior's JSON export. Reading checks every line; the preview applies the
 // entry editor's rules (surcharge, Gesamt, calendar fields), finds the categories and skips
-// what the database holds already; writing stores the preview in one transaction.
+// what the database holds already; writing stores the preview in one transaction. No text that
+// the file holds as U+FFFD (a character that was lost before) is stored: such a line is refused.
 // Date-time values as in TimeArithmetic.
 class TEntryImport {
 public:
@@ -40,9 +41,18 @@ public:
         QString reason;
         QString text() const; // "Zeile 3: …"
     };
+    // A line of the file that is not taken, or taken though it overlaps: its day and times.
+    struct Listed {
+        int line = 0;
+        double datum = 0;
+        double von = 0;
+        double bis = 0;
+    };
     struct Read {
         std::vector<Entry> entries;
         std::vector<Refusal> refused;
+        std::vector<Listed> withoutDuration; // Timewarrior intervals shorter than a minute
+        bool windows1252 = false;            // the CSV was no UTF-8 and read as Windows-1252
     };
 
     // Needs a header naming the columns Datum, Von and Bis; Aufschlag, Kategorie and
@@ -54,14 +64,27 @@ public:
     struct Row {
         TEntryWriter::Entry entry; // its category 0 for none or a new one
         QString newCategory;       // a category created by the import
+        int line = 0;
     };
+    // A row whose times intersect those of a stored entry or of another row.
+    struct Overlap {
+        Listed row;
+        int otherLine = 0; // the other row's line; 0 when it is a stored entry
+        double otherDatum = 0;
+        double otherVon = 0;
+        double otherBis = 0;
+    };
+    // What the import would do, as values; the window that asks makes the sentences.
     struct Preview {
         std::vector<Row> rows; // what writing stores
         std::vector<Refusal> refused;
-        int duplicates = 0; // same date, start, end and category as a stored or earlier entry
-        int overlaps = 0;   // rows whose times intersect a stored entry's or another row's
-        QStringList newCategories;
-        QString text() const; // the German summary the user confirms
+        // Skipped: same date, start, end and category as a stored or earlier entry.
+        std::vector<Listed> duplicates;
+        // Skipped: Timewarrior intervals shorter than a minute, which would be entries of 0:00.
+        std::vector<Listed> withoutDuration;
+        std::vector<Overlap> overlaps; // taken all the same; each row once, in line order
+        QStringList newCategories;     // made by writing, in the order of their first row
+        bool windows1252 = false;      // the file's text was read as Windows-1252
     };
 
     // An entry without a surcharge gets the one the entry editor would choose by rules.

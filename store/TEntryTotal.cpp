@@ -1,10 +1,10 @@
 #include "store/TEntryTotal.h"
 
 #include "store/EDatabaseError.h"
+#include "store/SqlStatement.h"
 #include "store/TConnection.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -15,9 +15,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QVariant scalar(TConnection *connection, const QString &sql) {
-    QSqlQuery query(connection->database());
-    if (!query.exec(sql) || !query.next())
-        throw EDatabaseError(u"Daten: "_s + TConnection::errorText(query.lastError()));
+    SqlStatement query(connection->database(), u"Daten: "_s);
+    if (!query.exec(sql).next())
+        query.fail();
     return query.value(0);
 }
 

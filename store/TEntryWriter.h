@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/EntryRules.h"
+#include "rules/EntryRules.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "store/TField.h"
 
-#include "store/EConvertError.h"
+#include "rules/EConvertError.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDataSet.h"
-#include "store/TimeArithmetic.h"
 
 #include <cmath>
 

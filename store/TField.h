@@ -62,7 +62,6 @@ public:
     void setAsDateTime(double value) { setValue(value); }
     void setAsFloat(double value) { setValue(value); }
     void setAsBoolean(bool value) { setValue(value); }
-    void Clear() { setValue(QVariant()); }
 
     // The same conversions on a value of this field's type, for rows other than the current.
     QString textOf(const QVariant &value) const;

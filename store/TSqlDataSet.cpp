@@ -1,6 +1,7 @@
 #include "store/TSqlDataSet.h"
 
 #include "store/EDatabaseError.h"
+#include "store/SqlStatement.h"
 #include "store/TConnection.h"
 
 #include <QRegularExpression>
@@ -9,6 +10,8 @@
 #include <QHash>
 
 #include <sqlite3.h>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -467,14 +470,8 @@ QString TSqlDataSet::keyCondition(const Record &record, QVariantList &values) co
 
 QSqlQuery TSqlDataSet::execWrite(const QString &sql, const QVariantList &values) const {
     mConnection->beforeWrite();
-    QSqlQuery query(mConnection->database());
-    if (!query.prepare(sql))
-        throw EDatabaseError(name() + u": "_s + TConnection::errorText(query.lastError()));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw EDatabaseError(name() + u": "_s + TConnection::errorText(query.lastError()));
-    return query;
+    SqlStatement statement(mConnection->database(), name() + u": "_s);
+    return std::move(statement.exec(sql, values).query());
 }
 
 void TSqlDataSet::checkWritable() const {

@@ -10,8 +10,6 @@ public:
     TTableDataSet(const QString &name, const QString &tableName, TConnection *connection,
                   QObject *parent = nullptr);
 
-    const QString &TableName() const { return mTableName; }
-
 protected:
     QString statement() const override;
     int keyColumn() const override { return 0; }

@@ -1,13 +1,12 @@
 #include "store/TTimeClock.h"
 
+#include "rules/EntryRules.h"
+#include "rules/TimeArithmetic.h"
+#include "store/ApplyEntryRules.h"
 #include "store/EDatabaseError.h"
-#include "store/EntryRules.h"
+#include "store/SqlStatement.h"
 #include "store/TConnection.h"
 #include "store/TDataSet.h"
-#include "store/TimeArithmetic.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <cmath>
 
@@ -15,20 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString failureText(const QSqlQuery &query) {
-    return u"Stempeluhr: "_s + TConnection::errorText(query.lastError());
-}
+const QString failure = u"Stempeluhr: "_s;
 
-void exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {}) {
-    bool ok = query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!ok || !query.exec())
-        throw EDatabaseError(failureText(query));
-}
-
-std::optional<TTimeClock::Running> readRunning(QSqlQuery &query) {
-    exec(query, u"SELECT Beginn, Kategorie, Aufschlag FROM Stempeluhr WHERE ID = 1"_s);
+std::optional<TTimeClock::Running> readRunning(SqlStatement &query) {
+    query.exec(u"SELECT Beginn, Kategorie, Aufschlag FROM Stempeluhr WHERE ID = 1"_s);
     if (!query.next())
         return std::nullopt;
     TTimeClock::Running entry;
@@ -41,24 +30,17 @@ std::optional<TTimeClock::Running> readRunning(QSqlQuery &query) {
 // A write transaction of its own; rolled back unless committed.
 class WriteTransaction {
 public:
-    explicit WriteTransaction(TConnection &connection) : mQuery(connection.database()) {
+    explicit WriteTransaction(TConnection &connection) : mQuery(connection.database(), failure) {
         // The daily copy is made before the transaction, so it holds the file as it was.
         connection.beforeWrite();
-        exec(mQuery, u"BEGIN IMMEDIATE"_s);
+        mTransaction.emplace(connection.database(), failure);
     }
-    ~WriteTransaction() {
-        if (!mDone)
-            mQuery.exec(u"ROLLBACK"_s);
-    }
-    void commit() {
-        exec(mQuery, u"COMMIT"_s);
-        mDone = true;
-    }
-    QSqlQuery &query() { return mQuery; }
+    void commit() { mTransaction->commit(); }
+    SqlStatement &query() { return mQuery; }
 
 private:
-    QSqlQuery mQuery;
-    bool mDone = false;
+    SqlStatement mQuery;
+    std::optional<SqlTransaction> mTransaction;
 };
 
 // Removes the running row, which must still be the entry `expected`; returns it as stored.
@@ -68,7 +50,7 @@ TTimeClock::Running removeRunning(WriteTransaction &transaction,
     if (!stored || stored->beginn != expected.beginn)
         throw EDatabaseError(u"Die Zeiterfassung wurde inzwischen in einem anderen "
                              u"Programmfenster beendet oder neu begonnen."_s);
-    exec(transaction.query(), u"DELETE FROM Stempeluhr WHERE ID = 1"_s);
+    transaction.query().exec(u"DELETE FROM Stempeluhr WHERE ID = 1"_s);
     return *stored;
 }
 
@@ -81,17 +63,17 @@ QString TTimeClock::createStatement() {
 }
 
 void TTimeClock::addTableIfMissing(TConnection &connection) {
-    QSqlQuery query(connection.database());
-    exec(query,
-         u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Stempeluhr'"_s);
+    SqlStatement query(connection.database(), failure);
+    query.exec(
+        u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Stempeluhr'"_s);
     if (query.next() && query.value(0).toInt() > 0)
         return;
     connection.beforeWrite();
-    exec(query, createStatement());
+    query.exec(createStatement());
 }
 
 std::optional<TTimeClock::Running> TTimeClock::running() {
-    QSqlQuery query(mConnection.database());
+    SqlStatement query(mConnection.database(), failure);
     const std::optional<Running> entry = readRunning(query);
     emit clockChanged(entry ? std::optional(dateTimeFromValue(entry->beginn)) : std::nullopt);
     return entry;
@@ -101,9 +83,9 @@ void TTimeClock::start(const Running &entry) {
     WriteTransaction transaction(mConnection);
     if (const auto other = readRunning(transaction.query()))
         throw EDatabaseError(alreadyRunningText(*other));
-    exec(transaction.query(),
-         u"INSERT INTO Stempeluhr (ID, Beginn, Kategorie, Aufschlag) VALUES (1, ?, ?, ?)"_s,
-         {entry.beginn, entry.kategorie ? QVariant(entry.kategorie) : QVariant(), entry.aufschlag});
+    transaction.query().exec(
+        u"INSERT INTO Stempeluhr (ID, Beginn, Kategorie, Aufschlag) VALUES (1, ?, ?, ?)"_s,
+        {entry.beginn, entry.kategorie ? QVariant(entry.kategorie) : QVariant(), entry.aufschlag});
     transaction.commit();
     emit clockChanged(dateTimeFromValue(entry.beginn));
 }

@@ -1,8 +1,8 @@
 #include "store/TWorkedDays.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
-#include "store/TimeArithmetic.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

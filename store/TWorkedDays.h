@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/AccountBalance.h"
+#include "rules/AccountBalance.h"
 
 class TConnection;
 

@@ -1,5 +1,6 @@
 #include "store/TWorkingTimeAccount.h"
 
+#include "store/AccountStore.h"
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "store/AccountBalance.h"
-#include "store/AccountSettings.h"
-#include "store/Clock.h"
-#include "store/SurchargeChoice.h"
+#include "rules/AccountBalance.h"
+#include "rules/AccountSettings.h"
+#include "rules/Clock.h"
+#include "rules/SurchargeChoice.h"
 #include "store/TWorkedDays.h"
 
 #include <optional>

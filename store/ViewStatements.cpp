@@ -1,8 +1,9 @@
 #include "store/ViewStatements.h"
 
-#include "store/SearchText.h"
+#include "rules/SearchText.h"
+#include "rules/TimeArithmetic.h"
+#include "store/SearchFunction.h"
 #include "store/TQueryDataSet.h"
-#include "store/TimeArithmetic.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnansweredModal.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -19,10 +21,12 @@ class ModalWatcher : public QObject {
 public:
     explicit ModalWatcher(QMessageBox::StandardButton answer = QMessageBox::NoButton)
         : mAnswer(answer) {
+        ++liveModalWatchers;
         connect(&mTimer, &QTimer::timeout, this, [this] { respond(); });
         mTimer.start(10);
     }
     explicit ModalWatcher(const QString &caption) : ModalWatcher() { mCaption = caption; }
+    ~ModalWatcher() override { --liveModalWatchers; }
 
     QStringList texts;
     QStringList titles;

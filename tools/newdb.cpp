@@ -1,6 +1,6 @@
 // stundix-newdb FOLDER: prepares an empty database FOLDER/sdx.mdb for Stundix Light.
 
-#include "store/Clock.h"
+#include "rules/Clock.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
 

@@ -1,6 +1,6 @@
 #include "views/BalanceLabel.h"
 
-#include "store/AccountBalance.h"
+#include "rules/AccountBalance.h"
 #include "store/TDM.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/StatusText.h"

@@ -1,7 +1,7 @@
 #include "views/TAccountOverview.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TUpDown.h"
@@ -52,13 +52,13 @@ QString creditText(const AccountPeriod &period) {
 } // namespace
 
 TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
-    : QWidget(parent), Konto(u"Arbeitszeitkonto"_s), KontoDS(&Konto), mDM(dm) {
+    : QWidget(parent), Periods(u"Arbeitszeitkonto"_s), PeriodsDS(&Periods), mDM(dm) {
     for (const QString &name : fieldNames) {
         TFieldDef def;
         def.name = name;
         def.size = 60;
         def.alignment = name == fieldNames.constFirst() ? Qt::AlignLeft : Qt::AlignRight;
-        Konto.addField(def);
+        Periods.addField(def);
     }
 
     auto *layout = new QVBoxLayout(this);
@@ -76,7 +76,11 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     YearUpDown = new TUpDown(YearEdit, FilterBar);
     YearUpDown->setGeometry(YearEdit->geometry().right() + 1, 10, 16, 21);
     YearUpDown->setRange(1900, 2999);
-    YearUpDown->setPosition(dm.clock()().date().year());
+    // The page opens on its weeks, and weeks run by ISO year: from 1 to 3 January the week that
+    // holds today may still be the old year's last.
+    int weekYear = 0;
+    dm.clock()().date().weekNumber(&weekYear);
+    YearUpDown->setPosition(weekYear);
     YearUpDown->setAccessibleName(YearEdit->accessibleName());
     PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 364);
     ExportButton =
@@ -90,7 +94,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     VacationLabel = makeLabel(QString(), FilterBar, DaysOffButton->geometry().right() + 10);
     VacationLabel->setFixedWidth(200);
 
-    Grid = makeGrid(KontoDS, this);
+    Grid = makeGrid(PeriodsDS, this);
     Grid->setAccessibleName(u"Arbeitszeitkonto"_s);
     Grid->setReadOnly(true);
     Grid->setColumns({{u"Zeitraum"_s, u"Zeitraum"_s, 260},
@@ -190,9 +194,9 @@ void TAccountOverview::refresh() {
     mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto (jährlich)"_s
                                : u"Arbeitszeitkonto %1 (%2)"_s.arg(QString::number(year),
                                                                    QString::fromUtf16(modes[mode]));
-    Konto.Close();
-    Konto.setRows(std::move(rows));
-    Konto.Open();
+    Periods.Close();
+    Periods.setRows(std::move(rows));
+    Periods.Open();
     mYearShown = typed;
 
     const int vacationYear = mode == Jaehrlich ? konto.today().year() : year;

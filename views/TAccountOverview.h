@@ -45,8 +45,8 @@ public:
 
     // The rows shown: Zeitraum, Soll, Ist, Gutschrift, Differenz, Saldo as texts; the
     // Gutschrift of days off still to come is marked "(geplant)".
-    TMemoryDataSet Konto;
-    TDataSetModel KontoDS;
+    TMemoryDataSet Periods;
+    TDataSetModel PeriodsDS;
 
     // Computes the rows of the chosen mode and year. Throws on a year that is no whole number
     // and on database errors.

@@ -1,9 +1,9 @@
 #include "views/TPayrollOverview.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/CsvExport.h"
 #include "store/PayrollEntries.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"
 #include "views/TPeriodOverview.h"
@@ -35,7 +35,7 @@ void declare(TMemoryDataSet &dataSet, const QStringList &names) {
     }
 }
 
-double dauerOf(qint64 minutes) {
+double durationOf(qint64 minutes) {
     return double(minutes) / 1440;
 }
 
@@ -44,7 +44,7 @@ QVariantList detailRow(const QString &when, const QString &von, const QString &b
                        const Minutes &minutes) {
     QVariantList row{when, von, bis};
     for (const qint64 m : minutes)
-        row << (m > 0 ? DauerText(dauerOf(m)) : QString());
+        row << (m > 0 ? DauerText(durationOf(m)) : QString());
     return row;
 }
 
@@ -59,11 +59,11 @@ const QStringList TPayrollOverview::detailFields{u"Nacht25"_s, u"Nacht40"_s, u"S
                                                  u"Feiertag125"_s, u"Feiertag150"_s};
 
 TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
-    : QWidget(parent), Baender(u"Zuschläge"_s), BaenderDS(&Baender), Einzeln(u"Einträge"_s),
-      EinzelnDS(&Einzeln), mDM(dm) {
+    : QWidget(parent), Bands(u"Zuschläge"_s), BandsDS(&Bands), Details(u"Einträge"_s),
+      DetailsDS(&Details), mDM(dm) {
     setAccessibleName(u"Zuschläge"_s);
-    declare(Baender, bandFields);
-    declare(Einzeln, QStringList{u"Datum"_s, u"Von"_s, u"Bis"_s} + detailFields);
+    declare(Bands, bandFields);
+    declare(Details, QStringList{u"Datum"_s, u"Von"_s, u"Bis"_s} + detailFields);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +103,7 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
     WageHint = new QLabel(wageBar);
     WageHint->setGeometry(WageEdit->geometry().right() + 6, 10, 400, 21);
 
-    BandGrid = makeGrid(BaenderDS, this);
+    BandGrid = makeGrid(BandsDS, this);
     BandGrid->setAccessibleName(u"Zuschläge"_s);
     BandGrid->setReadOnly(true);
     BandGrid->setColumns({{u"Zuschlag"_s, u"Zuschlag"_s, 160},
@@ -113,7 +113,7 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
     BandGrid->setFixedHeight(7 * 22 + 4);
     layout->addWidget(BandGrid);
     layout->addWidget(makeBar(PVOfficeScheme::FilterBar, 16, this, u" Einzeln"_s));
-    DetailGrid = makeGrid(EinzelnDS, this);
+    DetailGrid = makeGrid(DetailsDS, this);
     DetailGrid->setAccessibleName(u"Zuschläge einzeln"_s);
     DetailGrid->setReadOnly(true);
     QList<TPVDBGridColumn> columns{
@@ -247,8 +247,8 @@ void TPayrollOverview::refresh() {
         const qint64 minutes = period.total[size_t(band)];
         const qint64 cents = wage ? PayrollBands::taxFreeCents(Band(band), minutes, *wage) : 0;
         allCents += cents;
-        bands.push_back({PayrollBands::caption(Band(band)), DauerText(dauerOf(minutes)),
-                         CsvExport::hoursText(dauerOf(minutes)),
+        bands.push_back({PayrollBands::caption(Band(band)), DauerText(durationOf(minutes)),
+                         CsvExport::hoursText(durationOf(minutes)),
                          wage ? PayrollBands::euroText(cents) : QString()});
     }
     bands.push_back(
@@ -262,12 +262,12 @@ void TPayrollOverview::refresh() {
                       : u"ohne Grundlohn"_s);
     mSubtitle = subtitle.join(u", "_s);
 
-    Baender.Close();
-    Baender.setRows(std::move(bands));
-    Baender.Open();
-    Einzeln.Close();
-    Einzeln.setRows(std::move(details));
-    Einzeln.Open();
+    Bands.Close();
+    Bands.setRows(std::move(bands));
+    Bands.Open();
+    Details.Close();
+    Details.setRows(std::move(details));
+    Details.Open();
     mYearShown = YearEdit->text();
     showWage();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/PayrollBands.h"
+#include "rules/PayrollBands.h"
 #include "store/TDataSetModel.h"
 #include "store/TMemoryDataSet.h"
 
@@ -44,11 +44,11 @@ public:
 
     // The bands: Zuschlag, Dauer (h:mm), Stunden (decimal), Steuerfrei (euros, empty without a
     // wage); a last row "Gesamt" with the tax-free amounts together.
-    TMemoryDataSet Baender;
-    TDataSetModel BaenderDS;
+    TMemoryDataSet Bands;
+    TDataSetModel BandsDS;
     // Datum (or the month), Von, Bis and the h:mm of each band, empty where there are none.
-    TMemoryDataSet Einzeln;
-    TDataSetModel EinzelnDS;
+    TMemoryDataSet Details;
+    TDataSetModel DetailsDS;
 
     // The category chooser takes its names from another page's chooser (the same model, so
     // categories added there show here too) and its IDs from that page's ID list.
@@ -67,7 +67,7 @@ public:
     Mode shownMode() const { return mShownMode; }
     const PayrollBands::Minutes &total() const { return mTotal; }
 
-    // The fields of Baender, and those of the bands in Einzeln in band order.
+    // The fields of Bands, and those of the bands in Details in band order.
     static const QStringList bandFields;
     static const QStringList detailFields;
 

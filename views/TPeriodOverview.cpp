@@ -1,8 +1,8 @@
 #include "views/TPeriodOverview.h"
 
-#include "store/EConvertError.h"
+#include "rules/EConvertError.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "store/ViewStatements.h"
 #include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"

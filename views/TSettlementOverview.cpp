@@ -1,7 +1,7 @@
 #include "views/TSettlementOverview.h"
 
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "store/ViewStatements.h"
 #include "views/BalanceLabel.h"
 #include "views/ProgramIcons.h"

@@ -1,7 +1,7 @@
 #include "views/ViewControls.h"
 
+#include "rules/EConvertError.h"
 #include "views/ChooserAccessible.h"
-#include "store/EConvertError.h"
 #include "widgets/DateTimeKeys.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"

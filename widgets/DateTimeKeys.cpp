@@ -1,6 +1,6 @@
 #include "widgets/DateTimeKeys.h"
 
-#include "store/TypedDateTime.h"
+#include "rules/TypedDateTime.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -50,7 +50,7 @@ struct Account {
         settings.firstDay = QDate(2025, 1, 1);
         settings.state = u"BY"_s;
         dm.Account.store(settings);
-        dm.Account.addDayOff({0, QDate(2025, 2, 10), QDate(2025, 2, 14), DayOffKind::Urlaub});
+        dm.Account.addDayOff({0, QDate(2025, 2, 10), QDate(2025, 2, 14), DayOffKind::Vacation});
         page = std::make_unique<TAccountOverview>(dm);
         page->ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
         page->YearEdit->setText(u"2025"_s);

@@ -3,15 +3,15 @@
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TClockControl.h"
-#include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "app/TProgram.h"
-#include "store/TSettings.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
+#include "store/TSettings.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/PVOfficeButton.h"
+#include "widgets/TLinkLabel.h"
 
 #include <QComboBox>
 #include <QAccessible>

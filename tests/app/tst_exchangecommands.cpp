@@ -3,13 +3,13 @@
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TExchangeCommands.h"
-#include "editors/TImportDialog.h"
 #include "app/TMainForm.h"
 #include "app/TProgram.h"
-#include "store/TSettings.h"
+#include "editors/TImportDialog.h"
+#include "rules/TimeArithmetic.h"
 #include "store/CsvExport.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
+#include "store/TSettings.h"
 #include "views/TAccountOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
@@ -176,7 +176,7 @@ void TestExchangeCommands::payrollExportWritesWhatThePageShows() {
     p.savePath = p.files.filePath(u"zuschlaege.csv"_s);
     QTest::mouseClick(page.ExportButton, Qt::LeftButton);
     const QByteArray file = p.saved();
-    QCOMPARE(file, CsvExport::payroll(page.Baender));
+    QCOMPARE(file, CsvExport::payroll(page.Bands));
     QVERIFY2(file.contains("\r\nNacht 40 %;04:00;\"4,00\";\r\nSonntag 50 %;06:00;\"6,00\";\r\n"),
              file.constData());
     QVERIFY2(p.suggested.endsWith(u"Zuschläge März 2025.csv"_s), qPrintable(p.suggested));
@@ -207,8 +207,10 @@ void TestExchangeCommands::importAfterThePreview() {
     ModalWatcher watcher;
     QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
     QCOMPARE(p.previewText, u"1 Eintrag wird übernommen.\n"
-                            u"2 Einträge sind schon vorhanden und werden übersprungen.\n"
-                            u"Neue Kategorien: Neu"_s);
+                            u"2 Einträge sind schon vorhanden und werden übersprungen:\n"
+                            u"Zeile 2: %1 06:00–12:00\n"
+                            u"Zeile 4: %1 13:00–14:00\n"
+                            u"Neue Kategorie wird angelegt: Neu"_s.arg(day));
     QCOMPARE(watcher.texts, QStringList({u"1 Eintrag wurde importiert."_s}));
     QCOMPARE(p.entries(), 3);
     // The new category can be chosen at once, and the page shows the entry.
@@ -244,11 +246,19 @@ void TestExchangeCommands::timewarriorTagChoice() {
     ModalWatcher watcher;
     QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
     // The interval lies in the stored entry of 2 March, 06:00–12:00.
-    const QString overlap = u"1 Eintrag überschneidet sich mit einem vorhandenen oder einem "
-                            u"anderen der Datei; er wird trotzdem übernommen."_s;
+    const auto local = [](const QString &utc) {
+        QDateTime moment = QDateTime::fromString(utc, u"yyyyMMdd'T'HHmmss"_s);
+        moment.setTimeSpec(Qt::UTC);
+        return moment.toLocalTime().toString(u"HH:mm"_s);
+    };
+    const QString overlap =
+        u"1 Eintrag überschneidet sich mit einem vorhandenen oder einem anderen der Datei; er "
+        u"wird trotzdem übernommen:\nZeile 2: 02.03.2026 %1–%2 überschneidet sich mit dem "
+        u"Eintrag vom 02.03.2026 06:00–12:00"_s.arg(local(u"20260302T081200"_s),
+                                                    local(u"20260302T093000"_s));
     QCOMPARE(texts, QStringList({u"1 Eintrag wird übernommen.\n"_s + overlap,
                                  u"1 Eintrag wird übernommen.\n"_s + overlap +
-                                     u"\nNeue Kategorien: Büro, Kunde"_s}));
+                                     u"\nNeue Kategorie wird angelegt: Büro, Kunde"_s}));
     QCOMPARE(p.db.value(u"SELECT Bezeichnung FROM Kategorien WHERE ID > 3"_s).toString(),
              u"Büro, Kunde"_s);
 }

@@ -3,26 +3,26 @@
 #include "../ModalWatcher.h"
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
-#include "app/CentredBox.h"
+#include "widgets/CentredBox.h"
 #include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
-#include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "app/TProgram.h"
-#include "store/TSettings.h"
-#include "store/TBackup.h"
 #include "app/WindowPosition.h"
 #include "editors/TFirstStartDialog.h"
+#include "rules/TimeArithmetic.h"
+#include "store/TBackup.h"
 #include "store/TDM.h"
+#include "store/TSettings.h"
 #include "views/TAccountOverview.h"
 #include "views/TPayrollOverview.h"
-#include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/TUpDown.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
+#include "widgets/TLinkLabel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -95,6 +95,9 @@ const QString endWithoutDatabase = u"Es wurde keine Datenbank angelegt oder ausg
                                    u"wird beendet."_s;
 
 struct Run {
+    Run() = default;
+    explicit Run(const QDateTime &now) : clock{now} {}
+
     SettableClock clock;
     TProgram program{clock.clock()};
     TDM &dm = program.dm();
@@ -141,6 +144,8 @@ private slots:
     void groupsAndTabs();
     void everyControlOfThePagesFits();
     void accountTabAndOlderDatabase();
+    void pagesOpenOnTodaysPeriod_data();
+    void pagesOpenOnTodaysPeriod();
     void databaseFolderCommand_data();
     void databaseFolderCommand();
     void infoWindowHoldsTheMainWindow();
@@ -773,6 +778,35 @@ void TestMainForm::everyControlOfThePagesFits() {
 
 // A database made before the account gets its tables at the start, after the daily copy, and
 // the account page and the balance on the sum bars work on it.
+void TestMainForm::pagesOpenOnTodaysPeriod_data() {
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("accountYear");
+    QTest::addColumn<QString>("payrollYear");
+    QTest::addColumn<int>("payrollMonth");
+    QTest::newRow("New Year, week 53 of the year before")
+        << QDateTime(QDate(2027, 1, 1), QTime(0, 5)) << u"2026"_s << u"2027"_s << 0;
+    QTest::newRow("the first Monday of week 1")
+        << QDateTime(QDate(2027, 1, 4), QTime(8, 0)) << u"2027"_s << u"2027"_s << 0;
+    QTest::newRow("New Year's Eve in week 1 of the year after")
+        << QDateTime(QDate(2024, 12, 31), QTime(23, 55)) << u"2025"_s << u"2024"_s << 11;
+    QTest::newRow("a leap day") << QDateTime(QDate(2028, 2, 29), QTime(12, 0)) << u"2028"_s
+                                << u"2028"_s << 1;
+}
+
+// The account page opens on the year of today's week, "Zuschläge" on today's month.
+void TestMainForm::pagesOpenOnTodaysPeriod() {
+    QFETCH(QDateTime, now);
+    QFETCH(QString, accountYear);
+    QFETCH(QString, payrollYear);
+    QFETCH(int, payrollMonth);
+    Environment env;
+    Run run(now);
+    run.start();
+    QCOMPARE(run.form.TabSheet3->YearEdit->text(), accountYear);
+    QCOMPARE(run.form.TabSheet4->YearEdit->text(), payrollYear);
+    QCOMPARE(run.form.TabSheet4->MonthBox->currentIndex(), payrollMonth);
+}
+
 void TestMainForm::accountTabAndOlderDatabase() {
     Environment env;
     QFile::remove(env.db.file());
@@ -815,7 +849,7 @@ void TestMainForm::accountTabAndOlderDatabase() {
     QVERIFY(run.form.PVOfficeButton90->Active());
     QVERIFY(!run.form.PVOfficeButton87->Active());
     QVERIFY(!run.form.PVOfficeButton89->Active());
-    QCOMPARE(run.form.TabSheet4->Baender.RecordCount(), 6);
+    QCOMPARE(run.form.TabSheet4->Bands.RecordCount(), 6);
     QCOMPARE(run.form.TabSheet4->CategoryBox->count(), run.form.TabSheet2->ComboBox4->count());
     emit run.form.PVOfficeButton88->clicked();
     QVERIFY(!run.form.PVOfficeButton90->Active());

@@ -4,16 +4,16 @@
 #include "../SettingsScopes.h"
 #include "../TempDatabase.h"
 #include "app/TInfoForm.h"
-#include "widgets/TLinkLabel.h"
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "app/TProgram.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TSettings.h"
-#include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
+#include "widgets/TLinkLabel.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,14 +2,17 @@
 real key presses and clicks (XTest, through xdotool), and checks of what a person sees (pixels,
 window properties) and of what is stored (the database).
 
-Usage: run_desktop.py PROGRAM NEWDB [CASE ...]. The cases share out among several displays
+Usage: run_desktop.py PROGRAM NEWDB [CASE[@DAY] ...]. The cases share out among several displays
 (STUNDIX_DESKTOP_DISPLAYS, 4) and run at the same time, one after another on each display.
-Every process it starts is ended when it ends; the whole run is bounded in time. A display or
+Every program runs at a fixed moment of its case's choosing, never on the machine's date; the
+cases that touch dates run again on the days that break date-bound code (TURNING_DAYS).
+Every process it starts is ended when it ends, however it ends; the whole run is bounded in time. A display or
 window manager that cannot start fails the run with the reason. STUNDIX_DESKTOP_DISPLAY (":150")
 numbers the displays from there on; without it the first free ones are taken.
 """
 import ctypes
 import datetime
+import glob
 import os
 import platform
 import queue
@@ -23,11 +26,31 @@ import sys
 import tempfile
 import threading
 import time
+import zoneinfo
 
-RUN_SECONDS = 170
+RUN_SECONDS = 240
 STEP_SECONDS = 10
 DISPLAYS = int(os.environ.get("STUNDIX_DESKTOP_DISPLAYS") or 4)
 MAIN_TITLE = "Stundix Light"
+
+# The program's time zone, and the moment its cases run at unless they choose another: a
+# Wednesday in the middle of a year. The program gets it through libfaketime, in its own process
+# only (the runner's sleeps and timeouts keep the real clock).
+ZONE = zoneinfo.ZoneInfo("Europe/Berlin")
+NOW = datetime.datetime(2026, 6, 17, 10, 0, tzinfo=ZONE)
+FAKETIME_LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketime.so.1")), None)
+# The days on which date-bound code breaks, with the speed of the program's clock there; the
+# cases that touch dates run on each of them too. Ten times as fast, a case of a second or two
+# crosses the turn 5 s after its start.
+TURNING_DAYS = {
+    # a Friday in week 53 of the year before
+    "Neujahr": (datetime.datetime(2027, 1, 1, 10, 0, tzinfo=ZONE), 1),
+    # the run crosses midnight into a new year
+    "Silvester": (datetime.datetime(2026, 12, 31, 23, 59, 55, tzinfo=ZONE), 10),
+    "Schalttag": (datetime.datetime(2028, 2, 29, 10, 0, tzinfo=ZONE), 1),
+    # the run crosses 2:00, which becomes 3:00
+    "Sommerzeit": (datetime.datetime(2027, 3, 28, 1, 59, 55, tzinfo=ZONE), 10),
+}
 
 
 class Failure(Exception):
@@ -44,22 +67,24 @@ def start(args, env, log, **options):
     with starting:
         if ending.is_set():
             raise Failure("Lauf wird beendet")
-        process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                   stderr=subprocess.STDOUT, start_new_session=True, **options)
+        # In the runner's own process group: whatever ends the runner's group (a signal to it,
+        # timeout's kill after its bound) ends them too, even when the runner cannot clean up.
+        # And each ends when the runner's thread that started it ends, even when the runner is
+        # killed alone.
+        process = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--"] + list(args), env=env,
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                   **options)
         started.append(process)
     return process
 
 
 def stop(process):
     if process.poll() is None:
+        process.terminate()
         try:
-            os.killpg(process.pid, signal.SIGTERM)
             process.wait(timeout=3)
-        except (ProcessLookupError, subprocess.TimeoutExpired):
-            try:
-                os.killpg(process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        except subprocess.TimeoutExpired:
+            process.kill()
             process.wait()
 
 
@@ -303,12 +328,16 @@ class Program:
     """One run of the program on a database of its own, with settings of its own."""
 
     def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None,
-                 categories=(), database=True, menu=False):
+                 categories=(), database=True, menu=False, now=(NOW, 1)):
         """database=False: no database anywhere and no DBPath; the program starts on its first
         start question, and self.database is where it makes one in the user's data folder.
         menu=True: started as the desktop's menu does, from the Exec line of the installed
-        .desktop file, in the home folder."""
+        .desktop file, in the home folder. now: the program's time at its first start and the
+        speed of its clock, which runs on from there, also across restarts."""
         self.desktop = desktop
+        moment, self.speed = now
+        self.began_at = moment.astimezone(datetime.timezone.utc)
+        self.began = time.monotonic()
         self.work = work
         system = os.path.join(work, "etc", "Morvana-Net")
         os.makedirs(system)
@@ -340,8 +369,9 @@ class Program:
 
     def prepare(self, newdb, folder, entries, view, categories):
         os.makedirs(folder)
+        # Made at the program's time too: a new database opens on the current year.
         subprocess.run([newdb, folder], check=True, stdout=subprocess.DEVNULL,
-                       timeout=STEP_SECONDS)
+                       timeout=STEP_SECONDS, env=self.at_own_time(os.environ))
         self.database = os.path.join(folder, "sdx.mdb")
         db = sqlite3.connect(self.database)
         for entry in entries:  # day, start and end hour, optionally the remarks
@@ -361,10 +391,30 @@ class Program:
         db.commit()
         db.close()
 
+    def now(self):
+        """The program's time now, in its zone."""
+        passed = datetime.timedelta(seconds=(time.monotonic() - self.began) * self.speed)
+        return (self.began_at + passed).astimezone(ZONE)
+
+    def days(self, since):
+        """The program's days from the moment `since` until now: one, or two when the run
+        crossed a midnight meanwhile."""
+        first, last = since.date(), self.now().date()
+        return {first + datetime.timedelta(days=i) for i in range((last - first).days + 1)}
+
+    def at_own_time(self, env):
+        """The environment for a process of the program's: its clock set to now(), in its
+        zone. Only the wall clock is set: the program's timers keep the real pace."""
+        if FAKETIME_LIBRARY is None:
+            raise Failure("libfaketime fehlt (scripts/setup.sh installiert faketime)")
+        return dict(env, TZ=str(ZONE), LD_PRELOAD=FAKETIME_LIBRARY,
+                    FAKETIME_DONT_FAKE_MONOTONIC="1",
+                    FAKETIME=self.now().strftime("@%Y-%m-%d %H:%M:%S") + " x%d" % self.speed)
+
     def start(self):
-        """Starts the program (again), in the home folder as a menu does."""
+        """Starts the program (again), in the home folder as a menu does, at its own time."""
         # env -C: the working folder of the start, with the runner's own helper.
-        self.process = start(["env", "-C", self.work] + self.command, self.env,
+        self.process = start(["env", "-C", self.work] + self.command, self.at_own_time(self.env),
                              open(os.path.join(self.work, "program.log"), "a"))
         # env replaces itself with the program: the same process, watched for being idle.
         self.desktop.program = self.process
@@ -525,7 +575,9 @@ def stored_entries(p):
 
 
 def case_editor_typed_dates(p):
-    """Dates and times typed the German way, in the first and in a later opening."""
+    """Dates and times typed the German way, in the first and in a later opening; the first
+    save makes the day's copy, named for the program's day."""
+    began = p.now()
     for date, start in (("04.01.2026", "08:30"), ("15.02.2026", "07:45")):
         open_editor(p)
         p.type(date)
@@ -538,6 +590,11 @@ def case_editor_typed_dates(p):
     got = stored_entries(p)
     expect(got == [("2026-01-04", 510, 960), ("2026-02-15", 465, 960)],
            "gespeichert: %s" % got)
+    backups = os.path.join(os.path.dirname(p.database), "Sicherung")
+    copies = sorted(name for name in os.listdir(backups) if name.endswith(".mdb"))
+    days = {day.isoformat() for day in p.days(began)}
+    expect(copies and all(name[4:14] in days for name in copies),
+           "Tageskopien %s, Tage des Laufs %s" % (copies, sorted(days)))
 
 
 def case_moved_file_saved_again(p):
@@ -642,7 +699,7 @@ def case_editor_overlap_question(p):
         wait_until("Rückfrage aktiv", lambda: p.active() == question)
         p.key(*answer.split())
         wait_until("Rückfrage geschlossen", lambda: not p.window("Bestätigen"))
-        time.sleep(0.3)
+        p.settle()
         got = stored_entries(p)
         expect(len(got) == count, "nach %s gespeichert: %s" % (answer, got))
     expect(got[1] == ("2026-03-02", 660, 780), "gespeichert: %s" % got)
@@ -835,7 +892,9 @@ LINK_5 = (50, 102)  # "Sicherung wiederherstellen…" among the options
 
 def case_restore_backup(p):
     """"Sicherung wiederherstellen…": the newest copy chosen with Return and the question
-    answered with Return; the file then holds the copy, the file as it was is kept beside it."""
+    answered with Return; the file then holds the copy, the file as it was is kept beside it
+    and listed; chosen, Return on its question is "Nein" (it holds fewer entries), Tab and
+    Return take the restore back."""
     folder = os.path.dirname(p.database)
     backups = os.path.join(folder, "Sicherung")
     os.makedirs(backups)
@@ -870,6 +929,34 @@ def case_restore_backup(p):
     before.close()
     expect(left == 1, "die aufbewahrte Datei hat %d Einträge" % left)
 
+    # The step taken back: the state before the restore stands last in the list. It holds
+    # fewer entries than the file now, so Return answers "Nein" and nothing changes.
+    p.click(*LINK_5)
+    dialog = wait_until("Sicherung wiederherstellen, erneut",
+                        lambda: p.window("Sicherung wiederherstellen"))
+    wait_until("Sicherung wiederherstellen aktiv", lambda: p.active() == dialog)
+    p.key("End")
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "restore-undo.png"))
+    p.key("Return")
+    question = wait_until("Bestätigen", lambda: p.window("Bestätigen"))
+    wait_until("Bestätigen aktiv", lambda: p.active() == question)
+    p.key("Return")  # "Nein", the default
+    wait_until("Rückfrage geschlossen", lambda: not p.window("Bestätigen"))
+    expect(p.rows("SELECT COUNT(*) FROM Daten")[0][0] == 2 and p.window("Sicherung wiederherstellen"),
+           "Return auf der Rückfrage: %d Einträge, Fenster %r" %
+           (p.rows("SELECT COUNT(*) FROM Daten")[0][0], p.window("Sicherung wiederherstellen")))
+    p.key("Return")
+    question = wait_until("Bestätigen, erneut", lambda: p.window("Bestätigen"))
+    wait_until("Bestätigen aktiv", lambda: p.active() == question)
+    p.key("Tab")  # to "Ja"
+    p.key("Return")
+    wait_until("Stand zurückgeholt", lambda: not p.window("Sicherung wiederherstellen"))
+    kept = [name for name in os.listdir(folder) if name.startswith("sdx-vor-Wiederherstellung-")]
+    entries = p.rows("SELECT COUNT(*) FROM Daten")[0][0]
+    expect(entries == 1 and len(kept) == 2,
+           "nach dem Zurückholen %d Einträge, aufbewahrt: %s" % (entries, kept))
+
 
 def running_clock(p):
     return p.rows("SELECT Beginn FROM Stempeluhr")
@@ -877,7 +964,7 @@ def running_clock(p):
 
 def case_clock_across_restart(p):
     """"Kommen", the program closed and started again, "Gehen": one entry, nothing left running."""
-    today = datetime.date.today()
+    began = p.now()
     idle = p.main_pixels(*CLOCK_STATUS)
     kommen = p.main_pixels(*CLOCK_LINK_AREA)
     p.click(*LINK_CLOCK)  # "Kommen"
@@ -904,10 +991,14 @@ def case_clock_across_restart(p):
     expect(len(got) == 1, "%d Einträge statt einem: %s" % (len(got), got))
     datum, von, bis = got[0]
     day = value_day(datum)
-    expect(day == value_day(beginn) and day in (today, datetime.date.today()),
-           "Eintrag am %s, begonnen am %s, heute %s" % (day, value_day(beginn), today))
+    expect(day == value_day(beginn) and day in p.days(began),
+           "Eintrag am %s, begonnen am %s, Tage des Laufs %s" %
+           (day, value_day(beginn), sorted(p.days(began))))
+    # Ended after midnight, it ends on the next day; across the change to summer time the
+    # wall clock skips an hour.
     start = round((beginn - int(beginn)) * 24 * 60)
-    expect(round(von * 24 * 60) == start and round(bis * 24 * 60) >= start,
+    length = (round(bis * 24 * 60) - start) % (24 * 60)
+    expect(round(von * 24 * 60) == start and length <= 75,
            "Eintrag von %d bis %d Minuten statt ab %d" %
            (round(von * 24 * 60), round(bis * 24 * 60), start))
 
@@ -920,9 +1011,17 @@ ACCOUNT_YEAR = (512, 53)
 DAYS_OFF_BUTTON = (662, 53)
 
 
+def type_year(p, field, year):
+    p.click(*field)
+    p.key("ctrl+a")
+    p.type(year)
+    p.key("Tab")
+
+
 def case_account_settings_dialog(p):
     """The settings typed into the dialog are stored, and the account page then shows them."""
     p.click(*ACCOUNT_TAB)
+    type_year(p, ACCOUNT_YEAR, "2026")
     # The focus into the empty grid, under the dialog: the focus look of a menu entry goes when
     # the window is inactive, which is no fault.
     p.click(400, 150)
@@ -960,10 +1059,7 @@ def case_account_settings_dialog(p):
     wait_until("Arbeitszeitkonto zeigt den Eintrag", lambda: p.main_pixels(*ACCOUNT_ROW_1) != row)
     # A typed year applies when the field is left.
     vacation = p.main_pixels(*ACCOUNT_VACATION)
-    p.click(*ACCOUNT_YEAR)
-    p.key("ctrl+a")
-    p.type("2025")
-    p.key("Tab")
+    type_year(p, ACCOUNT_YEAR, "2025")
     wait_until("Resturlaub des getippten Jahres",
                lambda: p.main_pixels(*ACCOUNT_VACATION) != vacation)
 
@@ -977,8 +1073,9 @@ def open_days_off(p):
 
 def case_days_off_dialog(p):
     """Two ranges typed in two openings of the days-off dialog, the second one sick days."""
-    year = datetime.date.today().year
+    year = 2026
     p.click(*ACCOUNT_TAB)
+    type_year(p, ACCOUNT_YEAR, str(year))
     vacation = p.main_pixels(*ACCOUNT_VACATION)
     for first, last, kind_keys in (("09.03.", "13.03.", ()), ("23.03.", "24.03.", ("Down",))):
         window = open_days_off(p)
@@ -1058,7 +1155,7 @@ def case_list_keys(p):
     wait_until("Hauptfenster aktiv", lambda: p.active() == p.main)
     # Ctrl+Tab leaves the list: Return then opens nothing.
     p.key("ctrl+Tab", "Return")
-    time.sleep(0.5)
+    p.settle()
     expect(not p.window("Neuer Eintrag"), "Strg+Tab verlässt die Liste nicht")
     p.key("ctrl+n")
     editor = wait_until("Editor nach Strg+N", lambda: p.window("Neuer Eintrag"))
@@ -1078,7 +1175,7 @@ def case_list_keys(p):
     p.key("End")
     p.key(*["Tab"] * 12)
     p.key("Return")
-    time.sleep(0.5)
+    p.settle()
     expect(not p.window("Neuer Eintrag") and p.active() == p.main,
            "Tab verlässt die Liste nicht: Return öffnete den Editor")
 
@@ -1134,6 +1231,8 @@ def case_search_and_sort(p):
 # The surcharge page: its tab, its wage field, its export button, its band grid's rows.
 PAYROLL_TAB = (670, 23)
 PAYROLL_WAGE = (364, 96)
+PAYROLL_MONTH = (201 + 209, 53)
+PAYROLL_YEAR = (201 + 276, 53)
 PAYROLL_EXPORT = (201 + 528, 53)
 PAYROLL_BANDS = (201, 150, 640, 100)
 CHRISTMAS_NIGHTS = [(datetime.date(2026, 12, 1) + datetime.timedelta(days=i), 22, 6)
@@ -1148,7 +1247,9 @@ def case_payroll_christmas_nights(p):
     db.commit()
     db.close()
     p.click(*PAYROLL_TAB)
-    time.sleep(0.5)
+    p.click(*PAYROLL_MONTH)
+    p.key("End", "Return")  # "Dezember"
+    type_year(p, PAYROLL_YEAR, "2026")
     hours_only = p.main_pixels(*PAYROLL_BANDS)
     p.click(*PAYROLL_WAGE)
     p.type("18,5")
@@ -1274,6 +1375,28 @@ CASES = [
      {"user": {"LEFT": 400, "TOP": 300, "WIDTH": 1000, "HEIGHT": 800}}),
     ("first_start_from_menu", case_first_start_from_menu, {"database": False, "menu": True}),
 ]
+# The cases that touch today's date, the account, the payroll bands, the clock or the daily
+# copy; they run on every day of TURNING_DAYS as well.
+DATE_CASES = ["editor_typed_dates", "clock_across_restart", "account_settings_dialog",
+              "days_off_dialog", "payroll_christmas_nights", "restore_backup",
+              "first_start_from_menu"]
+
+
+def jobs(chosen):
+    """The runs of the chosen cases (all when none is chosen, the date cases also on each
+    turning day) as (name, case, setup); a name CASE@DAY runs a case on one turning day. None
+    for a name that is no case or day."""
+    table = {name: (case, setup) for name, case, setup in CASES}
+    names = chosen or [name for name, _, _ in CASES] + [
+        "%s@%s" % (name, day) for day in TURNING_DAYS for name in DATE_CASES]
+    runs = []
+    for name in names:
+        case_name, _, day = name.partition("@")
+        if case_name not in table or (day and day not in TURNING_DAYS):
+            return None
+        case, setup = table[case_name]
+        runs.append((name, case, dict(setup, now=TURNING_DAYS[day]) if day else setup))
+    return runs
 
 
 def run_case(desktop, program, newdb, work, name, case, setup):
@@ -1307,15 +1430,16 @@ def run_case(desktop, program, newdb, work, name, case, setup):
 def main():
     program, newdb = sys.argv[1], sys.argv[2]
     chosen = sys.argv[3:]
-    for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xdpyinfo", "import"):
+    for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xdpyinfo", "import",
+                 "setpriv"):
         if shutil.which(tool) is None:
             print("FEHLER: %s fehlt (scripts/setup.sh installiert es)" % tool, file=sys.stderr)
             return 1
-    unknown = [name for name in chosen if name not in [c[0] for c in CASES]]
-    if unknown:
-        print("FEHLER: unbekannte Fälle: %s" % ", ".join(unknown), file=sys.stderr)
+    cases = jobs(chosen)
+    if cases is None:
+        print("FEHLER: unbekannte Fälle unter %s (Tage: %s)" %
+              (", ".join(chosen), ", ".join(TURNING_DAYS)), file=sys.stderr)
         return 1
-    cases = [c for c in CASES if not chosen or c[0] in chosen]
 
     def timed_out(signum, frame):
         raise Failure("Zeitgrenze von %d s überschritten" % RUN_SECONDS)

@@ -3,10 +3,10 @@
 #include "../ModalWatcher.h"
 #include "../TempDataModule.h"
 #include "../TimeUnits.h"
-#include "editors/TDaysOffForm.h"
 #include "editors/TAccountSettingsForm.h"
+#include "editors/TDaysOffForm.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "views/BalanceLabel.h"
 #include "views/TAccountOverview.h"
 #include "widgets/PVDBGrid.h"
@@ -53,8 +53,8 @@ struct Fixture : TempDataModule {
     }
 
     QString cell(int row, const QString &field) {
-        page.Konto.setRecNo(row + 1);
-        return page.Konto.FieldByName(field)->AsString();
+        page.Periods.setRecNo(row + 1);
+        return page.Periods.FieldByName(field)->AsString();
     }
 };
 
@@ -76,6 +76,8 @@ private slots:
     void pageFollowsChangedEntries();
     void pageWithoutAccount();
     void plannedDaysOffAndToday();
+    void opensOnTheWeekOfToday_data();
+    void opensOnTheWeekOfToday();
     void typedDates_data();
     void typedDates();
 };
@@ -234,7 +236,7 @@ void TestAccountForms::daysOffAreEnteredAndDeleted() {
 
 void TestAccountForms::overlappingDaysOffAreRefused() {
     Fixture f;
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Vacation});
     f.daysOff.open();
     f.daysOff.FromEdit->setDate(QDate(2025, 3, 12));
     {
@@ -288,7 +290,7 @@ void TestAccountForms::typedYearApplies() {
     else
         f.click(how == u"print"_s ? f.page.PrintButton : f.page.ExportButton);
     QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2024 (monatlich)"_s);
-    QCOMPARE(f.page.Konto.RecordCount(), 12);
+    QCOMPARE(f.page.Periods.RecordCount(), 12);
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2024: 30 Tage"_s);
     if (how == u"print"_s || how == u"export"_s)
         QCOMPARE(titleAsked, u"Arbeitszeitkonto 2024 (monatlich)"_s);
@@ -330,7 +332,7 @@ void TestAccountForms::pageFollowsChangedEntries() {
 void TestAccountForms::pageWithoutAccount() {
     Fixture f;
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 0);
+    QCOMPARE(f.page.Periods.RecordCount(), 0);
     QVERIFY(f.page.BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
     QVERIFY(f.page.TodayLabel->isHidden());
 
@@ -340,7 +342,7 @@ void TestAccountForms::pageWithoutAccount() {
     f.dm.Account.store(settings);
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 3);
+    QCOMPARE(f.page.Periods.RecordCount(), 3);
     QCOMPARE(f.cell(0, u"Zeitraum"_s), u"Januar 2025"_s);
     // 23 weekdays less New Year and Epiphany.
     QCOMPARE(f.cell(0, u"Soll"_s), u"168:00"_s);
@@ -358,12 +360,12 @@ void TestAccountForms::plannedDaysOffAndToday() {
     settings.state = u"BY"_s;
     f.dm.Account.store(settings);
     // Monday 3 March has come, Monday to Wednesday next week are to come.
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 3), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff({0, QDate(2025, 4, 7), QDate(2025, 4, 7), DayOffKind::Krank});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 3), QDate(2025, 3, 3), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 12), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 4, 7), QDate(2025, 4, 7), DayOffKind::Sickness});
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 4);
+    QCOMPARE(f.page.Periods.RecordCount(), 4);
     QCOMPARE(f.cell(2, u"Gutschrift"_s), u"08:00 + 24:00 (geplant)"_s);
     QCOMPARE(f.cell(3, u"Zeitraum"_s), u"April 2025"_s);
     QCOMPARE(f.cell(3, u"Soll"_s), u"00:00"_s);
@@ -378,8 +380,42 @@ void TestAccountForms::plannedDaysOffAndToday() {
     // A past year ends before today; the line keeps today's balance.
     f.page.YearEdit->setText(u"2024"_s);
     f.page.refresh();
-    QCOMPARE(f.page.Konto.RecordCount(), 0);
+    QCOMPARE(f.page.Periods.RecordCount(), 0);
     QCOMPARE(f.page.TodayLabel->text(), u"Stand heute (05.03.2025): Saldo -344:00"_s);
+}
+
+void TestAccountForms::opensOnTheWeekOfToday_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("week");
+    QTest::newRow("an ordinary Wednesday")
+        << QDate(2026, 6, 17) << u"2026"_s << u"Kalenderwoche: 25 (15.06.2026 – 21.06.2026)"_s;
+    QTest::newRow("New Year in the old year's week 53")
+        << QDate(2027, 1, 1) << u"2026"_s << u"Kalenderwoche: 53 (28.12.2026 – 03.01.2027)"_s;
+    QTest::newRow("the Sunday that ends week 53")
+        << QDate(2027, 1, 3) << u"2026"_s << u"Kalenderwoche: 53 (28.12.2026 – 03.01.2027)"_s;
+    QTest::newRow("December in the new year's week 1")
+        << QDate(2025, 12, 29) << u"2026"_s << u"Kalenderwoche: 1 (29.12.2025 – 04.01.2026)"_s;
+    QTest::newRow("a leap day") << QDate(2028, 2, 29) << u"2028"_s
+                                << u"Kalenderwoche: 9 (28.02.2028 – 05.03.2028)"_s;
+}
+
+// The page a person opens shows the week that holds today, also at the turn of a year.
+void TestAccountForms::opensOnTheWeekOfToday() {
+    QFETCH(QDate, today);
+    QFETCH(QString, year);
+    QFETCH(QString, week);
+    TempDataModule module(fixedClock(QDateTime(today, QTime(10, 0))));
+    AccountSettings settings = module.dm.Account.settings();
+    settings.firstDay = QDate(2025, 1, 1);
+    module.dm.Account.store(settings);
+    TAccountOverview page{module.dm};
+    page.refresh();
+    QCOMPARE(page.YearEdit->text(), year);
+    QStringList periods;
+    for (page.Periods.First(); !page.Periods.Eof(); page.Periods.Next())
+        periods << page.Periods.FieldByName(u"Zeitraum"_s)->AsString();
+    QVERIFY2(periods.contains(week), qPrintable(periods.join(u", "_s)));
 }
 
 QTEST_MAIN(TestAccountForms)

@@ -5,7 +5,7 @@
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TEditorWindow.h"
 #include "store/EDatabaseError.h"
-#include "store/SurchargeInput.h"
+#include "rules/SurchargeInput.h"
 #include "views/TDBMemo.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
@@ -400,10 +400,9 @@ void TestDatenForm::dayOffNoteBesideTheDate() {
     QFETCH(QString, note);
     EditorFixture f;
     QVERIFY(f.db.exec(u"UPDATE Arbeitszeitkonto SET Bundesland = 'BY'"_s));
-    f.dm.Account.addDayOff({0, QDate(2025, 12, 22), QDate(2025, 12, 26), DayOffKind::Urlaub});
-    f.dm.Account.addDayOff({0, QDate(2026, 3, 2), QDate(2026, 3, 2), DayOffKind::Krank});
-    f.dm.Account.addDayOff(
-        {0, QDate(2026, 3, 3), QDate(2026, 3, 3), DayOffKind::Freizeitausgleich});
+    f.dm.Account.addDayOff({0, QDate(2025, 12, 22), QDate(2025, 12, 26), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2026, 3, 2), QDate(2026, 3, 2), DayOffKind::Sickness});
+    f.dm.Account.addDayOff({0, QDate(2026, 3, 3), QDate(2026, 3, 3), DayOffKind::TimeOffInLieu});
     f.form.addEntry();
     QVERIFY(waitForActiveWindow(&f.form));
     f.form.DateTimePicker1->setDate(date);

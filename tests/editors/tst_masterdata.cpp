@@ -1,5 +1,5 @@
 #include "../ModalWatcher.h"
-#include "store/SurchargeInput.h"
+#include "rules/SurchargeInput.h"
 #include "EditorFixture.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"

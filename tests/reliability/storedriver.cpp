@@ -10,11 +10,11 @@
 
 #include "../FixedClock.h"
 #include "EntryLog.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -139,6 +139,8 @@ private slots:
     void namesAndFoldersReachTheDiskInOrder();
     void abandonedPartsGoPartsAtWorkStay();
     void clockSetBackKeepsTheNewCopies();
+    void aCopyNamedAheadIsNoCopyOfThatDay();
+    void leftoverPartsGoAtTheStart();
     void copyFailingItsCheckIsReportedOnce();
 };
 
@@ -248,6 +250,11 @@ void TestBackup::failedCopyIsReportedOnceAndWorkGoesOn() {
     QVERIFY2(f.reports[0].startsWith(u"Die tägliche Sicherung der Datenbank ist fehlgeschlagen"_s),
              qPrintable(f.reports[0]));
     QVERIFY2(f.reports[0].contains(reason), qPrintable(f.reports[0]));
+    // It speaks of the copy; the change's own message says what became of the change.
+    QVERIFY2(!f.reports[0].contains(u"Änderung"_s), qPrintable(f.reports[0]));
+    if (fault == u"full"_s)
+        QVERIFY2(f.reports[0].contains(u"die Sicherung dieses Tages wurde nicht angelegt"_s),
+                 qPrintable(f.reports[0]));
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Daten WHERE Bemerkungen IN "
                         u"('eins', 'zwei', 'drei')"_s)
                  .toInt(),
@@ -416,15 +423,13 @@ void TestBackup::abandonedPartsGoPartsAtWorkStay() {
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.write(QByteArray(5000, 'x'));
         // Written while the clock stood a day ahead.
-        QVERIFY(leftover.setFileTime(QDateTime::currentDateTime().addDays(1),
-                                     QFileDevice::FileModificationTime));
+        QVERIFY(leftover.setFileTime(f.now.addDays(1), QFileDevice::FileModificationTime));
     }
     const int writer = lockAsWriter(atWork);
     QVERIFY(writer >= 0);
     QFile old(atWork);
     QVERIFY(old.open(QIODevice::ReadWrite));
-    QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-3),
-                            QFileDevice::FileModificationTime));
+    QVERIFY(old.setFileTime(f.now.addDays(-3), QFileDevice::FileModificationTime));
     old.close();
 
     f.append(u"neu"_s);
@@ -437,24 +442,68 @@ void TestBackup::abandonedPartsGoPartsAtWorkStay() {
 }
 
 // Copies named after today come from a clock that was ahead; set back, each new day still
-// gets its copy and keeps the ones made since.
+// gets its copy and keeps the ones made since, and the ones named ahead are set aside whole.
 void TestBackup::clockSetBackKeepsTheNewCopies() {
     Fixture f;
     QDir().mkpath(f.folder());
     const QDir dir(f.folder());
-    for (int i = 1; i <= TBackup::kept; ++i)
-        QVERIFY(QFile::copy(f.db.file(), dir.filePath(name(f.now.addDays(30 + i)))));
+    QStringList ahead;
+    for (int i = 1; i <= TBackup::kept; ++i) {
+        ahead << name(f.now.addDays(30 + i));
+        QVERIFY(QFile::copy(f.db.file(), dir.filePath(ahead.last())));
+    }
     const QString first = dir.filePath(name(f.now));
     f.append(u"eins"_s);
     QVERIFY(f.copies().contains(first));
     f.now = f.now.addDays(1);
     const QString second = dir.filePath(name(f.now));
     f.append(u"zwei"_s);
-    const QStringList copies = f.copies();
-    QCOMPARE(copies.size(), TBackup::kept);
-    QVERIFY(copies.contains(first));
-    QVERIFY(copies.contains(second));
+    QCOMPARE(f.copies(), (QStringList{first, second}));
+    QCOMPARE(QDir(TBackup::asideFolderOf(f.db.file())).entryList(QDir::Files), ahead);
     QCOMPARE(f.reports, QStringList());
+}
+
+// A copy made while the clock stood days ahead bears the name of a day to come. When that
+// day comes, its first change still gets a copy of the state before it.
+void TestBackup::aCopyNamedAheadIsNoCopyOfThatDay() {
+    Fixture f;
+    const QDateTime ahead = f.now.addDays(5);
+    f.now = ahead;
+    f.append(u"Uhr vorgestellt"_s);
+    QCOMPARE(f.copies(), QStringList{QDir(f.folder()).filePath(name(ahead))});
+    // The clock put right: the same morning's changes go on.
+    f.now = ahead.addDays(-5).addSecs(600);
+    f.append(u"Uhr richtig"_s);
+    f.now = ahead.addSecs(3600);
+    f.append(u"der Tag ist da"_s);
+    const QString thatMorning = QDir(f.folder()).filePath(name(f.now));
+    QVERIFY2(f.copies().contains(thatMorning), qPrintable(f.copies().join(u' ')));
+    QStringList remarks;
+    for (const LoggedEntry &entry : readEntries(thatMorning))
+        remarks << entry.bemerkungen;
+    QVERIFY2(remarks.contains(u"Uhr richtig"_s), qPrintable(remarks.join(u", "_s)));
+    QVERIFY(!remarks.contains(u"der Tag ist da"_s));
+    QCOMPARE(QDir(TBackup::asideFolderOf(f.db.file())).entryList(QDir::Files),
+             QStringList{name(ahead)});
+}
+
+// A partial copy of an earlier run goes at the start, before any change; one another program
+// is writing stays.
+void TestBackup::leftoverPartsGoAtTheStart() {
+    TempDatabase db;
+    const QDir dir(TBackup::folderOf(db.file()));
+    QDir().mkpath(dir.path());
+    const QString leftover = dir.filePath(u"sdx-2026-03-01-101010.mdb.part"_s);
+    const QString atWork = dir.filePath(u"sdx-2026-03-02-093000.mdb.part"_s);
+    QFile(leftover).open(QIODevice::WriteOnly);
+    const int writer = lockAsWriter(atWork);
+    QVERIFY(writer >= 0);
+    TDM dm(fixedClock());
+    dm.connectTo(db.folder());
+    const auto backup = TBackup::install(dm.ADOConnection1, nullptr, dm.clock());
+    QVERIFY(!QFile::exists(leftover));
+    QVERIFY(QFile::exists(atWork));
+    ::close(writer);
 }
 
 // A copy that does not pass PRAGMA quick_check when read back from the disk is deleted and

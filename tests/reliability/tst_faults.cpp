@@ -1,8 +1,8 @@
 #include "EntryLog.h"
 #include "ProgramRun.h"
 #include "ScopedMount.h"
+#include "rules/TimeArithmetic.h"
 #include "store/Schema.h"
-#include "store/TimeArithmetic.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
@@ -138,10 +138,16 @@ void TestFaults::writesFailWithAMessage() {
                  qPrintable(texts[0]));
         QVERIFY2(texts[0].contains(message), qPrintable(texts[0]));
         QVERIFY2(!texts[0].contains(u"trotzdem gespeichert"_s), qPrintable(texts[0]));
-        if (copyFails)
+        if (copyFails) {
             QVERIFY2(
                 texts[0].contains(u"Die tägliche Sicherung der Datenbank ist fehlgeschlagen"_s),
                 qPrintable(texts[0]));
+            // The copy's part speaks of the copy, not of the change once more.
+            const QString copyPart = texts[0].mid(texts[0].indexOf(u"Die tägliche Sicherung"_s));
+            QVERIFY2(!copyPart.contains(u"nicht gespeichert"_s), qPrintable(copyPart));
+            QVERIFY2(copyPart.contains(u"die Sicherung dieses Tages wurde nicht angelegt"_s),
+                     qPrintable(copyPart));
+        }
         QVERIFY2(!texts[0].contains(u"(disk"_s) && !texts[0].contains(u"(attempt"_s) &&
                      !texts[0].contains(u"(unable"_s),
                  qPrintable(texts[0]));

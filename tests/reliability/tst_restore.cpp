@@ -49,6 +49,7 @@ QStringList indexes(const QString &file) {
 const QDateTime early{QDate(2026, 3, 1), QTime(8, 15, 30)};
 const QDateTime late{QDate(2026, 3, 2), QTime(17, 40, 5)};
 const QDateTime restoring{QDate(2026, 3, 3), QTime(10, 0, 0)};
+const QDateTime undoing{QDate(2026, 3, 3), QTime(10, 5, 0)};
 
 // The program on a new database in a folder of its own; the copies are made by hand.
 struct Fixture {
@@ -98,7 +99,8 @@ void TestRestore::restoresTheChosenCopy() {
     backup.makeCopy(late);
     append(dm, 46083, u"später bereut"_s);
 
-    TRestoreForm form(dm.ADOConnection1, run.form, [] { return restoring; });
+    QDateTime now = restoring;
+    TRestoreForm form(dm.ADOConnection1, run.form, [&now] { return now; });
     QObject::connect(&form, &TRestoreForm::restored, run.form,
                      [&run] { run.form->databaseReplaced(); });
     form.open();
@@ -110,28 +112,76 @@ void TestRestore::restoresTheChosenCopy() {
             texts << list.topLevelItem(i)->text(c);
         return texts;
     };
-    QCOMPARE(row(0), (QStringList{u"02.03.2026"_s, u"17:40"_s, u"3"_s, u"01.03.2026"_s}));
-    QCOMPARE(row(1), (QStringList{u"01.03.2026"_s, u"08:15"_s, u"1"_s, u"27.02.2026"_s}));
+    QCOMPARE(row(0), (QStringList{u"02.03.2026"_s, u"17:40"_s, u"3"_s, u"01.03.2026"_s,
+                                  u"Tägliche Sicherung"_s}));
+    QCOMPARE(row(1), (QStringList{u"01.03.2026"_s, u"08:15"_s, u"1"_s, u"27.02.2026"_s,
+                                  u"Tägliche Sicherung"_s}));
 
-    // Answered "Nein": nothing happens.
+    // Answered "Nein", and with Return, which is "Nein" for a copy of fewer entries: nothing
+    // happens.
     list.setCurrentItem(list.topLevelItem(1));
     {
         ModalWatcher watcher(QMessageBox::No);
         QTest::mouseClick(form.PVOfficeButton1, Qt::LeftButton);
-        QCOMPARE(watcher.texts.size(), 1);
+        QCOMPARE(watcher.defaults, QStringList{u"Nein"_s});
+    }
+    {
+        ModalWatcher watcher;
+        watcher.ready = [](const QMessageBox &box) {
+            QTest::keyClick(const_cast<QMessageBox *>(&box), Qt::Key_Return);
+            return false;
+        };
+        QTest::mouseClick(form.PVOfficeButton1, Qt::LeftButton);
     }
     QCOMPARE(remarks(file).size(), 4);
 
     const QString aside =
         QDir(folder).filePath(u"sdx-vor-Wiederherstellung-2026-03-03-100000.mdb"_s);
+    const BackupRestore::Copy chosen = BackupRestore::copiesOf(file).at(1);
     {
         ModalWatcher watcher(QMessageBox::Yes);
         QTest::mouseClick(form.PVOfficeButton1, Qt::LeftButton);
-        QCOMPARE(watcher.texts, QStringList{TRestoreForm::restoreQuestion(early, aside)});
+        QCOMPARE(watcher.texts, QStringList{TRestoreForm::restoreQuestion(chosen, 4, aside)});
+        QVERIFY2(watcher.texts[0].contains(u"Sicherung: 1 Eintrag — jetzt: 4 Einträge"_s),
+                 qPrintable(watcher.texts[0]));
     }
     QVERIFY(!form.isVisible());
     QCOMPARE(remarks(file), QStringList{u"eins"_s});
     QCOMPARE(remarks(aside), (QStringList{u"eins"_s, u"zwei"_s, u"drei"_s, u"später bereut"_s}));
+
+    // The state before the restore is offered, so the step can be taken back.
+    form.open();
+    QCOMPARE(list.topLevelItemCount(), 3);
+    QCOMPARE(row(2), (QStringList{u"03.03.2026"_s, u"10:00"_s, u"4"_s, u"02.03.2026"_s,
+                                  u"Stand vor der Wiederherstellung"_s}));
+    list.setCurrentItem(list.topLevelItem(2));
+    now = undoing;
+    {
+        // More entries than now: "Ja" is the default.
+        ModalWatcher watcher;
+        QTest::mouseClick(form.PVOfficeButton1, Qt::LeftButton);
+        QCOMPARE(watcher.defaults, QStringList{u"Ja"_s});
+        QVERIFY2(watcher.texts[0].startsWith(u"Den Stand vor der Wiederherstellung vom "
+                                             u"03.03.2026 um 10:00 Uhr zurückholen?"_s),
+                 qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(remarks(file), (QStringList{u"eins"_s, u"zwei"_s, u"drei"_s, u"später bereut"_s}));
+    // Both states stay to go back and forth.
+    QCOMPARE(remarks(QDir(folder).filePath(u"sdx-vor-Wiederherstellung-2026-03-03-100500.mdb"_s)),
+             QStringList{u"eins"_s});
+    QCOMPARE(remarks(aside).size(), 4);
+    run.form->databaseReplaced();
+
+    // Once more to the copy, to go on below with it.
+    list.setCurrentItem(nullptr);
+    form.open();
+    list.setCurrentItem(list.topLevelItem(1));
+    now = restoring.addSecs(900);
+    {
+        ModalWatcher watcher(QMessageBox::Yes);
+        QTest::mouseClick(form.PVOfficeButton1, Qt::LeftButton);
+    }
+    QCOMPARE(remarks(file), QStringList{u"eins"_s});
     // The program shows the copy and goes on writing into it.
     dm.Daten.Close();
     dm.Daten.SQL = {u"Select * From Daten"_s};

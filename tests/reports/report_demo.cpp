@@ -3,7 +3,7 @@
 
 #include "reports/TAccountReport.h"
 #include "reports/TPRNForm.h"
-#include "store/TimeArithmetic.h"
+#include "rules/TimeArithmetic.h"
 
 #include <QApplication>
 #include <QDir>

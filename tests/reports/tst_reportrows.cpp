@@ -3,8 +3,8 @@
 #include "PdfText.h"
 #include "reports/ReportRows.h"
 #include "reports/TPRNForm.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 
 #include <QPdfWriter>
 #include <QTest>

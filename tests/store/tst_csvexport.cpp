@@ -1,7 +1,7 @@
 #include "../TempDataModule.h"
 #include "SpreadsheetCells.h"
+#include "rules/EntryRules.h"
 #include "store/CsvExport.h"
-#include "store/EntryRules.h"
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
 
@@ -217,7 +217,7 @@ void TestCsvExport::periodExportImportsAsTheSameEntries() {
     wochentage.fill(u"50,00"_s); // the file's surcharges win
     const TEntryImport::Preview preview =
         TEntryImport::preview(connection, TEntryImport::readCsv(file), {wochentage, {}, {}});
-    QVERIFY2(preview.refused.empty(), qPrintable(preview.text()));
+    QCOMPARE(preview.refused.size(), size_t(0));
     QCOMPARE(preview.newCategories, QStringList({u"Büro"_s, u"=Nacht"_s, u"Team; \"A\""_s}));
     TEntryWriter entries(connection);
     TEntryImport::write(entries, preview);
@@ -260,7 +260,7 @@ void TestCsvExport::categoryNamesComeBackExactly() {
     const TEntryImport::Preview second = preview();
     QCOMPARE(second.newCategories, QStringList());
     QCOMPARE(second.rows.size(), size_t(0));
-    QCOMPARE(second.duplicates, 1);
+    QCOMPARE(second.duplicates.size(), size_t(1));
     QCOMPARE(other.value(u"SELECT group_concat(Bezeichnung, '|') FROM Kategorien"_s).toString(),
              name);
     // Into the file it came from: nothing new.
@@ -269,7 +269,7 @@ void TestCsvExport::categoryNamesComeBackExactly() {
     const TEntryImport::Preview back =
         TEntryImport::preview(same, TEntryImport::readCsv(file), {wochentage, {}, {}});
     QCOMPARE(back.newCategories, QStringList());
-    QCOMPARE(back.duplicates, 1);
+    QCOMPARE(back.duplicates.size(), size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)

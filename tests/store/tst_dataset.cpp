@@ -1,9 +1,9 @@
 #include "../FixedClock.h"
 #include "../TempDatabase.h"
-#include "store/EConvertError.h"
+#include "rules/EConvertError.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 
 #include <QCryptographicHash>
 #include <QFile>

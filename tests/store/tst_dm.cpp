@@ -1,10 +1,10 @@
 #include "../TempDataModule.h"
 #include "../TimeUnits.h"
+#include "rules/TimeArithmetic.h"
 #include "store/CategoryUsage.h"
 #include "store/CsvExport.h"
 #include "store/TDM.h"
 #include "store/TEntryTotal.h"
-#include "store/TimeArithmetic.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>

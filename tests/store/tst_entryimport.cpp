@@ -1,8 +1,8 @@
 #include "../TempDatabase.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
 #include "store/TEntryImport.h"
-#include "store/TimeArithmetic.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -73,6 +73,17 @@ QStringList refusalTexts(const TEntryImport::Preview &preview) {
     return texts;
 }
 
+// "Zeile 3: 02.03.2026 08:00-10:00" per listed line.
+QStringList listedTexts(const std::vector<TEntryImport::Listed> &rows) {
+    QStringList texts;
+    for (const TEntryImport::Listed &row : rows)
+        texts << u"Zeile %1: %2 %3-%4"_s.arg(row.line).arg(
+            dateFromValue(row.datum).toString(u"dd.MM.yyyy"_s),
+            timeFromValue(row.von).toString(u"HH:mm"_s),
+            timeFromValue(row.bis).toString(u"HH:mm"_s));
+    return texts;
+}
+
 } // namespace
 
 class TestEntryImport : public QObject {
@@ -86,7 +97,10 @@ private slots:
     void overlapsAreCounted_data();
     void overlapsAreCounted();
     void allOrNothing();
-    void previewText();
+    void encodings_data();
+    void encodings();
+    void replacementCharacterIsNeverStored();
+    void timewarriorIntervalsWithoutDuration();
     void timewarriorExport_data();
     void timewarriorExport();
 };
@@ -172,34 +186,39 @@ void TestEntryImport::duplicatesAreSkipped() {
                            "02.03.2026;08:00;10:00;NEU\r\n";
     TEntryImport::Preview preview = f.preview(csv);
     QCOMPARE(preview.rows.size(), size_t(3));
-    QCOMPARE(preview.duplicates, 2);
+    QCOMPARE(listedTexts(preview.duplicates), QStringList({u"Zeile 3: 02.03.2026 08:00-10:00"_s,
+                                                           u"Zeile 6: 02.03.2026 08:00-10:00"_s}));
     TEntryImport::write(f.writer, preview);
 
     preview = f.preview(csv);
     QCOMPARE(preview.rows.size(), size_t(0));
-    QCOMPARE(preview.duplicates, 5);
+    QCOMPARE(preview.duplicates.size(), size_t(5));
     QVERIFY(preview.newCategories.isEmpty());
 }
 
 void TestEntryImport::overlapsAreCounted_data() {
     QTest::addColumn<QByteArray>("lines");
-    QTest::addColumn<int>("overlaps");
+    QTest::addColumn<QStringList>("overlaps"); // "line: other line or 0, other's day and times"
     // Stored: 02.03.2026 08:00–12:00 and 01.03.2026 22:00–06:00.
     QTest::newRow("none") << QByteArray("02.03.2026;12:00;13:00\r\n"
                                         "02.03.2026;06:00;08:00\r\n")
-                          << 0;
-    QTest::newRow("a stored entry") << QByteArray("02.03.2026;11:00;13:00\r\n") << 1;
-    QTest::newRow("the night before") << QByteArray("02.03.2026;05:00;07:00\r\n") << 1;
-    QTest::newRow("into the next day") << QByteArray("28.02.2026;23:00;22:30\r\n") << 1;
-    QTest::newRow("each other, both counted") << QByteArray("05.03.2026;08:00;10:00\r\n"
-                                                            "05.03.2026;09:00;11:00\r\n"
-                                                            "05.03.2026;11:00;12:00\r\n")
-                                              << 2;
+                          << QStringList();
+    QTest::newRow("a stored entry") << QByteArray("02.03.2026;11:00;13:00\r\n")
+                                    << QStringList{u"2: 0 02.03.2026 08:00-12:00"_s};
+    QTest::newRow("the night before") << QByteArray("02.03.2026;05:00;07:00\r\n")
+                                      << QStringList{u"2: 0 01.03.2026 22:00-06:00"_s};
+    QTest::newRow("into the next day") << QByteArray("28.02.2026;23:00;22:30\r\n")
+                                       << QStringList{u"2: 0 01.03.2026 22:00-06:00"_s};
+    QTest::newRow("each other, both counted")
+        << QByteArray("05.03.2026;08:00;10:00\r\n"
+                      "05.03.2026;09:00;11:00\r\n"
+                      "05.03.2026;11:00;12:00\r\n")
+        << QStringList{u"2: 3 05.03.2026 09:00-11:00"_s, u"3: 2 05.03.2026 08:00-10:00"_s};
 }
 
 void TestEntryImport::overlapsAreCounted() {
     QFETCH(QByteArray, lines);
-    QFETCH(int, overlaps);
+    QFETCH(QStringList, overlaps);
     Fixture f;
     for (const auto &[day, from, to] :
          {std::tuple(2, QTime(8, 0), QTime(12, 0)), std::tuple(1, QTime(22, 0), QTime(6, 0))})
@@ -207,10 +226,16 @@ void TestEntryImport::overlapsAreCounted() {
             u"INSERT INTO Daten (Datum, Von, Bis) VALUES (?, ?, ?)"_s,
             {valueFromDate(QDate(2026, 3, day)), valueFromTime(from), valueFromTime(to)}));
     const TEntryImport::Preview preview = f.preview("Datum;Von;Bis\r\n" + lines);
-    QCOMPARE(preview.overlaps, overlaps);
+    QStringList found;
+    for (const TEntryImport::Overlap &overlap : preview.overlaps)
+        found << u"%1: %2 %3"_s.arg(overlap.row.line)
+                     .arg(overlap.otherLine)
+                     .arg(listedTexts({{0, overlap.otherDatum, overlap.otherVon, overlap.otherBis}})
+                              .constFirst()
+                              .mid(9));
+    QCOMPARE(found, overlaps);
     // Importable anyway.
     QCOMPARE(preview.rows.size(), size_t(lines.count('\n')));
-    QCOMPARE(preview.text().contains(u"trotzdem übernommen"_s), overlaps > 0);
 }
 
 void TestEntryImport::allOrNothing() {
@@ -231,21 +256,88 @@ void TestEntryImport::allOrNothing() {
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 2);
 }
 
-void TestEntryImport::previewText() {
+void TestEntryImport::encodings_data() {
+    QTest::addColumn<QByteArray>("remark");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("windows1252");
+    QTest::newRow("UTF-8") << QByteArray("M\xC3\xBCllabfuhr \xE2\x82\xAC") << u"Müllabfuhr €"_s
+                           << false;
+    QTest::newRow("UTF-8 with byte order mark")
+        << QByteArray("\xEF\xBB\xBFM\xC3\xBCll") << u"Müll"_s << false;
+    QTest::newRow("Latin-1") << QByteArray("Gr\xFC\xDF"
+                                           "e aus K\xF6ln")
+                             << u"Grüße aus Köln"_s << true;
+    QTest::newRow("Windows-1252 beyond Latin-1")
+        << QByteArray("\x84Z\xFCrich\x93 \x96 5 \x80") << u"„Zürich“ – 5 €"_s << true;
+}
+
+// What many German spreadsheets write is read as what they meant, never as U+FFFD.
+void TestEntryImport::encodings() {
+    QFETCH(QByteArray, remark);
+    QFETCH(QString, stored);
+    QFETCH(bool, windows1252);
     Fixture f;
-    f.db.exec(u"INSERT INTO Daten (Datum, Von, Bis) VALUES (?, ?, ?)"_s,
-              {valueFromDate(QDate(2026, 3, 2)), valueFromTime(QTime(8, 0)),
-               valueFromTime(QTime(10, 0))});
-    const TEntryImport::Preview preview = f.preview("Datum;Von;Bis;Kategorie\r\n"
-                                                    "02.03.2026;08:00;10:00;\r\n"
-                                                    "03.03.2026;08:00;10:00;Neu\r\n"
-                                                    "04.03.2026;08:00;10:00;Neu\r\n"
-                                                    "xx;08:00;10:00;\r\n");
-    QCOMPARE(preview.text(), u"2 Einträge werden übernommen.\n"
-                             u"1 Eintrag ist schon vorhanden und wird übersprungen.\n"
-                             u"Neue Kategorien: Neu\n"
-                             u"1 Zeile wird abgelehnt:\n"
-                             u"Zeile 5: Das Datum 'xx' ist ungültig (erwartet TT.MM.JJJJ)."_s);
+    // The byte order mark belongs at the start of the file.
+    const bool bom = remark.startsWith("\xEF\xBB\xBF");
+    const QByteArray file = (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+                            "Datum;Von;Bis;Bemerkungen\r\n02.03.2026;08:00;10:00;" +
+                            (bom ? remark.mid(3) : remark) + "\r\n";
+    const TEntryImport::Preview preview = f.preview(file);
+    QCOMPARE(preview.windows1252, windows1252);
+    QCOMPARE(refusalTexts(preview), QStringList());
+    TEntryImport::write(f.writer, preview);
+    QCOMPARE(f.db.value(u"SELECT Bemerkungen FROM Daten"_s).toString(), stored);
+}
+
+// A file that holds U+FFFD lost a character before it was written: the line is refused.
+void TestEntryImport::replacementCharacterIsNeverStored() {
+    Fixture f;
+    const TEntryImport::Preview preview =
+        f.preview("Datum;Von;Bis;Kategorie;Bemerkungen\r\n"
+                  "02.03.2026;08:00;10:00;;M\xEF\xBF\xBDllabfuhr\r\n"
+                  "03.03.2026;08:00;10:00;K\xEF\xBF\xBDln;\r\n"
+                  "04.03.2026;08:00;10:00;;gut\r\n");
+    QCOMPARE(preview.rows.size(), size_t(1));
+    QCOMPARE(preview.newCategories, QStringList());
+    const QString reason =
+        u"Die Zeile enthält das Ersatzzeichen „\uFFFD“ für ein Zeichen, das nicht "
+        u"mehr lesbar ist; bitte berichtigen Sie die Datei."_s;
+    QCOMPARE(refusalTexts(preview),
+             QStringList({u"Zeile 2: "_s + reason, u"Zeile 3: "_s + reason}));
+    TEntryImport::write(f.writer, preview);
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Daten WHERE instr(Bemerkungen, char(65533)) > 0"_s)
+                 .toInt(),
+             0);
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Daten"_s).toInt(), 1);
+}
+
+// An interval begun and ended within a minute would be an entry of 0:00: it is skipped and
+// listed, and a category only it names is not made.
+void TestEntryImport::timewarriorIntervalsWithoutDuration() {
+    const QByteArray exported =
+        "[\n"
+        "{\"id\":3,\"start\":\"20260302T080000Z\",\"end\":\"20260302T080000Z\","
+        "\"tags\":[\"Null\"]},\n"
+        "{\"id\":2,\"start\":\"20260302T090010Z\",\"end\":\"20260302T090050Z\","
+        "\"tags\":[\"Null\"]},\n"
+        "{\"id\":1,\"start\":\"20260302T100000Z\",\"end\":\"20260302T110000Z\","
+        "\"tags\":[\"Büro\"]}\n"
+        "]\n";
+    Fixture f;
+    const TEntryImport::Read read =
+        TEntryImport::readTimewarrior(exported, TEntryImport::TagMapping::FirstTag);
+    const TEntryImport::Preview preview =
+        TEntryImport::preview(f.connection, read, {f.wochentage, {}, {}});
+    QCOMPARE(preview.rows.size(), size_t(1));
+    QCOMPARE(preview.withoutDuration.size(), size_t(2));
+    QCOMPARE(preview.withoutDuration[0].line, 2);
+    QCOMPARE(preview.withoutDuration[1].line, 3);
+    QCOMPARE(preview.withoutDuration[1].von, preview.withoutDuration[1].bis);
+    QCOMPARE(preview.newCategories, QStringList());
+    TEntryImport::write(f.writer, preview);
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Kategorien WHERE Bezeichnung = 'Null'"_s).toInt(),
+             0);
+    QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Daten"_s).toInt(), 1);
 }
 
 void TestEntryImport::timewarriorExport_data() {

@@ -1,7 +1,8 @@
 #include "../TempDatabase.h"
-#include "store/EntryOverlap.h"
+#include "rules/EntryOverlap.h"
+#include "rules/TimeArithmetic.h"
+#include "store/StoredOverlap.h"
 #include "store/TConnection.h"
-#include "store/TimeArithmetic.h"
 
 #include <QTest>
 

@@ -1,10 +1,11 @@
 #include "../TempDataModule.h"
 #include "../TimeUnits.h"
+#include "rules/EntryRules.h"
+#include "rules/TimeArithmetic.h"
+#include "store/ApplyEntryRules.h"
 #include "store/EDatabaseError.h"
-#include "store/EntryRules.h"
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
-#include "store/TimeArithmetic.h"
 
 #include <QSignalSpy>
 #include <QTest>

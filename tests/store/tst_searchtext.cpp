@@ -1,5 +1,5 @@
 #include "../TempDatabase.h"
-#include "store/SearchText.h"
+#include "rules/SearchText.h"
 #include "store/TConnection.h"
 
 #include <QSqlError>

@@ -1,8 +1,8 @@
 #include "../TempDataModule.h"
+#include "rules/TimeArithmetic.h"
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
 #include "store/TTimeClock.h"
-#include "store/TimeArithmetic.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "../FixedClock.h"
 #include "../TempDatabase.h"
-#include "store/EntryRules.h"
+#include "rules/EntryRules.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
-#include "store/TimeArithmetic.h"
 #include "store/ViewStatements.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../TempDataModule.h"
-#include "store/TimeArithmetic.h"
+#include "rules/TimeArithmetic.h"
 
 // A temp database with its data module open, and entries written as the editor stores them.
 struct EntryFixture : TempDataModule {

@@ -78,15 +78,15 @@ private slots:
 void TestPayrollOverview::monthShowsBandsAndEntries() {
     Fixture f;
     f.page.refresh();
-    QCOMPARE(f.rows(f.page.Baender), QStringList({
-                                         u"Nacht 25 %|10:00|10,00|"_s,
-                                         u"Nacht 40 %|05:00|5,00|"_s,
-                                         u"Sonntag 50 %|06:00|6,00|"_s,
-                                         u"Feiertag 125 %|11:00|11,00|"_s,
-                                         u"Feiertag 150 %|08:00|8,00|"_s,
-                                         u"Gesamt|||"_s,
-                                     }));
-    QCOMPARE(f.rows(f.page.Einzeln), QStringList({
+    QCOMPARE(f.rows(f.page.Bands), QStringList({
+                                       u"Nacht 25 %|10:00|10,00|"_s,
+                                       u"Nacht 40 %|05:00|5,00|"_s,
+                                       u"Sonntag 50 %|06:00|6,00|"_s,
+                                       u"Feiertag 125 %|11:00|11,00|"_s,
+                                       u"Feiertag 150 %|08:00|8,00|"_s,
+                                       u"Gesamt|||"_s,
+                                   }));
+    QCOMPARE(f.rows(f.page.Details), QStringList({
                                          u"24.12.2026|12:00|22:00|02:00||||08:00"_s,
                                          u"27.12.2026|22:00|06:00|04:00|04:00|06:00||"_s,
                                          u"31.12.2026|13:00|01:00|04:00|01:00||11:00|"_s,
@@ -100,7 +100,7 @@ void TestPayrollOverview::categoryAndYear() {
     Fixture f;
     f.page.CategoryBox->setCurrentIndex(1); // "Büro"
     f.page.refresh();
-    QCOMPARE(f.page.Einzeln.RecordCount(), 2);
+    QCOMPARE(f.page.Details.RecordCount(), 2);
     QCOMPARE(f.page.total(), (PayrollBands::Minutes{360, 60, 0, 660, 480}));
     QCOMPARE(f.page.subtitle(), u"Kategorie: Büro, ohne Grundlohn"_s);
 
@@ -109,11 +109,11 @@ void TestPayrollOverview::categoryAndYear() {
     f.page.refresh();
     QCOMPARE(f.page.title(), u"Zuschläge 2026"_s);
     QCOMPARE(f.page.shownMode(), TPayrollOverview::Jaehrlich);
-    QCOMPARE(f.page.Einzeln.RecordCount(), 12);
+    QCOMPARE(f.page.Details.RecordCount(), 12);
     // November's day shift on a Sunday: 8 hours at 50 %.
-    QCOMPARE(Fixture::row(f.page.Einzeln, 10), u"November 2026|||||08:00||"_s);
-    QCOMPARE(Fixture::row(f.page.Einzeln, 11), u"Dezember 2026|||10:00|05:00|06:00|11:00|08:00"_s);
-    QCOMPARE(Fixture::row(f.page.Einzeln, 0), u"Januar 2026|||||||"_s);
+    QCOMPARE(Fixture::row(f.page.Details, 10), u"November 2026|||||08:00||"_s);
+    QCOMPARE(Fixture::row(f.page.Details, 11), u"Dezember 2026|||10:00|05:00|06:00|11:00|08:00"_s);
+    QCOMPARE(Fixture::row(f.page.Details, 0), u"Januar 2026|||||||"_s);
     QCOMPARE(f.page.total(), (PayrollBands::Minutes{600, 300, 360 + 480, 660, 480}));
 }
 
@@ -125,14 +125,14 @@ void TestPayrollOverview::wageGivesTaxFreeAmounts() {
     f.page.applyWage();
     QCOMPARE(f.db.value(u"SELECT Grundlohn FROM Arbeitszeitkonto"_s).toDouble(), 20.0);
     QCOMPARE(f.page.WageEdit->text(), u"20,00"_s);
-    QCOMPARE(f.rows(f.page.Baender), QStringList({
-                                         u"Nacht 25 %|10:00|10,00|50,00"_s,
-                                         u"Nacht 40 %|05:00|5,00|40,00"_s,
-                                         u"Sonntag 50 %|06:00|6,00|60,00"_s,
-                                         u"Feiertag 125 %|11:00|11,00|275,00"_s,
-                                         u"Feiertag 150 %|08:00|8,00|240,00"_s,
-                                         u"Gesamt|||665,00"_s,
-                                     }));
+    QCOMPARE(f.rows(f.page.Bands), QStringList({
+                                       u"Nacht 25 %|10:00|10,00|50,00"_s,
+                                       u"Nacht 40 %|05:00|5,00|40,00"_s,
+                                       u"Sonntag 50 %|06:00|6,00|60,00"_s,
+                                       u"Feiertag 125 %|11:00|11,00|275,00"_s,
+                                       u"Feiertag 150 %|08:00|8,00|240,00"_s,
+                                       u"Gesamt|||665,00"_s,
+                                   }));
     QCOMPARE(f.page.subtitle(), u"Kategorie: ALLE, Grundlohn je Stunde: 20,00 €"_s);
 
     // Leaving the field again without typing writes nothing.
@@ -148,7 +148,7 @@ void TestPayrollOverview::wageGivesTaxFreeAmounts() {
     f.page.WageEdit->setModified(true);
     f.page.applyWage();
     QVERIFY(f.db.value(u"SELECT Grundlohn FROM Arbeitszeitkonto"_s).isNull());
-    QCOMPARE(Fixture::row(f.page.Baender, 5), u"Gesamt|||"_s);
+    QCOMPARE(Fixture::row(f.page.Bands, 5), u"Gesamt|||"_s);
 }
 
 void TestPayrollOverview::wageOverTheLimitCountsAtFifty() {
@@ -158,7 +158,7 @@ void TestPayrollOverview::wageOverTheLimitCountsAtFifty() {
     f.page.applyWage();
     QCOMPARE(f.db.value(u"SELECT Grundlohn FROM Arbeitszeitkonto"_s).toDouble(), 62.4);
     // 1,5 × 8 h × 50 €.
-    QCOMPARE(Fixture::row(f.page.Baender, 4), u"Feiertag 150 %|08:00|8,00|600,00"_s);
+    QCOMPARE(Fixture::row(f.page.Bands, 4), u"Feiertag 150 %|08:00|8,00|600,00"_s);
     QVERIFY2(f.page.WageHint->text().contains(u"50,00 €"_s), qPrintable(f.page.WageHint->text()));
 }
 
@@ -186,7 +186,7 @@ void TestPayrollOverview::csvHoldsTheBands() {
     Fixture f;
     f.dm.Account.storeBasicWage(1850);
     f.page.refresh();
-    const QByteArray csv = CsvExport::payroll(f.page.Baender);
+    const QByteArray csv = CsvExport::payroll(f.page.Bands);
     QCOMPARE(csv, QString(u"\uFEFFZuschlag;Dauer;Stunden;Steuerfrei\r\n"
                           u"Nacht 25 %;10:00;\"10,00\";\"46,25\"\r\n"
                           u"Nacht 40 %;05:00;\"5,00\";\"37,00\"\r\n"

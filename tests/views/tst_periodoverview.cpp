@@ -1,5 +1,5 @@
 #include "EntryFixture.h"
-#include "store/EConvertError.h"
+#include "rules/EConvertError.h"
 #include "views/TPeriodOverview.h"
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"

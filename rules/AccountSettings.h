@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The target hours of each weekday from a day on. Durations as date-time values (1.0 = 24 h),
+// index = Qt's day of the week (1 = Monday … 7 = Sunday; 0 unused).
+struct TargetHours {
+    QDate validFrom; // the first of them holds from the beginning, whatever its date
+    std::array<double, 8> perWeekday{};
+};
+
+enum class DayOffKind { Vacation = 1, Sickness = 2, TimeOffInLieu = 3 };
+
+// "Urlaub", "Krank", "Freizeitausgleich"; empty for anything else.
+QString dayOffKindName(DayOffKind kind);
+
+// A day or a range of days off, both ends included.
+struct DayOff {
+    qint64 id = 0;
+    QDate first;
+    QDate last;
+    DayOffKind kind = DayOffKind::Vacation;
+};
+
+// The kind of the day off on date, if any.
+std::optional<DayOffKind> dayOffOn(const QList<DayOff> &daysOff, QDate date);
+
+// Everything the working-time account is computed from, as stored in its three tables.
+struct AccountSettings {
+    QDate firstDay;            // invalid: no account is kept
+    double openingBalance = 0; // a duration that may be negative
+    QString state;             // the state code for public holidays, empty for none
+    QString holidaySurcharge = QStringLiteral("0,00");
+    int vacationDays = 30;                // per year
+    std::optional<qint64> basicWageCents; // per hour, for the tax-free surcharges; none: unset
+    QList<TargetHours> targets;           // by validFrom, never empty
+    QList<DayOff> daysOff;                // by first day
+
+    // The target hours on date without regard to holidays and days off.
+    double targetOn(QDate date) const;
+};

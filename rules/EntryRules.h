@@ -1,0 +1,29 @@
+#pragma once
+
+#include "rules/TimeArithmetic.h"
+
+#include <QString>
+
+// The rules by which an entry is stored, whoever stores it (the entry editor, clocking out,
+// an import): the normalised surcharge, the worked duration Gesamt and the calendar fields
+// of the date. Date-time values as in TimeArithmetic.
+
+struct TEntryFields {
+    QString aufschlag; // normalised
+    double gesamt = 0; // 0 for a negative surcharge
+    bool negativeSurcharge = false;
+    TDatumsteile teile;
+    int kw = 0;
+};
+
+// Gesamt from start, end and surcharge percent: the duration across midnight with the
+// surcharge added; 0 for a negative surcharge, which is never computed.
+double EntryGesamt(double von, double bis, double prozent);
+
+// Whether an entry from von to bis lasts no minute: the same time of day, as when nothing was
+// typed or "Kommen" and "Gehen" fall in one minute. Across midnight is a length.
+bool isZeroLength(double von, double bis);
+
+// Everything an entry stores besides date, times, category and remarks. Throws EConvertError
+// with surchargeProblem's message when the surcharge is none an entry can take.
+TEntryFields entryFields(double datum, double von, double bis, const QString &aufschlag);

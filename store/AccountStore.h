@@ -1,0 +1,22 @@
+#pragma once
+
+#include "rules/AccountSettings.h"
+
+#include <optional>
+
+class TConnection;
+
+// Reading and writing the account's tables. Writes run connection.BeforeWrite first and are one
+// transaction each. All throw EDatabaseError with a German message.
+namespace AccountStore {
+
+AccountSettings read(TConnection &connection);
+// The settings row and the target hours (the stored rows are replaced); days off stay.
+void writeSettings(TConnection &connection, const AccountSettings &settings);
+// The basic hourly wage alone; the other settings stay.
+void writeBasicWage(TConnection &connection, std::optional<qint64> cents);
+// Stores a new range of days off and gives its ID.
+qint64 addDayOff(TConnection &connection, const DayOff &dayOff);
+void removeDayOff(TConnection &connection, qint64 id);
+
+} // namespace AccountStore

@@ -1,8 +1,0 @@
-#include "store/Clock.h"
-
-Clock systemClock() {
-    // The one place that reads the wall clock.
-    return [] {
-        return QDateTime::currentDateTime();
-    };
-}
