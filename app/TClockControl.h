@@ -30,6 +30,9 @@ public:
     // Asks whether an entry of no length is saved all the same; defaults to a box answered
     // "Nein" by Return.
     std::function<bool()> askZeroLength;
+    // "Im Eintragsfenster öffnen": the running entry, ended at ende, shown unsaved in the entry
+    // editor; only its saving books it and ends the clock.
+    std::function<void(const TTimeClock::Running &entry, double ende)> openInEditor;
 
     QLabel *Status; // "Läuft seit …", empty while nothing runs
 
@@ -47,9 +50,9 @@ public:
 
 private:
     void start();
-    void finish(const TTimeClock::Running &entry, bool openInEditor);
-    // Makes the entry the current row of the period page, showing its day when the filters hide it.
-    void selectEntry(qint64 id, double datum, bool showDay);
+    void finish(const TTimeClock::Running &entry, bool inEditor);
+    // Makes the entry the current row of the period page when it shows it.
+    void selectEntry(qint64 id);
     double nowValue() const;
 
     TDM &mDM;

@@ -28,6 +28,11 @@ TProgram::TProgram(Clock clock)
     mMainForm.changeEntry = [this] {
         mDatenForm.changeEntry();
     };
+    mClockControl.openInEditor = [this](const TTimeClock::Running &entry, double ende) {
+        mDatenForm.addClockEntry(entry, ende);
+    };
+    QObject::connect(&mDatenForm, &TDatenForm::clockEntrySaved, &mMainForm,
+                     guarded([this] { mClockControl.showState(); }));
     mMainForm.copyEntry = [this] {
         mDatenForm.copyEntry();
     };

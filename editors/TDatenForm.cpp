@@ -227,6 +227,7 @@ void TDatenForm::switchCategoryFilter(const QString &filter) {
 
 void TDatenForm::addEntry() {
     TDataSet &daten = mDM.Daten;
+    mClockEntry.reset();
     openOver(mMainWindow);
     // Read once per opening: the leave steps must not wait on a file another program locks.
     readHolidayRules();
@@ -248,6 +249,31 @@ void TDatenForm::addEntry() {
     }
     mAusgangsdatum = 0;
     focusDate();
+}
+
+void TDatenForm::addClockEntry(const TTimeClock::Running &entry, double ende) {
+    addEntry();
+    TDataSet &daten = mDM.Daten;
+    // Booked on its start day, as "Gehen" books it; an end after midnight crosses it.
+    const double tag = std::floor(entry.beginn);
+    try {
+        DateTimePicker1->setDate(dateFromValue(tag));
+        daten.FieldByName(u"Datum"_s)->setAsDateTime(tag);
+        DateTimePicker2->setDateTime(dateTimeFromValue(entry.beginn - tag));
+        DateTimePicker3->setDateTime(dateTimeFromValue(ende - std::floor(ende)));
+        daten.FieldByName(u"Aufschlag"_s)->setAsString(entry.aufschlag);
+        if (entry.kategorie) {
+            daten.FieldByName(u"Kategorie"_s)->setAsInteger(entry.kategorie);
+            switchCategoryFilter(u"Visible=1 or ID=%1"_s.arg(entry.kategorie));
+        }
+    } catch (...) {
+        abandonOpening();
+        throw;
+    }
+    // Its surcharge was chosen for its day when the clock started.
+    mAusgangsdatum = tag;
+    mClockEntry = entry;
+    Neuberechnung();
 }
 
 void TDatenForm::copyEntry() {
@@ -286,6 +312,7 @@ void TDatenForm::changeEntry() {
         return;
     }
     TDataSet &daten = mDM.Daten;
+    mClockEntry.reset();
     openOver(mMainWindow);
     readHolidayRules();
     double datum = 0;
@@ -516,7 +543,10 @@ void TDatenForm::PVOfficeButton1Click() {
         return;
     }
     try {
-        daten.Post();
+        if (mClockEntry)
+            TTimeClock(mDM.ADOConnection1).post(daten, *mClockEntry);
+        else
+            daten.Post();
     } catch (const EDatabaseError &error) {
         if (daten.state() != TDataSet::State::Browse) {
             switch (error.cause() == EDatabaseError::Cause::RowChangedMeanwhile ? resolveConflict()
@@ -544,6 +574,8 @@ void TDatenForm::PVOfficeButton1Click() {
 }
 
 void TDatenForm::closeSaved() {
+    if (std::exchange(mClockEntry, std::nullopt))
+        emit clockEntrySaved();
     const TDataSet &daten = mDM.Daten;
     const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
     const TField *kategorie = daten.FieldByName(u"Kategorie"_s);
@@ -619,6 +651,8 @@ TDatenForm::Conflict TDatenForm::resolveConflict() {
 }
 
 void TDatenForm::PVOfficeButton88Click() {
+    // A clock entry stays running, to be ended later.
+    mClockEntry.reset();
     if (mDM.Daten.Active())
         mDM.Daten.Cancel();
     mDM.Kategorien.setFiltered(false);

@@ -3,6 +3,7 @@
 #include "editors/TEditorWindow.h"
 #include "rules/AccountSettings.h"
 #include "rules/SurchargeChoice.h"
+#include "store/TTimeClock.h"
 
 #include <QString>
 
@@ -59,6 +60,10 @@ public:
     // dated today with today's surcharge, opened for saving.
     void copyEntry();
     void deleteEntry(); // "Eintrag löschen"
+    // The running entry of the time clock, ended at ende, as a new entry on its start day,
+    // unsaved: "Speichern" books it and ends the clock in one step, "Abbrechen" leaves the
+    // clock running.
+    void addClockEntry(const TTimeClock::Running &entry, double ende);
 
     void DateTimePicker1Exit(); // date step, then Neuberechnung
     void DateTimePicker2Exit(); // Neuberechnung
@@ -80,6 +85,10 @@ public:
     static QString negativeSurchargeText();
     static QString deletedMeanwhileText();
     static QString changedMeanwhileText(const QString &storedValues);
+
+signals:
+    // The entry of the time clock was booked; the clock runs no more.
+    void clockEntrySaved();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,6 +120,7 @@ private:
     SurchargeRules mRules;  // weekdays, the account's state and holiday surcharge, read on opening
     QList<DayOff> mDaysOff; // "Abwesenheiten", read on opening
     double mAusgangsdatum = 0;
+    std::optional<TTimeClock::Running> mClockEntry; // the row is the clock's running entry
     bool mSaving = false;       // the save moves the focus and runs the leave step itself
     int mSurchargeRefusals = 0; // how often a surcharge that is no number or negative was told
 };
