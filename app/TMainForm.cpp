@@ -405,6 +405,8 @@ void TMainForm::startUp() {
     mStarted = true;
     if (Clock)
         Clock->startUp();
+    if (offerDraft)
+        offerDraft();
 }
 
 void TMainForm::takeWeekdaySurcharges(TDataSet &aufschlaege) {
@@ -526,6 +528,12 @@ QString TMainForm::missingViewStateText() {
 void TMainForm::closeEvent(QCloseEvent *event) {
     FormCloseQuery();
     QWidget::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void TMainForm::endProgram() {
+    FormCloseQuery();
+    hide();
     QCoreApplication::quit();
 }
 

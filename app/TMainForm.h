@@ -70,11 +70,12 @@ public:
     TPVOfficeButton *PVOfficeButton89; // "Arbeitszeitkonto"
     TPVOfficeButton *PVOfficeButton90; // "Zuschläge"
     QStackedWidget *PageControl1;
-    TPeriodOverview *TabSheet2;     // "Deckblatt"
-    TSettlementOverview *TabSheet1; // "Abrechnung"
-    TAccountOverview *TabSheet3;    // "Arbeitszeitkonto"
-    TPayrollOverview *TabSheet4;    // "Zuschläge"
-    TClockControl *Clock = nullptr; // "Kommen" / "Gehen", set once it exists
+    TPeriodOverview *TabSheet2;       // "Deckblatt"
+    TSettlementOverview *TabSheet1;   // "Abrechnung"
+    TAccountOverview *TabSheet3;      // "Arbeitszeitkonto"
+    TPayrollOverview *TabSheet4;      // "Zuschläge"
+    TClockControl *Clock = nullptr;   // "Kommen" / "Gehen", set once it exists
+    std::function<void()> offerDraft; // at the end of the start-up: an entry left unsaved
 
     static const QStringList DatenFeldnamen;
     static const QStringList DatenTitel;
@@ -107,6 +108,9 @@ public:
     // The file under the connection is another now (a restored copy): the weekday surcharges,
     // the category choosers and every page are read from it again. Throws EDatabaseError.
     void databaseReplaced();
+    // Ends the program as "Programm beenden" does (window, view state and column layouts
+    // stored), whatever window is open: for an end from outside, which cannot be refused.
+    void endProgram();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -2,7 +2,14 @@
 
 #include "views/TAccountOverview.h"
 #include "views/TPayrollOverview.h"
+#include "store/TSettings.h"
 #include "widgets/ErrorBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <utility>
 
@@ -20,6 +27,11 @@ TProgram::TProgram(Clock clock)
       mPayrollPrint(*mMainForm.TabSheet4, mPrintCommands), mClockControl(mDM, mMainForm),
       mExchange(mDM, mMainForm) {
     mMainForm.Clock = &mClockControl;
+    QObject::connect(&mSessionEnd, &TSessionEnd::endRequested, &mMainForm,
+                     guarded([this] { endSession(); }));
+    mMainForm.offerDraft = [this] {
+        mDatenForm.offerDraft();
+    };
     mMainForm.InfoForm = &mInfoForm;
     mDatenForm.Form8 = &mForm8;
     mMainForm.addEntry = [this] {
@@ -92,4 +104,27 @@ TProgram::TProgram(Clock clock)
     mMainForm.helpOnF1(mAccountSettingsForm, u"arbeitszeitkonto.htm"_s);
     mMainForm.helpOnF1(mDaysOffForm, u"arbeitszeitkonto.htm"_s);
     mMainForm.helpOnF1(mRestoreForm, u"datenbank.htm"_s);
+}
+
+void TProgram::endSession() {
+    // A question or menu open stands for a handler further down the stack: it is answered as
+    // Escape answers it, and the end comes once that handler has had its time to finish.
+    QWidget *popup = QApplication::activePopupWidget();
+    QWidget *modal = QApplication::activeModalWidget();
+    if (popup || qobject_cast<QDialog *>(modal)) {
+        if (popup)
+            popup->close();
+        else if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->escapeButton())
+            box->escapeButton()->click();
+        else
+            static_cast<QDialog *>(modal)->reject();
+        QTimer::singleShot(50, &mMainForm, guarded([this] { endSession(); }));
+        return;
+    }
+    if (const std::optional<EntryDraft> draft = mDatenForm.draft())
+        TSettings::storeDraft(*draft);
+    // Nothing half-typed is written on the way out.
+    if (mDatenForm.isVisible())
+        mDatenForm.PVOfficeButton88Click();
+    mMainForm.endProgram();
 }

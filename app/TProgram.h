@@ -7,6 +7,7 @@
 #include "app/TMainForm.h"
 #include "app/TPayrollPrint.h"
 #include "app/TPrintCommands.h"
+#include "app/TSessionEnd.h"
 #include "editors/TAccountSettingsForm.h"
 #include "editors/TDatenForm.h"
 #include "editors/TDaysOffForm.h"
@@ -39,6 +40,11 @@ public:
     TInfoForm &infoForm() { return mInfoForm; }
     TExchangeCommands &exchange() { return mExchange; }
 
+    // The end from outside (TSessionEnd): an open question is answered as Escape answers it,
+    // the editor's unsaved entry is kept as a draft for the next start, then the program ends
+    // as "Programm beenden" does.
+    void endSession();
+
 private:
     // In the order the windows are made; the data module first, as every window holds it.
     TDM mDM;
@@ -57,4 +63,5 @@ private:
     TPayrollPrint mPayrollPrint;
     TClockControl mClockControl;
     TExchangeCommands mExchange;
+    TSessionEnd mSessionEnd;
 };

@@ -16,6 +16,7 @@
 #include "store/StoredOverlap.h"
 #include "rules/SurchargeInput.h"
 #include "store/TDM.h"
+#include "store/TSettings.h"
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
 #include "views/ViewControls.h"
@@ -249,6 +250,7 @@ void TDatenForm::addEntry() {
     }
     mAusgangsdatum = 0;
     focusDate();
+    mOpenedWith = shown();
 }
 
 void TDatenForm::addClockEntry(const TTimeClock::Running &entry, double ende) {
@@ -273,6 +275,107 @@ void TDatenForm::addClockEntry(const TTimeClock::Running &entry, double ende) {
     // Its surcharge was chosen for its day when the clock started.
     mAusgangsdatum = tag;
     mClockEntry = entry;
+    Neuberechnung();
+}
+
+EntryDraft TDatenForm::shown() const {
+    const TDataSet &daten = mDM.Daten;
+    EntryDraft draft;
+    if (daten.state() == TDataSet::State::Edit)
+        draft.id = daten.FieldByName(u"ID"_s)->AsInteger();
+    draft.datum = DateTimePicker1->date();
+    draft.von = DateTimePicker2->time();
+    draft.bis = DateTimePicker3->time();
+    draft.aufschlag = DBEdit1->text();
+    const TField *kategorie = daten.FieldByName(u"Kategorie"_s);
+    draft.kategorie = kategorie->IsNull() ? 0 : kategorie->AsInteger();
+    draft.bemerkungen = daten.FieldByName(u"Bemerkungen"_s)->AsString();
+    return draft;
+}
+
+std::optional<EntryDraft> TDatenForm::draft() const {
+    const TDataSet::State state = mDM.Daten.state();
+    if (!isVisible() || mClockEntry ||
+        (state != TDataSet::State::Insert && state != TDataSet::State::Edit))
+        return std::nullopt;
+    const EntryDraft typed = shown();
+    if (typed == mOpenedWith)
+        return std::nullopt;
+    return typed;
+}
+
+QString TDatenForm::draftQuestion(const EntryDraft &draft) {
+    return u"Beim letzten Beenden des Programms (Abmelden oder Herunterfahren) war im "
+           u"Eintragsfenster %1 nicht gespeichert:\n\n%2\n\nSoll er jetzt im Eintragsfenster "
+           u"geöffnet werden?"_s.arg(draft.id ? u"die Änderung eines Eintrags"_s
+                                              : u"ein neuer Eintrag"_s,
+                                     draftDescription(draft));
+}
+
+void TDatenForm::offerDraft() {
+    const std::optional<EntryDraft> waiting = TSettings::draft();
+    // The editor opened meanwhile (the clock's question): kept for the next start.
+    if (!waiting || isVisible())
+        return;
+    QMessageBox box(QMessageBox::Question, u"Nicht gespeicherter Eintrag"_s,
+                    draftQuestion(*waiting), QMessageBox::NoButton, mMainWindow);
+    QPushButton *open = box.addButton(u"Öffnen"_s, QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(u"Verwerfen"_s, QMessageBox::DestructiveRole);
+    QPushButton *later = box.addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    box.setDefaultButton(open);
+    box.setEscapeButton(later);
+    box.exec();
+    // "Abbrechen" keeps it for the next start.
+    if (box.clickedButton() == discard) {
+        TSettings::clearDraft();
+    } else if (box.clickedButton() == open) {
+        TSettings::clearDraft();
+        openDraft(*waiting);
+    }
+}
+
+bool TDatenForm::selectEntry(qint64 id, QDate day) {
+    mPeriod.ComboBox2->setCurrentIndex(TPeriodOverview::Tag);
+    mPeriod.setDay(day);
+    mPeriod.ComboBox2Change();
+    TDataSet &daten = mDM.Daten;
+    const TField *key = daten.FieldByName(u"ID"_s);
+    for (int row = 0; row < daten.RecordCount(); ++row)
+        if (daten.valueAt(row, key).toLongLong() == id) {
+            daten.setRecNo(row + 1);
+            return true;
+        }
+    return false;
+}
+
+void TDatenForm::openDraft(const EntryDraft &draft) {
+    // The changed entry may be gone meanwhile (deleted, another file): then it is a new one.
+    if (draft.id && selectEntry(draft.id, draft.datum))
+        changeEntry();
+    else
+        addEntry();
+    if (!isVisible())
+        return;
+    TDataSet &daten = mDM.Daten;
+    try {
+        DateTimePicker1->setDate(draft.datum);
+        daten.FieldByName(u"Datum"_s)->setAsDateTime(valueFromDate(draft.datum));
+        DateTimePicker2->setTime(draft.von);
+        DateTimePicker3->setTime(draft.bis);
+        daten.FieldByName(u"Aufschlag"_s)->setAsString(draft.aufschlag);
+        if (draft.kategorie) {
+            daten.FieldByName(u"Kategorie"_s)->setAsInteger(draft.kategorie);
+            switchCategoryFilter(u"Visible=1 or ID=%1"_s.arg(draft.kategorie));
+        } else {
+            daten.FieldByName(u"Kategorie"_s)->setValue(QVariant());
+        }
+        daten.FieldByName(u"Bemerkungen"_s)->setAsString(draft.bemerkungen);
+    } catch (...) {
+        abandonOpening();
+        throw;
+    }
+    // As typed, not yet saved: a second end from outside keeps it again.
+    mOpenedWith.reset();
     Neuberechnung();
 }
 
@@ -336,6 +439,7 @@ void TDatenForm::changeEntry() {
     // A stored surcharge that is no number is reported here; the editor stays open on the row
     // so it can be corrected.
     Neuberechnung();
+    mOpenedWith = shown();
 }
 
 void TDatenForm::focusDate() {

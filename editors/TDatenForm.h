@@ -2,6 +2,7 @@
 
 #include "editors/TEditorWindow.h"
 #include "rules/AccountSettings.h"
+#include "rules/EntryDraft.h"
 #include "rules/SurchargeChoice.h"
 #include "store/TTimeClock.h"
 
@@ -65,6 +66,16 @@ public:
     // clock running.
     void addClockEntry(const TTimeClock::Running &entry, double ende);
 
+    // What the open editor holds unsaved, as typed; none when it is closed, holds what it
+    // opened with, or holds the clock's entry (the clock runs on and is asked about again).
+    std::optional<EntryDraft> draft() const;
+    // At the start: an entry left unsaved at the last end is offered, to be opened in the
+    // editor, discarded, or kept for the next start (Escape).
+    void offerDraft();
+    // The draft in the editor: over its entry when that still exists, otherwise as a new one.
+    void openDraft(const EntryDraft &draft);
+    static QString draftQuestion(const EntryDraft &draft);
+
     void DateTimePicker1Exit(); // date step, then Neuberechnung
     void DateTimePicker2Exit(); // Neuberechnung
     void DBEdit1KeyPress(QChar &key);
@@ -112,6 +123,9 @@ private:
     enum class Conflict { None, Resolved, Cancelled };
     Conflict resolveConflict();
     void closeSaved();
+    EntryDraft shown() const;
+    // Shows the day of the entry id on the period page and makes it the current row.
+    bool selectEntry(qint64 id, QDate day);
 
     TDM &mDM;
     QWidget *mMainWindow;
@@ -121,6 +135,7 @@ private:
     QList<DayOff> mDaysOff; // "Abwesenheiten", read on opening
     double mAusgangsdatum = 0;
     std::optional<TTimeClock::Running> mClockEntry; // the row is the clock's running entry
+    std::optional<EntryDraft> mOpenedWith;          // what the editor showed when it opened
     bool mSaving = false;       // the save moves the focus and runs the leave step itself
     int mSurchargeRefusals = 0; // how often a surcharge that is no number or negative was told
 };
