@@ -3,7 +3,8 @@
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "editors/EditorBoxes.h"
-#include "editors/EditorBoxes.h"
+#include "editors/EntryQuestions.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/EConvertError.h"
 #include "rules/EntryOverlap.h"
 #include "rules/EntryRules.h"
@@ -94,6 +95,11 @@ QString TClockControl::longRunningQuestion(const TTimeClock::Running &entry) {
                dateTimeFromValue(entry.beginn).toString(u"dd.MM.yyyy HH:mm"_s));
 }
 
+QString TClockControl::alreadyRunningText(const TTimeClock::Running &entry) {
+    return u"Die Zeiterfassung läuft bereits seit %1 (in einem anderen Programmfenster "
+           u"begonnen)."_s.arg(dateTimeFromValue(entry.beginn).toString(u"dd.MM.yyyy HH:mm"_s));
+}
+
 QString TClockControl::statusText(const QDateTime &start, const QDateTime &now) {
     const double beginn = valueFromDateTime(start);
     const double moment = valueFromDateTime(now);
@@ -153,7 +159,7 @@ void TClockControl::clockInOutClick() {
     if (entry && !shownRunning) {
         // Started by another program since the last look: shown, not ended unasked.
         showState();
-        TMainForm::MessageDlgCtr(TTimeClock::alreadyRunningText(*entry));
+        TMainForm::MessageDlgCtr(alreadyRunningText(*entry));
         return;
     }
     if (!entry) {
@@ -177,6 +183,7 @@ void TClockControl::clockInOutClick() {
     if (std::lround((nowValue() - entry->beginn) * 1440) == 0 && !askZeroLength()) {
         // "Gehen" right after "Kommen" is mostly a slip: nothing is booked.
         try {
+            mMainForm.movedDatabase().ensureInReach();
             mClock.discard(*entry);
         } catch (...) {
             showState();
@@ -207,13 +214,18 @@ void TClockControl::start() {
                         : QString();
     entry.aufschlag = chosenSurcharge(mDM.Account.surchargeRules(mMainForm.WochentagsAufschlag),
                                       dateFromValue(entry.beginn), own);
+    std::optional<TTimeClock::Running> other;
     try {
-        mClock.start(entry);
+        mMainForm.movedDatabase().ensureInReach();
+        other = mClock.start(entry);
     } catch (...) {
         showState();
         throw;
     }
     showState();
+    // Started by another program just now, between the look and the start.
+    if (other)
+        showErrorBox(alreadyRunningText(*other));
 }
 
 void TClockControl::finish(const TTimeClock::Running &entry, bool inEditor) {
@@ -233,10 +245,11 @@ void TClockControl::finish(const TTimeClock::Running &entry, bool inEditor) {
         showErrorBox(keptRunningText(error.message()));
         return;
     }
-    if (other && !confirmationBox(overlapQuestion(*other), DefaultAnswer::No))
+    if (other && !confirmationBox(overlapQuestion(*other, tag), DefaultAnswer::No))
         return;
     qint64 id = 0;
     try {
+        mMainForm.movedDatabase().ensureInReach();
         id = mClock.finish(mDM.Daten, entry, ende);
     } catch (const EDatabaseError &error) {
         showState();

@@ -45,6 +45,8 @@ public:
     void showState();
 
     static QString longRunningQuestion(const TTimeClock::Running &entry);
+    // The entry runs already, started in another program.
+    static QString alreadyRunningText(const TTimeClock::Running &entry);
     // "Läuft seit 08:12 (1:23)"; the start's date is added when it is not today's.
     static QString statusText(const QDateTime &start, const QDateTime &now);
 

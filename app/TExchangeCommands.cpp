@@ -1,6 +1,7 @@
 #include "app/TExchangeCommands.h"
 
 #include "editors/TImportDialog.h"
+#include "editors/TMovedDatabase.h"
 #include "app/TMainForm.h"
 #include "reports/ReportTitles.h"
 #include "store/CsvExport.h"
@@ -155,6 +156,7 @@ void TExchangeCommands::importEntries() {
         return;
     }
     try {
+        mMainForm.movedDatabase().ensureInReach();
         TEntryImport::write(mDM.Entries, dialog.preview());
     } catch (const EDatabaseError &error) {
         qCInfo(lcExchange).noquote() << "import of" << path << "failed:" << error.message();

@@ -4,10 +4,10 @@
 #include "app/TClockControl.h"
 #include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
-#include "app/TMovedDatabase.h"
 #include "app/TNavigationMenu.h"
 #include "app/WindowPosition.h"
 #include "editors/TFirstStartDialog.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/EConvertError.h"
 #include "store/AccountSchema.h"
 #include "store/Schema.h"
@@ -125,7 +125,9 @@ QString TMainForm::settlementColumnTitle(const QString &fieldName) {
     return fieldName == u"AnzeigeGesamt"_s ? u"Gesamt"_s : u"Anzeigezeitraum"_s;
 }
 
-TMainForm::TMainForm(TDM &dm) : QWidget(nullptr), mDM(dm) {
+TMainForm::TMainForm(TDM &dm)
+    : QWidget(nullptr), mDM(dm),
+      mMoved(std::make_unique<TMovedDatabase>(dm.ADOConnection1, this, dm.clock())) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&windowFactory);
         return true;
@@ -370,7 +372,6 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
-    mMoved = std::make_unique<TMovedDatabase>(mDM.ADOConnection1, this, mDM.clock());
     // Told with the failure of the change that asked for the copy, if that fails too, or
     // after it, never in its way.
     TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());
@@ -526,18 +527,25 @@ QString TMainForm::missingViewStateText() {
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
-    FormCloseQuery();
+    // Asked before anything is stored: the open database may be all that is left of the file.
+    bool withoutSaving = false;
+    if (!mMoved->closing(withoutSaving)) {
+        event->ignore();
+        return;
+    }
+    FormCloseQuery(withoutSaving);
     QWidget::closeEvent(event);
     QCoreApplication::quit();
 }
 
 void TMainForm::endProgram() {
-    FormCloseQuery();
+    // Nobody can be asked now: a file moved away gets nothing more.
+    FormCloseQuery(mDM.ADOConnection1.fileMoved());
     hide();
     QCoreApplication::quit();
 }
 
-void TMainForm::FormCloseQuery() {
+void TMainForm::FormCloseQuery(bool withoutSaving) {
     if (isMaximized()) {
         TSettings::storeMaximised();
     } else {
@@ -550,6 +558,8 @@ void TMainForm::FormCloseQuery() {
         return;
     const ViewStatements::Order order = TabSheet2->order();
     TSettings::storePeriodSort({ViewStatements::fieldOfColumn(order.column), order.descending});
+    if (withoutSaving)
+        return;
     // Each store on its own: a table that cannot be written does not keep the others back,
     // and the program still ends.
     for (void (TMainForm::*store)() : {&TMainForm::storeColumns, &TMainForm::storeViewState}) {

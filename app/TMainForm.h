@@ -111,6 +111,8 @@ public:
     // Ends the program as "Programm beenden" does (window, view state and column layouts
     // stored), whatever window is open: for an end from outside, which cannot be refused.
     void endProgram();
+    // Asked before every write and at the end while the database file is out of reach.
+    TMovedDatabase &movedDatabase() { return *mMoved; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -120,7 +122,9 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    void FormCloseQuery();
+    // withoutSaving: the file moved away and the person ends without saving it again; only the
+    // per-user settings are stored.
+    void FormCloseQuery(bool withoutSaving);
     void startUp();
     void readMasterData();
     void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
@@ -135,5 +139,5 @@ private:
     TDM &mDM;
     bool mStarted = false; // the first showing's start-up work ran to its end
     std::unique_ptr<THelpWindow> mHelpWindow;
-    std::unique_ptr<TMovedDatabase> mMoved; // from the opening of the database on
+    std::unique_ptr<TMovedDatabase> mMoved;
 };

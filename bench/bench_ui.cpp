@@ -6,6 +6,7 @@
 #include "UntilPainted.h"
 
 #include "editors/TDatenForm.h"
+#include "editors/TMovedDatabase.h"
 #include "reports/ReportRows.h"
 #include "reports/TPeriodReport.h"
 #include "store/TBackup.h"
@@ -50,7 +51,8 @@ struct Windows {
     TDM dm{benchClock()};
     TPeriodOverview period{dm};
     std::array<QString, 8> surcharges{};
-    TDatenForm editor{dm, &period, period, surcharges};
+    TMovedDatabase moved{dm.ADOConnection1, &period, dm.clock()};
+    TDatenForm editor{dm, &period, moved, period, surcharges};
 
     Windows(int entries, int mode) {
         dm.connectTo(workingCopy(entries));

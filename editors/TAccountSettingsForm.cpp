@@ -1,6 +1,7 @@
 #include "editors/TAccountSettingsForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/AccountBalance.h"
 #include "rules/EConvertError.h"
 #include "rules/Holidays.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -36,8 +39,8 @@ QString validFromText(const AccountSettings &settings, int index) {
 
 } // namespace
 
-TAccountSettingsForm::TAccountSettingsForm(TDM &dm, QWidget *mainWindow)
-    : TEditorWindow(mainWindow, QSize(300, 444)), mDM(dm), mMainWindow(mainWindow) {
+TAccountSettingsForm::TAccountSettingsForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved)
+    : TEditorWindow(mainWindow, QSize(300, 492)), mDM(dm), mMoved(moved), mMainWindow(mainWindow) {
     setWindowTitle(u"Arbeitszeit"_s);
     QWidget *panel = background();
     Title = makeTitle(u" Arbeitszeit"_s, QRect(5, 5, 290, 20), true);
@@ -79,9 +82,10 @@ TAccountSettingsForm::TAccountSettingsForm(TDM &dm, QWidget *mainWindow)
                NewTargetsEdit = makeDateField(QRect(150, 364, 100, 21)));
     AddTargetsButton =
         makeCommandButton(u"Neu"_s, QRect(256, 365, 34, 20), [this] { AddTargetsButtonClick(); });
+    makeLawBoxes();
     SaveButton =
-        makeCommandButton(u"Speichern"_s, QRect(8, 412, 130, 20), [this] { SaveButtonClick(); });
-    CancelButton = makeCommandButton(u"Abbrechen"_s, QRect(160, 412, 130, 20),
+        makeCommandButton(u"Speichern"_s, QRect(8, 460, 130, 20), [this] { SaveButtonClick(); });
+    CancelButton = makeCommandButton(u"Abbrechen"_s, QRect(160, 460, 130, 20),
                                      [this] { CancelButtonClick(); });
     setDefaultButton(SaveButton);
     setCancelButton(CancelButton);
@@ -96,6 +100,31 @@ TAccountSettingsForm::TAccountSettingsForm(TDM &dm, QWidget *mainWindow)
     });
 }
 
+void TAccountSettingsForm::makeLawBoxes() {
+    LawCheckBox = new QCheckBox(u"Arbeitszeitgesetz prüfen"_s, background());
+    LawCheckBox->setGeometry(8, 400, LawCheckBox->sizeHint().width(), 21);
+    ShortRestBox = new QCheckBox(u"Ruhezeit auf 10 Stunden verkürzt (§ 5 Abs. 2)"_s, background());
+    ShortRestBox->setGeometry(24, 424, std::min(268, ShortRestBox->sizeHint().width()), 21);
+    connect(LawCheckBox, &QCheckBox::toggled, ShortRestBox, &QWidget::setEnabled);
+    connect(LawCheckBox, &QCheckBox::clicked, this, [this] { mLawChosen = true; });
+    connect(KeptBox, &QCheckBox::toggled, this, [this](bool kept) {
+        if (!mLawChosen)
+            LawCheckBox->setChecked(kept);
+    });
+}
+
+void TAccountSettingsForm::showLawSettings() {
+    mLawChosen = mSettings.lawCheck.has_value();
+    LawCheckBox->setChecked(mSettings.checksLaw());
+    ShortRestBox->setEnabled(LawCheckBox->isChecked());
+    ShortRestBox->setChecked(mSettings.shortRest);
+}
+
+void TAccountSettingsForm::takeLawSettings() {
+    mSettings.lawCheck = mLawChosen ? std::optional(LawCheckBox->isChecked()) : std::nullopt;
+    mSettings.shortRest = ShortRestBox->isChecked();
+}
+
 void TAccountSettingsForm::open() {
     mSettings = mDM.Account.settings();
     const QDate today = mDM.Account.today();
@@ -108,6 +137,7 @@ void TAccountSettingsForm::open() {
     HolidaySurchargeEdit->setText(mSettings.holidaySurcharge);
     VacationBox->setValue(mSettings.vacationDays);
     NewTargetsEdit->setDate(today);
+    showLawSettings();
     // The target hours that hold today are shown first.
     int current = 0;
     for (int i = 0; i < mSettings.targets.size(); ++i)
@@ -213,7 +243,9 @@ void TAccountSettingsForm::SaveButtonClick() {
     mSettings.state = StateBox->currentData().toString();
     mSettings.holidaySurcharge = surcharge;
     mSettings.vacationDays = VacationBox->value();
+    takeLawSettings();
     // A failing save leaves the dialog open with what was typed.
+    mMoved.ensureInReach();
     mDM.Account.store(mSettings);
     mDM.accountChanged();
     closeBack();

@@ -11,17 +11,19 @@ class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 class TDM;
+class TMovedDatabase;
 class TPVOfficeButton;
 
 // The settings of the working-time account, in the style of the weekday surcharge dialog:
 // the first day, the opening balance, the state for public holidays, the holiday surcharge,
 // the vacation days of a year and the target hours of each weekday, which may change from a
-// day on. Nothing is stored before "Speichern".
+// day on; whether the entries are checked against the Arbeitszeitgesetz, and with which rest.
+// Nothing is stored before "Speichern".
 class TAccountSettingsForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    TAccountSettingsForm(TDM &dm, QWidget *mainWindow);
+    TAccountSettingsForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved);
 
     TPVOfficeButton *Title;
     QCheckBox *KeptBox; // "Konto führen ab:"
@@ -35,6 +37,8 @@ public:
     std::array<QLineEdit *, 7> TargetEdits{}; // Monday … Sunday, h:mm
     QDateEdit *NewTargetsEdit;
     TPVOfficeButton *AddTargetsButton;
+    QCheckBox *LawCheckBox;  // "Arbeitszeitgesetz prüfen"
+    QCheckBox *ShortRestBox; // "Ruhezeit auf 10 Stunden verkürzt (§ 5 Abs. 2)"
     TPVOfficeButton *SaveButton;
     TPVOfficeButton *CancelButton;
 
@@ -58,9 +62,14 @@ private:
     bool takeTargets();
     void showTargets(int index);
     void fillTargetsBox();
+    void makeLawBoxes();
+    void showLawSettings();
+    void takeLawSettings();
 
     TDM &mDM;
+    TMovedDatabase &mMoved; // asked before every write
     QWidget *mMainWindow;
     AccountSettings mSettings;
     int mShown = 0;
+    bool mLawChosen = false; // else the law box follows the account box
 };

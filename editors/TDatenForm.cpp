@@ -1,10 +1,12 @@
 #include "editors/TDatenForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "editors/EntryQuestions.h"
 #include "editors/SurchargeField.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TForm8.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/EConvertError.h"
 #include "rules/EntryOverlap.h"
 #include "rules/EntryRules.h"
@@ -17,6 +19,7 @@
 #include "rules/SurchargeInput.h"
 #include "store/TDM.h"
 #include "store/TSettings.h"
+#include "views/LawFindingTexts.h"
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
 #include "views/ViewControls.h"
@@ -71,10 +74,10 @@ QString savedButTotalFailedText(const QString &databaseMessage) {
 
 } // namespace
 
-TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
+TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPeriodOverview &period,
                        const std::array<QString, 8> &wochentagsAufschlag)
-    : TEditorWindow(mainWindow, QSize(233, 305)), mDM(dm), mMainWindow(mainWindow), mPeriod(period),
-      mWochentagsAufschlag(wochentagsAufschlag) {
+    : TEditorWindow(mainWindow, QSize(233, 305)), mDM(dm), mMainWindow(mainWindow), mMoved(moved),
+      mPeriod(period), mWochentagsAufschlag(wochentagsAufschlag) {
     setWindowTitle(u"Neuer Eintrag"_s);
     QWidget *panel = background();
 
@@ -109,6 +112,7 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
     QLabel *toLabel = makeLabel(u"Bis:"_s, QPoint(8, 88));
     DateTimePicker3 = timePicker(80);
     labelField(toLabel, DateTimePicker3);
+    makeLawLabel();
 
     QLabel *surchargeLabel = makeLabel(u"Aufschlag:"_s, QPoint(8, 112));
     DBEdit1 = new TDBEdit(&dm.DatenDS, u"Aufschlag"_s, panel);
@@ -377,6 +381,7 @@ void TDatenForm::openDraft(const EntryDraft &draft) {
     // As typed, not yet saved: a second end from outside keeps it again.
     mOpenedWith.reset();
     Neuberechnung();
+    showLawFindings();
 }
 
 void TDatenForm::copyEntry() {
@@ -436,6 +441,7 @@ void TDatenForm::changeEntry() {
     }
     mAusgangsdatum = datum;
     focusDate();
+    showLawFindings();
     // A stored surcharge that is no number is reported here; the editor stays open on the row
     // so it can be corrected.
     Neuberechnung();
@@ -468,6 +474,7 @@ void TDatenForm::deleteEntry() {
     }
     if (!confirmationBox(deleteQuestion()))
         return;
+    mMoved.ensureInReach();
     mDM.Daten.Delete();
 }
 
@@ -505,10 +512,52 @@ void TDatenForm::showHoliday() {
     // The whole name: the window grows to the right for a long one.
     const int nameWidth = HolidayLabel->fontMetrics().horizontalAdvance(name);
     HolidayLabel->resize(std::max(50, nameWidth + 2), HolidayLabel->height());
-    setClientWidth(HolidayLabel->geometry().right() + 4);
     HolidayLabel->setText(name);
+    fitNotes();
     HolidayLabel->setToolTip(name);
     HolidayLabel->setAccessibleName(name);
+}
+
+void TDatenForm::makeLawLabel() {
+    LawLabel = new QLabel(background());
+    LawLabel->setFont(HolidayLabel->font());
+    LawLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LawLabel->move(180, 56);
+    // The times are read as typed, before any leave step.
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { showLawFindings(); });
+    for (QDateTimeEdit *picker : {DateTimePicker2, DateTimePicker3})
+        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] { showLawFindings(); });
+}
+
+void TDatenForm::showLawFindings() {
+    QStringList lines;
+    // Only a note: a file that cannot be read now leaves it empty, the entry is edited as ever.
+    if (isVisible() && mDM.Law.active()) {
+        try {
+            const bool stored = mDM.Daten.state() == TDataSet::State::Edit;
+            const qint64 id = stored ? mDM.Daten.FieldByName(u"ID"_s)->AsInteger() : 0;
+            const QDate day = DateTimePicker1->date();
+            for (const WorkingTimeLaw::Finding &finding :
+                 mDM.Law.forEntry(id, valueFromDate(day), valueFromTime(DateTimePicker2->time()),
+                                  valueFromTime(DateTimePicker3->time())))
+                lines << LawFindingTexts::sentence(finding, day);
+        } catch (const EDatabaseError &) {
+            lines.clear();
+        }
+    }
+    const QString text = lines.join(u'\n');
+    int width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, LawLabel->fontMetrics().horizontalAdvance(line));
+    LawLabel->resize(width + 2, int(lines.size()) * LawLabel->fontMetrics().lineSpacing() + 2);
+    LawLabel->setText(text);
+    LawLabel->setToolTip(text);
+    LawLabel->setAccessibleName(text);
+    fitNotes();
+}
+
+void TDatenForm::fitNotes() {
+    setClientWidth(std::max(HolidayLabel->geometry().right(), LawLabel->geometry().right()) + 4);
 }
 
 void TDatenForm::DateTimePicker1Exit() {
@@ -647,6 +696,7 @@ void TDatenForm::PVOfficeButton1Click() {
         return;
     }
     try {
+        mMoved.ensureInReach();
         if (mClockEntry)
             TTimeClock(mDM.ADOConnection1).post(daten, *mClockEntry);
         else
@@ -696,13 +746,13 @@ bool TDatenForm::overlapAccepted() {
     // A changed entry is stored already; its old times are no overlap.
     const qint64 id =
         daten.state() == TDataSet::State::Edit ? daten.FieldByName(u"ID"_s)->AsInteger() : 0;
-    const auto other =
-        storedOverlap(mDM.ADOConnection1, {id,
-                                           daten.FieldByName(u"Datum"_s)->AsDateTime(),
-                                           daten.FieldByName(u"Von"_s)->AsDateTime(),
-                                           daten.FieldByName(u"Bis"_s)->AsDateTime(),
-                                           {}});
-    return !other || confirmationBox(overlapQuestion(*other), DefaultAnswer::No);
+    const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
+    const auto other = storedOverlap(mDM.ADOConnection1, {id,
+                                                          datum,
+                                                          daten.FieldByName(u"Von"_s)->AsDateTime(),
+                                                          daten.FieldByName(u"Bis"_s)->AsDateTime(),
+                                                          {}});
+    return !other || confirmationBox(overlapQuestion(*other, datum), DefaultAnswer::No);
 }
 
 TDatenForm::Conflict TDatenForm::resolveConflict() {
@@ -738,6 +788,7 @@ TDatenForm::Conflict TDatenForm::resolveConflict() {
     if (box.exec() != QMessageBox::Save)
         return Conflict::Cancelled;
     try {
+        mMoved.ensureInReach();
         if (source.deleted) {
             daten.PostAsNew();
         } else {

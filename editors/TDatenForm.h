@@ -19,6 +19,7 @@ class TDBLookupComboBox;
 class TDBMemo;
 class TDM;
 class TForm8;
+class TMovedDatabase;
 class TPeriodOverview;
 class TPVOfficeButton;
 
@@ -32,8 +33,9 @@ class TDatenForm : public TEditorWindow {
 
 public:
     // wochentagsAufschlag: the weekday surcharge texts as last saved, index 1 = Sunday …
-    // 7 = Saturday, read whenever an entry is opened. All references must outlive the editor.
-    TDatenForm(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
+    // 7 = Saturday, read whenever an entry is opened. moved asks before every write while the
+    // database file is out of reach. All references must outlive the editor.
+    TDatenForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPeriodOverview &period,
                const std::array<QString, 8> &wochentagsAufschlag);
     ~TDatenForm() override;
 
@@ -43,6 +45,8 @@ public:
     TPVOfficeButton *PVOfficeButton86; // title
     QDateEdit *DateTimePicker1;
     QLabel *HolidayLabel; // the public holiday and the day off (Urlaub, Krank) on the date
+    // What the entry as typed breaks of the Arbeitszeitgesetz, one finding a line, below it.
+    QLabel *LawLabel;
     QDateTimeEdit *DateTimePicker2; // start; a whole date-time value shown as HH:mm
     QDateTimeEdit *DateTimePicker3; // end
     TDBEdit *DBEdit1;               // Aufschlag
@@ -117,6 +121,10 @@ private:
     // surchargeProblem of what the surcharge field shows.
     QString surchargeFieldProblem() const;
     void showHoliday();
+    void makeLawLabel();
+    void showLawFindings();
+    // The window as wide as the notes beside the date need.
+    void fitNotes();
     bool hasEntry() const;
     // False when the entry overlaps another of its days and the user does not save it anyway.
     bool overlapAccepted();
@@ -129,6 +137,7 @@ private:
 
     TDM &mDM;
     QWidget *mMainWindow;
+    TMovedDatabase &mMoved;
     TPeriodOverview &mPeriod;
     const std::array<QString, 8> &mWochentagsAufschlag;
     SurchargeRules mRules;  // weekdays, the account's state and holiday surcharge, read on opening

@@ -1,6 +1,7 @@
 #include "editors/TDaysOffForm.h"
 
 #include "editors/EditorBoxes.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/AccountBalance.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
@@ -21,9 +22,9 @@ QString dayText(QDate date) {
 
 } // namespace
 
-TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow)
+TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved)
     : TEditorWindow(mainWindow, QSize(340, 360)), Liste(u"Abwesenheiten"_s), ListeDS(&Liste),
-      mDM(dm), mMainWindow(mainWindow) {
+      mDM(dm), mMoved(moved), mMainWindow(mainWindow) {
     setWindowTitle(u"Abwesenheiten"_s);
     QWidget *panel = background();
     Title = makeTitle(u" Abwesenheiten"_s, QRect(5, 5, 330, 20), true);
@@ -112,6 +113,7 @@ void TDaysOffForm::AddButtonClick() {
             return;
         }
     }
+    mMoved.ensureInReach();
     mDM.Account.addDayOff({0, from, to, DayOffKind(KindBox->currentData().toInt())});
     fillList();
     mDM.accountChanged();
@@ -128,6 +130,7 @@ void TDaysOffForm::DeleteButtonClick() {
         Liste.FieldByName(u"Art"_s)->AsString());
     if (!confirmationBox(text))
         return;
+    mMoved.ensureInReach();
     mDM.Account.removeDayOff(Liste.FieldByName(u"ID"_s)->AsInteger());
     fillList();
     mDM.accountChanged();

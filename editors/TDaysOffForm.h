@@ -7,6 +7,7 @@
 class QComboBox;
 class QDateEdit;
 class TDM;
+class TMovedDatabase;
 class TPVDBGrid;
 class TPVOfficeButton;
 
@@ -17,7 +18,7 @@ class TDaysOffForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    TDaysOffForm(TDM &dm, QWidget *mainWindow);
+    TDaysOffForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved);
 
     TPVOfficeButton *Title;
     QDateEdit *FromEdit;
@@ -49,5 +50,6 @@ private:
     void fillList();
 
     TDM &mDM;
+    TMovedDatabase &mMoved; // asked before every write
     QWidget *mMainWindow;
 };

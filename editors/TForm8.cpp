@@ -2,6 +2,7 @@
 
 #include "editors/SurchargeField.h"
 #include "editors/TDBEdit.h"
+#include "editors/TMovedDatabase.h"
 #include "store/TDM.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -12,9 +13,9 @@
 
 using namespace Qt::StringLiterals;
 
-TForm8::TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period,
+TForm8::TForm8(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPeriodOverview &period,
                TSettlementOverview &settlement)
-    : TEditorWindow(mainWindow, QSize(217, 140)), mDM(dm), mPeriod(period),
+    : TEditorWindow(mainWindow, QSize(217, 140)), mDM(dm), mMoved(moved), mPeriod(period),
       mSettlement(settlement) {
     setWindowTitle(u"Neue Kategorie"_s);
     QWidget *panel = background();
@@ -63,6 +64,7 @@ void TForm8::PVOfficeButton1Click() {
     TDataSet &kategorien = mDM.Kategorien;
     kategorien.FieldByName(u"Visible"_s)->setAsBoolean(true);
     // A failing save leaves the dialog open on its row.
+    mMoved.ensureInReach();
     kategorien.Post();
     // The toggle button of the category list follows the saved row, as it does a scroll.
     mDM.KategorienAfterScroll(kategorien);

@@ -5,6 +5,7 @@
 class QLabel;
 class TDBEdit;
 class TDM;
+class TMovedDatabase;
 class TPeriodOverview;
 class TPVOfficeButton;
 class TSettlementOverview;
@@ -17,7 +18,8 @@ class TForm8 : public TEditorWindow {
 
 public:
     // The references must outlive the dialog.
-    TForm8(TDM &dm, QWidget *mainWindow, TPeriodOverview &period, TSettlementOverview &settlement);
+    TForm8(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPeriodOverview &period,
+           TSettlementOverview &settlement);
 
     TPVOfficeButton *PVOfficeButton86; // title
     TDBEdit *DBEdit1;                  // Bezeichnung
@@ -38,6 +40,7 @@ protected:
 
 private:
     TDM &mDM;
+    TMovedDatabase &mMoved; // asked before every write
     TPeriodOverview &mPeriod;
     TSettlementOverview &mSettlement;
 };

@@ -2,6 +2,7 @@
 
 #include "editors/EditorBoxes.h"
 #include "editors/TForm8.h"
+#include "editors/TMovedDatabase.h"
 #include "store/CategoryUsage.h"
 #include "rules/SurchargeInput.h"
 #include "store/TDM.h"
@@ -16,8 +17,9 @@
 
 using namespace Qt::StringLiterals;
 
-TForm9::TForm9(TDM &dm, QWidget *mainWindow, TForm8 &form8)
-    : TEditorWindow(mainWindow, QSize(423, 157)), mDM(dm), mMainWindow(mainWindow), mForm8(form8) {
+TForm9::TForm9(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TForm8 &form8)
+    : TEditorWindow(mainWindow, QSize(423, 157)), mDM(dm), mMoved(moved), mMainWindow(mainWindow),
+      mForm8(form8) {
     setWindowTitle(u"Kategorien"_s);
     QWidget *panel = background();
     PVOfficeButton86 = makeTitle(u" Kategorien:"_s, QRect(5, 5, 413, 20), false);
@@ -36,6 +38,9 @@ TForm9::TForm9(TDM &dm, QWidget *mainWindow, TForm8 &form8)
     PVDBGrid1->setAccessibleName(u"Kategorien"_s);
     PVDBGrid1->deleteRequested = [this] {
         return deleteCategory();
+    };
+    PVDBGrid1->aboutToPost = [this] {
+        mMoved.ensureInReach();
     };
     PVDBGrid1->editProblem = [this](int pos, const QString &text) {
         return PVDBGrid1->columnField(pos) == u"Aufschlag"_s
@@ -93,9 +98,11 @@ bool TForm9::deleteCategory() {
     box.addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
     box.setDefaultButton(deactivate);
     box.exec();
-    if (box.clickedButton() == remove)
+    if (box.clickedButton() == remove) {
+        mMoved.ensureInReach();
         kategorien.Delete();
-    else if (box.clickedButton() == deactivate && kategorien.FieldByName(u"Visible"_s)->AsBoolean())
+    } else if (box.clickedButton() == deactivate &&
+               kategorien.FieldByName(u"Visible"_s)->AsBoolean())
         PVOfficeButton3Click();
     return true;
 }
@@ -126,6 +133,7 @@ void TForm9::PVOfficeButton3Click() {
     const bool wasVisible = visible->AsBoolean();
     visible->setAsBoolean(!wasVisible);
     try {
+        mMoved.ensureInReach();
         kategorien.Post();
     } catch (...) {
         // The row keeps what else was typed into it, but not the unsaved flag.

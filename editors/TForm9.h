@@ -3,6 +3,7 @@
 #include "editors/TEditorWindow.h"
 
 class TDM;
+class TMovedDatabase;
 class TForm8;
 class TPVDBGrid;
 class TPVOfficeButton;
@@ -14,7 +15,7 @@ class TForm9 : public TEditorWindow {
 
 public:
     // The references must outlive the dialog.
-    TForm9(TDM &dm, QWidget *mainWindow, TForm8 &form8);
+    TForm9(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TForm8 &form8);
 
     TPVOfficeButton *PVOfficeButton86; // title
     TPVDBGrid *PVDBGrid1;
@@ -46,6 +47,7 @@ private:
     bool hasCategory() const;
 
     TDM &mDM;
+    TMovedDatabase &mMoved; // asked before every write
     QWidget *mMainWindow;
     TForm8 &mForm8;
 };

@@ -2,6 +2,7 @@
 
 #include "editors/SurchargeField.h"
 #include "editors/TDBEdit.h"
+#include "editors/TMovedDatabase.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
 #include "widgets/PVOfficeButton.h"
@@ -25,8 +26,8 @@ QString weekdayName(size_t row) {
 
 } // namespace
 
-TWTAForm::TWTAForm(TDM &dm, QWidget *mainWindow)
-    : TEditorWindow(mainWindow, QSize(186, 246)), mDM(dm), mMainWindow(mainWindow) {
+TWTAForm::TWTAForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved)
+    : TEditorWindow(mainWindow, QSize(186, 246)), mDM(dm), mMoved(moved), mMainWindow(mainWindow) {
     setWindowTitle(u"Aufschläge"_s);
     QWidget *panel = background();
     PVOfficeButton86 = makeTitle(u" Aufschläge"_s, QRect(5, 5, 176, 20), true);
@@ -70,6 +71,7 @@ void TWTAForm::PVOfficeButton1Click() {
             return;
     TDataSet &aufschlaege = mDM.Aufschlaege;
     // A failing save leaves the dialog open with what was typed.
+    mMoved.ensureInReach();
     aufschlaege.Post();
     aufschlaege.Close();
     closeBack();

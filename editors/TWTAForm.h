@@ -7,6 +7,7 @@
 class QLabel;
 class TDBEdit;
 class TDM;
+class TMovedDatabase;
 class TPVOfficeButton;
 
 // The weekday surcharge dialog: the seven surcharge texts of the first row of Aufschlaege,
@@ -16,7 +17,7 @@ class TWTAForm : public TEditorWindow {
     Q_OBJECT
 
 public:
-    TWTAForm(TDM &dm, QWidget *mainWindow);
+    TWTAForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved);
 
     TPVOfficeButton *PVOfficeButton86; // title
     // Monday to Sunday: DBEdit1 … DBEdit6 on WT1 … WT6, DBEdit7 on WT0.
@@ -35,5 +36,6 @@ protected:
 
 private:
     TDM &mDM;
+    TMovedDatabase &mMoved; // asked before every write
     QWidget *mMainWindow;
 };

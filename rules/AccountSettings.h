@@ -40,7 +40,12 @@ struct AccountSettings {
     std::optional<qint64> basicWageCents; // per hour, for the tax-free surcharges; none: unset
     QList<TargetHours> targets;           // by validFrom, never empty
     QList<DayOff> daysOff;                // by first day
+    std::optional<bool> lawCheck;         // "Arbeitszeitgesetz prüfen"; none: not chosen yet
+    bool shortRest = false;               // "Ruhezeit auf 10 Stunden verkürzt (§ 5 Abs. 2)"
 
     // The target hours on date without regard to holidays and days off.
     double targetOn(QDate date) const;
+    // Whether the entries are checked against the Arbeitszeitgesetz: as chosen, and until then
+    // whenever the account is kept.
+    bool checksLaw() const { return lawCheck.value_or(firstDay.isValid()); }
 };

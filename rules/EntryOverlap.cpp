@@ -1,11 +1,7 @@
 #include "rules/EntryOverlap.h"
 
-#include "rules/TimeArithmetic.h"
-
 #include <cmath>
 #include <utility>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -27,10 +23,6 @@ std::pair<qint64, qint64> span(const EntryTimes &entry) {
     return {begin, begin + (bis >= von ? bis - von : bis - von + msPerDay)};
 }
 
-QString hhmm(double value) {
-    return timeFromValue(value - std::floor(value)).toString(u"HH:mm"_s);
-}
-
 } // namespace
 
 bool entriesOverlap(const EntryTimes &a, const EntryTimes &b) {
@@ -45,11 +37,4 @@ std::optional<EntryTimes> firstOverlap(const EntryTimes &entry,
         if ((entry.id == 0 || other.id != entry.id) && entriesOverlap(entry, other))
             return other;
     return std::nullopt;
-}
-
-QString overlapQuestion(const EntryTimes &other) {
-    const QString category =
-        other.kategorie.isEmpty() ? QString() : u" (%1)"_s.arg(other.kategorie);
-    return u"Der Eintrag überschneidet sich mit %1–%2%3. Trotzdem speichern?"_s.arg(
-        hhmm(other.von), hhmm(other.bis), category);
 }

@@ -23,5 +23,3 @@ bool entriesOverlap(const EntryTimes &a, const EntryTimes &b);
 std::optional<EntryTimes> firstOverlap(const EntryTimes &entry,
                                        const std::vector<EntryTimes> &others);
 
-// "Der Eintrag überschneidet sich mit 08:00–12:00 (Projekt Nord). Trotzdem speichern?"
-QString overlapQuestion(const EntryTimes &other);

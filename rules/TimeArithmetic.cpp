@@ -152,6 +152,13 @@ TDatumsteile Datumsteile(double datum) {
     return {date.day(), date.month(), date.year(), date.dayOfWeek() % 7 + 1};
 }
 
+QString monthName(int month) {
+    static const char16_t *const names[] = {u"Januar",    u"Februar", u"März",     u"April",
+                                            u"Mai",       u"Juni",    u"Juli",     u"August",
+                                            u"September", u"Oktober", u"November", u"Dezember"};
+    return month >= 1 && month <= 12 ? QString::fromUtf16(names[month - 1]) : QString();
+}
+
 QDate dateFromValue(double datum) {
     std::int64_t days, ms;
     splitValue(datum, days, ms);

@@ -46,6 +46,9 @@ double MitAufschlag(double dauer, double prozent);
 
 TDatumsteile Datumsteile(double datum);
 
+// "Januar" … "Dezember"; empty outside 1 … 12.
+QString monthName(int month);
+
 // Conversions between date-time values and Qt's calendar types, exact to the millisecond.
 QDate dateFromValue(double datum);
 QTime timeFromValue(double datum);

@@ -12,12 +12,13 @@ namespace {
 // Dates and durations are date-time values as everywhere in the file; target hours WT0
 // (Sunday) … WT6 (Saturday) like the weekday surcharges. A Beginn of NULL means no account
 // is kept. The first target row holds from the beginning of time. Grundlohn (euros per hour,
-// NULL for none) is for the tax-free surcharges.
+// NULL for none) is for the tax-free surcharges. ArbZGPruefen is NULL until chosen (then the
+// checks of the Arbeitszeitgesetz follow whether the account is kept), RuhezeitVerkuerzt 0 or 1.
 const QStringList tables[] = {
     {u"CREATE TABLE Arbeitszeitkonto (Beginn DOUBLE, Anfangssaldo DOUBLE, "
      u"Bundesland VARCHAR(2), FeiertagAufschlag VARCHAR(6), Urlaubstage INTEGER, "
-     u"Grundlohn DOUBLE)"_s,
-     u"INSERT INTO Arbeitszeitkonto VALUES (NULL, 0, '', '0,00', 30, NULL)"_s},
+     u"Grundlohn DOUBLE, ArbZGPruefen INTEGER, RuhezeitVerkuerzt INTEGER DEFAULT 0)"_s,
+     u"INSERT INTO Arbeitszeitkonto VALUES (NULL, 0, '', '0,00', 30, NULL, NULL, 0)"_s},
     {u"CREATE TABLE Sollzeiten (GueltigAb DOUBLE PRIMARY KEY, WT0 DOUBLE, WT1 DOUBLE, "
      u"WT2 DOUBLE, WT3 DOUBLE, WT4 DOUBLE, WT5 DOUBLE, WT6 DOUBLE)"_s,
      u"INSERT INTO Sollzeiten VALUES (0, 0, 8.0/24, 8.0/24, 8.0/24, 8.0/24, 8.0/24, 0)"_s},
@@ -36,6 +37,10 @@ struct AddedColumn {
 const AddedColumn addedColumns[] = {
     {u"Arbeitszeitkonto"_s, u"Grundlohn"_s,
      u"ALTER TABLE Arbeitszeitkonto ADD COLUMN Grundlohn DOUBLE"_s},
+    {u"Arbeitszeitkonto"_s, u"ArbZGPruefen"_s,
+     u"ALTER TABLE Arbeitszeitkonto ADD COLUMN ArbZGPruefen INTEGER"_s},
+    {u"Arbeitszeitkonto"_s, u"RuhezeitVerkuerzt"_s,
+     u"ALTER TABLE Arbeitszeitkonto ADD COLUMN RuhezeitVerkuerzt INTEGER DEFAULT 0"_s},
 };
 
 const QString failure = u"Die Datenbank kann nicht um das Arbeitszeitkonto ergänzt werden: "_s;

@@ -4,7 +4,6 @@
 #include "store/SqlStatement.h"
 #include "store/TConnection.h"
 
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -38,8 +37,8 @@ AccountSettings AccountStore::read(TConnection &connection) {
     AccountSettings settings;
     SqlStatement query(connection.database(), failure(what));
     query.exec(
-        u"SELECT Beginn, Anfangssaldo, Bundesland, FeiertagAufschlag, Urlaubstage, Grundlohn "
-        u"FROM Arbeitszeitkonto"_s);
+        u"SELECT Beginn, Anfangssaldo, Bundesland, FeiertagAufschlag, Urlaubstage, Grundlohn, "
+        u"ArbZGPruefen, RuhezeitVerkuerzt FROM Arbeitszeitkonto"_s);
     if (query.next()) {
         if (!query.isNull(0))
             settings.firstDay = dayOf(query.value(0));
@@ -49,6 +48,9 @@ AccountSettings AccountStore::read(TConnection &connection) {
         settings.vacationDays = query.value(4).toInt();
         if (!query.isNull(5))
             settings.basicWageCents = std::llround(query.value(5).toDouble() * 100);
+        if (!query.isNull(6))
+            settings.lawCheck = query.value(6).toInt() != 0;
+        settings.shortRest = query.value(7).toInt() != 0;
     }
     query.exec(u"SELECT GueltigAb, WT0, WT1, WT2, WT3, WT4, WT5, WT6 FROM Sollzeiten "
                u"ORDER BY GueltigAb"_s);
@@ -72,11 +74,15 @@ AccountSettings AccountStore::read(TConnection &connection) {
 void AccountStore::writeSettings(TConnection &connection, const AccountSettings &settings) {
     inTransaction(connection, saveText, [&settings](SqlStatement &query) {
         query.exec(u"UPDATE Arbeitszeitkonto SET Beginn = ?, Anfangssaldo = ?, Bundesland = ?, "
-                   u"FeiertagAufschlag = ?, Urlaubstage = ?"_s,
+                   u"FeiertagAufschlag = ?, Urlaubstage = ?, ArbZGPruefen = ?, "
+                   u"RuhezeitVerkuerzt = ?"_s,
                    {settings.firstDay.isValid() ? QVariant(valueFromDate(settings.firstDay))
                                                 : QVariant(QMetaType(QMetaType::Double)),
                     settings.openingBalance, settings.state, settings.holidaySurcharge,
-                    settings.vacationDays});
+                    settings.vacationDays,
+                    settings.lawCheck ? QVariant(int(*settings.lawCheck))
+                                      : QVariant(QMetaType(QMetaType::Int)),
+                    int(settings.shortRest)});
         query.exec(u"DELETE FROM Sollzeiten"_s);
         for (qsizetype i = 0; i < settings.targets.size(); ++i) {
             const TargetHours &target = settings.targets[i];

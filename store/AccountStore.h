@@ -11,7 +11,8 @@ class TConnection;
 namespace AccountStore {
 
 AccountSettings read(TConnection &connection);
-// The settings row and the target hours (the stored rows are replaced); days off stay.
+// The settings row (the law settings included) and the target hours (the stored rows are
+// replaced); days off stay.
 void writeSettings(TConnection &connection, const AccountSettings &settings);
 // The basic hourly wage alone; the other settings stay.
 void writeBasicWage(TConnection &connection, std::optional<qint64> cents);

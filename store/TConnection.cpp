@@ -67,7 +67,6 @@ TConnection::TConnection() : mConnectionName(nextConnectionName()) {}
 
 TConnection::~TConnection() {
     BeforeWrite = nullptr; // what the hook owns may still read the file
-    OnMoved = nullptr;
     Close();
     QSqlDatabase::removeDatabase(mConnectionName);
 }
@@ -195,8 +194,7 @@ QString TConnection::movedText() const {
 void TConnection::beforeWrite() {
     if (fileMoved()) {
         qCWarning(lcStore) << "database file moved away while open:" << mFileName;
-        if (!OnMoved || !OnMoved() || fileMoved())
-            throw EDatabaseError(movedText());
+        throw EDatabaseError(movedText());
     }
     if (BeforeWrite)
         BeforeWrite();

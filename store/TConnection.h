@@ -50,17 +50,15 @@ public:
     static constexpr int busyTimeoutMs = 5000;
 
     // Every change to the file calls this first: while the file this connection opened is no
-    // longer the file at its path (deleted, renamed or replaced while the program ran), it asks
-    // OnMoved and refuses the change unless that put the database back in reach; then it runs
-    // BeforeWrite. Throws EDatabaseError (the moved text, or BeforeWrite's).
+    // longer the file at its path (deleted, renamed or replaced while the program ran), it
+    // refuses the change; the windows ask before a write begins (saveAndReopen() puts the
+    // database back in reach). Then it runs BeforeWrite. Throws EDatabaseError (the moved
+    // text, or BeforeWrite's).
     void beforeWrite();
 
     // Runs before every change the datasets write to the file (insert, update, delete).
     // A throw stops that change.
     std::function<void()> BeforeWrite;
-    // Asked when a change finds the file moved; true when it saved the database to a file in
-    // reach and the connection works on with it (saveAndReopen()).
-    std::function<bool()> OnMoved;
 
     // True when the file opened is no longer the file at its path (SQLite compares the file
     // it holds with the one the path names now).

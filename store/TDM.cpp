@@ -101,50 +101,30 @@ TDM::TDM(Clock clock, QObject *parent)
     Daten.AfterRefresh = [this](TDataSet &d) {
         DatenAfterPost(d);
     };
-    Daten.AfterInsert = [this](TDataSet &d) {
-        mEditedDatum.reset();
-        DatenAfterPost(d);
-    };
-    Daten.AfterEdit = [this](TDataSet &d) {
-        mEditedDatum = d.FieldByName(u"Datum"_s)->AsFloat();
-        DatenAfterPost(d);
-    };
-    Daten.InsertRow = [this](TDataSet &d) {
-        const TEntryWriter::Entry entry = TEntryWriter::read(d);
-        const qint64 id = Entries.write({entry}).front();
-        // The row shows what the file holds, so that a later change finds it.
-        TEntryWriter::put(entry, d);
-        return QVariant(id);
-    };
-    Entries.AfterWrite = [this](const std::vector<qint64> &ids,
-                                const std::vector<TEntryWriter::Entry> &entries) {
-        std::set<double> days;
-        for (size_t i = 0; i < ids.size(); ++i) {
-            mAllEntries.posted(ids[i], entries[i].gesamt);
-            days.insert(std::floor(entries[i].datum));
-        }
-        for (const double day : days)
-            Account.worked().changed(day);
-    };
-    Daten.AfterPost = [this](TDataSet &d) {
-        // A new entry was told by its writer.
-        if (mEditedDatum) {
-            mAllEntries.posted(d.FieldByName(u"ID"_s)->AsInteger(),
-                               d.FieldByName(u"Gesamt"_s)->AsFloat());
-            Account.worked().changed(d.FieldByName(u"Datum"_s)->AsFloat());
-            Account.worked().changed(*std::exchange(mEditedDatum, std::nullopt));
-        }
-        DatenAfterPost(d);
-    };
-    Daten.BeforeDelete = [this](TDataSet &d) {
-        mDeletingId = d.FieldByName(u"ID"_s)->AsInteger();
-        mDeletingDatum = d.FieldByName(u"Datum"_s)->AsFloat();
-    };
-    Daten.AfterDelete = [this](TDataSet &d) {
-        mAllEntries.deleted(mDeletingId);
-        Account.worked().changed(mDeletingDatum);
-        DatenAfterPost(d);
-    };
+    // The total and the account hear of every entry written from its writer; the hooks only
+    // tell the pages.
+    for (TDataSet::Event *event :
+         {&Daten.AfterInsert, &Daten.AfterEdit, &Daten.AfterPost, &Daten.AfterDelete})
+        *event = [this](TDataSet &d) {
+            DatenAfterPost(d);
+        };
+    Daten.setRowWriter(&Entries);
+    connect(&Entries, &TEntryWriter::entriesWritten, this,
+            [this](const std::vector<TEntryWriter::Change> &changes) {
+                std::set<double> days;
+                for (const TEntryWriter::Change &change : changes) {
+                    if (change.after) {
+                        mAllEntries.posted(change.id, change.after->gesamt);
+                        days.insert(std::floor(change.after->datum));
+                    } else {
+                        mAllEntries.deleted(change.id);
+                    }
+                    if (change.before)
+                        days.insert(std::floor(change.before->datum));
+                }
+                for (const double day : days)
+                    Account.worked().changed(day);
+            });
 
     Abrechnung.SQL = {u"Select Monat as AZeit, SUM(Gesamt) as ASum From Daten"_s,
                       u"Group by Monat"_s};
@@ -272,8 +252,6 @@ QString TDM::deletedCategoryText() {
 }
 
 QString TDM::monthName(int month) {
-    static const char16_t *const names[] = {u"Januar ",    u"Februar ", u"März ",     u"April ",
-                                            u"Mai ",       u"Juni ",    u"Juli ",     u"August ",
-                                            u"September ", u"Oktober ", u"November ", u"Dezember "};
-    return month >= 1 && month <= 12 ? QString::fromUtf16(names[month - 1]) : QString();
+    const QString name = ::monthName(month);
+    return name.isEmpty() ? name : name + u' ';
 }

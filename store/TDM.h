@@ -5,6 +5,7 @@
 #include "store/TDataSetModel.h"
 #include "store/TEntryTotal.h"
 #include "store/TEntryWriter.h"
+#include "store/TLawCheck.h"
 #include "store/TQueryDataSet.h"
 #include "store/TTableDataSet.h"
 #include "store/TWorkingTimeAccount.h"
@@ -47,8 +48,9 @@ public:
 
     // The working-time account; the hooks of Daten tell it which days changed.
     TWorkingTimeAccount Account;
-    // Every new entry is written here, whether through Daten or in a batch; it tells the
-    // total and the account.
+    TLawCheck Law{&ADOConnection1, &Account}; // the Arbeitszeitgesetz on the entries
+    // Every entry is written here, whether through Daten or in a batch; it tells the total
+    // and the account.
     TEntryWriter Entries;
     // Tells the pages the balance again, e.g. after its settings changed.
     void accountChanged();
@@ -78,10 +80,7 @@ private:
     Clock mClock;
     // Takes the place of a walk over every row of Daten on every change.
     TEntryTotal mAllEntries;
-    qint64 mDeletingId = 0;
     bool mTotalHeld = false;
-    double mDeletingDatum = 0;
-    std::optional<double> mEditedDatum; // the date an edited entry had before
 
 signals:
     // The total of all entries, a duration in days, after every change of Daten.

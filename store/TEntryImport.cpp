@@ -410,5 +410,5 @@ void TEntryImport::write(TEntryWriter &entries, const Preview &preview) {
         ids = entries.insert(rows, u"Import"_s);
         transaction.commit();
     }
-    entries.written(ids, rows);
+    entries.tellInserted(ids, rows);
 }

@@ -3,6 +3,8 @@
 #include "store/EDatabaseError.h"
 #include "store/SqlStatement.h"
 #include "store/TConnection.h"
+#include "store/TEntryWriter.h"
+#include "store/TRowWriter.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -400,22 +402,29 @@ void TSqlDataSet::loadRecords(const std::vector<Record *> &records) {
 
 void TSqlDataSet::insertRecord(Record &record) {
     checkWritable();
-    QStringList columns, markers;
-    QVariantList values;
     const TField *autoInc = nullptr;
-    for (const auto &field : Fields()) {
-        const QString &column = mColumnOf[size_t(field->index())];
+    for (const auto &field : Fields())
         if (field->DataType() == TFieldType::AutoInc)
             autoInc = field.get();
-        if (column.isEmpty() || field->DataType() == TFieldType::AutoInc)
-            continue;
-        columns << quoted(column);
-        markers << u"?"_s;
-        values << record.values[field->index()];
-    }
-    if (InsertRow) {
-        record.key = InsertRow(*this);
+    if (mRowWriter) {
+        QVariantMap values = columnValues(record);
+        record.key = mRowWriter->insertRow(values);
+        for (const auto &field : Fields()) {
+            const QString &column = mColumnOf[size_t(field->index())];
+            if (!column.isEmpty() && values.contains(column))
+                record.values[field->index()] = values.value(column);
+        }
     } else {
+        QStringList columns, markers;
+        QVariantList values;
+        for (const auto &field : Fields()) {
+            const QString &column = mColumnOf[size_t(field->index())];
+            if (column.isEmpty() || field->DataType() == TFieldType::AutoInc)
+                continue;
+            columns << quoted(column);
+            markers << u"?"_s;
+            values << record.values[field->index()];
+        }
         const QString sql = columns.isEmpty()
                                 ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(quoted(mTable))
                                 : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
@@ -428,6 +437,10 @@ void TSqlDataSet::insertRecord(Record &record) {
 
 void TSqlDataSet::updateRecord(const Record &original, const Record &changed) {
     checkWritable();
+    if (mRowWriter) {
+        mRowWriter->updateRow(original.key, columnValues(original), columnValues(changed));
+        return;
+    }
     QStringList assignments;
     QVariantList values;
     for (const auto &field : Fields()) {
@@ -448,9 +461,23 @@ void TSqlDataSet::updateRecord(const Record &original, const Record &changed) {
 
 void TSqlDataSet::deleteRecord(const Record &record) {
     checkWritable();
+    if (mRowWriter) {
+        mRowWriter->deleteRow(record.key, columnValues(record));
+        return;
+    }
     QVariantList values;
     const QString where = keyCondition(record, values);
     checkOneRowChanged(execWrite(u"DELETE FROM %1 WHERE %2"_s.arg(quoted(mTable), where), values));
+}
+
+QVariantMap TSqlDataSet::columnValues(const Record &record) const {
+    QVariantMap values;
+    for (const auto &field : Fields()) {
+        const QString &column = mColumnOf[size_t(field->index())];
+        if (!column.isEmpty())
+            values.insert(column, record.values.value(field->index()));
+    }
+    return values;
 }
 
 // The row as it was read: its key and every column value, so that a row changed by another
@@ -475,7 +502,9 @@ QSqlQuery TSqlDataSet::execWrite(const QString &sql, const QVariantList &values)
 }
 
 void TSqlDataSet::checkWritable() const {
-    if (mTable.isEmpty())
+    // The entries have their one write path; the generic statements never write them.
+    if (mTable.isEmpty() ||
+        (!mRowWriter && mTable.compare(TEntryWriter::table, Qt::CaseInsensitive) == 0))
         throw EDatabaseError(name() + u": Die Datenmenge kann nicht geändert werden."_s);
 }
 

@@ -4,18 +4,18 @@
 
 #include <QVariantMap>
 
-#include <functional>
-
 #include <memory>
 
 class QSqlQuery;
 class TConnection;
+class TRowWriter;
 
 // A dataset over an SQL statement of the connection. Opening binds every declared data field
 // to the result column of the same name and refuses to open when the column is missing or has
 // another declared type or text size. Rows are written back to the table the fields come from,
-// found by its key; a row that another program changed or deleted since it was read is not
-// overwritten (the write fails with a message).
+// found by its key, or through the table's row writer; a row that another program changed or
+// deleted since it was read is not overwritten (the write fails with a message). The entries'
+// table (TEntryWriter::table) is written only through a row writer.
 class TSqlDataSet : public TDataSet {
     Q_OBJECT
 
@@ -24,9 +24,9 @@ public:
 
     TConnection *Connection() const { return mConnection; }
 
-    // Writes the row being inserted (the current one) in place of the plain INSERT of its
-    // fields and returns its key; the row may be changed to what was written.
-    std::function<QVariant(TDataSet &)> InsertRow;
+    // Writes every row in place of the dataset's own statements; null: the dataset writes
+    // them. The writer must outlive the dataset.
+    void setRowWriter(TRowWriter *writer) { mRowWriter = writer; }
 
 protected:
     virtual QString statement() const = 0;
@@ -49,10 +49,13 @@ private:
     void checkWritable() const;
     void checkOneRowChanged(const QSqlQuery &query) const;
     QString keyCondition(const Record &record, QVariantList &values) const;
+    // The row's values by the table's columns, for the row writer.
+    QVariantMap columnValues(const Record &record) const;
     // The key column and the stored fields' columns of the table, and which field each is.
     QStringList storedColumns(std::vector<int> &fieldOfColumn) const;
 
     TConnection *mConnection;
+    TRowWriter *mRowWriter = nullptr;
     class Statement;
     std::shared_ptr<Statement> mPrepared; // between opening and the first look at the rows
     std::vector<int> mColumns;            // per field: its result column, or -1

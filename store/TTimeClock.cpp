@@ -79,15 +79,16 @@ std::optional<TTimeClock::Running> TTimeClock::running() {
     return entry;
 }
 
-void TTimeClock::start(const Running &entry) {
+std::optional<TTimeClock::Running> TTimeClock::start(const Running &entry) {
     WriteTransaction transaction(mConnection);
     if (const auto other = readRunning(transaction.query()))
-        throw EDatabaseError(alreadyRunningText(*other));
+        return other;
     transaction.query().exec(
         u"INSERT INTO Stempeluhr (ID, Beginn, Kategorie, Aufschlag) VALUES (1, ?, ?, ?)"_s,
         {entry.beginn, entry.kategorie ? QVariant(entry.kategorie) : QVariant(), entry.aufschlag});
     transaction.commit();
     emit clockChanged(dateTimeFromValue(entry.beginn));
+    return std::nullopt;
 }
 
 qint64 TTimeClock::finish(TDataSet &daten, const Running &expected, double ende) {
@@ -144,9 +145,4 @@ void TTimeClock::discard(const Running &expected) {
 
 double TTimeClock::toMinute(double moment) {
     return std::floor(moment * 1440 + 1e-6) / 1440;
-}
-
-QString TTimeClock::alreadyRunningText(const Running &entry) {
-    return u"Die Zeiterfassung läuft bereits seit %1 (in einem anderen Programmfenster "
-           u"begonnen)."_s.arg(dateTimeFromValue(entry.beginn).toString(u"dd.MM.yyyy HH:mm"_s));
 }

@@ -35,8 +35,9 @@ public:
     // The running entry, if any; tells its start. Throws EDatabaseError.
     std::optional<Running> running();
 
-    // Starts one. Throws EDatabaseError when one runs already (startedText in the message).
-    void start(const Running &entry);
+    // Starts one unless one runs already; returns that one then, and nothing was started.
+    // Throws EDatabaseError.
+    std::optional<Running> start(const Running &entry);
 
     // Ends the running entry `expected` at ende: appends it to daten (open, in browse state) with
     // the rules of the entry editor and removes the running row, both or neither. The entry
@@ -54,7 +55,6 @@ public:
 
     // The moment to the whole minute.
     static double toMinute(double moment);
-    static QString alreadyRunningText(const Running &entry);
 
 signals:
     // The start of the running entry, none while nothing runs: after every look at the table

@@ -21,18 +21,25 @@ QString failure(sqlite3 *db, int rc) {
                                         QSqlError::StatementError, QString::number(rc)));
 }
 
-// Adds DauerVonBis of each row (Datum, Von, Bis) to its day.
-void sumRows(sqlite3 *db, sqlite3_stmt *stmt, WorkedDays &days) {
+// Calls take(Datum, Von, Bis) for each row with a date.
+template<typename Take> void readRows(sqlite3 *db, sqlite3_stmt *stmt, Take take) {
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (sqlite3_column_type(stmt, 0) == SQLITE_NULL)
             continue;
-        const auto day = qint64(std::floor(sqlite3_column_double(stmt, 0)));
-        days[day] += DauerVonBis(sqlite3_column_double(stmt, 1), sqlite3_column_double(stmt, 2));
+        take(sqlite3_column_double(stmt, 0), sqlite3_column_double(stmt, 1),
+             sqlite3_column_double(stmt, 2));
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         throw EDatabaseError(failure(db, rc));
+}
+
+// Adds DauerVonBis of each row (Datum, Von, Bis) to its day.
+void sumRows(sqlite3 *db, sqlite3_stmt *stmt, WorkedDays &days) {
+    readRows(db, stmt, [&days](double datum, double von, double bis) {
+        days[qint64(std::floor(datum))] += DauerVonBis(von, bis);
+    });
 }
 
 } // namespace
@@ -68,6 +75,7 @@ void TWorkedDays::remember() {
 
 void TWorkedDays::reload() {
     mLoaded = false;
+    mLawLoaded = false;
     mDays.clear();
     sqlite3 *db = mConnection->handle();
     if (!db)
@@ -83,6 +91,29 @@ void TWorkedDays::reload() {
     mLoaded = true;
 }
 
+const WorkingTimeLaw::Days &TWorkedDays::lawDays() {
+    if (!isCurrent())
+        reload();
+    if (!mLawLoaded)
+        reloadLaw();
+    return mLawDays;
+}
+
+void TWorkedDays::reloadLaw() {
+    mLawDays.clear();
+    sqlite3 *db = mConnection->handle();
+    sqlite3_stmt *stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db, "SELECT Datum, Von, Bis FROM Daten", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(failure(db, rc));
+    std::vector<WorkingTimeLaw::Entry> entries;
+    readRows(db, stmt, [&entries](double datum, double von, double bis) {
+        entries.push_back({datum, von, bis});
+    });
+    mLawDays = WorkingTimeLaw::daysOf(entries);
+    mLawLoaded = true;
+}
+
 void TWorkedDays::changed(double datum) {
     if (!mLoaded)
         return;
@@ -90,6 +121,7 @@ void TWorkedDays::changed(double datum) {
     // Only this program's own change may have happened since the last look.
     if (!db || mConnection->dataVersion() != mDataVersion) {
         mLoaded = false;
+        mLawLoaded = false;
         return;
     }
     const double day = std::floor(datum);
@@ -98,19 +130,27 @@ void TWorkedDays::changed(double datum) {
         db, "SELECT Datum, Von, Bis FROM Daten WHERE Datum >= ? AND Datum < ?", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         mLoaded = false;
+        mLawLoaded = false;
         return;
     }
     sqlite3_bind_double(stmt, 1, day);
     sqlite3_bind_double(stmt, 2, day + 1);
     WorkedDays fresh;
+    std::vector<WorkingTimeLaw::Entry> entries;
     try {
-        sumRows(db, stmt, fresh);
+        readRows(db, stmt, [&](double datum, double von, double bis) {
+            fresh[qint64(std::floor(datum))] += DauerVonBis(von, bis);
+            entries.push_back({datum, von, bis});
+        });
     } catch (const EDatabaseError &) {
         mLoaded = false;
+        mLawLoaded = false;
         return;
     }
     mDays.erase(qint64(day));
     if (!fresh.empty())
         mDays[qint64(day)] = fresh.begin()->second;
+    if (mLawLoaded)
+        WorkingTimeLaw::setDay(mLawDays, dateFromValue(day), entries);
     mMaxId = maxId();
 }

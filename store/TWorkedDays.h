@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/WorkingTimeLaw.h"
 #include "rules/AccountBalance.h"
 
 class TConnection;
@@ -13,6 +14,9 @@ public:
     explicit TWorkedDays(TConnection *connection) : mConnection(connection) {}
 
     const WorkedDays &days(); // throws EDatabaseError
+    // The work of every day as the Arbeitszeitgesetz looks at it, read at the first call and
+    // then kept like the days. Throws EDatabaseError.
+    const WorkingTimeLaw::Days &lawDays();
     // The day of the date-time value datum has changed entries; read it again.
     void changed(double datum);
     void invalidate() { mLoaded = false; }
@@ -22,10 +26,13 @@ private:
     bool isCurrent() const;
     qint64 maxId() const;
     void remember();
+    void reloadLaw();
 
     TConnection *mConnection;
     bool mLoaded = false;
     qint64 mDataVersion = -1;
     qint64 mMaxId = -1;
     WorkedDays mDays;
+    bool mLawLoaded = false;
+    WorkingTimeLaw::Days mLawDays;
 };

@@ -134,9 +134,9 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
             }));
     connect(DaysOffButton, &TPVOfficeButton::clicked, this, &TAccountOverview::daysOffRequested);
     installDigitsOnlyFilter(YearEdit);
-    // The rows follow every change of the entries while the page is seen, as the period list
-    // does; once after a burst of changes (an import), and after the change is done.
-    connect(&dm, &TDM::totalChanged, this, [this] {
+    // The rows follow every entry written while the page is seen, as the period list does;
+    // once after a burst of changes (an import), and after the change is done.
+    connect(&dm.Entries, &TEntryWriter::entriesWritten, this, [this] {
         if (!isVisible() || mRefreshPending)
             return;
         mRefreshPending = true;

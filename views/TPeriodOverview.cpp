@@ -30,9 +30,12 @@
 
 using namespace Qt::StringLiterals;
 
-const QStringList TPeriodOverview::monthNames{
-    u"Januar"_s, u"Februar"_s, u"März"_s,      u"April"_s,   u"Mai"_s,      u"Juni"_s,
-    u"Juli"_s,   u"August"_s,  u"September"_s, u"Oktober"_s, u"November"_s, u"Dezember"_s};
+const QStringList TPeriodOverview::monthNames = [] {
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names << monthName(month);
+    return names;
+}();
 
 namespace {
 // How far the search row lies below the row of the period.

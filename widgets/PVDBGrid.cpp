@@ -913,6 +913,8 @@ bool TPVDBGrid::postEdited() {
         !data->Modified())
         return true;
     try {
+        if (aboutToPost)
+            aboutToPost();
         data->Post();
         return true;
     } catch (...) {

@@ -222,6 +222,9 @@ public:
     // the cell cannot take it, empty when it can. A refused text is told in the error box and
     // the cell opens again with it; nothing is written.
     std::function<QString(int pos, const QString &text)> editProblem;
+    // Runs before a cell edit's row is saved; what it throws refuses the save, told as its
+    // failure.
+    std::function<void()> aboutToPost;
     // Writes what is being typed into a cell and saves a changed row (a window that closes
     // calls it). False when editProblem refused the text or the save failed; both were told.
     bool commitEdit();

@@ -16,6 +16,7 @@ import glob
 import os
 import platform
 import queue
+import re
 import select
 import shlex
 import shutil
@@ -614,6 +615,94 @@ def case_moved_file_saved_again(p):
     p.key("Return")  # "Wieder dort speichern"
     wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
     expect(os.path.exists(p.database), "sdx.mdb nicht wieder angelegt")
+    got = stored_entries(p)
+    expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
+
+
+def stacked_above(p, upper, lower):
+    """Whether the window upper stands above lower in the window manager's stacking order."""
+    ids = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+",
+                                          p.desktop.run("xprop", "-root",
+                                                        "_NET_CLIENT_LIST_STACKING"))]
+    return upper in ids and lower in ids and ids.index(upper) > ids.index(lower)
+
+
+def case_moved_file_question_once(p):
+    """The editor open, another program's window active, sdx.mdb renamed, the editor activated
+    again: the question stands in front of the editor; "Abbrechen" holds on coming back again,
+    the save asks once more and Return saves the open database to its place with the entry."""
+    editor = open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("16:00")
+    other = start(["xmessage", "-title", "Anderes Programm", "Anderes Programm"], p.desktop.env,
+                  open(os.path.join(p.work, "xmessage.log"), "w"))
+    try:
+        window = wait_until("anderes Fenster", lambda: p.window("Anderes Programm"))
+        for _ in range(2):
+            p.desktop.xdotool("windowactivate", str(window))
+            wait_until("anderes Fenster aktiv", lambda: p.active() == window)
+            if os.path.exists(p.database):
+                os.rename(p.database, os.path.join(os.path.dirname(p.database), "umbenannt.mdb"))
+                p.desktop.xdotool("windowactivate", str(editor))
+                box = wait_until("Datenbankdatei verschoben",
+                                 lambda: p.window("Datenbankdatei verschoben"))
+                wait_until("Frage aktiv", lambda: p.active() == box)
+                transient = p.desktop.prop(box, "WM_TRANSIENT_FOR")
+                expect(transient.endswith("0x%x" % editor),
+                       "Die Frage gehört nicht zum Editor: %s" % transient)
+                expect(stacked_above(p, box, editor), "Die Frage steht hinter dem Editor")
+                p.key("Escape")  # "Abbrechen"
+                wait_until("Frage geschlossen", lambda: not p.window("Datenbankdatei verschoben"))
+                wait_until("Editor wieder aktiv", lambda: p.active() == editor)
+            else:
+                # Away and back once more: the path is as it was, nothing is asked.
+                p.desktop.xdotool("windowactivate", str(editor))
+                wait_until("Editor aktiv", lambda: p.active() == editor)
+            p.settle()
+            expect(not p.window("Datenbankdatei verschoben"),
+                   "Die Frage kommt nach „Abbrechen“ wieder")
+    finally:
+        stop(other)
+    p.key("Return")  # "Speichern": a write asks again
+    box = wait_until("Datenbankdatei verschoben beim Speichern",
+                     lambda: p.window("Datenbankdatei verschoben"))
+    wait_until("Frage aktiv", lambda: p.active() == box)
+    p.key("Return")  # "Wieder dort speichern"
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    got = stored_entries(p)
+    expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
+
+
+def case_moved_file_at_close(p):
+    """An entry saved, sdx.mdb deleted, the window manager's close: asked before the program
+    ends; Escape keeps it running, the next close and Return save the open database to its
+    place, and the program ends."""
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("16:00")
+    p.key("Return")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    os.remove(p.database)
+    for answer in ("Escape", "Return"):
+        p.desktop.request_close(p.main)
+        box = wait_until("Datenbankdatei verschoben", lambda: p.window("Datenbankdatei verschoben"))
+        wait_until("Frage aktiv", lambda: p.active() == box)
+        p.key(answer)
+        if answer == "Escape":  # "Abbrechen"
+            wait_until("Frage geschlossen", lambda: not p.window("Datenbankdatei verschoben"))
+            p.settle()
+            expect(p.running(), "„Abbrechen“ hat das Programm beendet")
+            expect(not os.path.exists(p.database), "sdx.mdb ohne Speichern angelegt")
+    try:
+        p.process.wait(timeout=STEP_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure("Programm endet nach „Wieder dort speichern“ nicht")
     got = stored_entries(p)
     expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
 
@@ -1342,6 +1431,8 @@ CASES = [
     ("editor_whole_values", case_editor_whole_values, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
     ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
+    ("moved_file_question_once", case_moved_file_question_once, {"view": YEAR_VIEW}),
+    ("moved_file_at_close", case_moved_file_at_close, {"view": YEAR_VIEW}),
     ("editor_category_keys", case_editor_category_keys,
      {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
     ("editor_overlap_question", case_editor_overlap_question,

@@ -6,6 +6,7 @@
 #include "editors/TDatenForm.h"
 #include "editors/TForm8.h"
 #include "editors/TForm9.h"
+#include "editors/TMovedDatabase.h"
 #include "editors/TWTAForm.h"
 #include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
@@ -29,10 +30,11 @@ struct EditorFixture : TempDataModule {
     TPeriodOverview period{dm};
     TSettlementOverview settlement{dm};
     std::array<QString, 8> wochentagsAufschlag;
-    TDatenForm form{dm, &mainWindow, period, wochentagsAufschlag};
-    TWTAForm wtaForm{dm, &mainWindow};
-    TForm8 form8{dm, &mainWindow, period, settlement};
-    TForm9 form9{dm, &mainWindow, form8};
+    TMovedDatabase moved{dm.ADOConnection1, &mainWindow, dm.clock()};
+    TDatenForm form{dm, &mainWindow, moved, period, wochentagsAufschlag};
+    TWTAForm wtaForm{dm, &mainWindow, moved};
+    TForm8 form8{dm, &mainWindow, moved, period, settlement};
+    TForm9 form9{dm, &mainWindow, moved, form8};
 
     EditorFixture() {
         wochentagsAufschlag.fill(QStringLiteral("0,00"));

@@ -5,6 +5,7 @@
 #include "../TimeUnits.h"
 #include "editors/TAccountSettingsForm.h"
 #include "editors/TDaysOffForm.h"
+#include "editors/TMovedDatabase.h"
 #include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
 #include "views/BalanceLabel.h"
@@ -30,8 +31,9 @@ namespace {
 struct Fixture : TempDataModule {
     QWidget mainWindow;
     TAccountOverview page{dm, &mainWindow};
-    TAccountSettingsForm settings{dm, &mainWindow};
-    TDaysOffForm daysOff{dm, &mainWindow};
+    TMovedDatabase moved{dm.ADOConnection1, &mainWindow, dm.clock()};
+    TAccountSettingsForm settings{dm, &mainWindow, moved};
+    TDaysOffForm daysOff{dm, &mainWindow, moved};
 
     Fixture() : TempDataModule(fixedClock(QDateTime(QDate(2025, 3, 5), QTime(12, 0)))) {
         page.YearEdit->setText(u"2025"_s);
@@ -69,6 +71,7 @@ private slots:
     void badInputIsRefused();
     void targetsChangeFromADay();
     void cancelStoresNothing();
+    void lawSettingsFollowTheAccountUntilChosen();
     void daysOffAreEnteredAndDeleted();
     void overlappingDaysOffAreRefused();
     void typedYearApplies_data();
@@ -197,6 +200,47 @@ void TestAccountForms::cancelStoresNothing() {
     QVERIFY(!f.settings.isVisible());
     QVERIFY(f.db.value(u"SELECT Beginn FROM Arbeitszeitkonto"_s).isNull());
     QCOMPARE(f.db.value(u"SELECT WT1 FROM Sollzeiten"_s).toDouble(), 8 * hour);
+}
+
+void TestAccountForms::lawSettingsFollowTheAccountUntilChosen() {
+    Fixture f;
+    f.settings.open();
+    QVERIFY(!f.settings.LawCheckBox->isChecked());
+    QVERIFY(!f.settings.ShortRestBox->isEnabled());
+    QTest::mouseClick(f.settings.KeptBox, Qt::LeftButton);
+    QVERIFY(f.settings.LawCheckBox->isChecked());
+    QVERIFY(f.settings.ShortRestBox->isEnabled());
+    f.click(f.settings.SaveButton);
+    // Not chosen: it goes on following the account.
+    QVERIFY(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).isNull());
+    QVERIFY(f.dm.Account.settings().checksLaw());
+
+    f.settings.open();
+    QVERIFY(f.settings.LawCheckBox->isChecked());
+    QTest::mouseClick(f.settings.LawCheckBox, Qt::LeftButton);
+    QVERIFY(!f.settings.ShortRestBox->isEnabled());
+    QTest::mouseClick(f.settings.KeptBox, Qt::LeftButton);
+    QTest::mouseClick(f.settings.KeptBox, Qt::LeftButton);
+    QVERIFY(!f.settings.LawCheckBox->isChecked());
+    f.click(f.settings.SaveButton);
+    QCOMPARE(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).toInt(), 0);
+    QVERIFY(!f.dm.Account.settings().checksLaw());
+
+    f.settings.open();
+    QTest::mouseClick(f.settings.LawCheckBox, Qt::LeftButton);
+    QTest::mouseClick(f.settings.ShortRestBox, Qt::LeftButton);
+    QTest::keyClick(&f.settings, Qt::Key_Escape);
+    QCOMPARE(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).toInt(), 0);
+    QCOMPARE(f.db.value(u"SELECT RuhezeitVerkuerzt FROM Arbeitszeitkonto"_s).toInt(), 0);
+
+    f.settings.open();
+    QVERIFY(!f.settings.LawCheckBox->isChecked());
+    QTest::mouseClick(f.settings.LawCheckBox, Qt::LeftButton);
+    QTest::mouseClick(f.settings.ShortRestBox, Qt::LeftButton);
+    f.click(f.settings.SaveButton);
+    QCOMPARE(f.db.value(u"SELECT ArbZGPruefen FROM Arbeitszeitkonto"_s).toInt(), 1);
+    QCOMPARE(f.db.value(u"SELECT RuhezeitVerkuerzt FROM Arbeitszeitkonto"_s).toInt(), 1);
+    QVERIFY(f.dm.Account.settings().shortRest);
 }
 
 void TestAccountForms::daysOffAreEnteredAndDeleted() {

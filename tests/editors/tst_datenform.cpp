@@ -28,6 +28,9 @@ class TestDatenForm : public QObject {
     Q_OBJECT
 
 private slots:
+    void lawNoteAsTheTimesAreTyped_data();
+    void lawNoteAsTheTimesAreTyped();
+    void lawNoteOnlyWhenChecked();
     void durationOnLeavingTheSurcharge_data();
     void durationOnLeavingTheSurcharge();
     void leavingATimePickerRecomputes();
@@ -731,15 +734,17 @@ void TestDatenForm::overlapAskedBeforeSaving_data() {
         << false << second << QTime(11, 0) << QTime(13, 0) << QMessageBox::Yes << morning << 3;
     QTest::newRow("touching the end")
         << false << second << QTime(12, 0) << QTime(13, 0) << QMessageBox::No << QString() << 3;
+    // The other entry is of another day: its date is named.
+    const QString night = u"Der Eintrag überschneidet sich mit 01.03.2026 22:00–06:00. "
+                          u"Trotzdem speichern?"_s;
     QTest::newRow("into the night before")
-        << false << second << QTime(5, 0) << QTime(7, 0) << QMessageBox::No
-        << u"Der Eintrag überschneidet sich mit 22:00–06:00. Trotzdem speichern?"_s << 2;
+        << false << second << QTime(5, 0) << QTime(7, 0) << QMessageBox::No << night << 2;
     QTest::newRow("the same times a day earlier")
         << false << QDate(2026, 3, 1) << QTime(8, 0) << QTime(12, 0) << QMessageBox::No << QString()
         << 3;
     QTest::newRow("across midnight into the next day's evening")
-        << false << QDate(2026, 2, 28) << QTime(23, 0) << QTime(22, 30) << QMessageBox::No
-        << u"Der Eintrag überschneidet sich mit 22:00–06:00. Trotzdem speichern?"_s << 2;
+        << false << QDate(2026, 2, 28) << QTime(23, 0) << QTime(22, 30) << QMessageBox::No << night
+        << 2;
     QTest::newRow("changed within its own times")
         << true << second << QTime(9, 0) << QTime(12, 30) << QMessageBox::No << QString() << 2;
 }
@@ -1167,6 +1172,83 @@ void TestDatenForm::entryOfNoLengthAsked() {
              asked ? QStringList{u"Die Dauer ist 0:00. Trotzdem speichern?"_s} : QStringList());
     QCOMPARE(f.storedEntries(), saved ? 1 : 0);
     QCOMPARE(f.form.isVisible(), !saved);
+}
+
+void TestDatenForm::lawNoteAsTheTimesAreTyped_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("note");
+    // Stored: Monday, 2 March 2026, 7:00-12:00 and 12:45-17:00 (9:15, with 45 minutes of breaks),
+    // Wednesday 4 March, 6:00-10:00.
+    QTest::newRow("10:15 on the day") << QDate(2026, 3, 2) << u"1715"_s << u"1815"_s
+                                      << u"10:15 Stunden am Tag — mehr als 10 (§ 3)"_s;
+    QTest::newRow("rest before the day") << QDate(2026, 3, 3) << u"0330"_s << u"0500"_s
+                                         << u"Ruhezeit 10:30 — weniger als 11 Stunden (§ 5)"_s;
+    QTest::newRow("rest before the next day")
+        << QDate(2026, 3, 3) << u"1800"_s << u"2200"_s
+        << u"Ruhezeit 8:00 vor dem 04.03. — weniger als 11 Stunden (§ 5)"_s;
+    QTest::newRow("11 hours of rest are enough; two findings, one a line")
+        << QDate(2026, 3, 3) << u"0400"_s << u"1100"_s
+        << u"Pausen 0:00 — weniger als 30 Minuten (§ 4)\n7:00 Stunden ohne Pause — mehr als 6 "
+           u"(§ 4)"_s;
+    QTest::newRow("nothing to note") << QDate(2026, 3, 3) << u"0800"_s << u"1200"_s << QString();
+}
+
+// The note follows each typed time before the field is left; saving is never refused for it.
+void TestDatenForm::lawNoteAsTheTimesAreTyped() {
+    QFETCH(QDate, day);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, note);
+    EditorFixture f;
+    QVERIFY(
+        f.db.exec(u"UPDATE Arbeitszeitkonto SET Beginn = ?"_s, {valueFromDate(QDate(2026, 1, 1))}));
+    f.addStored(QDate(2026, 3, 2), QTime(7, 0), QTime(12, 0), u"0,00"_s);
+    f.addStored(QDate(2026, 3, 2), QTime(12, 45), QTime(17, 0), u"0,00"_s);
+    f.addStored(QDate(2026, 3, 4), QTime(6, 0), QTime(10, 0), u"0,00"_s);
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QCOMPARE(f.form.LawLabel->text(), QString());
+    f.form.DateTimePicker1->setDate(day);
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QTest::keyClicks(f.form.DateTimePicker2, from);
+    QTest::keyClick(f.form.DateTimePicker2, Qt::Key_Tab);
+    QTest::keyClicks(f.form.DateTimePicker3, to);
+    QCOMPARE(f.form.LawLabel->text(), note);
+    QVERIFY(f.form.rect().contains(f.form.LawLabel->geometry()));
+    for (const QString &line : note.split(u'\n'))
+        QVERIFY(f.form.LawLabel->width() >= f.form.LawLabel->fontMetrics().horizontalAdvance(line));
+    {
+        ModalWatcher watcher;
+        QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+        QCOMPARE(watcher.texts, QStringList());
+    }
+    QVERIFY(!f.form.isVisible());
+    QCOMPARE(f.storedEntries(), 4);
+}
+
+void TestDatenForm::lawNoteOnlyWhenChecked() {
+    EditorFixture f;
+    f.addStored(QDate(2026, 3, 2), QTime(6, 0), QTime(17, 0), u"0,00"_s);
+    f.dm.Daten.Refresh();
+    f.refresh();
+    // No account kept: nothing checked.
+    f.form.changeEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QCOMPARE(f.form.LawLabel->text(), QString());
+    QTest::keyClick(&f.form, Qt::Key_Escape);
+    QVERIFY(f.db.exec(u"UPDATE Arbeitszeitkonto SET ArbZGPruefen = 1"_s));
+    f.dm.Account.invalidate();
+    f.form.changeEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QCOMPARE(f.form.LawLabel->text(),
+             u"11:00 Stunden am Tag — mehr als 10 (§ 3)\nPausen 0:00 — weniger als 45 Minuten "
+             u"(§ 4)\n11:00 Stunden ohne Pause — mehr als 6 (§ 4)"_s);
+    // Cancelled, nothing is stored.
+    QTest::keyClick(&f.form, Qt::Key_Escape);
+    QVERIFY(!f.form.isVisible());
+    QCOMPARE(f.db.value(u"SELECT Bis FROM Daten"_s).toDouble(), valueFromTime(QTime(17, 0)));
 }
 
 QTEST_MAIN(TestDatenForm)

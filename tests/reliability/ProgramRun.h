@@ -37,10 +37,19 @@ public:
         QCoreApplication::processEvents();
         return watcher.texts;
     }
+    // The same, its questions answered with the button of that caption.
+    QStringList close(const QString &answer) {
+        ModalWatcher watcher(answer);
+        form->close();
+        QCoreApplication::processEvents();
+        return watcher.texts;
+    }
 
     TDM &dm = mProgram->dm();
     TMainForm *const form = &mProgram->mainForm();
     TDatenForm *const datenForm = &mProgram->datenForm();
+    TExchangeCommands *const exchange = &mProgram->exchange();
+    TWTAForm *const wtaForm = &mProgram->wtaForm();
 
 private:
     static std::unique_ptr<TProgram> programOn(const QString &folder) {

@@ -43,6 +43,9 @@ private slots:
     void datumsteile_data();
     void datumsteile();
 
+    void monthName_data();
+    void monthName();
+
     void valueConversions();
 };
 
@@ -270,6 +273,22 @@ void TestTimeArithmetic::datumsteile() {
     QTEST(teile.Monat, "monat");
     QTEST(teile.Jahr, "jahr");
     QTEST(teile.Wochentag, "wochentag");
+}
+
+void TestTimeArithmetic::monthName_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("first") << 1 << u"Januar"_s;
+    QTest::newRow("umlaut") << 3 << u"März"_s;
+    QTest::newRow("last") << 12 << u"Dezember"_s;
+    QTest::newRow("before") << 0 << QString();
+    QTest::newRow("after") << 13 << QString();
+}
+
+void TestTimeArithmetic::monthName() {
+    QFETCH(int, month);
+    QFETCH(QString, name);
+    QCOMPARE(::monthName(month), name);
 }
 
 void TestTimeArithmetic::valueConversions() {

@@ -1,5 +1,6 @@
 #include "../TempDatabase.h"
 #include "store/AccountSchema.h"
+#include "store/AccountStore.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TConnection.h"
@@ -55,6 +56,7 @@ private slots:
     void olderDatabaseIsTakenOver();
     void newDatabaseNeedsNothing();
     void accountWithoutWageGetsTheColumn();
+    void accountWithoutLawSettingsChecksTheLaw();
 };
 
 // The file was made by stundix-newdb before the account existed, with two entries (one across
@@ -89,6 +91,10 @@ void TestAccountSchema::olderDatabaseIsTakenOver() {
     QVERIFY(!query.next());
     QVERIFY(query.exec(u"SELECT Grundlohn FROM Arbeitszeitkonto"_s) && query.next());
     QVERIFY(query.isNull(0));
+    QVERIFY(query.exec(u"SELECT ArbZGPruefen, RuhezeitVerkuerzt FROM Arbeitszeitkonto"_s) &&
+            query.next());
+    QVERIFY(query.isNull(0));
+    QCOMPARE(query.value(1).toInt(), 0);
     QVERIFY(query.exec(u"SELECT GueltigAb, WT0, WT1, WT5, WT6 FROM Sollzeiten"_s));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toDouble(), 0.0);
@@ -160,6 +166,33 @@ void TestAccountSchema::accountWithoutWageGetsTheColumn() {
     QCOMPARE(query.value(0).toInt(), 1);
     AccountSchema::addMissingTables(connection);
     QCOMPARE(writes, 1);
+}
+
+// A file whose account was kept before the law settings existed gets them empty: the law is
+// checked, with the rest of 11 hours, until the user chooses otherwise.
+void TestAccountSchema::accountWithoutLawSettingsChecksTheLaw() {
+    TempDatabase db;
+    QVERIFY(db.exec(u"ALTER TABLE Arbeitszeitkonto DROP COLUMN ArbZGPruefen"_s));
+    QVERIFY(db.exec(u"ALTER TABLE Arbeitszeitkonto DROP COLUMN RuhezeitVerkuerzt"_s));
+    QVERIFY(db.exec(u"UPDATE Arbeitszeitkonto SET Beginn = 46000, Bundesland = 'SH'"_s));
+    TConnection connection;
+    connection.Open(db.file());
+    AccountSchema::addMissingTables(connection);
+    AccountSettings settings = AccountStore::read(connection);
+    QCOMPARE(settings.state, u"SH"_s);
+    QVERIFY(!settings.lawCheck);
+    QVERIFY(settings.checksLaw());
+    QVERIFY(!settings.shortRest);
+    settings.firstDay = QDate();
+    QVERIFY(!settings.checksLaw());
+
+    settings.lawCheck = true;
+    settings.shortRest = true;
+    AccountStore::writeSettings(connection, settings);
+    settings = AccountStore::read(connection);
+    QCOMPARE(settings.lawCheck, std::optional(true));
+    QVERIFY(settings.checksLaw());
+    QVERIFY(settings.shortRest);
 }
 
 QTEST_GUILESS_MAIN(TestAccountSchema)

@@ -33,8 +33,6 @@ private slots:
     void overlap_data();
     void overlap();
     void theEntryItselfIsLeftOut();
-    void questionNamesTheOtherEntry_data();
-    void questionNamesTheOtherEntry();
     void candidatesAreTheNeighbouringDays();
 };
 
@@ -89,23 +87,6 @@ void TestEntryOverlap::theEntryItselfIsLeftOut() {
     const auto forNew = firstOverlap(entry(0, 10, hm(9), hm(14)), stored);
     QVERIFY(forNew);
     QCOMPARE(forNew->id, 1);
-}
-
-void TestEntryOverlap::questionNamesTheOtherEntry_data() {
-    QTest::addColumn<EntryTimes>("other");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("with category")
-        << entry(1, 10, hm(8), hm(12), u"Projekt Nord"_s)
-        << u"Der Eintrag überschneidet sich mit 08:00–12:00 (Projekt Nord). Trotzdem speichern?"_s;
-    QTest::newRow("without category")
-        << entry(1, 10, hm(22), hm(6))
-        << u"Der Eintrag überschneidet sich mit 22:00–06:00. Trotzdem speichern?"_s;
-}
-
-void TestEntryOverlap::questionNamesTheOtherEntry() {
-    QFETCH(EntryTimes, other);
-    QFETCH(QString, expected);
-    QCOMPARE(overlapQuestion(other), expected);
 }
 
 void TestEntryOverlap::candidatesAreTheNeighbouringDays() {

@@ -6,6 +6,7 @@
 #include "store/EDatabaseError.h"
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
+#include "store/TQueryDataSet.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -31,8 +32,13 @@ TEntryWriter::Entry entryOn(QDate day, double von, double bis, int kategorie = 0
 struct Fixture : TempDataModule {
     int announced = 0;
     int rowsWhenAnnounced = -1;
+    std::vector<TEntryWriter::Change> told; // every change the writer told, in order
 
     Fixture() {
+        QObject::connect(&dm.Entries, &TEntryWriter::entriesWritten,
+                         [this](const std::vector<TEntryWriter::Change> &changes) {
+                             told.insert(told.end(), changes.begin(), changes.end());
+                         });
         dm.ADOConnection1.BeforeWrite = [this] {
             if (announced++ == 0)
                 rowsWhenAnnounced = db.value(u"SELECT count(*) FROM Daten"_s).toInt();
@@ -65,9 +71,10 @@ struct Fixture : TempDataModule {
 
 } // namespace
 
-// Every new entry goes through the one writer: the editor's and the clock's through the
-// dataset Daten, the import's as a batch. Whichever way, the copy is asked for before the
-// first row, and the kept total and worked days are those of the file afterwards.
+// Every entry goes through the one writer: the editor's and the clock's new, changed and
+// deleted entries through the dataset Daten, the import's as a batch. Whichever way, the copy
+// is asked for before the first row, and the kept total and worked days are those of the file
+// afterwards.
 class TestEntryWriter : public QObject {
     Q_OBJECT
 
@@ -75,6 +82,11 @@ private slots:
     void batchIsToldToTheTotalAndTheAccount();
     void rowOfTheDatasetIsWrittenAsItShows();
     void failedImportTellsNothing();
+    void changeAndDeleteAreToldWithTheirDays();
+    void rowChangedMeanwhileIsLeftAlone_data();
+    void rowChangedMeanwhileIsLeftAlone();
+    void rowAsAnotherProgramWroteItIsFound();
+    void noOtherDataSetWritesDaten();
 };
 
 void TestEntryWriter::batchIsToldToTheTotalAndTheAccount() {
@@ -146,6 +158,159 @@ void TestEntryWriter::failedImportTellsNothing() {
     QCOMPARE(f.total(), before);
     QCOMPARE(f.dm.Account.worked().days().count(qint64(valueFromDate(QDate(2026, 3, 3)))),
              size_t(0));
+}
+
+void TestEntryWriter::changeAndDeleteAreToldWithTheirDays() {
+    Fixture f;
+    const QDate monday(2026, 3, 2);
+    const auto hoursOn = [&f](QDate day) {
+        const WorkedDays &days = f.dm.Account.worked().days();
+        const auto it = days.find(qint64(valueFromDate(day)));
+        return it == days.end() ? 0 : qRound(it->second / hour);
+    };
+    TDataSet &daten = f.dm.Daten;
+    daten.Append();
+    daten.FieldByName(u"Datum"_s)->setAsDateTime(valueFromDate(monday));
+    daten.FieldByName(u"Von"_s)->setAsDateTime(8 * hour);
+    daten.FieldByName(u"Bis"_s)->setAsDateTime(12 * hour);
+    applyEntryRules(daten);
+    daten.Post();
+    const qint64 id = daten.FieldByName(u"ID"_s)->AsInteger();
+    QCOMPARE(f.told.size(), size_t(1));
+    QVERIFY(!f.told[0].before);
+    QCOMPARE(hoursOn(monday), 4);
+
+    // Moved to Tuesday and made longer: both days are read again.
+    daten.Edit();
+    daten.FieldByName(u"Datum"_s)->setAsDateTime(valueFromDate(monday.addDays(1)));
+    daten.FieldByName(u"Bis"_s)->setAsDateTime(13 * hour);
+    applyEntryRules(daten);
+    daten.Post();
+    QCOMPARE(f.announced, 2);
+    QCOMPARE(f.told.size(), size_t(2));
+    QCOMPARE(f.told[1].id, id);
+    QVERIFY(f.told[1].before && f.told[1].after);
+    QCOMPARE(f.told[1].before->datum, valueFromDate(monday));
+    QCOMPARE(f.told[1].after->datum, valueFromDate(monday.addDays(1)));
+    QCOMPARE(qRound(f.told[1].after->gesamt / hour), 5);
+    QCOMPARE(hoursOn(monday), 0);
+    QCOMPARE(hoursOn(monday.addDays(1)), 5);
+    QCOMPARE(f.total(), Fixture::totalInFile(f.db.folder()));
+
+    // Saved unchanged: nothing written, nothing told, no copy asked for.
+    daten.Edit();
+    daten.Post();
+    QCOMPARE(f.announced, 2);
+    QCOMPARE(f.told.size(), size_t(2));
+
+    daten.Delete();
+    QCOMPARE(f.announced, 3);
+    QCOMPARE(f.told.size(), size_t(3));
+    QCOMPARE(f.told[2].id, id);
+    QVERIFY(f.told[2].before && !f.told[2].after);
+    QCOMPARE(hoursOn(monday.addDays(1)), 0);
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 0);
+    QCOMPARE(f.total(), Fixture::totalInFile(f.db.folder()));
+}
+
+// A row another program changed or deleted since it was read is neither overwritten nor
+// deleted, and nothing is told.
+void TestEntryWriter::rowChangedMeanwhileIsLeftAlone_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("changed, then changed here")
+        << u"UPDATE Daten SET Bemerkungen = 'fremd'"_s << false;
+    QTest::newRow("changed, then deleted here")
+        << u"UPDATE Daten SET Bemerkungen = 'fremd'"_s << true;
+    QTest::newRow("deleted, then changed here") << u"DELETE FROM Daten"_s << false;
+    QTest::newRow("deleted, then deleted here") << u"DELETE FROM Daten"_s << true;
+}
+
+void TestEntryWriter::rowChangedMeanwhileIsLeftAlone() {
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, deleting);
+    Fixture f;
+    f.dm.Entries.write({entryOn(QDate(2026, 3, 2), 8 * hour, 9 * hour, 0, u"alt"_s)});
+    TDataSet &daten = f.dm.Daten;
+    daten.Refresh();
+    QCOMPARE(daten.FieldByName(u"Bemerkungen"_s)->AsString(), u"alt"_s); // read, as shown
+    f.told.clear();
+    QVERIFY(f.db.exec(meanwhile));
+    const QVariant remark = f.db.value(u"SELECT Bemerkungen FROM Daten"_s);
+    try {
+        if (deleting) {
+            daten.Delete();
+        } else {
+            daten.Edit();
+            daten.FieldByName(u"Bemerkungen"_s)->setAsString(u"hier"_s);
+            daten.Post();
+        }
+        QFAIL("the row was written over");
+    } catch (const EDatabaseError &error) {
+        QCOMPARE(error.cause(), EDatabaseError::Cause::RowChangedMeanwhile);
+    }
+    QCOMPARE(f.told.size(), size_t(0));
+    QCOMPARE(f.db.value(u"SELECT Bemerkungen FROM Daten"_s), remark);
+}
+
+// Another program's row with 0 for no category, an empty remark and no calendar fields is
+// still the row as read: a change finds it and writes only what changed.
+void TestEntryWriter::rowAsAnotherProgramWroteItIsFound() {
+    Fixture f;
+    QVERIFY(f.db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, Aufschlag, Kategorie, "
+                      u"Bemerkungen) VALUES (46083, 0.25, 0.5, 0.25, '0,00', 0, '')"_s));
+    TDataSet &daten = f.dm.Daten;
+    daten.Refresh();
+    daten.Edit();
+    daten.FieldByName(u"Bis"_s)->setAsDateTime(13 * hour);
+    daten.Post();
+    QCOMPARE(f.db.value(u"SELECT Bis FROM Daten"_s).toDouble(), 13 * hour);
+    QCOMPARE(f.db.value(u"SELECT Kategorie FROM Daten"_s), QVariant(0));
+    QCOMPARE(f.db.value(u"SELECT Bemerkungen FROM Daten"_s), QVariant(u""_s));
+    QVERIFY(f.db.value(u"SELECT KW FROM Daten"_s).isNull());
+    daten.Delete();
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 0);
+}
+
+// A dataset over Daten without the writer cannot write: the entries have their one path.
+void TestEntryWriter::noOtherDataSetWritesDaten() {
+    Fixture f;
+    f.dm.Entries.write({entryOn(QDate(2026, 3, 2), 8 * hour, 9 * hour)});
+    TQueryDataSet other(u"Andere"_s, &f.dm.ADOConnection1);
+    other.SQL = {u"Select * From Daten"_s};
+    TFieldDef id;
+    id.name = u"ID"_s;
+    id.type = TFieldType::AutoInc;
+    other.addField(id);
+    TFieldDef remark;
+    remark.name = u"Bemerkungen"_s;
+    remark.type = TFieldType::Memo;
+    other.addField(remark);
+    other.Open();
+    const auto refused = [](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const EDatabaseError &error) {
+            return error.message();
+        }
+        return QString();
+    };
+    const QString expected = u"Andere: Die Datenmenge kann nicht geändert werden."_s;
+    QCOMPARE(refused([&other] {
+                 other.Edit();
+                 other.FieldByName(u"Bemerkungen"_s)->setAsString(u"x"_s);
+                 other.Post();
+             }),
+             expected);
+    other.Cancel();
+    QCOMPARE(refused([&other] { other.Delete(); }), expected);
+    QCOMPARE(refused([&other] {
+                 other.Append();
+                 other.Post();
+             }),
+             expected);
+    QCOMPARE(f.announced, 1);
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Daten"_s).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestEntryWriter)

@@ -58,13 +58,12 @@ void TestTimeClock::secondStartIsRefused() {
     f.clock.start({at(QDate(2026, 3, 2), QTime(8, 12)), 0, u"0,00"_s});
     TConnection other;
     other.Open(f.db.file());
-    try {
+    // Refused with the one that runs, for the window to name it.
+    const auto running =
         TTimeClock(other).start({at(QDate(2026, 3, 2), QTime(9, 0)), 0, u"0,00"_s});
-        QFAIL("a second start was accepted");
-    } catch (const EDatabaseError &error) {
-        QVERIFY2(error.message().contains(u"läuft bereits seit 02.03.2026 08:12"_s),
-                 qPrintable(error.message()));
-    }
+    QVERIFY(running);
+    QCOMPARE(running->beginn, at(QDate(2026, 3, 2), QTime(8, 12)));
+    QCOMPARE(TTimeClock(other).running()->beginn, at(QDate(2026, 3, 2), QTime(8, 12)));
     // The database itself holds one row only, whoever writes it.
     QVERIFY(!f.db.exec(u"INSERT INTO Stempeluhr (ID, Beginn) VALUES (2, 1)"_s));
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Stempeluhr"_s).toInt(), 1);

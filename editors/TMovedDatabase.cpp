@@ -1,0 +1,151 @@
+#include "editors/TMovedDatabase.h"
+
+#include "editors/TEditorWindow.h"
+#include "store/EDatabaseError.h"
+#include "store/TConnection.h"
+#include "widgets/ErrorBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+std::function<QString(QWidget *, const QString &)> TMovedDatabase::SaveDialog1 =
+    [](QWidget *parent, const QString &suggested) {
+        return QFileDialog::getSaveFileName(parent, u"Datenbank speichern unter"_s, suggested,
+                                            u"Datenbank (*.mdb);;Alle Dateien (*)"_s);
+    };
+
+TMovedDatabase::TMovedDatabase(TConnection &connection, QWidget *window, Clock clock)
+    : mConnection(connection), mWindow(window), mClock(std::move(clock)) {
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            guarded([this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive || !mConnection.Connected() ||
+                    !mConnection.fileMoved()) {
+                    return;
+                }
+                // Cancelled once, the question waits for the next write or a change at the
+                // path; otherwise it would come back with every activation its box causes.
+                if (mDeclined && *mDeclined == pathState())
+                    return;
+                ask(Occasion::Activation);
+            }));
+}
+
+QString TMovedDatabase::asideName(const QString &file, const QDateTime &moment) {
+    return QFileInfo(file).absoluteDir().filePath(
+        u"sdx-ersetzt-%1.mdb"_s.arg(moment.toString(u"yyyy-MM-dd-HHmmss"_s)));
+}
+
+void TMovedDatabase::ensureInReach() {
+    if (!mConnection.Connected() || !mConnection.fileMoved())
+        return;
+    if (ask(Occasion::Write) != Answer::Saved || mConnection.fileMoved())
+        throw EDatabaseError(mConnection.movedText());
+}
+
+bool TMovedDatabase::closing(bool &withoutSaving) {
+    withoutSaving = false;
+    if (!mConnection.Connected() || !mConnection.fileMoved())
+        return true;
+    switch (ask(Occasion::Close)) {
+    case Answer::Saved:
+        return true;
+    case Answer::EndWithoutSaving:
+        withoutSaving = true;
+        return true;
+    case Answer::Cancelled:
+        break;
+    }
+    return false;
+}
+
+TMovedDatabase::Answer TMovedDatabase::ask(Occasion occasion) {
+    if (mAsking)
+        return Answer::Cancelled;
+    mAsking = true;
+    const QString path = QDir::toNativeSeparators(mConnection.fileName());
+    QString text = occasion == Occasion::Write
+                       ? mConnection.movedText()
+                       : u"Die Datenbankdatei '%1' wurde verschoben, umbenannt oder gelöscht, "
+                         u"während das Programm lief."_s.arg(path);
+    if (QFileInfo::exists(mConnection.fileName()))
+        text += u"\n\nAn ihrer Stelle liegt jetzt eine andere Datei; wird die Datenbank wieder "
+                u"dort gespeichert, bleibt diese Datei daneben erhalten."_s;
+    text +=
+        u"\n\nSpeichern Sie die geöffnete Datenbank mit allen Einträgen wieder als '%1' "
+        u"oder in einer anderen Datei; das Programm arbeitet dann mit dieser Datei weiter."_s.arg(
+            path);
+    if (occasion == Occasion::Write)
+        text += u" Ihre Eingabe bleibt bis dahin im Fenster."_s;
+    if (occasion == Occasion::Close)
+        text += u" Beenden Sie das Programm ohne zu speichern, ist verloren, was nur das "
+                u"Programm noch hält; „Abbrechen“ lässt das Programm offen."_s;
+
+    QMessageBox box(QMessageBox::Warning, u"Datenbankdatei verschoben"_s, text,
+                    QMessageBox::NoButton, frontWindow());
+    QPushButton *back = box.addButton(u"Wieder dort speichern"_s, QMessageBox::AcceptRole);
+    QPushButton *elsewhere = box.addButton(u"Speichern unter …"_s, QMessageBox::ActionRole);
+    QPushButton *end = occasion == Occasion::Close ? box.addButton(u"Ohne Speichern beenden"_s,
+                                                                   QMessageBox::DestructiveRole)
+                                                   : nullptr;
+    QPushButton *cancel = box.addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    box.setDefaultButton(back);
+    box.setEscapeButton(cancel);
+    box.exec();
+
+    Answer answer = Answer::Cancelled;
+    if (box.clickedButton() == back) {
+        if (saveTo(mConnection.fileName()))
+            answer = Answer::Saved;
+    } else if (box.clickedButton() == elsewhere) {
+        const QString target = SaveDialog1(frontWindow(), mConnection.fileName());
+        if (!target.isEmpty() && saveTo(target))
+            answer = Answer::Saved;
+    } else if (end && box.clickedButton() == end) {
+        answer = Answer::EndWithoutSaving;
+    }
+    if (answer == Answer::Saved)
+        mDeclined.reset();
+    else
+        mDeclined = pathState();
+    mAsking = false;
+    return answer;
+}
+
+QWidget *TMovedDatabase::frontWindow() const {
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    // Coming back to the program, no window is active yet: an open editor or dialog stays on
+    // top of the main window, so the box goes in front of it.
+    for (QObject *child : mWindow->children()) {
+        auto *window = qobject_cast<TEditorWindow *>(child);
+        if (window && window->isVisible())
+            return window;
+    }
+    return mWindow;
+}
+
+TMovedDatabase::PathState TMovedDatabase::pathState() const {
+    const QFileInfo info(mConnection.fileName());
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified()};
+}
+
+bool TMovedDatabase::saveTo(const QString &target) {
+    try {
+        mConnection.saveAndReopen(target, asideName(target, mClock()));
+        return true;
+    } catch (const EDatabaseError &error) {
+        showErrorBox(error.message());
+        return false;
+    }
+}
