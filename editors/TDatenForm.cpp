@@ -87,7 +87,8 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPer
     DateTimePicker1 = new QDateEdit(panel);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(u"dd.MM.yyyy"_s);
-    DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
+    // Only dates the overview pages can show.
+    DateTimePicker1->setDateRange(QDate(firstEntryYear, 1, 1), QDate(lastEntryYear, 12, 31));
     DateTimePicker1->setGeometry(88, 32, 89, 21);
     // The name of a public holiday and a day off, beside the date.
     HolidayLabel = new QLabel(panel);

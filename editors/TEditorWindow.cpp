@@ -1,5 +1,6 @@
 #include "editors/TEditorWindow.h"
 
+#include "rules/EntryRules.h"
 #include "widgets/DateTimeKeys.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
@@ -158,7 +159,7 @@ QDateEdit *TEditorWindow::makeDateField(const QRect &rect) {
     auto *field = new QDateEdit(mBackground);
     field->setCalendarPopup(true);
     field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    field->setMinimumDate(QDate(1900, 1, 1));
+    field->setDateRange(QDate(firstEntryYear, 1, 1), QDate(lastEntryYear, 12, 31));
     field->setGeometry(rect);
     installDateTimeKeys(field);
     return field;

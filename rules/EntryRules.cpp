@@ -14,6 +14,14 @@ double EntryGesamt(double von, double bis, double prozent) {
     return prozent != 0 ? MitAufschlag(dauer, prozent) : dauer;
 }
 
+QString entryDateProblem(QDate date) {
+    if (date.year() >= firstEntryYear && date.year() <= lastEntryYear)
+        return QString();
+    return u"Das Datum %1 liegt außerhalb der Jahre %2 bis %3, die die Übersichten zeigen."_s.arg(
+        date.toString(u"dd.MM.yyyy"_s), QString::number(firstEntryYear),
+        QString::number(lastEntryYear));
+}
+
 bool isZeroLength(double von, double bis) {
     return std::lround(DauerVonBis(von, bis) * 1440) % 1440 == 0;
 }

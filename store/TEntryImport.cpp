@@ -162,6 +162,10 @@ TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
                  u"Das Datum '%1' ist ungültig (erwartet TT.MM.JJJJ)."_s.arg(datumText)});
             continue;
         }
+        if (const QString problem = entryDateProblem(*date); !problem.isEmpty()) {
+            read.refused.push_back({record.line, problem});
+            continue;
+        }
         std::optional<QTime> times[2];
         bool timesOk = true;
         for (int k = 0; k < 2; ++k) {
@@ -219,6 +223,10 @@ TEntryImport::Read TEntryImport::readTimewarrior(const QByteArray &data, TagMapp
         const qint64 seconds = start->secsTo(*end);
         if (seconds < 0) {
             read.refused.push_back({line, u"Das Ende liegt vor dem Beginn."_s});
+            continue;
+        }
+        if (const QString problem = entryDateProblem(start->date()); !problem.isEmpty()) {
+            read.refused.push_back({line, problem});
             continue;
         }
         if (seconds >= 24 * 3600) {

@@ -7,6 +7,7 @@
 #include "store/EDatabaseError.h"
 #include "rules/SurchargeInput.h"
 #include "views/TDBMemo.h"
+#include "views/TUpDown.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/TLinkLabel.h"
@@ -47,6 +48,7 @@ private slots:
     void holidayTakesTheHolidaySurcharge();
     void dayOffNoteBesideTheDate_data();
     void dayOffNoteBesideTheDate();
+    void datesThePagesCanShow();
     void changingAnEntry_data();
     void changingAnEntry();
     void choosingCategories();
@@ -417,6 +419,30 @@ void TestDatenForm::dayOffNoteBesideTheDate() {
     QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
     QCOMPARE(f.storedEntries(), 1);
     QVERIFY(!f.form.isVisible());
+}
+
+// No entry is saved that no overview page could show: the editor takes the years every year
+// field of the pages takes.
+void TestDatenForm::datesThePagesCanShow() {
+    EditorFixture f;
+    QCOMPARE(f.form.DateTimePicker1->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(f.form.DateTimePicker1->maximumDate(), QDate(2999, 12, 31));
+    QCOMPARE(f.period.UpDown2->Min(), 1900);
+    QCOMPARE(f.period.UpDown2->Max(), 2999);
+    QCOMPARE(f.settlement.UpDown1->Min(), 1900);
+    QCOMPARE(f.settlement.UpDown1->Max(), 2999);
+
+    // 31.12.1999 is saved and shown by the period page.
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.form.DateTimePicker1->setDate(QDate(1999, 12, 31));
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    f.setTimes(QTime(8, 0), QTime(9, 0));
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+    QVERIFY(!f.form.isVisible());
+    f.period.SavedLinkClick();
+    QCOMPARE(f.period.Edit1->text(), u"1999"_s);
+    QCOMPARE(f.dm.Daten.RecordCount(), 1);
 }
 
 void TestDatenForm::changingAnEntry_data() {

@@ -133,6 +133,15 @@ void TestEntryImport::refusedLines_data() {
                        u"Zeile 6: Die Uhrzeit '25:00' bei Bis ist ungültig (erwartet HH:MM)."_s,
                        u"Zeile 7: Der Aufschlag 'viel' ist keine Zahl (erwartet z. B. 10,50)."_s,
                        u"Zeile 8: Die Zeile hat 2 Felder, die Kopfzeile verlangt mindestens 3."_s};
+    // No page could show them: the period page once showed an empty "Dezember 2000" instead.
+    QTest::newRow("years no page shows")
+        << QByteArray("Datum;Von;Bis\r\n31.12.1899;08:00;09:00\r\n01.01.1900;08:00;09:00\r\n"
+                      "31.12.2999;08:00;09:00\r\n01.01.3000;08:00;09:00\r\n")
+        << 2
+        << QStringList{u"Zeile 2: Das Datum 31.12.1899 liegt außerhalb der Jahre 1900 bis 2999, "
+                       u"die die Übersichten zeigen."_s,
+                       u"Zeile 5: Das Datum 01.01.3000 liegt außerhalb der Jahre 1900 bis 2999, "
+                       u"die die Übersichten zeigen."_s};
     QTest::newRow("quote left open")
         << QByteArray("Datum;Von;Bis\r\n02.03.2026;08:00;\"09:00\r\n") << 0
         << QStringList{u"Zeile 2: Ein Feld in Anführungszeichen wird nicht geschlossen."_s};
