@@ -4,6 +4,7 @@
 #include "store/EDatabaseError.h"
 #include "store/TConnection.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/UiLog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,7 @@ TMovedDatabase::TMovedDatabase(TConnection &connection, QWidget *window, Clock c
     : mConnection(connection), mWindow(window), mClock(std::move(clock)) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             guarded([this](Qt::ApplicationState state) {
+                qCDebug(lcUi) << "application state:" << state;
                 if (state != Qt::ApplicationActive || !mConnection.Connected() ||
                     !mConnection.fileMoved()) {
                     return;
@@ -77,15 +79,18 @@ TMovedDatabase::Answer TMovedDatabase::ask(Occasion occasion) {
     if (QFileInfo::exists(mConnection.fileName()))
         text += u"\n\nAn ihrer Stelle liegt jetzt eine andere Datei; wird die Datenbank wieder "
                 u"dort gespeichert, bleibt diese Datei daneben erhalten."_s;
-    text +=
-        u"\n\nSpeichern Sie die geöffnete Datenbank mit allen Einträgen wieder als '%1' "
-        u"oder in einer anderen Datei; das Programm arbeitet dann mit dieser Datei weiter."_s.arg(
-            path);
+    if (occasion == Occasion::Close) {
+        text += u"\n\nSpeichern Sie die geöffnete Datenbank mit allen Einträgen vor dem Beenden "
+                u"wieder als '%1' oder in einer anderen Datei. Ohne Speichern geht verloren, "
+                u"was nur noch das Programm hält, bei einer gelöschten Datei alle Einträge. "
+                u"„Abbrechen“ lässt das Programm offen."_s.arg(path);
+    } else {
+        text += u"\n\nSpeichern Sie die geöffnete Datenbank mit allen Einträgen wieder als '%1' "
+                u"oder in einer anderen Datei; das Programm arbeitet dann mit dieser Datei "
+                u"weiter."_s.arg(path);
+    }
     if (occasion == Occasion::Write)
         text += u" Ihre Eingabe bleibt bis dahin im Fenster."_s;
-    if (occasion == Occasion::Close)
-        text += u" Beenden Sie das Programm ohne zu speichern, ist verloren, was nur das "
-                u"Programm noch hält; „Abbrechen“ lässt das Programm offen."_s;
 
     QMessageBox box(QMessageBox::Warning, u"Datenbankdatei verschoben"_s, text,
                     QMessageBox::NoButton, frontWindow());

@@ -329,12 +329,13 @@ class Program:
     """One run of the program on a database of its own, with settings of its own."""
 
     def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None,
-                 categories=(), database=True, menu=False, now=(NOW, 1)):
+                 categories=(), database=True, menu=False, now=(NOW, 1), log_rules=None):
         """database=False: no database anywhere and no DBPath; the program starts on its first
         start question, and self.database is where it makes one in the user's data folder.
         menu=True: started as the desktop's menu does, from the Exec line of the installed
         .desktop file, in the home folder. now: the program's time at its first start and the
-        speed of its clock, which runs on from there, also across restarts."""
+        speed of its clock, which runs on from there, also across restarts. log_rules: the
+        program's QT_LOGGING_RULES, for a case that waits for a line of its log."""
         self.desktop = desktop
         moment, self.speed = now
         self.began_at = moment.astimezone(datetime.timezone.utc)
@@ -363,6 +364,8 @@ class Program:
                         QT_QPA_PLATFORM="xcb",
                         PATH=os.path.dirname(os.path.abspath(program)) + os.pathsep +
                         desktop.env.get("PATH", ""))
+        if log_rules:
+            self.env["QT_LOGGING_RULES"] = log_rules
         if database:
             self.launch()
         else:
@@ -627,6 +630,12 @@ def stacked_above(p, upper, lower):
     return upper in ids and lower in ids and ids.index(upper) > ids.index(lower)
 
 
+def logged_count(p, text):
+    """How often the program's log holds text."""
+    with open(os.path.join(p.work, "program.log"), errors="replace") as f:
+        return f.read().count(text)
+
+
 def case_moved_file_question_once(p):
     """The editor open, another program's window active, sdx.mdb renamed, the editor activated
     again: the question stands in front of the editor; "Abbrechen" holds on coming back again,
@@ -642,8 +651,12 @@ def case_moved_file_question_once(p):
     try:
         window = wait_until("anderes Fenster", lambda: p.window("Anderes Programm"))
         for _ in range(2):
+            before = logged_count(p, "ApplicationInactive")
             p.desktop.xdotool("windowactivate", str(window))
             wait_until("anderes Fenster aktiv", lambda: p.active() == window)
+            # Qt takes a moment before it counts the program as left, as a person's absence is.
+            wait_until("Programm inaktiv",
+                       lambda: logged_count(p, "ApplicationInactive") > before)
             if os.path.exists(p.database):
                 os.rename(p.database, os.path.join(os.path.dirname(p.database), "umbenannt.mdb"))
                 p.desktop.xdotool("windowactivate", str(editor))
@@ -1431,7 +1444,8 @@ CASES = [
     ("editor_whole_values", case_editor_whole_values, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
     ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
-    ("moved_file_question_once", case_moved_file_question_once, {"view": YEAR_VIEW}),
+    ("moved_file_question_once", case_moved_file_question_once,
+     {"view": YEAR_VIEW, "log_rules": "stundix.ui.debug=true"}),
     ("moved_file_at_close", case_moved_file_at_close, {"view": YEAR_VIEW}),
     ("editor_category_keys", case_editor_category_keys,
      {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
