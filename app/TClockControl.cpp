@@ -33,9 +33,9 @@ namespace {
 TClockControl::LongRunningChoice askWithBox(const QString &question, QWidget *parent) {
     QMessageBox box(QMessageBox::Question, u"Zeiterfassung"_s, question, QMessageBox::NoButton,
                     parent);
-    QPushButton *end = box.addButton(u"Jetzt beenden"_s, QMessageBox::AcceptRole);
-    QPushButton *edit = box.addButton(u"Im Eintragsfenster öffnen"_s, QMessageBox::AcceptRole);
-    QPushButton *keep = box.addButton(u"Weiterlaufen lassen"_s, QMessageBox::RejectRole);
+    QPushButton *end = box.addButton(u"Jetzt &beenden"_s, QMessageBox::AcceptRole);
+    QPushButton *edit = box.addButton(u"Im Eintragsfenster ö&ffnen"_s, QMessageBox::AcceptRole);
+    QPushButton *keep = box.addButton(u"&Weiterlaufen lassen"_s, QMessageBox::RejectRole);
     box.setDefaultButton(edit);
     box.setEscapeButton(keep);
     box.exec();
@@ -174,7 +174,7 @@ void TClockControl::clockInOutClick() {
     }
     if (nowValue() < entry->beginn) {
         // The clock was set back since the start; an end before it would book a whole day.
-        TMainForm::MessageDlgCtr(
+        showErrorBox(
             u"Die Zeiterfassung begann am %1, also nach der jetzigen Uhrzeit. Bitte prüfen Sie "
             u"die Uhr des Rechners; die Zeiterfassung läuft weiter."_s.arg(
                 dateTimeFromValue(entry->beginn).toString(u"dd.MM.yyyy 'um' HH:mm"_s)));

@@ -1,11 +1,13 @@
 #include "app/TMainForm.h"
 
-#include "widgets/CentredBox.h"
+#include "app/BlockedClose.h"
 #include "app/TClockControl.h"
 #include "app/THelpWindow.h"
 #include "app/TInfoForm.h"
 #include "app/TNavigationMenu.h"
 #include "app/WindowPosition.h"
+#include "editors/EditorBoxes.h"
+#include "editors/TEditorWindow.h"
 #include "editors/TFirstStartDialog.h"
 #include "editors/TMovedDatabase.h"
 #include "rules/EConvertError.h"
@@ -21,6 +23,7 @@
 #include "views/TSettlementOverview.h"
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"
+#include "widgets/CentredBox.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
@@ -63,14 +66,8 @@ QString withSeparator(const QString &folder) {
 }
 
 QString noRightsText() {
-    return u"Sie haben leider keine Berechtigungen diese Änderung durchzuführen!\r\n"
+    return u"Sie haben leider keine Berechtigungen diese Änderung durchzuführen!\n"
            u"Bitte wenden Sie sich an Ihren Systemadministrator"_s;
-}
-
-// A problem the user is told of in an information box; it is logged as a warning.
-void showProblem(const QString &text) {
-    qCWarning(lcUi).noquote() << "problem shown:" << text;
-    TMainForm::MessageDlgCtr(text);
 }
 
 // The start of the file dialog at start-up: where a user keeps their files, not the program's.
@@ -135,6 +132,7 @@ TMainForm::TMainForm(TDM &dm)
     Q_UNUSED(factoryInstalled);
     setWindowTitle(u"Stundix Light"_s);
     setMinimumSize(882, 461);
+    onBlockedCloseRequest(this, [this] { blockedCloseRequested(); });
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -300,7 +298,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::chooseFolderAtStart() {
     qCWarning(lcUi) << "no database in" << DatabaseFolder << "- asking for one";
-    showInformation(u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank auswählen."_s);
+    showInformation(u"Datenbankpfad stimmt nicht!\nBitte Datenbank auswählen."_s);
     const QString file = OpenDialog1(nullptr, openFolderAtStart());
     if (file.isEmpty()) {
         showEndWithoutDatabase();
@@ -308,7 +306,7 @@ void TMainForm::chooseFolderAtStart() {
     }
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
     if (!TSettings::setDbPath(DatabaseFolder))
-        showProblem(noRightsText());
+        showErrorBox(noRightsText());
 }
 
 void TMainForm::askForDatabaseAtStart() {
@@ -322,15 +320,21 @@ void TMainForm::askForDatabaseAtStart() {
     DatabaseFolder = withSeparator(dialog.databaseFolder());
     // The user's data folder is looked in at every start; any other is kept as the setting.
     if (QDir(dialog.databaseFolder()) != QDir(own) && !TSettings::setDbPath(DatabaseFolder))
-        showProblem(noRightsText());
+        showErrorBox(noRightsText());
 }
 
 void TMainForm::showEndWithoutDatabase() {
-    showProblem(u"Es wurde keine Datenbank angelegt oder ausgewählt. Ohne Datenbank kann "
-                u"Stundix Light nicht arbeiten; das Programm wird beendet."_s);
+    showErrorBox(u"Es wurde keine Datenbank angelegt oder ausgewählt. Ohne Datenbank kann "
+                 u"Stundix Light nicht arbeiten; das Programm wird beendet."_s);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+    // A window brought forward and closed since: the next close request brings it forward again.
+    if (watched == mBroughtForward && event->type() == QEvent::Hide) {
+        mBroughtForward->removeEventFilter(this);
+        mBroughtForward = nullptr;
+        return false;
+    }
     // The grid of the page shown paints its rows; once they are on the screen, the values of
     // the total of all entries are read.
     if (TotalPending && event->type() == QEvent::Paint) {
@@ -526,6 +530,48 @@ QString TMainForm::missingViewStateText() {
     return u"Die gespeicherte Ansicht fehlt in der Datenbank; es gilt die Grundeinstellung."_s;
 }
 
+QString TMainForm::discardQuestion(const QStringList &windowTitles) {
+    QStringList quoted;
+    for (const QString &title : windowTitles)
+        quoted << u"„%1“"_s.arg(title);
+    const QString windows =
+        quoted.size() == 1
+            ? u"im Fenster "_s + quoted.constFirst()
+            : u"in den Fenstern %1 und %2"_s.arg(quoted.mid(0, quoted.size() - 1).join(u", "_s),
+                                                 quoted.constLast());
+    return u"Was %1 eingegeben ist, ist nicht gespeichert. Verwerfen und das Programm beenden?"_s
+        .arg(windows);
+}
+
+void TMainForm::blockedCloseRequested() {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    auto *editor = qobject_cast<TEditorWindow *>(modal);
+    if (!editor || editor != mBroughtForward) {
+        if (editor) {
+            mBroughtForward = editor;
+            editor->installEventFilter(this);
+        }
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
+    // The window and those it was opened over ("Neue Kategorie" over "Neuer Eintrag").
+    QStringList titles;
+    for (QWidget *window = editor; auto *open = qobject_cast<TEditorWindow *>(window);
+         window = open->opener())
+        titles << open->windowTitle();
+    if (!confirmationBox(discardQuestion(titles), DefaultAnswer::No))
+        return;
+    // Each closes as its own cancel; one that refuses stays open, and so does the program.
+    while (auto *open = qobject_cast<TEditorWindow *>(QApplication::activeModalWidget()))
+        if (!open->close())
+            return;
+    if (!QApplication::activeModalWidget())
+        close();
+}
+
 void TMainForm::closeEvent(QCloseEvent *event) {
     // Asked before anything is stored: the open database may be all that is left of the file.
     bool withoutSaving = false;
@@ -660,14 +706,14 @@ void TMainForm::PVOfficeButton90Click() {
 }
 
 void TMainForm::Label24Click() {
-    MessageDlgCtr(
-        u"Änderungen werden nur unter Ausführung von Windows-Administrationsrechten durchgeführt!"_s);
+    // Where the machine-wide setting is kept and who may write it, on the system it runs on.
+    MessageDlgCtr(TSettings::machineSettingsNote());
     const QString file = OpenDialog1(this, DatabaseFolder);
     if (file.isEmpty())
         return;
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());
     if (!TSettings::setDbPath(DatabaseFolder))
-        showProblem(noRightsText());
+        showErrorBox(noRightsText());
     MessageDlgCtr(
         u"Das Programm muss neu gestartet werden, damit die Änderungen wirksam werden!"_s);
 }
@@ -690,15 +736,15 @@ void TMainForm::showHelp(const QString &page) {
     Q_UNUSED(page);
     const QString file = ProgramFolder + u"sdx.chm"_s;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        showProblem(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
-                    "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
+        showErrorBox(u"Die Hilfe konnte nicht geöffnet werden: Die Datei „%1“ fehlt, oder kein "
+                     "Programm kann sie anzeigen."_s.arg(QDir::toNativeSeparators(file)));
 #else
     if (!mHelpWindow) {
         auto window = std::make_unique<THelpWindow>();
         QString error;
         if (!window->load(THelpWindow::helpFolder(QCoreApplication::applicationDirPath()),
                           &error)) {
-            showProblem(error);
+            showErrorBox(error);
             return;
         }
         mHelpWindow = std::move(window);

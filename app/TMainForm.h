@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,6 +15,7 @@ class TAccountOverview;
 class TClockControl;
 class TDM;
 class TDataSet;
+class TEditorWindow;
 class THelpWindow;
 class TInfoForm;
 class TMovedDatabase;
@@ -111,6 +113,9 @@ public:
     // Ends the program as "Programm beenden" does (window, view state and column layouts
     // stored), whatever window is open: for an end from outside, which cannot be refused.
     void endProgram();
+    // "Was im Fenster „Neuer Eintrag“ eingegeben ist, …": asked on the second close request
+    // while those windows, the topmost first, hold the main window.
+    static QString discardQuestion(const QStringList &windowTitles);
     // Asked before every write and at the end while the database file is out of reach.
     TMovedDatabase &movedDatabase() { return *mMoved; }
 
@@ -135,9 +140,13 @@ private:
     void chooseFolderAtStart();   // the machine-wide folder holds no database
     void askForDatabaseAtStart(); // no database where the program looks by itself
     void showEndWithoutDatabase();
+    // A close request while a dialog holds this window: the dialog comes to the front; asked
+    // again while an editor window stays open, its input may be discarded to end the program.
+    void blockedCloseRequested();
 
     TDM &mDM;
     bool mStarted = false; // the first showing's start-up work ran to its end
     std::unique_ptr<THelpWindow> mHelpWindow;
     std::unique_ptr<TMovedDatabase> mMoved;
+    QPointer<TEditorWindow> mBroughtForward; // by a close request, until it is hidden
 };

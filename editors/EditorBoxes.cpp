@@ -1,6 +1,7 @@
 #include "editors/EditorBoxes.h"
 
 #include "widgets/DateTimeKeys.h"
+#include "widgets/ErrorBox.h"
 
 #include <QDateTimeEdit>
 
@@ -13,7 +14,7 @@ bool confirmZeroLength() {
 bool refuseInvalidTyping(std::initializer_list<QDateTimeEdit *> fields) {
     for (QDateTimeEdit *field : fields) {
         if (const QString text = invalidTypingText(field); !text.isEmpty()) {
-            informationBox(text);
+            showErrorBox(text);
             field->setFocus(Qt::OtherFocusReason);
             return true;
         }

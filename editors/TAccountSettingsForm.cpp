@@ -6,6 +6,7 @@
 #include "rules/EConvertError.h"
 #include "rules/Holidays.h"
 #include "rules/TimeArithmetic.h"
+#include "widgets/ErrorBox.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
 #include "widgets/PVOfficeButton.h"
@@ -168,10 +169,10 @@ bool TAccountSettingsForm::takeTargets() {
     for (int i = 0; i < 7; ++i) {
         const std::optional<double> hours = durationFromText(TargetEdits[size_t(i)]->text());
         if (!hours || *hours < 0 || *hours > 1) {
-            informationBox(u"'%1' ist keine Sollzeit für %2 Bitte Stunden und Minuten zwischen "
-                           u"0:00 und 24:00 eingeben, z. B. 7:30."_s.arg(
-                               TargetEdits[size_t(i)]->text(),
-                               QString::fromUtf16(weekdays[i]).chopped(1) + u'.'));
+            showErrorBox(u"'%1' ist keine Sollzeit für %2 Bitte Stunden und Minuten zwischen "
+                         u"0:00 und 24:00 eingeben, z. B. 7:30."_s.arg(
+                             TargetEdits[size_t(i)]->text(),
+                             QString::fromUtf16(weekdays[i]).chopped(1) + u'.'));
             TargetEdits[size_t(i)]->setFocus(Qt::OtherFocusReason);
             return false;
         }
@@ -189,7 +190,7 @@ void TAccountSettingsForm::AddTargetsButtonClick() {
     qsizetype at = mSettings.targets.size();
     for (qsizetype i = 1; i < mSettings.targets.size(); ++i) {
         if (mSettings.targets[i].validFrom == from) {
-            informationBox(
+            showErrorBox(
                 u"Ab dem %1 gibt es schon Sollzeiten."_s.arg(from.toString(u"dd.MM.yyyy"_s)));
             return;
         }
@@ -220,8 +221,8 @@ void TAccountSettingsForm::SaveButtonClick() {
         return;
     const std::optional<double> opening = durationFromText(OpeningEdit->text());
     if (!opening) {
-        informationBox(u"'%1' ist kein Übertrag. Bitte Stunden und Minuten eingeben, z. B. 12:30 "
-                       u"oder -4:15."_s.arg(OpeningEdit->text()));
+        showErrorBox(u"'%1' ist kein Übertrag. Bitte Stunden und Minuten eingeben, z. B. 12:30 "
+                     u"oder -4:15."_s.arg(OpeningEdit->text()));
         OpeningEdit->setFocus(Qt::OtherFocusReason);
         return;
     }

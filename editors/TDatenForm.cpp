@@ -26,6 +26,7 @@
 #include "widgets/DateTimeKeys.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
+#include "widgets/StatusText.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -183,9 +184,15 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPer
         field->installEventFilter(this);
     DateTimePicker1->calendarWidget()->installEventFilter(this);
     // After the editor's filter, so a leave step reads the value typed into the picker.
-    for (QDateTimeEdit *picker :
-         {static_cast<QDateTimeEdit *>(DateTimePicker1), DateTimePicker2, DateTimePicker3})
-        installDateTimeKeys(picker);
+    installDateTimeKeys(DateTimePicker1);
+    // Gesamt follows every key of the times and the surcharge.
+    for (QDateTimeEdit *picker : {DateTimePicker2, DateTimePicker3}) {
+        connect(installDateTimeKeys(picker,
+                                    picker == DateTimePicker3 ? DayEnd::Midnight : DayEnd::Refused),
+                &DateTimeKeys::shownChanged, this, [this] { showGesamt(); });
+        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] { showGesamt(); });
+    }
+    connect(DBEdit1, &QLineEdit::textChanged, this, [this] { showGesamt(); });
 
     connect(DBLookupComboBox1, &TDBLookupComboBox::closedUp, this,
             guarded([this](bool chosen) { DBLookupComboBox1CloseUp(chosen); }));
@@ -247,7 +254,7 @@ void TDatenForm::addEntry() {
         for (const QString &name : {u"Von"_s, u"Bis"_s, u"Gesamt"_s})
             daten.FieldByName(name)->setAsDateTime(0);
         daten.FieldByName(u"Aufschlag"_s)->setAsString(u"0,00"_s);
-        Label8->setText(DauerText(0));
+        showStatusText(*Label8, DauerText(0));
         switchCategoryFilter(u"Visible=1"_s);
     } catch (...) {
         abandonOpening();
@@ -431,7 +438,7 @@ void TDatenForm::changeEntry() {
         DateTimePicker1->setDate(dateFromValue(datum));
         DateTimePicker2->setDateTime(dateTimeFromValue(daten.FieldByName(u"Von"_s)->AsDateTime()));
         DateTimePicker3->setDateTime(dateTimeFromValue(daten.FieldByName(u"Bis"_s)->AsDateTime()));
-        Label8->setText(DauerText(daten.FieldByName(u"Gesamt"_s)->AsFloat()));
+        showStatusText(*Label8, DauerText(daten.FieldByName(u"Gesamt"_s)->AsFloat()));
         const TField *kategorie = daten.FieldByName(u"Kategorie"_s);
         switchCategoryFilter(kategorie->IsNull() || kategorie->AsInteger() == 0
                                  ? u"Visible=1"_s
@@ -513,10 +520,10 @@ void TDatenForm::showHoliday() {
     // The whole name: the window grows to the right for a long one.
     const int nameWidth = HolidayLabel->fontMetrics().horizontalAdvance(name);
     HolidayLabel->resize(std::max(50, nameWidth + 2), HolidayLabel->height());
-    HolidayLabel->setText(name);
+    // Read as shown; without a note there is nothing to announce.
+    showStatusText(*HolidayLabel, name);
     fitNotes();
     HolidayLabel->setToolTip(name);
-    HolidayLabel->setAccessibleName(name);
 }
 
 void TDatenForm::makeLawLabel() {
@@ -551,9 +558,9 @@ void TDatenForm::showLawFindings() {
     for (const QString &line : lines)
         width = std::max(width, LawLabel->fontMetrics().horizontalAdvance(line));
     LawLabel->resize(width + 2, int(lines.size()) * LawLabel->fontMetrics().lineSpacing() + 2);
-    LawLabel->setText(text);
+    // Read as shown; without a finding there is nothing to announce.
+    showStatusText(*LawLabel, text);
     LawLabel->setToolTip(text);
-    LawLabel->setAccessibleName(text);
     fitNotes();
 }
 
@@ -627,10 +634,17 @@ bool TDatenForm::Neuberechnung() {
         gesamt->setAsDateTime(0);
         return true;
     }
-    const double dauer = EntryGesamt(von, bis, prozent);
-    gesamt->setAsDateTime(dauer);
-    Label8->setText(DauerText(dauer));
+    gesamt->setAsDateTime(EntryGesamt(von, bis, prozent));
+    showGesamt();
     return true;
+}
+
+void TDatenForm::showGesamt() {
+    std::optional<double> dauer;
+    if (showsValue(DateTimePicker2) && showsValue(DateTimePicker3))
+        dauer = typedGesamt(valueFromDateTime(DateTimePicker2->dateTime()),
+                            valueFromDateTime(DateTimePicker3->dateTime()), DBEdit1->text());
+    showStatusText(*Label8, dauer ? DauerText(*dauer) : QString());
 }
 
 void TDatenForm::runLeaveStep(QObject *field) {
@@ -782,7 +796,7 @@ TDatenForm::Conflict TDatenForm::resolveConflict() {
                     source.deleted ? deletedMeanwhileText() : changedMeanwhileText(stored),
                     QMessageBox::Save | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)
-        ->setText(source.deleted ? u"Als neuen Eintrag speichern"_s : u"Überschreiben"_s);
+        ->setText(source.deleted ? u"Als neuen Eintrag &speichern"_s : u"&Überschreiben"_s);
     box.button(QMessageBox::Cancel)->setText(u"Abbrechen"_s);
     // Overwriting loses the other program's change; a new entry loses nothing.
     box.setDefaultButton(source.deleted ? QMessageBox::Save : QMessageBox::Cancel);

@@ -114,6 +114,8 @@ private:
     void focusDate();
     void switchCategoryFilter(const QString &filter);
     void runLeaveStep(QObject *field);
+    // Label8 with the duration of what the fields show; empty while one shows no value.
+    void showGesamt();
     void readHolidayRules();
     QString weekdaySurcharge() const;
     // The own surcharge of the entry's category; empty without a category.

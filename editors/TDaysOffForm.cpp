@@ -3,6 +3,7 @@
 #include "editors/EditorBoxes.h"
 #include "editors/TMovedDatabase.h"
 #include "rules/AccountBalance.h"
+#include "widgets/ErrorBox.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
 #include "widgets/PVDBGrid.h"
@@ -101,15 +102,15 @@ void TDaysOffForm::AddButtonClick() {
     const QDate from = FromEdit->date();
     const QDate to = ToEdit->date();
     if (to < from) {
-        informationBox(u"Der letzte Tag liegt vor dem ersten. Bitte die Tage prüfen."_s);
+        showErrorBox(u"Der letzte Tag liegt vor dem ersten. Bitte die Tage prüfen."_s);
         ToEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
     for (const DayOff &off : mDM.Account.settings().daysOff) {
         if (off.first <= to && from <= off.last) {
-            informationBox(u"Vom %1 bis zum %2 ist schon %3 eingetragen. Ein Tag kann nur "
-                           u"einmal abwesend sein."_s.arg(dayText(off.first), dayText(off.last),
-                                                          dayOffKindName(off.kind)));
+            showErrorBox(u"Vom %1 bis zum %2 ist schon %3 eingetragen. Ein Tag kann nur "
+                         u"einmal abwesend sein."_s.arg(dayText(off.first), dayText(off.last),
+                                                        dayOffKindName(off.kind)));
             return;
         }
     }

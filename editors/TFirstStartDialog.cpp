@@ -1,6 +1,7 @@
 #include "editors/TFirstStartDialog.h"
 
 #include "editors/EditorBoxes.h"
+#include "widgets/ErrorBox.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "widgets/UiLog.h"
@@ -88,16 +89,14 @@ TFirstStartDialog::TFirstStartDialog(const QString &folder, const QString &openF
 void TFirstStartDialog::CreateButtonClick() {
     const QString folder = typedFolder(Folder->text());
     if (folder.isEmpty()) {
-        informationBox(u"Bitte geben Sie den Ordner für die neue Datenbank an."_s);
+        showErrorBox(u"Bitte geben Sie den Ordner für die neue Datenbank an."_s);
         Folder->setFocus(Qt::OtherFocusReason);
         return;
     }
     try {
         Schema::createDatabase(folder, mYear);
     } catch (const EDatabaseError &error) {
-        const QString text = error.message() + u"\r\nBitte wählen Sie einen anderen Ordner."_s;
-        qCWarning(lcUi).noquote() << "problem shown:" << text;
-        informationBox(text);
+        showErrorBox(error.message() + u"\nBitte wählen Sie einen anderen Ordner."_s);
         Folder->setFocus(Qt::OtherFocusReason);
         Folder->selectAll();
         return;

@@ -93,8 +93,8 @@ bool TForm9::deleteCategory() {
         return false;
     QMessageBox box(QMessageBox::Question, u"Kategorie wird verwendet"_s,
                     usedCategoryQuestion(name, count), QMessageBox::NoButton, this);
-    QPushButton *deactivate = box.addButton(u"Deaktivieren"_s, QMessageBox::AcceptRole);
-    QPushButton *remove = box.addButton(u"Trotzdem löschen"_s, QMessageBox::DestructiveRole);
+    QPushButton *deactivate = box.addButton(u"&Deaktivieren"_s, QMessageBox::AcceptRole);
+    QPushButton *remove = box.addButton(u"&Trotzdem löschen"_s, QMessageBox::DestructiveRole);
     box.addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
     box.setDefaultButton(deactivate);
     box.exec();

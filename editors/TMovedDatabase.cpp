@@ -94,9 +94,9 @@ TMovedDatabase::Answer TMovedDatabase::ask(Occasion occasion) {
 
     QMessageBox box(QMessageBox::Warning, u"Datenbankdatei verschoben"_s, text,
                     QMessageBox::NoButton, frontWindow());
-    QPushButton *back = box.addButton(u"Wieder dort speichern"_s, QMessageBox::AcceptRole);
-    QPushButton *elsewhere = box.addButton(u"Speichern unter …"_s, QMessageBox::ActionRole);
-    QPushButton *end = occasion == Occasion::Close ? box.addButton(u"Ohne Speichern beenden"_s,
+    QPushButton *back = box.addButton(u"&Wieder dort speichern"_s, QMessageBox::AcceptRole);
+    QPushButton *elsewhere = box.addButton(u"Speichern &unter …"_s, QMessageBox::ActionRole);
+    QPushButton *end = occasion == Occasion::Close ? box.addButton(u"Ohne Speichern &beenden"_s,
                                                                    QMessageBox::DestructiveRole)
                                                    : nullptr;
     QPushButton *cancel = box.addButton(u"Abbrechen"_s, QMessageBox::RejectRole);

@@ -22,6 +22,16 @@ QString entryDateProblem(QDate date) {
         QString::number(lastEntryYear));
 }
 
+std::optional<double> typedGesamt(double von, double bis, const QString &aufschlag) {
+    // No number while the field holds no surcharge an entry can take.
+    if (!surchargeProblem(aufschlag, QString()).isEmpty())
+        return std::nullopt;
+    const double prozent = AufschlagWert(AufschlagNormieren(aufschlag));
+    if (prozent < 0)
+        return std::nullopt;
+    return EntryGesamt(von, bis, prozent);
+}
+
 bool isZeroLength(double von, double bis) {
     return std::lround(DauerVonBis(von, bis) * 1440) % 1440 == 0;
 }

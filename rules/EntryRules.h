@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The rules by which an entry is stored, whoever stores it (the entry editor, clocking out,
 // an import): the normalised surcharge, the worked duration Gesamt and the calendar fields
 // of the date. Date-time values as in TimeArithmetic.
@@ -27,6 +29,9 @@ QString entryDateProblem(QDate date);
 // Gesamt from start, end and surcharge percent: the duration across midnight with the
 // surcharge added; 0 for a negative surcharge, which is never computed.
 double EntryGesamt(double von, double bis, double prozent);
+
+// Gesamt while the surcharge text is typed: none while it is no number or negative.
+std::optional<double> typedGesamt(double von, double bis, const QString &aufschlag);
 
 // Whether an entry from von to bis lasts no minute: the same time of day, as when nothing was
 // typed or "Kommen" and "Gehen" fall in one minute. Across midnight is a length.

@@ -34,12 +34,14 @@ std::optional<QDate> parseTypedDate(const QString &text) {
     return date;
 }
 
-std::optional<QTime> parseTypedTime(const QString &text) {
+std::optional<QTime> parseTypedTime(const QString &text, DayEnd dayEnd) {
     const QRegularExpressionMatch match = timePattern().match(text);
     if (!match.hasMatch())
         return std::nullopt;
     const int hours = number(match, 1, 3);
     const int minutes = number(match, 2, 4); // none typed: the full hour
+    if (dayEnd == DayEnd::Midnight && hours == 24 && minutes == 0)
+        return QTime(0, 0);
     if (!QTime::isValid(hours, minutes, 0))
         return std::nullopt;
     return QTime(hours, minutes);

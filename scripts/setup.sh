@@ -9,7 +9,7 @@ STUNDIX_BUILD="$STUNDIX_ROOT/build"
 STUNDIX_PACKAGES=(
     g++ cmake make
     qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
-    libgl-dev libsqlite3-dev fonts-liberation
+    libgl-dev libsqlite3-dev libxcb1-dev pkgconf fonts-liberation
     xvfb xauth
 )
 

@@ -1,5 +1,6 @@
 #include "store/TSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
@@ -200,6 +201,25 @@ bool TSettings::setDbPath(const QString &folder) {
     write(settings, u"DBPath"_s, folder);
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+QString TSettings::machineSettingsPlace() {
+    return QDir::toNativeSeparators(machine()->fileName());
+}
+
+QString TSettings::machineSettingsNote() {
+    // Said before the file dialog, so nobody chooses a folder that cannot be kept.
+    const QString you =
+        machine()->isWritable() ? u"Sie dürfen ihn ändern."_s : u"Sie dürfen ihn nicht ändern."_s;
+#ifdef Q_OS_WIN
+    return u"Der Datenbankordner gilt für alle Benutzer dieses Rechners. Er steht in der "
+           u"Registrierung unter „%1“; ändern kann ihn nur, wer das Programm mit "
+           u"Administratorrechten ausführt. %2"_s.arg(machineSettingsPlace(), you);
+#else
+    return u"Der Datenbankordner gilt für alle Benutzer dieses Rechners. Er steht in der Datei "
+           u"„%1“; ändern kann ihn nur, wer diese Datei schreiben darf (in der Regel nur der "
+           u"Administrator, root). %2"_s.arg(machineSettingsPlace(), you);
+#endif
 }
 
 QString TSettings::homePage() {

@@ -26,6 +26,12 @@ public:
     static QString dbPath();
     // False when the machine-wide settings cannot be written (no rights).
     static bool setDbPath(const QString &folder);
+    // Where the machine-wide settings are kept: the file on Linux
+    // ("/etc/xdg/Morvana-Net/Stundix Light.conf"), the registry key on Windows.
+    static QString machineSettingsPlace();
+    // What the user is told before changing the database folder: that it holds for every user
+    // of the machine, where it is kept, who may change it and whether the user may.
+    static QString machineSettingsNote();
     // The user's own data folder ("Stundix Light" in the desktop's data folder, e.g.
     // ~/.local/share/Stundix Light), without a trailing separator.
     static QString userDataFolder();

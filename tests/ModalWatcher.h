@@ -30,6 +30,7 @@ public:
 
     QStringList texts;
     QStringList titles;
+    QList<QMessageBox::Icon> icons;
     QStringList defaults; // the default button's caption of each message box
     // Answers a dialog that is no message box; false leaves it to reject(). It runs from the
     // dialog's own event loop, so boxes it opens are answered in turn.
@@ -52,11 +53,13 @@ private:
             }
             texts << box->text();
             titles << box->windowTitle();
-            defaults << (box->defaultButton() ? box->defaultButton()->text() : QString());
+            icons << box->icon();
+            // Captions as read, without the mnemonic's marker.
+            defaults << (box->defaultButton() ? caption(*box->defaultButton()) : QString());
             QAbstractButton *button =
                 mAnswer != QMessageBox::NoButton ? box->button(mAnswer) : nullptr;
             for (QAbstractButton *b : box->buttons())
-                if (!button && !mCaption.isEmpty() && b->text() == mCaption)
+                if (!button && !mCaption.isEmpty() && caption(*b) == mCaption)
                     button = b;
             if (!button && !box->buttons().isEmpty())
                 button = box->buttons().constFirst();
@@ -76,6 +79,10 @@ private:
                 });
             }
         }
+    }
+
+    static QString caption(const QAbstractButton &button) {
+        return QString(button.text()).remove(u'&');
     }
 
     QMessageBox::StandardButton mAnswer;

@@ -107,7 +107,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     layout->addWidget(Grid, 1);
     TodayLabel = new QLabel(this);
     TodayLabel->setContentsMargins(8, 2, 8, 2);
-    TodayLabel->setAccessibleName(u"Stand heute"_s);
+    // Read as shown: with its date and balance.
     layout->addWidget(TodayLabel);
     TodayLabel->hide(); // until a refresh finds an account
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
@@ -204,11 +204,10 @@ void TAccountOverview::refresh() {
         u"Resturlaub %1: %2 Tage"_s.arg(vacationYear).arg(konto.remainingVacation(vacationYear)));
     mDM.accountChanged();
     // The last row shown may end before or after today.
-    TodayLabel->setText(
-        konto.kept() ? u"Stand heute (%1): Saldo %2"_s.arg(konto.today().toString(u"dd.MM.yyyy"_s),
-                                                           BalanceText(konto.balance()))
-                     : QString());
-    TodayLabel->setVisible(konto.kept());
+    showStatusText(*TodayLabel, konto.kept() ? u"Stand heute (%1): Saldo %2"_s.arg(
+                                                   konto.today().toString(u"dd.MM.yyyy"_s),
+                                                   BalanceText(konto.balance()))
+                                             : QString());
     if (!konto.kept())
         showStatusText(*BalanceLabel,
                        u"Kein Arbeitszeitkonto eingerichtet (Optionen: Arbeitszeit)"_s);

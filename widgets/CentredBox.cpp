@@ -39,8 +39,8 @@ void informationBox(const QString &text) {
 bool confirmationBox(const QString &text, DefaultAnswer answer) {
     QMessageBox box(QMessageBox::Question, u"Bestätigen"_s, text,
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    box.button(QMessageBox::Yes)->setText(u"Ja"_s);
-    box.button(QMessageBox::No)->setText(u"Nein"_s);
+    box.button(QMessageBox::Yes)->setText(u"&Ja"_s);
+    box.button(QMessageBox::No)->setText(u"&Nein"_s);
     box.setDefaultButton(answer == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return execCentred(box) == QMessageBox::Yes;
 }

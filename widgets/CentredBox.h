@@ -19,7 +19,8 @@ void informationBox(const QString &text);
 
 enum class DefaultAnswer { Yes, No };
 
-// A question with the buttons "Ja" and "Nein"; true for "Ja". Return gives the default answer.
+// A question with the buttons "Ja" and "Nein" (Alt+J, Alt+N); true for "Ja". Return gives the
+// default answer.
 bool confirmationBox(const QString &text, DefaultAnswer answer = DefaultAnswer::Yes);
 
 // An information box centred on the screen.

@@ -45,7 +45,7 @@ OpenBox *openBox = nullptr;  // the error box on the screen now, if any
 QStringList pendingMessages; // waiting for the next error box
 
 void exec(const QStringList &messages) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), QString(),
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), QString(),
                     QMessageBox::Ok, QApplication::activeWindow());
     fill(box, messages);
     fitWidthToTitle(box);

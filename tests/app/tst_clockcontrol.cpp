@@ -367,6 +367,8 @@ void TestClockControl::clockSetBackKeepsItRunning() {
         program.link()->click();
         QCOMPARE(watcher.texts.size(), 1);
         QVERIFY(watcher.texts[0].contains(u"Uhr des Rechners"_s));
+        // A refusal: the warning, not a note.
+        QCOMPARE(watcher.icons, QList{QMessageBox::Warning});
     }
     QCOMPARE(program.link()->text(), u"Gehen"_s);
     QCOMPARE(env.entries().size(), 0);

@@ -116,6 +116,8 @@ class TestMainForm : public QObject {
     Q_OBJECT
 
 private slots:
+    void discardQuestion_data();
+    void discardQuestion();
     void firstStartWithEmptySettings();
     void visiblePosition_data();
     void visiblePosition();
@@ -300,7 +302,7 @@ void TestMainForm::databaseMissingAndDialogCancelled() {
     ModalWatcher boxes;
     {
         Run run;
-        QCOMPARE(boxes.texts, (QStringList{u"Datenbankpfad stimmt nicht!\r\nBitte Datenbank "
+        QCOMPARE(boxes.texts, (QStringList{u"Datenbankpfad stimmt nicht!\nBitte Datenbank "
                                            u"auswählen."_s,
                                            endWithoutDatabase}));
         QCOMPARE(env.dialogs, 1);
@@ -331,8 +333,9 @@ void TestMainForm::databaseChosenButSettingRefused() {
     Run run;
     QCOMPARE(boxes.texts.size(), 1);
     QCOMPARE(boxes.texts[0], u"Sie haben leider keine Berechtigungen diese Änderung "
-                             u"durchzuführen!\r\nBitte wenden Sie sich an Ihren "
+                             u"durchzuführen!\nBitte wenden Sie sich an Ihren "
                              u"Systemadministrator"_s);
+    QCOMPARE(boxes.icons, QList{QMessageBox::Warning});
     run.start();
     QVERIFY(run.dm.Daten.Active());
     QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');
@@ -878,8 +881,14 @@ void TestMainForm::databaseFolderCommand() {
     ModalWatcher boxes;
     run.form.Label24Click();
     QTEST(int(boxes.texts.size()), "boxes");
-    QCOMPARE(boxes.texts.first(), u"Änderungen werden nur unter Ausführung von "
-                                  u"Windows-Administrationsrechten durchgeführt!"_s);
+    // What holds on this system: the machine-wide file and who may write it, no Windows rights.
+    QCOMPARE(boxes.texts.first(),
+             u"Der Datenbankordner gilt für alle Benutzer dieses Rechners. Er steht in der Datei "
+             u"„%1“; ändern kann ihn nur, wer diese Datei schreiben darf (in der Regel nur der "
+             u"Administrator, root). %2"_s.arg(
+                 env.settings.filePath(refuse ? u"blocker/system"_s : u"system"_s) +
+                     u"/Morvana-Net/Stundix Light.conf"_s,
+                 refuse ? u"Sie dürfen ihn nicht ändern."_s : u"Sie dürfen ihn ändern."_s));
     if (choose)
         QCOMPARE(boxes.texts.last(), u"Das Programm muss neu gestartet werden, damit die "
                                      u"Änderungen wirksam werden!"_s);
@@ -1020,6 +1029,29 @@ void TestMainForm::helpWithoutItsPagesSaysSo() {
              QStringList{u"Die Hilfe konnte nicht geöffnet werden: Ihre Seiten wurden nicht "
                          "gefunden. Bitte das Programm neu installieren."_s});
     QCOMPARE(run.form.helpWindow(), nullptr);
+}
+
+void TestMainForm::discardQuestion_data() {
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("the entry editor")
+        << QStringList{u"Neuer Eintrag"_s}
+        << u"Was im Fenster „Neuer Eintrag“ eingegeben ist, ist nicht gespeichert. Verwerfen "
+           u"und das Programm beenden?"_s;
+    QTest::newRow("a new category over it")
+        << QStringList{u"Neue Kategorie"_s, u"Neuer Eintrag"_s}
+        << u"Was in den Fenstern „Neue Kategorie“ und „Neuer Eintrag“ eingegeben ist, ist nicht "
+           u"gespeichert. Verwerfen und das Programm beenden?"_s;
+    QTest::newRow("three windows")
+        << QStringList{u"Neue Kategorie"_s, u"Kategorien"_s, u"Neuer Eintrag"_s}
+        << u"Was in den Fenstern „Neue Kategorie“, „Kategorien“ und „Neuer Eintrag“ eingegeben "
+           u"ist, ist nicht gespeichert. Verwerfen und das Programm beenden?"_s;
+}
+
+// Asked when the main window is closed again while these windows hold it.
+void TestMainForm::discardQuestion() {
+    QFETCH(QStringList, windows);
+    QTEST(TMainForm::discardQuestion(windows), "question");
 }
 
 QTEST_MAIN(TestMainForm)

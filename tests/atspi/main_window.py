@@ -97,5 +97,46 @@ editor = wait_for("Eintragseditor", lambda: next(
      and showing(w)), None))
 if not find(editor, pyatspi.ROLE_PUSH_BUTTON, "Speichern"):
     fail("Eintragseditor ohne 'Speichern'")
+# What is shown is what is read: the note beside the date is not announced while it is empty.
+unnamed = pyatspi.findDescendant(
+    editor, lambda a: a.getRole() == pyatspi.ROLE_LABEL and not a.name and showing(a))
+if unnamed:
+    fail("Eintragseditor mit einem leeren Text, der vorgelesen wird")
+
+def press(keysym):
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+def typed(text):
+    for c in text:
+        press(ord(c))
+
+
+# "Datum" chosen by the screen reader's focus action after the focus left it: a whole date
+# typed then is the date taken.
+datum = wait_for("Feld Datum", lambda: pyatspi.findDescendant(
+    editor, lambda a: a.name == "Datum" and a.getRole() != pyatspi.ROLE_LABEL))
+von = wait_for("Feld Von", lambda: pyatspi.findDescendant(
+    editor, lambda a: a.name == "Von" and a.getRole() != pyatspi.ROLE_LABEL))
+press(0xff09)  # Tab
+wait_for("Fokus in Von", lambda: True if von.getState().contains(pyatspi.STATE_FOCUSED) else None)
+datum.queryComponent().grabFocus()
+wait_for("Fokus in Datum",
+         lambda: True if datum.getState().contains(pyatspi.STATE_FOCUSED) else None)
+for keys in ([0xff50, 0xff53], []):  # Home, Right: the cursor put somewhere; then as it is
+    for key in keys:
+        press(key)
+    datum.queryComponent().grabFocus()
+    typed("31.05.2026")
+    press(0xff09)  # Tab
+    wait_for("Fokus wieder in Von",
+             lambda: True if von.getState().contains(pyatspi.STATE_FOCUSED) else None)
+    shown = datum.queryText().getText(0, -1)
+    if shown != "31.05.2026":
+        fail("Datum nach der Fokusaktion %r statt '31.05.2026' (Tasten %s)" % (shown, keys))
+    datum.queryComponent().grabFocus()
+    wait_for("Fokus in Datum",
+             lambda: True if datum.getState().contains(pyatspi.STATE_FOCUSED) else None)
+    typed("30.06.2026")
 print("AT-SPI: Spaltentitel %s, Zelle %s, Status %r, Eintragseditor offen"
       % (titles, cell, status.name))

@@ -725,14 +725,19 @@ EDITOR_DAY, EDITOR_HOUR, EDITOR_END_RIGHT = (95, 42), (94, 66), (165, 90)
 
 
 def case_editor_whole_values(p):
-    """Whole values typed after a click on any section, Ctrl+A or Shift+Tab; an impossible
-    value is refused with a message, an entry of no length only saved when confirmed."""
+    """Whole values typed after a click on any section, Ctrl+A, Shift+Tab or a selection; an
+    impossible value is refused with a message, an entry of no length only saved when
+    confirmed."""
     for steps, stored in (
             (["Right", EDITOR_DAY, "04.01.2027", EDITOR_HOUR, "9:15", EDITOR_END_RIGHT, "1700"],
              ("2027-01-04", 555, 1020)),
             # Another day: on the same one the times would overlap the first entry.
             (["Tab", "ctrl+a", "0800", "Tab", "12:30", "shift+Tab", "shift+Tab", "5.1.2027"],
-             ("2027-01-05", 480, 750))):
+             ("2027-01-05", 480, 750)),
+            # After a selection: the day is not cut to June's 30 before the month arrives, and
+            # "24:00" ends the day.
+            (["30.06.2026", "Home", "shift+Right", "shift+Right", "31.05.2026", "Tab", "18:00",
+              "Tab", "Home", "shift+Right", "24:00"], ("2026-05-31", 1080, 0))):
         editor = open_editor(p)
         for step in steps:
             if isinstance(step, tuple):
@@ -745,16 +750,42 @@ def case_editor_whole_values(p):
         wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
         got = stored_entries(p)[-1:]
         expect(got == [stored], "gespeichert %s statt %s" % (got, stored))
-    for typed, box in (("31.02.2027", "Information"), ("04.01.2027", "Bestätigen")):
+    # The refusal is an error box with the program's name, the zero length a question.
+    for typed, box in (("31.02.2027", MAIN_TITLE), ("04.01.2027", "Bestätigen")):
         editor = open_editor(p)
         p.type(typed)
         p.key("Return")  # "Speichern"
-        wait_until("Meldung %s" % box, lambda: p.window(box + ".*"))
+        wait_until("Meldung %s" % box, lambda: p.active() not in (editor, p.main)
+                   and p.active() in p.desktop.windows(box))
         p.key("Return")  # "OK", or "Nein" by default
         wait_until("Editor wieder aktiv", lambda: p.active() == editor)
         p.key("Escape")
         wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
-    expect(len(stored_entries(p)) == 2, "gespeichert: %s" % stored_entries(p))
+    expect(len(stored_entries(p)) == 3, "gespeichert: %s" % stored_entries(p))
+
+
+def case_question_mnemonics(p):
+    """Alt+N answers a question "Nein", Alt+J "Ja": deleting an entry, an entry of no length."""
+    p.click(*GRID_ROW_1)
+    for key, left in (("alt+n", 1), ("alt+j", 0)):
+        p.click(*LINK_3)  # "Eintrag löschen"
+        question = wait_until("Rückfrage", lambda: p.window("Bestätigen"))
+        wait_until("Rückfrage aktiv", lambda: p.active() == question)
+        p.key(key)
+        wait_until("Rückfrage geschlossen nach %s" % key, lambda: not p.window("Bestätigen"))
+        p.settle()
+        got = len(p.rows("SELECT ID FROM Daten"))
+        expect(got == left, "nach %s: %d Einträge statt %d" % (key, got, left))
+    editor = open_editor(p)
+    p.type("05.03.2026")
+    p.key("Return")  # "Speichern": "Die Dauer ist 0:00. Trotzdem speichern?", "Nein" by default
+    question = wait_until("Rückfrage 0:00", lambda: p.window("Bestätigen"))
+    wait_until("Rückfrage 0:00 aktiv", lambda: p.active() == question)
+    p.key("alt+j")
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    got = stored_entries(p)
+    expect(got == [("2026-03-05", 0, 0)], "nach Alt+J gespeichert: %s" % got)
+    expect(editor not in p.desktop.windows("Neuer Eintrag"), "Editor noch offen")
 
 
 def case_editor_calendar_keys(p):
@@ -828,6 +859,72 @@ def case_close_keeps_entry(p):
     p.close()
     got = stored_entries(p)
     expect(got == [("2026-01-04", 510, 0)], "gespeichert: %s" % got)
+
+
+def case_close_brings_editor_forward(p):
+    """A close request on the main window while the editor holds an entry and another program
+    is in front brings the editor to the front; the next asks whether to discard the entry:
+    "Nein" keeps it, "Ja" ends the program with nothing saved."""
+    editor = open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    other = start(["xmessage", "-title", "Anderes Programm", "Ein anderes Programm"],
+                  p.desktop.env, subprocess.DEVNULL)
+    try:
+        front = wait_until("anderes Programm", lambda: p.window("Anderes Programm"))
+        p.desktop.xdotool("windowactivate", str(front))
+        wait_until("anderes Programm aktiv", lambda: p.active() == front)
+        p.desktop.request_close(p.main)
+        wait_until("Editor vorn", lambda: p.active() == editor)
+        p.settle()
+        expect(not p.window("Bestätigen"), "Rückfrage schon beim ersten Schließen")
+        for answer in ("Escape", "alt+n", "alt+j"):
+            p.desktop.request_close(p.main)
+            question = wait_until("Rückfrage Verwerfen", lambda: p.window("Bestätigen"))
+            wait_until("Rückfrage aktiv", lambda: p.active() == question)
+            p.key(answer)
+            if answer != "alt+j":
+                wait_until("Rückfrage geschlossen", lambda: not p.window("Bestätigen"))
+                p.settle()
+                expect(p.running() and p.window("Neuer Eintrag") == editor,
+                       "Nach %s: Programm oder Editor geschlossen" % answer)
+        try:
+            p.process.wait(timeout=STEP_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure("Programm endet nach Ja nicht")
+    finally:
+        stop(other)
+    expect(stored_entries(p) == [], "gespeichert: %s" % stored_entries(p))
+
+
+def case_close_discards_nested_dialogs(p):
+    """"Neue Kategorie" opened from the editor, both holding typed text: a close request brings
+    the topmost to the front, the next asks once for both; "Ja" ends the program with neither
+    the category nor the entry saved."""
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab", "Tab", "Tab", "Tab", "Tab", "space")  # to the new-category button
+    new = wait_until("Neue Kategorie", lambda: p.window("Neue Kategorie"))
+    wait_until("Neue Kategorie aktiv", lambda: p.active() == new)
+    p.type("Messe")
+    p.desktop.request_close(p.main)
+    p.settle()
+    expect(p.active() == new and not p.window("Bestätigen"),
+           "Erstes Schließen: nicht die neue Kategorie vorn oder schon eine Rückfrage")
+    p.desktop.request_close(p.main)
+    question = wait_until("Rückfrage Verwerfen", lambda: p.window("Bestätigen"))
+    wait_until("Rückfrage aktiv", lambda: p.active() == question)
+    p.key("alt+j")
+    try:
+        p.process.wait(timeout=STEP_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure("Programm endet nach Ja nicht")
+    names = [row[0] for row in p.rows("SELECT Bezeichnung FROM Kategorien")]
+    expect(names == [] and stored_entries(p) == [],
+           "gespeichert: Kategorien %s, Einträge %s" % (names, stored_entries(p)))
 
 
 def case_close_keeps_master_data(p):
@@ -1443,6 +1540,8 @@ CASES = [
     ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
     ("editor_whole_values", case_editor_whole_values, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
+    ("question_mnemonics", case_question_mnemonics,
+     {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
     ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
     ("moved_file_question_once", case_moved_file_question_once,
      {"view": YEAR_VIEW, "log_rules": "stundix.ui.debug=true"}),
@@ -1453,6 +1552,8 @@ CASES = [
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 12)]}),
     ("close_keeps_entry", case_close_keeps_entry, {"view": YEAR_VIEW}),
     ("close_keeps_master_data", case_close_keeps_master_data, {"view": YEAR_VIEW}),
+    ("close_brings_editor_forward", case_close_brings_editor_forward, {"view": YEAR_VIEW}),
+    ("close_discards_nested_dialogs", case_close_discards_nested_dialogs, {"view": YEAR_VIEW}),
     ("main_window_under_secondary_windows", case_main_window_under_secondary_windows,
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
     ("delete_used_category", case_delete_used_category,

@@ -13,6 +13,7 @@
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -153,6 +154,9 @@ void TestAccountForms::badInputIsRefused() {
         f.click(f.settings.SaveButton);
         QCOMPARE(watcher.texts.size(), 1);
         QVERIFY2(watcher.texts[0].contains(message), qPrintable(watcher.texts[0]));
+        // The durations are refused as errors; the surcharge's messages are its field's own.
+        if (field != 1)
+            QCOMPARE(watcher.icons, QList{QMessageBox::Warning});
     }
     QVERIFY(f.settings.isVisible());
     QCOMPARE(edits[field]->text(), text);
@@ -420,6 +424,9 @@ void TestAccountForms::plannedDaysOffAndToday() {
     QCOMPARE(f.page.Totals[2], u"08:00"_s);
     QCOMPARE(f.page.TodayLabel->text(), u"Stand heute (05.03.2025): Saldo -344:00"_s);
     QVERIFY(f.page.TodayLabel->isVisible());
+    // A screen reader reads the line as shown, date and balance with it.
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.page.TodayLabel)->text(QAccessible::Name),
+             f.page.TodayLabel->text());
 
     // A past year ends before today; the line keeps today's balance.
     f.page.YearEdit->setText(u"2024"_s);

@@ -8,11 +8,14 @@
 #include "rules/SurchargeInput.h"
 #include "views/TDBMemo.h"
 #include "views/TUpDown.h"
+#include "widgets/DateTimeKeys.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 #include "widgets/TLinkLabel.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDateEdit>
@@ -83,6 +86,11 @@ private slots:
     void wholeValueAfterAClick();
     void entryOfNoLengthAsked_data();
     void entryOfNoLengthAsked();
+    void wholeValueAfterKeys_data();
+    void wholeValueAfterKeys();
+    void endOfDay_data();
+    void endOfDay();
+    void durationFollowsEveryKey();
 };
 
 void TestDatenForm::durationOnLeavingTheSurcharge_data() {
@@ -196,7 +204,8 @@ void TestDatenForm::negativeSurcharge() {
     QCOMPARE(watcher.titles, QStringList{u"Information"_s});
     QCOMPARE(f.field(u"Aufschlag"_s), u"-5,00"_s);
     QCOMPARE(f.number(u"Gesamt"_s), 0.0);
-    QCOMPARE(f.form.Label8->text(), u"08:00"_s);
+    // No duration is computed from a negative surcharge.
+    QCOMPARE(f.form.Label8->text(), QString());
 }
 
 void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved_data() {
@@ -258,7 +267,8 @@ void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved() {
     if (leftBeforeSaving) {
         QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
         QCOMPARE(watcher.texts, QStringList{message});
-        QCOMPARE(f.form.Label8->text(), u"08:00"_s);
+        // No duration from a surcharge that cannot be used.
+        QCOMPARE(f.form.Label8->text(), QString());
         QCOMPARE(f.number(u"Gesamt"_s), gesamtWhenLeft);
     }
     QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
@@ -377,7 +387,8 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge() {
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
     QCOMPARE(f.form.HolidayLabel->toolTip(), name);
-    QVERIFY(f.form.HolidayLabel->isVisible());
+    // Without a name there is nothing to see or announce.
+    QCOMPARE(f.form.HolidayLabel->isVisible(), !name.isEmpty());
     // The whole name is shown, inside the window, which grows for it and back without it.
     QCOMPARE(f.form.HolidayLabel->text(), name);
     QVERIFY(f.form.HolidayLabel->width() >=
@@ -889,7 +900,9 @@ void TestDatenForm::noEntrySelected() {
     else
         f.form.deleteEntry();
     QCOMPARE(watcher.texts, QStringList{TDatenForm::noEntryText()});
+    // A note, no error.
     QCOMPARE(watcher.titles, QStringList{u"Information"_s});
+    QCOMPARE(watcher.icons, QList{QMessageBox::Information});
     QVERIFY(!f.form.isVisible());
     QVERIFY(unblocked(&f.mainWindow));
     QCOMPARE(f.dm.Daten.state(), TDataSet::State::Browse);
@@ -1161,6 +1174,9 @@ void TestDatenForm::wholeValueAfterAClick() {
     QCOMPARE(f.storedEntries(), message.isEmpty() ? 1 : 0);
     QCOMPARE(f.form.isVisible(), !message.isEmpty());
     if (!message.isEmpty()) {
+        // An error: the warning and the program's name.
+        QCOMPARE(watcher.icons, QList{QMessageBox::Warning});
+        QCOMPARE(watcher.titles, QStringList{QApplication::applicationDisplayName()});
         QCOMPARE(field->dateTime(), before);
         QCOMPARE(f.form.focusWidget(), field);
     }
@@ -1275,6 +1291,160 @@ void TestDatenForm::lawNoteOnlyWhenChecked() {
     QTest::keyClick(&f.form, Qt::Key_Escape);
     QVERIFY(!f.form.isVisible());
     QCOMPARE(f.db.value(u"SELECT Bis FROM Daten"_s).toDouble(), valueFromTime(QTime(17, 0)));
+}
+
+void TestDatenForm::wholeValueAfterKeys_data() {
+    QTest::addColumn<int>("picker");   // 1 Datum, 2 Von, 3 Bis
+    QTest::addColumn<QString>("keys"); // before typing; "focus" is the accessibility action
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // once the field is left
+    const auto row = [](const char *name, int picker, const QString &keys, const QString &typed,
+                        const QString &shown) {
+        QTest::newRow(name) << picker << keys << typed << shown;
+    };
+    // The day would be cut to June's 30 before the month arrives.
+    row("Datum, Home, Shift+Right twice", 1, u"Home,Shift+Right,Shift+Right"_s, u"31.05.2026"_s,
+        u"31.05.2026"_s);
+    row("Datum, End, Shift+Home", 1, u"End,Shift+Home"_s, u"31.05.2026"_s, u"31.05.2026"_s);
+    row("Datum, after the arrows", 1, u"Right,Right"_s, u"31.05.2026"_s, u"31.05.2026"_s);
+    row("Datum, focused by the accessibility action", 1, u"Tab,focus"_s, u"31.05.2026"_s,
+        u"31.05.2026"_s);
+    row("Datum, accessibility action on the focused field", 1, u"Home,Shift+Right,focus"_s,
+        u"31.05.2026"_s, u"31.05.2026"_s);
+    row("Datum, short sections after a selection", 1, u"Home,Shift+Right"_s, u"4.1.2027"_s,
+        u"04.01.2027"_s);
+    row("Datum, 31 February after a selection", 1, u"Home,Shift+Right"_s, u"31.02.2027"_s,
+        u"31.02.2027"_s);
+    // A complete value and another: the second is the value, also without leaving the field.
+    row("Datum, a second whole value", 1, u"Home"_s, u"04.01.202731.05.2026"_s, u"31.05.2026"_s);
+    row("Bis, a second whole value", 3, u"Home"_s, u"16:4517:30"_s, u"17:30"_s);
+    // A digit over a selection changes what is selected, as before.
+    row("Datum, one digit over a selection", 1, u"Home,Shift+Right"_s, u"1"_s, u"10.06.2026"_s);
+    row("Bis, Home, Shift+Right", 3, u"Home,Shift+Right"_s, u"16:45"_s, u"16:45"_s);
+    row("Von, after the arrows", 2, u"Right"_s, u"0915"_s, u"09:15"_s);
+    row("Von, one digit over a selection", 2, u"Home,Shift+Right"_s, u"1"_s, u"13:30"_s);
+}
+
+// However the field was entered, a whole value typed the German way is the value taken.
+void TestDatenForm::wholeValueAfterKeys() {
+    QFETCH(int, picker);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    EditorFixture f;
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.form.DateTimePicker1->setDate(QDate(2026, 6, 30));
+    f.setTimes(QTime(23, 30), QTime(23, 30));
+    QDateTimeEdit *field = std::array<QDateTimeEdit *, 3>{
+        f.form.DateTimePicker1, f.form.DateTimePicker2, f.form.DateTimePicker3}[size_t(picker - 1)];
+    field->setFocus(Qt::TabFocusReason);
+    for (const QString &key : keys.split(u',')) {
+        if (key == u"focus") {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(accessible->actionInterface());
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+            QCOMPARE(QApplication::focusWidget(), field);
+        } else {
+            const QKeyCombination combination = QKeySequence::fromString(key)[0];
+            QTest::keyClick(QApplication::focusWidget(), combination.key(),
+                            combination.keyboardModifiers());
+        }
+    }
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_COMPARE(field->text(), shown);
+}
+
+void TestDatenForm::endOfDay_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("shownTo");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("message"); // on saving; empty: saved
+    QTest::newRow("24:00 ends the day")
+        << u"18:00"_s << u"24:00"_s << u"00:00"_s << u"06:00"_s << QString();
+    QTest::newRow("2400") << u"22:30"_s << u"2400"_s << u"00:00"_s << u"01:30"_s << QString();
+    QTest::newRow("24 as a full hour")
+        << u"08:00"_s << u"24"_s << u"00:00"_s << u"16:00"_s << QString();
+    QTest::newRow("24:01 is no time") << u"18:00"_s << u"24:01"_s << u"24:01"_s << QString()
+                                      << u"„24:01“ ist keine gültige Uhrzeit (Feld „Bis“)."_s;
+    QTest::newRow("no start at 24:00") << u"24:00"_s << u"08:00"_s << u"08:00"_s << QString()
+                                       << u"„24:00“ ist keine gültige Uhrzeit (Feld „Von“)."_s;
+}
+
+// "24:00" as the end, as many time sheets write it: 0:00 of the next day.
+void TestDatenForm::endOfDay() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, shownTo);
+    QFETCH(QString, label);
+    QFETCH(QString, message);
+    EditorFixture f;
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    QTest::keyClicks(f.form.DateTimePicker2, from);
+    QTest::keyClick(f.form.DateTimePicker2, Qt::Key_Tab);
+    QTest::keyClicks(f.form.DateTimePicker3, to);
+    QTest::keyClick(f.form.DateTimePicker3, Qt::Key_Tab);
+    QTRY_COMPARE(f.form.DateTimePicker3->text(), shownTo);
+    QCOMPARE(f.form.Label8->text(), label);
+    ModalWatcher watcher;
+    f.form.PVOfficeButton1Click();
+    QCOMPARE(watcher.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.storedEntries(), message.isEmpty() ? 1 : 0);
+    if (message.isEmpty()) {
+        const int minutes = label.left(2).toInt() * 60 + label.right(2).toInt();
+        QCOMPARE(f.db.value(u"SELECT Bis FROM Daten"_s).toDouble(), 0.0);
+        QVERIFY(qAbs(f.db.value(u"SELECT Gesamt FROM Daten"_s).toDouble() - minutes * minute) <
+                1e-9);
+    }
+}
+
+// "Gesamt" shows the duration of what the fields show, key by key, and no number while a field
+// shows a text that is no value.
+void TestDatenForm::durationFollowsEveryKey() {
+    EditorFixture f;
+    ModalWatcher watcher;
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.setTimes(QTime(8, 0), QTime(12, 0));
+    f.leave(f.form.DateTimePicker2);
+    QCOMPARE(f.form.Label8->text(), u"04:00"_s);
+    QDateTimeEdit *bis = f.form.DateTimePicker3;
+    const QList<std::pair<QString, QString>> steps{
+        {u"1"_s, QString()},  {u"6"_s, QString()},      {u":"_s, QString()},
+        {u"4"_s, QString()},  {u"5"_s, u"08:45"_s},     {u"Backspace"_s, QString()},
+        {u"0"_s, u"08:40"_s}, {u"Escape"_s, u"08:40"_s}};
+    for (const auto &[key, label] : steps) {
+        if (key.size() == 1)
+            QTest::keyClicks(bis, key);
+        else
+            QTest::keyClick(bis, QKeySequence::fromString(key)[0].key());
+        QVERIFY(bis->hasFocus());
+        QCOMPARE(f.form.Label8->text(), label);
+        QCOMPARE(f.form.Label8->isVisible(), !label.isEmpty());
+    }
+    // The surcharge, key by key.
+    f.typeSurcharge(u"1"_s);
+    QCOMPARE(f.form.Label8->text(), u"08:45"_s);
+    QTest::keyClicks(f.form.DBEdit1, u"0"_s);
+    QCOMPARE(f.form.Label8->text(), u"09:32"_s);
+    QTest::keyClicks(f.form.DBEdit1, u"x"_s);
+    QCOMPARE(f.form.Label8->text(), QString());
+    QTest::keyClick(f.form.DBEdit1, Qt::Key_Backspace);
+    QCOMPARE(f.form.Label8->text(), u"09:32"_s);
+    // A red field: no number, until it holds a value again.
+    bis->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(bis, u"25:70"_s);
+    QTest::keyClick(bis, Qt::Key_Tab);
+    QVERIFY(!invalidTypingText(bis).isEmpty());
+    QCOMPARE(f.form.Label8->text(), QString());
+    bis->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(bis, u"17:00"_s);
+    QCOMPARE(f.form.Label8->text(), u"09:54"_s);
+    QCOMPARE(watcher.texts, QStringList());
 }
 
 QTEST_MAIN(TestDatenForm)

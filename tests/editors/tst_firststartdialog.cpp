@@ -124,7 +124,10 @@ void TestFirstStartDialog::refusedFolderAsksAgain() {
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts[0].startsWith(message), qPrintable(boxes.texts[0]));
         if (!folder.isEmpty())
-            QVERIFY(boxes.texts[0].endsWith(u"\r\nBitte wählen Sie einen anderen Ordner."_s));
+            QVERIFY(boxes.texts[0].endsWith(u"\nBitte wählen Sie einen anderen Ordner."_s));
+        // An error, not a note.
+        QCOMPARE(boxes.icons, QList{QMessageBox::Warning});
+        QCOMPARE(boxes.titles, QStringList{QApplication::applicationDisplayName()});
     }
     QCOMPARE(dialog.result(), 0);
     QVERIFY(dialog.databaseFolder().isEmpty());

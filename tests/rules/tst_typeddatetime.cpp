@@ -47,20 +47,25 @@ void TestTypedDateTime::times_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QTime>("expected"); // invalid: no value
     QTest::addColumn<bool>("whole");
-    QTest::newRow("H:mm") << u"9:15"_s << QTime(9, 15) << true;
-    QTest::newRow("HH:mm") << u"09:15"_s << QTime(9, 15) << true;
-    QTest::newRow("HHmm") << u"0915"_s << QTime(9, 15) << true;
-    QTest::newRow("Hmm") << u"915"_s << QTime(9, 15) << false;
-    QTest::newRow("hour") << u"17"_s << QTime(17, 0) << false;
-    QTest::newRow("midnight") << u"0:00"_s << QTime(0, 0) << true;
-    QTest::newRow("last minute") << u"23:59"_s << QTime(23, 59) << true;
-    QTest::newRow("24:00") << u"24:00"_s << QTime() << true;
-    QTest::newRow("25:70") << u"25:70"_s << QTime() << true;
-    QTest::newRow("minute 60") << u"10:60"_s << QTime() << true;
-    QTest::newRow("2570") << u"2570"_s << QTime() << true;
-    QTest::newRow("one-digit minutes") << u"9:5"_s << QTime() << false;
-    QTest::newRow("five digits") << u"09155"_s << QTime() << false;
-    QTest::newRow("empty") << QString() << QTime() << false;
+    QTest::addColumn<QTime>("asEnd"); // where 24:00 ends the day
+    QTest::newRow("H:mm") << u"9:15"_s << QTime(9, 15) << true << QTime(9, 15);
+    QTest::newRow("HH:mm") << u"09:15"_s << QTime(9, 15) << true << QTime(9, 15);
+    QTest::newRow("HHmm") << u"0915"_s << QTime(9, 15) << true << QTime(9, 15);
+    QTest::newRow("Hmm") << u"915"_s << QTime(9, 15) << false << QTime(9, 15);
+    QTest::newRow("hour") << u"17"_s << QTime(17, 0) << false << QTime(17, 0);
+    QTest::newRow("midnight") << u"0:00"_s << QTime(0, 0) << true << QTime(0, 0);
+    QTest::newRow("last minute") << u"23:59"_s << QTime(23, 59) << true << QTime(23, 59);
+    QTest::newRow("24:00") << u"24:00"_s << QTime() << true << QTime(0, 0);
+    QTest::newRow("25:70") << u"25:70"_s << QTime() << true << QTime();
+    QTest::newRow("minute 60") << u"10:60"_s << QTime() << true << QTime();
+    QTest::newRow("2570") << u"2570"_s << QTime() << true << QTime();
+    QTest::newRow("one-digit minutes") << u"9:5"_s << QTime() << false << QTime();
+    QTest::newRow("five digits") << u"09155"_s << QTime() << false << QTime();
+    QTest::newRow("2400") << u"2400"_s << QTime() << true << QTime(0, 0);
+    QTest::newRow("24 as a full hour") << u"24"_s << QTime() << false << QTime(0, 0);
+    QTest::newRow("24:01") << u"24:01"_s << QTime() << true << QTime();
+    QTest::newRow("24:60") << u"24:60"_s << QTime() << true << QTime();
+    QTest::newRow("empty") << QString() << QTime() << false << QTime();
 }
 
 void TestTypedDateTime::times() {
@@ -68,6 +73,7 @@ void TestTypedDateTime::times() {
     QFETCH(QTime, expected);
     QCOMPARE(parseTypedTime(typed).value_or(QTime()), expected);
     QTEST(isWholeTypedTime(typed), "whole");
+    QTEST(parseTypedTime(typed, DayEnd::Midnight).value_or(QTime()), "asEnd");
 }
 
 QTEST_APPLESS_MAIN(TestTypedDateTime)
