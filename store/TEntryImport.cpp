@@ -336,10 +336,9 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         TEntryFields fields;
         try {
             fields = entryFields(entry.datum, entry.von, entry.bis, aufschlag);
-        } catch (const EConvertError &) {
-            preview.refused.push_back(
-                {entry.line,
-                 u"Der Aufschlag '%1' ist keine Zahl (erwartet z. B. 10,50)."_s.arg(aufschlag)});
+        } catch (const EConvertError &error) {
+            // No number, or one beyond what an entry holds: the editor's words.
+            preview.refused.push_back({entry.line, error.message()});
             continue;
         }
         // The editor saves no entry whose duration contradicts its surcharge.

@@ -128,11 +128,13 @@ void TestEntryImport::refusedLines_data() {
                       "04.03.2026;08:00\r\n"
                       "05.03.2026;08:00;09:00;10;ok\r\n")
         << 2
-        << QStringList{u"Zeile 4: Das Datum '31.02.2026' ist ungültig (erwartet TT.MM.JJJJ)."_s,
-                       u"Zeile 5: Die Uhrzeit '8 Uhr' bei Von ist ungültig (erwartet HH:MM)."_s,
-                       u"Zeile 6: Die Uhrzeit '25:00' bei Bis ist ungültig (erwartet HH:MM)."_s,
-                       u"Zeile 7: Der Aufschlag 'viel' ist keine Zahl (erwartet z. B. 10,50)."_s,
-                       u"Zeile 8: Die Zeile hat 2 Felder, die Kopfzeile verlangt mindestens 3."_s};
+        << QStringList{
+               u"Zeile 4: Das Datum '31.02.2026' ist ungültig (erwartet TT.MM.JJJJ)."_s,
+               u"Zeile 5: Die Uhrzeit '8 Uhr' bei Von ist ungültig (erwartet HH:MM)."_s,
+               u"Zeile 6: Die Uhrzeit '25:00' bei Bis ist ungültig (erwartet HH:MM)."_s,
+               u"Zeile 7: \u201Eviel\u201C ist kein Aufschlag (Feld \u201EAufschlag\u201C). "
+               u"Bitte eine Zahl eingeben, z. B. 25 oder 12,5."_s,
+               u"Zeile 8: Die Zeile hat 2 Felder, die Kopfzeile verlangt mindestens 3."_s};
     // No page could show them: the period page once showed an empty "Dezember 2000" instead.
     QTest::newRow("years no page shows")
         << QByteArray("Datum;Von;Bis\r\n31.12.1899;08:00;09:00\r\n01.01.1900;08:00;09:00\r\n"
@@ -142,6 +144,13 @@ void TestEntryImport::refusedLines_data() {
                        u"die die Übersichten zeigen."_s,
                        u"Zeile 5: Das Datum 01.01.3000 liegt außerhalb der Jahre 1900 bis 2999, "
                        u"die die Übersichten zeigen."_s};
+    // Cut to six characters, 99999999 once became 999999 %.
+    QTest::newRow("surcharge beyond the limit")
+        << QByteArray("Datum;Von;Bis;Aufschlag\r\n02.03.2026;08:00;09:00;99999999\r\n"
+                      "02.03.2026;10:00;11:00;999,99\r\n")
+        << 1
+        << QStringList{u"Zeile 2: \u201E99999999\u201C ist zu groß für einen Aufschlag (Feld "
+                       u"\u201EAufschlag\u201C). Ein Aufschlag beträgt höchstens 999,99 %."_s};
     QTest::newRow("quote left open")
         << QByteArray("Datum;Von;Bis\r\n02.03.2026;08:00;\"09:00\r\n") << 0
         << QStringList{u"Zeile 2: Ein Feld in Anführungszeichen wird nicht geschlossen."_s};
