@@ -1,8 +1,8 @@
 #include "app/TProgram.h"
 
+#include "store/TSettings.h"
 #include "views/TAccountOverview.h"
 #include "views/TPayrollOverview.h"
-#include "store/TSettings.h"
 #include "widgets/ErrorBox.h"
 
 #include <QApplication>

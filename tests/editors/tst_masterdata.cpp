@@ -1,9 +1,9 @@
 #include "../ModalWatcher.h"
-#include "rules/SurchargeInput.h"
 #include "EditorFixture.h"
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TEditorWindow.h"
+#include "rules/SurchargeInput.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
