@@ -12,6 +12,7 @@
 #include "store/EDatabaseError.h"
 #include "store/StoredOverlap.h"
 #include "store/TDM.h"
+#include "views/LawFindingTexts.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
@@ -64,19 +65,20 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
     connect(shortcut, &QShortcut::activated, this, guarded([this] { clockInOutClick(); }));
     connect(mLink, &TLinkLabel::clicked, this, guarded([this] { clockInOutClick(); }));
 
-    // Right of the last view tab.
-    Status = new QLabel(mainForm.PVOfficeButton86);
-    Status->setGeometry(mainForm.PVOfficeButton90->geometry().right() + 12, 5, 220, 20);
+    // Under the menu's groups, always in view: beside five view tabs the tab strip has no room
+    // left at the window's smallest width.
+    Status = new QLabel(mainForm.Panel1->PVOfficeButton30);
+    Status->setGeometry(statusLeft, statusTop, statusWidth, 20);
+    Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Status->setWordWrap(true);
     Status->hide();
     QFont bold = Status->font();
     bold.setBold(true);
     Status->setFont(bold);
-    QPalette white = Status->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    Status->setPalette(white);
 
     connect(&mClock, &TTimeClock::clockChanged, this,
             [this](const std::optional<QDateTime> &start) {
+                Status->setToolTip(QString());
                 showStatusText(*Status, start ? statusText(*start, mDM.clock()()) : QString());
             });
 
@@ -263,7 +265,29 @@ void TClockControl::finish(const TTimeClock::Running &entry, bool inEditor) {
         return;
     }
     showState();
+    showLawNote(id, entry.beginn, ende);
     selectEntry(id);
+}
+
+void TClockControl::showLawNote(qint64 id, double beginn, double ende) {
+    if (!mDM.Law.active())
+        return;
+    const double tag = std::floor(beginn);
+    QStringList sentences;
+    try {
+        for (const WorkingTimeLaw::Finding &finding :
+             mDM.Law.forEntry(id, tag, beginn - tag, ende - std::floor(ende)))
+            sentences << LawFindingTexts::sentence(finding, dateFromValue(tag));
+    } catch (const EDatabaseError &) {
+        // Only a note; the entry is saved.
+        return;
+    }
+    if (sentences.isEmpty())
+        return;
+    const QString note = u"Arbeitszeitgesetz: "_s + sentences.join(u"; "_s);
+    Status->setToolTip(note);
+    showStatusText(*Status, note);
+    Status->resize(statusWidth, Status->heightForWidth(statusWidth));
 }
 
 void TClockControl::selectEntry(qint64 id) {

@@ -34,7 +34,9 @@ public:
     // editor; only its saving books it and ends the clock.
     std::function<void(const TTimeClock::Running &entry, double ende)> openInEditor;
 
-    QLabel *Status; // "Läuft seit …", empty while nothing runs
+    // Under the navigation menu's groups: "Läuft seit …" while an entry runs; after "Gehen" what
+    // the entry breaks of the Arbeitszeitgesetz, wrapped to the menu's width; else empty.
+    QLabel *Status;
 
     // Once the database is open: adds the table to an older file, shows the state and asks
     // about an entry left running for a day.
@@ -56,6 +58,14 @@ private:
     // Makes the entry the current row of the period page when it shows it.
     void selectEntry(qint64 id);
     double nowValue() const;
+    // After "Gehen": what the entry breaks of the Arbeitszeitgesetz, in the status text until
+    // the next start.
+    void showLawNote(qint64 id, double beginn, double ende);
+
+    // Where the status stands in the navigation menu, in pixels.
+    static constexpr int statusLeft = 8;
+    static constexpr int statusTop = 300;
+    static constexpr int statusWidth = 177;
 
     TDM &mDM;
     TMainForm &mMainForm;

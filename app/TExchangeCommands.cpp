@@ -10,6 +10,7 @@
 #include "store/TDM.h"
 #include "store/TEntryImport.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -85,6 +86,8 @@ TExchangeCommands::TExchangeCommands(TDM &dm, TMainForm &mainForm)
             guarded([this] { exportAccount(); }));
     connect(mainForm.TabSheet4, &TPayrollOverview::exportRequested, this,
             guarded([this] { exportPayroll(); }));
+    connect(mainForm.TabSheet5, &TLawOverview::exportRequested, this,
+            guarded([this] { exportLaw(); }));
 }
 
 void TExchangeCommands::writeFile(const QByteArray &contents, const QString &suggested) {
@@ -126,6 +129,21 @@ void TExchangeCommands::exportPayroll() {
     writeFile(CsvExport::payroll(payroll.Bands), fileNameOf(payroll.title(), u"Zuschläge"_s));
 }
 
+void TExchangeCommands::exportLaw() {
+    const TLawOverview &law = *mMainForm.TabSheet5;
+    writeFile(CsvExport::law(law.Befunde), fileNameOf(law.title(), u"Arbeitszeitgesetz"_s));
+}
+
+void TExchangeCommands::countLawFindings(TEntryImport::Preview &preview) {
+    if (!mDM.Law.active())
+        return;
+    std::vector<WorkingTimeLaw::Entry> entries;
+    entries.reserve(preview.rows.size());
+    for (const TEntryImport::Row &row : preview.rows)
+        entries.push_back({row.entry.datum, row.entry.von, row.entry.bis});
+    preview.lawFindings = int(mDM.Law.forNewEntries(entries).size());
+}
+
 void TExchangeCommands::importEntries() {
     const QString path = openFileName(&mMainForm);
     if (path.isEmpty())
@@ -143,10 +161,13 @@ void TExchangeCommands::importEntries() {
     TImportDialog dialog(
         path, timewarrior,
         [&](TEntryImport::TagMapping mapping) {
-            return TEntryImport::preview(connection,
-                                         timewarrior ? TEntryImport::readTimewarrior(data, mapping)
-                                                     : TEntryImport::readCsv(data),
-                                         rules);
+            TEntryImport::Preview preview =
+                TEntryImport::preview(connection,
+                                      timewarrior ? TEntryImport::readTimewarrior(data, mapping)
+                                                  : TEntryImport::readCsv(data),
+                                      rules);
+            countLawFindings(preview);
+            return preview;
         },
         &mMainForm);
     const bool confirmed = confirm(dialog);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/TEntryImport.h"
+
 #include <QObject>
 #include <QString>
 
@@ -29,11 +31,14 @@ public:
     void exportSettlement();
     void exportAccount();
     void exportPayroll();
+    void exportLaw();
     void importEntries();
 
 private:
     void writeFile(const QByteArray &contents, const QString &title);
     void takeNewCategories();
+    // Into the preview: the findings of the Arbeitszeitgesetz the rows would make, when checked.
+    void countLawFindings(TEntryImport::Preview &preview);
 
     TDM &mDM;
     TMainForm &mMainForm;

@@ -18,6 +18,7 @@
 #include "store/TSettings.h"
 #include "store/ViewStatements.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -159,6 +160,8 @@ TMainForm::TMainForm(TDM &dm)
                                PVOfficeButton86, 4 + 129 + 2 + 161 + 2);
     PVOfficeButton90 = viewTab(PVOfficeScheme::ViewTabSecond, u"Zuschläge"_s, 80, PVOfficeButton86,
                                4 + 129 + 2 + 161 + 2 + 129 + 2);
+    PVOfficeButton91 = viewTab(PVOfficeScheme::ViewTabSecond, u"Arbeitszeitgesetz"_s, 129,
+                               PVOfficeButton86, 4 + 129 + 2 + 161 + 2 + 129 + 2 + 80 + 2);
     PVOfficeButton87->setActive(true);
 
     PageControl1 = new QStackedWidget(PVOfficeButton16);
@@ -171,6 +174,8 @@ TMainForm::TMainForm(TDM &dm)
     TabSheet4 = new TPayrollOverview(dm, PageControl1);
     PageControl1->addWidget(TabSheet4);
     TabSheet4->shareCategories(*TabSheet2->ComboBox4, TabSheet2->ComboBox5);
+    TabSheet5 = new TLawOverview(dm, PageControl1);
+    PageControl1->addWidget(TabSheet5);
     right->addWidget(PageControl1, 1);
     TabSheet2->refreshBlocked = [this] {
         return FirstShowPending;
@@ -193,6 +198,8 @@ TMainForm::TMainForm(TDM &dm)
             guarded([this] { PVOfficeButton89Click(); }));
     connect(PVOfficeButton90, &TPVOfficeButton::clicked, this,
             guarded([this] { PVOfficeButton90Click(); }));
+    connect(PVOfficeButton91, &TPVOfficeButton::clicked, this,
+            guarded([this] { PVOfficeButton91Click(); }));
     const auto call = [this](const std::function<void()> *command) {
         return guarded([command] {
             if (*command)
@@ -210,6 +217,7 @@ TMainForm::TMainForm(TDM &dm)
     connect(TabSheet3, &TAccountOverview::printRequested, this, call(&printAccount));
     connect(TabSheet3, &TAccountOverview::daysOffRequested, this, call(&openDaysOff));
     connect(TabSheet4, &TPayrollOverview::printRequested, this, call(&printPayroll));
+    connect(TabSheet5, &TLawOverview::printRequested, this, call(&printLaw));
     connect(menu.Label27, &TLinkLabel::clicked, this, &TMainForm::Label27Click);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &TMainForm::Label27Click);
@@ -675,6 +683,7 @@ void TMainForm::PVOfficeButton87Click() {
     PVOfficeButton88->setActive(false);
     PVOfficeButton89->setActive(false);
     PVOfficeButton90->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet2->PVOfficeButton13Click();
 }
 
@@ -684,6 +693,7 @@ void TMainForm::PVOfficeButton88Click() {
     PVOfficeButton87->setActive(false);
     PVOfficeButton89->setActive(false);
     PVOfficeButton90->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet1->PVOfficeButton11Click();
 }
 
@@ -693,6 +703,7 @@ void TMainForm::PVOfficeButton89Click() {
     PVOfficeButton87->setActive(false);
     PVOfficeButton88->setActive(false);
     PVOfficeButton90->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet3->refresh();
 }
 
@@ -702,7 +713,18 @@ void TMainForm::PVOfficeButton90Click() {
     PVOfficeButton87->setActive(false);
     PVOfficeButton88->setActive(false);
     PVOfficeButton89->setActive(false);
+    PVOfficeButton91->setActive(false);
     TabSheet4->refresh();
+}
+
+void TMainForm::PVOfficeButton91Click() {
+    PageControl1->setCurrentIndex(4);
+    PVOfficeButton91->setActive(true);
+    PVOfficeButton87->setActive(false);
+    PVOfficeButton88->setActive(false);
+    PVOfficeButton89->setActive(false);
+    PVOfficeButton90->setActive(false);
+    TabSheet5->refresh();
 }
 
 void TMainForm::Label24Click() {
@@ -723,6 +745,7 @@ void TMainForm::Label27Click() {
     showHelp(page == TabSheet1   ? u"abrechnung.htm"_s
              : page == TabSheet3 ? u"arbeitszeitkonto.htm"_s
              : page == TabSheet4 ? u"zuschlaege.htm"_s
+             : page == TabSheet5 ? u"arbeitszeitgesetz.htm"_s
                                  : u"zeitraum.htm"_s);
 }
 

@@ -21,6 +21,7 @@ class TInfoForm;
 class TMovedDatabase;
 class TNavigationMenu;
 class TPeriodOverview;
+class TLawOverview;
 class TPayrollOverview;
 class TPVOfficeButton;
 class TSettlementOverview;
@@ -57,6 +58,7 @@ public:
     std::function<void()> openDaysOff;
     std::function<void()> printAccount;
     std::function<void()> printPayroll; // the surcharge page's print
+    std::function<void()> printLaw;     // the print of the page "Arbeitszeitgesetz"
 
     QString DatabaseFolder; // empty or ending in a separator
     QString ProgramFolder;
@@ -71,11 +73,13 @@ public:
     TPVOfficeButton *PVOfficeButton88; // "Abrechnungsübersicht"
     TPVOfficeButton *PVOfficeButton89; // "Arbeitszeitkonto"
     TPVOfficeButton *PVOfficeButton90; // "Zuschläge"
+    TPVOfficeButton *PVOfficeButton91; // "Arbeitszeitgesetz"
     QStackedWidget *PageControl1;
     TPeriodOverview *TabSheet2;       // "Deckblatt"
     TSettlementOverview *TabSheet1;   // "Abrechnung"
     TAccountOverview *TabSheet3;      // "Arbeitszeitkonto"
     TPayrollOverview *TabSheet4;      // "Zuschläge"
+    TLawOverview *TabSheet5;          // "Arbeitszeitgesetz"
     TClockControl *Clock = nullptr;   // "Kommen" / "Gehen", set once it exists
     std::function<void()> offerDraft; // at the end of the start-up: an entry left unsaved
 
@@ -97,6 +101,7 @@ public:
     void PVOfficeButton88Click();
     void PVOfficeButton89Click();
     void PVOfficeButton90Click();
+    void PVOfficeButton91Click();
     void Label24Click();
     void Label27Click();
     // The help at page (a file of the help, e.g. "zeitraum.htm"): the own help window, on

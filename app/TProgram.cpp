@@ -2,6 +2,7 @@
 
 #include "store/TSettings.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "widgets/ErrorBox.h"
 
@@ -28,7 +29,8 @@ TProgram::TProgram(Clock clock)
       mRestoreForm(mDM.ADOConnection1, &mMainForm, mDM.clock()),
       mPrintCommands(mDM, mPRNForm, *mMainForm.TabSheet2, *mMainForm.TabSheet1),
       mAccountPrint(*mMainForm.TabSheet3, mPrintCommands),
-      mPayrollPrint(*mMainForm.TabSheet4, mPrintCommands), mClockControl(mDM, mMainForm),
+      mPayrollPrint(*mMainForm.TabSheet4, mPrintCommands),
+      mLawPrint(*mMainForm.TabSheet5, mPrintCommands), mClockControl(mDM, mMainForm),
       mExchange(mDM, mMainForm) {
     mMainForm.Clock = &mClockControl;
     QObject::connect(&mSessionEnd, &TSessionEnd::endRequested, &mMainForm,
@@ -92,6 +94,15 @@ TProgram::TProgram(Clock clock)
     };
     mMainForm.printPayroll = [this] {
         mPayrollPrint.print();
+    };
+    // The law page checks with the account's state and rest.
+    TLawOverview *law = mMainForm.TabSheet5;
+    QObject::connect(&mAccountSettingsForm, &TAccountSettingsForm::saved, law, guarded([law] {
+        if (law->isVisible())
+            law->refresh();
+    }));
+    mMainForm.printLaw = [this] {
+        mLawPrint.print();
     };
     mMainForm.printPeriod = [this] {
         mPrintCommands.PVOfficeButton3Click();

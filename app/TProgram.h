@@ -4,6 +4,7 @@
 #include "app/TClockControl.h"
 #include "app/TExchangeCommands.h"
 #include "app/TInfoForm.h"
+#include "app/TLawPrint.h"
 #include "app/TMainForm.h"
 #include "app/TPayrollPrint.h"
 #include "app/TPrintCommands.h"
@@ -61,6 +62,7 @@ private:
     TPrintCommands mPrintCommands;
     TAccountPrint mAccountPrint;
     TPayrollPrint mPayrollPrint;
+    TLawPrint mLawPrint;
     TClockControl mClockControl;
     TExchangeCommands mExchange;
     TSessionEnd mSessionEnd;

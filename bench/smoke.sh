@@ -6,7 +6,7 @@ set -uo pipefail
 build=$1
 export STUNDIX_BENCH_SMOKE=1 STUNDIX_BENCH_DATA="$build/bench-data" QT_QPA_PLATFORM=offscreen
 status=0
-for bench in bench_store bench_views bench_ui bench_exchange bench_account bench_payroll; do
+for bench in bench_store bench_views bench_ui bench_exchange bench_account bench_payroll bench_law; do
     if timeout --kill-after=5 300 "$build/bench/$bench" --benchmark_min_time=0.000001 \
         >"$build/test-logs/$bench.log" 2>&1; then
         echo "$bench: $(grep -c '^BM_' "$build/test-logs/$bench.log") Benchmarks einmal gelaufen"

@@ -85,6 +85,14 @@ QString TImportDialog::summaryText(const TEntryImport::Preview &preview) {
         lines << (preview.newCategories.size() == 1 ? u"Neue Kategorie wird angelegt: %1"_s
                                                     : u"Neue Kategorien werden angelegt: %1"_s)
                      .arg(preview.newCategories.join(u", "_s));
+    if (preview.lawFindings == 0)
+        lines << u"Arbeitszeitgesetz: Die neuen Einträge ergeben keine Befunde."_s;
+    else if (preview.lawFindings > 0)
+        lines << (preview.lawFindings == 1
+                      ? u"Arbeitszeitgesetz: 1 Befund an den Tagen der neuen Einträge (Seite "
+                        u"„Arbeitszeitgesetz“)."_s
+                      : u"Arbeitszeitgesetz: %1 Befunde an den Tagen der neuen Einträge (Seite "
+                        u"„Arbeitszeitgesetz“)."_s.arg(preview.lawFindings));
     if (const size_t n = preview.refused.size(); n > 0) {
         lines << (n == 1 ? u"1 Zeile wird abgelehnt:"_s : u"%1 Zeilen werden abgelehnt:"_s.arg(n));
         for (const TEntryImport::Refusal &refusal : preview.refused)

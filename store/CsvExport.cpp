@@ -71,6 +71,22 @@ QByteArray CsvExport::payroll(const TDataSet &baender) {
     return CsvFormat::document(payrollHeader(), rows);
 }
 
+QStringList CsvExport::lawHeader() {
+    return {u"Datum"_s, u"Paragraph"_s, u"Regel"_s, u"Wert"_s, u"Grenze"_s};
+}
+
+QByteArray CsvExport::law(const TDataSet &befunde) {
+    std::vector<QStringList> rows;
+    const int count = befunde.Active() ? befunde.RecordCount() : 0;
+    for (int row = 0; row < count; ++row) {
+        QStringList cells{CsvFormat::field(valueOf(befunde, row, u"Tag"_s).toString())};
+        for (const QString &column : lawHeader().mid(1))
+            cells << CsvFormat::field(valueOf(befunde, row, column).toString());
+        rows.push_back(cells);
+    }
+    return CsvFormat::document(lawHeader(), rows);
+}
+
 QString CsvExport::hoursText(double dauer) {
     // Whole minutes as the duration text shows them: seconds dropped after rounding to
     // milliseconds.

@@ -31,6 +31,11 @@ QByteArray account(const TDataSet &periods);
 QStringList payrollHeader();
 QByteArray payroll(const TDataSet &baender);
 
+// Datum;Paragraph;Regel;Wert;Grenze, from the texts of the findings of the page
+// "Arbeitszeitgesetz", the date (field Tag) as dd.MM.yyyy.
+QStringList lawHeader();
+QByteArray law(const TDataSet &befunde);
+
 // A duration as hours with two decimals and the comma, of the whole minutes DauerText shows.
 QString hoursText(double dauer);
 

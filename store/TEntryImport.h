@@ -85,6 +85,8 @@ public:
         std::vector<Overlap> overlaps; // taken all the same; each row once, in line order
         QStringList newCategories;     // made by writing, in the order of their first row
         bool windows1252 = false;      // the file's text was read as Windows-1252
+        // Findings of the Arbeitszeitgesetz the rows would make; -1: not checked.
+        int lawFindings = -1;
     };
 
     // An entry without a surcharge gets the one the entry editor would choose by rules.

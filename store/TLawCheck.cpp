@@ -7,7 +7,9 @@
 #include "store/TConnection.h"
 #include "store/TWorkingTimeAccount.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using WorkingTimeLaw::Finding;
@@ -62,20 +64,56 @@ std::vector<Finding> TLawCheck::forEntry(qint64 id, double datum, double von, do
     entries.push_back({day, von, bis});
     const QDate date = dateFromValue(day);
     WorkingTimeLaw::setDay(days, date, entries);
+    return around(days, {date.toJulianDay()});
+}
 
-    // The rest before the next day with entries ends the rest after this one, if it has work.
-    const auto next = days.upper_bound(date.toJulianDay());
-    const QDate nextDay = next == days.end() || !days.contains(date.toJulianDay())
-                              ? date
-                              : QDate::fromJulianDay(next->first);
-    const QDate sunday = date.addDays(Qt::Sunday - date.dayOfWeek());
-    const QDate last = std::max(sunday, nextDay);
+std::vector<Finding> TLawCheck::forNewEntries(const std::vector<WorkingTimeLaw::Entry> &entries) {
+    std::map<double, std::vector<WorkingTimeLaw::Entry>> byDay;
+    for (const WorkingTimeLaw::Entry &entry : entries)
+        byDay[std::floor(entry.datum)].push_back(entry);
+    if (byDay.empty())
+        return {};
+    WorkingTimeLaw::Days days = mAccount->worked().lawDays();
+    QSet<qint64> changed;
+    for (auto &[day, added] : byDay) {
+        std::vector<WorkingTimeLaw::Entry> all = entriesOfDay(day, 0);
+        all.insert(all.end(), added.cbegin(), added.cend());
+        const QDate date = dateFromValue(day);
+        WorkingTimeLaw::setDay(days, date, all);
+        changed.insert(date.toJulianDay());
+    }
+    return around(days, changed);
+}
+
+std::vector<Finding> TLawCheck::around(const WorkingTimeLaw::Days &days,
+                                       const QSet<qint64> &changed) {
+    // A changed day with work ends the rest before the next day with entries, and counts in
+    // the 24 weeks ending with its week.
+    QSet<qint64> restDays;
+    QSet<qint64> sundays;
+    qint64 first = *std::min_element(changed.cbegin(), changed.cend());
+    qint64 last = first;
+    for (const qint64 day : changed) {
+        const qint64 sunday = day + (Qt::Sunday - QDate::fromJulianDay(day).dayOfWeek());
+        sundays.insert(sunday);
+        last = std::max(last, sunday);
+        if (!days.contains(day))
+            continue;
+        if (const auto next = days.upper_bound(day); next != days.end()) {
+            restDays.insert(next->first);
+            last = std::max(last, next->first);
+        }
+    }
+    const QDate from = QDate::fromJulianDay(first);
+    const QDate to = QDate::fromJulianDay(last);
     std::vector<Finding> findings;
     for (const Finding &finding :
-         WorkingTimeLaw::check(days, holidays(date, last), settings(), date, last))
-        if (finding.day == date ||
-            (finding.day == nextDay && finding.rule == WorkingTimeLaw::Rule::Rest) ||
-            (finding.day == sunday && finding.rule == WorkingTimeLaw::Rule::WeeklyAverage))
+         WorkingTimeLaw::check(days, holidays(from, to), settings(), from, to)) {
+        const qint64 day = finding.day.toJulianDay();
+        if (changed.contains(day) ||
+            (restDays.contains(day) && finding.rule == WorkingTimeLaw::Rule::Rest) ||
+            (sundays.contains(day) && finding.rule == WorkingTimeLaw::Rule::WeeklyAverage))
             findings.push_back(finding);
+    }
     return findings;
 }

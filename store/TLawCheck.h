@@ -27,10 +27,18 @@ public:
     // The entry as typed, in place of its stored version (id 0: a new entry): the findings of
     // its day, the rest before the next day with entries and the 24 weeks ending with its week.
     std::vector<WorkingTimeLaw::Finding> forEntry(qint64 id, double datum, double von, double bis);
+    // New entries beside the stored ones, as an import would add them: the findings of their
+    // days, of the rest before the next day with entries and of the 24 weeks ending with each
+    // of their weeks.
+    std::vector<WorkingTimeLaw::Finding>
+    forNewEntries(const std::vector<WorkingTimeLaw::Entry> &entries);
 
 private:
     std::vector<WorkingTimeLaw::Entry> entriesOfDay(double day, qint64 exceptId);
     QSet<qint64> holidays(QDate first, QDate last);
+    // The findings days make around the changed days (Julian day numbers).
+    std::vector<WorkingTimeLaw::Finding> around(const WorkingTimeLaw::Days &days,
+                                                const QSet<qint64> &changed);
     WorkingTimeLaw::Settings settings();
 
     TConnection *mConnection;

@@ -15,7 +15,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -134,18 +133,7 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
             }));
     connect(DaysOffButton, &TPVOfficeButton::clicked, this, &TAccountOverview::daysOffRequested);
     installDigitsOnlyFilter(YearEdit);
-    // The rows follow every entry written while the page is seen, as the period list does;
-    // once after a burst of changes (an import), and after the change is done.
-    connect(&dm.Entries, &TEntryWriter::entriesWritten, this, [this] {
-        if (!isVisible() || mRefreshPending)
-            return;
-        mRefreshPending = true;
-        QTimer::singleShot(0, this, guarded([this] {
-                               mRefreshPending = false;
-                               if (isVisible())
-                                   refresh();
-                           }));
-    });
+    followWrittenEntries(this, dm.Entries, guarded([this] { refresh(); }));
     applyModeRule();
 }
 

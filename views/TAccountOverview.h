@@ -70,5 +70,4 @@ private:
     QString mTitle;
     QString mYearShown; // the year field's text the rows were computed for
     QObject *mYearLeft; // refreshes when the year field is left
-    bool mRefreshPending = false;
 };

@@ -1,6 +1,7 @@
 #include "views/ViewControls.h"
 
 #include "rules/EConvertError.h"
+#include "store/TEntryWriter.h"
 #include "views/ChooserAccessible.h"
 #include "widgets/DateTimeKeys.h"
 #include "widgets/PVDBGrid.h"
@@ -13,6 +14,9 @@
 #include <QLabel>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -182,4 +186,18 @@ void resetCategories(QComboBox &names, QStringList &ids) {
 void appendCategory(QComboBox &names, QStringList &ids, const QString &name, const QString &id) {
     names.addItem(name);
     ids.append(id);
+}
+
+void followWrittenEntries(QWidget *page, TEntryWriter &entries, std::function<void()> refresh) {
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(&entries, &TEntryWriter::entriesWritten, page, [page, pending, refresh] {
+        if (!page->isVisible() || *pending)
+            return;
+        *pending = true;
+        QTimer::singleShot(0, page, [page, pending, refresh] {
+            *pending = false;
+            if (page->isVisible())
+                refresh();
+        });
+    });
 }

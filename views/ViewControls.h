@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 class TDataSetModel;
+class TEntryWriter;
 class TPVDBGrid;
 class TPVOfficeButton;
 
@@ -46,6 +47,10 @@ bool isLeavingFocus(Qt::FocusReason reason);
 // Runs handler whenever the user leaves the control (isLeavingFocus), changed or not. Returns the
 // filter that does it, a child of control; deleting it ends the watch.
 QObject *whenLeft(QWidget *control, std::function<void()> handler);
+
+// Runs refresh after entries were written while page is seen, as the period list follows them:
+// once after a burst of writes (an import), and after the write is done.
+void followWrittenEntries(QWidget *page, TEntryWriter &entries, std::function<void()> refresh);
 
 // Gives the first column showing fieldName the title "Gesamt: " and the total text.
 void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &total);

@@ -115,9 +115,48 @@ private slots:
     void clockSetBackKeepsItRunning();
     void failedSaveKeepsItRunning();
     void overlapAskedBeforeEnding();
+    void lawNoteAfterGehen();
     void statusTexts_data();
     void statusTexts();
 };
+
+// Yesterday until 23:00, today from 8:30 to 12:00: 9:30 of rest, told after "Gehen" and gone
+// with the next "Kommen".
+void TestClockControl::lawNoteAfterGehen() {
+    Environment env;
+    env.db.exec(u"UPDATE Arbeitszeitkonto SET Beginn = ?"_s,
+                {valueFromDate(env.today.addDays(-30))});
+    env.db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, Aufschlag) "
+                u"VALUES (?, ?, ?, ?, '0,00')"_s,
+                {valueFromDate(env.today.addDays(-1)), 18.0 / 24, 23.0 / 24, 5.0 / 24});
+    Program p(env.at(0, QTime(8, 30)));
+    {
+        ModalWatcher watcher;
+        p.link()->click();
+        p.now = env.at(0, QTime(12, 0));
+        p.link()->click();
+        QCOMPARE(watcher.texts, QStringList());
+    }
+    QCOMPARE(env.entries().size(), 2);
+    const QString note = u"Arbeitszeitgesetz: Ruhezeit 9:30 — weniger als 11 Stunden (§ 5)"_s;
+    QCOMPARE(p.status(), note);
+    QLabel *status = p.form.Clock->Status;
+    QVERIFY(status->isVisible());
+    // Wrapped whole into the navigation menu, above the bottom of the smallest window.
+    QCOMPARE(status->height(), status->heightForWidth(status->width()));
+    QVERIFY(p.form.Panel1->rect().contains(status->geometry()));
+    QVERIFY(status->mapTo(&p.form, status->rect().bottomLeft()).y() < 461);
+    p.now = env.at(0, QTime(13, 0));
+    p.link()->click();
+    QCOMPARE(p.status(), u"Läuft seit 13:00 (0:00)"_s);
+
+    // Without the check, nothing is told.
+    env.db.exec(u"UPDATE Arbeitszeitkonto SET ArbZGPruefen = 0"_s);
+    p.dm.Account.invalidate();
+    p.now = env.at(0, QTime(23, 30));
+    p.link()->click();
+    QCOMPARE(p.status(), QString());
+}
 
 void TestClockControl::clockInAndOutAcrossARestart() {
     Environment env;
@@ -128,12 +167,13 @@ void TestClockControl::clockInAndOutAcrossARestart() {
         first.link()->click();
         QCOMPARE(first.link()->text(), u"Gehen"_s);
         QCOMPARE(first.status(), u"Läuft seit 08:12 (0:00)"_s);
-        // Beside the view tabs, not over one of them.
+        // Under the navigation menu's groups, over none of them, inside the smallest window.
         QLabel *status = first.form.Clock->Status;
-        for (const TPVOfficeButton *tab :
-             {first.form.PVOfficeButton87, first.form.PVOfficeButton88, first.form.PVOfficeButton89,
-              first.form.PVOfficeButton90})
-            QVERIFY(!status->geometry().intersects(tab->geometry()));
+        const TNavigationMenu &menu = *first.form.Panel1;
+        for (const TPVOfficeButton *group : {menu.PVOfficeButton1, menu.PVOfficeButton32,
+                                             menu.PVOfficeButton4, menu.PVOfficeButton34})
+            QVERIFY(!status->geometry().intersects(group->geometry()));
+        QVERIFY(status->mapTo(&first.form, status->rect().bottomRight()).y() < 461);
         QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
         // What the minute's timer shows.
         first.now = env.at(0, QTime(8, 17, 2));

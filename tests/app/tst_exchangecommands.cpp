@@ -11,6 +11,7 @@
 #include "store/TDM.h"
 #include "store/TSettings.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -103,6 +104,8 @@ private slots:
     void settlementExportWritesWhatThePageShows();
     void accountExportWritesWhatThePageShows();
     void payrollExportWritesWhatThePageShows();
+    void lawExportWritesWhatThePageShows();
+    void importPreviewCountsLawFindings();
     void unwritableFileIsReported();
     void importAfterThePreview();
     void cancelledPreviewWritesNothing();
@@ -187,6 +190,33 @@ void TestExchangeCommands::payrollExportWritesWhatThePageShows() {
     QVERIFY2(p.saved().contains("\r\nNacht 40 %;00:00;\"0,00\";\r\n"), p.saved().constData());
 }
 
+// 10:15 on 3 March 2025, and 9:30 of rest before the 4th.
+void TestExchangeCommands::lawExportWritesWhatThePageShows() {
+    Program p;
+    for (const auto &[day, von, bis] :
+         {std::tuple{3, 7.0, 12.0}, std::tuple{3, 12.5, 17.75}, std::tuple{4, 3.25, 4.0}})
+        QVERIFY(p.db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, "
+                          u"Wochentag, Aufschlag) VALUES (?, ?, ?, 0, 10, ?, 3, 2025, 2, '0,00')"_s,
+                          {valueFromDate(QDate(2025, 3, day)), von / 24, bis / 24, day}));
+    TLawOverview &page = *p.form->TabSheet5;
+    page.showPeriod(TLawOverview::Monatlich, 2025, 3);
+    p.savePath = p.files.filePath(u"arbzg.csv"_s);
+    QTest::mouseClick(page.ExportButton, Qt::LeftButton);
+    const QByteArray file = p.saved();
+    QCOMPARE(file, CsvExport::law(page.Befunde));
+    QCOMPARE(file, QByteArray("\xEF\xBB\xBF"
+                              "Datum;Paragraph;Regel;Wert;Grenze\r\n"
+                              "03.03.2025;§ 3;Arbeit am Tag;10:15;höchstens 10:00\r\n"
+                              "03.03.2025;§ 4;Pausen;0:30;mindestens 0:45\r\n"
+                              "04.03.2025;§ 5;Ruhezeit;9:30;mindestens 11:00\r\n"));
+    QVERIFY2(p.suggested.endsWith(u"Arbeitszeitgesetz März 2025.csv"_s), qPrintable(p.suggested));
+    // Cancelled in the file dialog: nothing is written.
+    p.savePath.clear();
+    QFile::remove(p.files.filePath(u"arbzg.csv"_s));
+    QTest::mouseClick(page.ExportButton, Qt::LeftButton);
+    QVERIFY(!QFile::exists(p.files.filePath(u"arbzg.csv"_s)));
+}
+
 void TestExchangeCommands::unwritableFileIsReported() {
     Program p;
     p.savePath = p.files.filePath(u"fehlt/zeitraum.csv"_s);
@@ -217,6 +247,31 @@ void TestExchangeCommands::importAfterThePreview() {
     QCOMPARE(p.form->TabSheet2->ComboBox4->itemText(2), u"Neu"_s);
     QCOMPARE(p.form->TabSheet1->ComboBox6->itemText(2), u"Neu"_s);
     QCOMPARE(p.dm->Daten.RecordCount(), 3);
+}
+
+// Stored: 06:00-12:00 on 1 and 2 March 2026. On the 3rd 10:30, with 30 minutes of breaks after
+// 6:30 of work.
+void TestExchangeCommands::importPreviewCountsLawFindings() {
+    Program p;
+    const QByteArray file = "Datum;Von;Bis\r\n03.03.2026;06:00;12:30\r\n03.03.2026;13:00;17:00\r\n";
+    p.offer(file, u"einträge.csv"_s);
+    p.answer = [](TImportDialog &) {
+        return false;
+    };
+    QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
+    QCOMPARE(p.previewText, u"2 Einträge werden übernommen."_s);
+
+    QVERIFY(p.db.exec(u"UPDATE Arbeitszeitkonto SET ArbZGPruefen = 1"_s));
+    p.dm->Account.invalidate();
+    QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
+    QCOMPARE(p.previewText, u"2 Einträge werden übernommen.\nArbeitszeitgesetz: 3 Befunde an den "
+                            u"Tagen der neuen Einträge (Seite „Arbeitszeitgesetz“)."_s);
+    // The stored days count too: 1 March until 23:30 leaves 6:30 of rest before the 2nd.
+    p.offer("Datum;Von;Bis\r\n01.03.2026;20:00;23:30\r\n", u"abend.csv"_s);
+    QTest::mouseClick(p.form->TabSheet2->ImportButton, Qt::LeftButton);
+    QCOMPARE(p.previewText, u"1 Eintrag wird übernommen.\nArbeitszeitgesetz: 1 Befund an den "
+                            u"Tagen der neuen Einträge (Seite „Arbeitszeitgesetz“)."_s);
+    QCOMPARE(p.entries(), 2);
 }
 
 void TestExchangeCommands::cancelledPreviewWritesNothing() {

@@ -16,6 +16,7 @@
 #include "store/TDM.h"
 #include "store/TSettings.h"
 #include "views/TAccountOverview.h"
+#include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
@@ -856,6 +857,15 @@ void TestMainForm::accountTabAndOlderDatabase() {
     QCOMPARE(run.form.TabSheet4->CategoryBox->count(), run.form.TabSheet2->ComboBox4->count());
     emit run.form.PVOfficeButton88->clicked();
     QVERIFY(!run.form.PVOfficeButton90->Active());
+
+    // The fifth page, "Arbeitszeitgesetz", checks the month it shows.
+    emit run.form.PVOfficeButton91->clicked();
+    QCOMPARE(run.form.PageControl1->currentIndex(), 4);
+    QVERIFY(run.form.PVOfficeButton91->Active());
+    QVERIFY(!run.form.PVOfficeButton88->Active());
+    QVERIFY(run.form.TabSheet5->title().startsWith(u"Arbeitszeitgesetz "_s));
+    emit run.form.PVOfficeButton87->clicked();
+    QVERIFY(!run.form.PVOfficeButton91->Active());
 }
 
 void TestMainForm::databaseFolderCommand_data() {

@@ -92,6 +92,7 @@ struct Run {
         controls.insert(u"PVOfficeButton88"_s, form->PVOfficeButton88);
         controls.insert(u"PVOfficeButton89"_s, form->PVOfficeButton89);
         controls.insert(u"PVOfficeButton90"_s, form->PVOfficeButton90);
+        controls.insert(u"PVOfficeButton91"_s, form->PVOfficeButton91);
         controls.insert(u"PVOfficeButton13"_s, form->TabSheet2->PVOfficeButton13);
         controls.insert(u"ComboBox2"_s, form->TabSheet2->ComboBox2);
         controls.insert(u"PVDBGrid1"_s, form->TabSheet2->PVDBGrid1);
@@ -260,7 +261,7 @@ void TestMainFormAccessible::menuTabOrder() {
                                u"Label30"_s,          u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s,
                                u"PVOfficeButton4"_s,  u"PVOfficeButton34"_s, u"PVOfficeButton87"_s,
                                u"PVOfficeButton88"_s, u"PVOfficeButton89"_s, u"PVOfficeButton90"_s,
-                               u"ComboBox2"_s,        u"PVOfficeButton13"_s};
+                               u"PVOfficeButton91"_s, u"ComboBox2"_s,        u"PVOfficeButton13"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }
 

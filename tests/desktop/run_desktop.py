@@ -496,7 +496,7 @@ PERIOD_YEAR = (590, 53)
 SETTLEMENT_TAB = (416, 23)
 SETTLEMENT_YEAR = (540, 53)
 ACCOUNT_TAB = (563, 23)
-CLOCK_STATUS = (722, 13, 120, 20)  # "Läuft seit …" right of the last view tab
+CLOCK_STATUS = (8, 300, 120, 20)  # "Läuft seit …" under the navigation menu's groups
 # Of the help window: its tab "Suche", and where the contents or the hits are listed.
 HELP_SEARCH_TAB = (140, 62)
 HELP_HITS = (30, 140, 220, 120)
@@ -1616,6 +1616,134 @@ def case_payroll_christmas_nights(p):
     expect(data == expected, "CSV: %r" % data)
 
 
+# The page "Arbeitszeitgesetz": its tab, month, year, print and export buttons, its grid.
+LAW_TAB = (201 + 575, 23)
+LAW_MONTH = (201 + 209, 53)
+LAW_YEAR = (201 + 276, 53)
+LAW_PRINT = (201 + 370, 53)
+LAW_EXPORT = (201 + 394, 53)
+LAW_GRID = (201, 83, 640, 140)
+# The note beside the editor's date, right of the time pickers (the editor's own coordinates).
+LAW_NOTE = (180, 56, 250, 60)
+
+
+def law_week():
+    """Every week of 2027 until 12 September 48 hours: Monday to Friday 9 hours with 30 minutes
+    of breaks, Sunday 3 hours, Saturday free; the week before the one that breaks the rules has
+    its Saturday worked, and so has every weekday after it until 2 October (4 hours, Saturdays
+    3). The week of 13 September breaks each rule once; its Friday's first entry is typed."""
+    entries = []
+    day = datetime.date(2027, 1, 1)
+    while day <= datetime.date(2027, 10, 2):
+        weekday = day.isoweekday()
+        if day < datetime.date(2027, 9, 13):
+            if weekday == 7:
+                entries.append((day, 10, 13))
+            elif weekday == 5 and day == datetime.date(2027, 9, 10):
+                entries.append((day, 6, 12))
+            elif weekday == 6 and day == datetime.date(2027, 9, 11):
+                entries.append((day, 8, 11))
+            elif weekday <= 5:
+                entries += [(day, 6, 12), (day, 12.5, 15.5)]
+        elif day > datetime.date(2027, 9, 19):
+            if weekday <= 5:
+                entries.append((day, 8, 12))
+            elif weekday == 6:
+                entries.append((day, 8, 11))
+        day += datetime.timedelta(days=1)
+    week = {
+        13: [(6, 11), (11.5, 14), (14.25, 17)],   # 10:15
+        14: [(8, 12), (12.5, 18)],                # 9:30 with 30 minutes of breaks
+        15: [(6, 6.5), (7, 10), (10 + 1 / 6, 13.5)],  # 6:30 without a break of 15 minutes
+        16: [(14, 18), (18.5, 23)],               # a late shift
+        17: [(12, 15.5)],                         # and 8:30-11:30 typed: 9:30 of rest
+        18: [(8, 12)],                            # no free weekday around the 19th
+        19: [(10, 13)],                           # the 38th Sunday worked
+    }
+    for date, shifts in week.items():
+        entries += [(datetime.date(2027, 9, date), von, bis) for von, bis in shifts]
+    return entries
+
+
+def case_law_week(p):
+    """A week of shifts that breaks each rule of the Arbeitszeitgesetz once: the note in the
+    editor as Friday's times are typed, the page on September 2027, its print into a PDF file
+    and its CSV export."""
+    db = sqlite3.connect(p.database)
+    db.execute("UPDATE Arbeitszeitkonto SET Beginn = ?", (day_value(datetime.date(2027, 1, 1)),))
+    db.commit()
+    db.close()
+    shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+    editor = open_editor(p)
+    p.type("17.09.2027")
+    p.key("Tab")
+    ex, ey = p.desktop.geometry(editor)[:2]
+    note = (ex + LAW_NOTE[0], ey + LAW_NOTE[1], LAW_NOTE[2], LAW_NOTE[3])
+    empty = p.desktop.pixels(*note)
+    p.type("08:30")
+    p.key("Tab")
+    p.type("11:30")
+    wait_until("Hinweis neben dem Datum",
+               lambda: p.desktop.pixels(*note) != empty)
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "arbzg-editor.png"))
+    p.key("Return")  # saved all the same, no question
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    expect(("2027-09-17", 510, 690) in stored_entries(p), "Freitag nicht gespeichert")
+
+    p.click(*LAW_TAB)
+    type_year(p, LAW_YEAR, "2026")  # no entries: the grid is empty
+    before = p.main_pixels(*LAW_GRID)
+    p.click(*LAW_MONTH)
+    p.key("End", "Up", "Up", "Up", "Return")  # "September"
+    type_year(p, LAW_YEAR, "2027")
+    wait_until("Befunde gezeigt", lambda: p.main_pixels(*LAW_GRID) != before)
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "arbzg-seite.png"))
+
+    p.click(*LAW_PRINT)
+    wait_until("Druckdialog", lambda: p.active() != p.main and p.active())
+    p.key("Return")
+    wait_until("Druckdialog geschlossen", lambda: p.active() == p.main)
+    pdfs = wait_until("PDF-Datei", lambda: [os.path.join(folder, name)
+                                             for folder, _, names in os.walk(p.work)
+                                             for name in names if name.endswith(".pdf")])
+    expect(len(pdfs) == 1 and os.path.basename(pdfs[0]) == "Arbeitszeitgesetz September 2027.pdf",
+           "PDF-Dateien: %s" % pdfs)
+    if shots:
+        shutil.copy(pdfs[0], shots)
+    text = subprocess.run(["pdftotext", "-layout", pdfs[0], "-"], capture_output=True,
+                          text=True, check=True, timeout=STEP_SECONDS).stdout
+    for phrase in ("Arbeitszeitgesetz September 2027", "Mo 13.09.2027", "Arbeit am Tag",
+                   "KW 37 (13.09.–19.09.2027)", "48:02 je Woche", "Ersatzruhetag für den Sonntag",
+                   "7 Befunde"):
+        expect(phrase in text, "%r fehlt im PDF:\n%s" % (phrase, text))
+
+    path = os.path.join(p.work, "arbzg.csv")
+    p.click(*LAW_EXPORT)
+    dialog = wait_until("Exportieren", lambda: p.window("Exportieren"))
+    wait_until("Exportieren aktiv", lambda: p.active() == dialog)
+    p.key("ctrl+a")
+    p.type(path)
+    p.key("Return")
+    wait_until("Datei geschrieben", lambda: os.path.exists(path))
+    with open(path, "rb") as f:
+        data = f.read()
+    # Hand-computed: 23 weeks of 48 hours and this one of 48:35 are 1152:35 hours, 48:02 a week
+    # rounded up; 38 of the 52 Sundays worked leave 14.
+    expected = ("\ufeffDatum;Paragraph;Regel;Wert;Grenze\r\n"
+                "13.09.2027;§ 3;Arbeit am Tag;10:15;höchstens 10:00\r\n"
+                "14.09.2027;§ 4;Pausen;0:30;mindestens 0:45\r\n"
+                "15.09.2027;§ 4;Arbeit ohne Pause;6:30;höchstens 6:00\r\n"
+                "17.09.2027;§ 5;Ruhezeit;9:30;mindestens 11:00\r\n"
+                "19.09.2027;§ 3;Durchschnitt in 24 Wochen;48:02 je Woche;"
+                "höchstens 48:00 je Woche\r\n"
+                "19.09.2027;§ 11;Freie Sonntage im Jahr;14;mindestens 15\r\n"
+                "19.09.2027;§ 11;Ersatzruhetag für den Sonntag;kein freier Werktag;"
+                "innerhalb von 14 Tagen\r\n").encode("utf-8")
+    expect(data == expected, "CSV: %r" % data)
+
+
 def case_offscreen_position(p):
     x, y, width, height = p.desktop.geometry(p.main)
     expect(0 <= x < 1280 - 100 and 0 <= y < 1024 - 100,
@@ -1706,6 +1834,8 @@ CASES = [
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
     ("payroll_christmas_nights", case_payroll_christmas_nights,
      {"view": YEAR_VIEW, "entries": CHRISTMAS_NIGHTS}),
+    ("law_week", case_law_week,
+     {"entries": law_week(), "now": (datetime.datetime(2027, 9, 20, 10, 0, tzinfo=ZONE), 1)}),
     ("list_keys", case_list_keys,
      {"view": YEAR_VIEW, "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("search_and_sort", case_search_and_sort,
@@ -1719,10 +1849,10 @@ CASES = [
      {"user": {"LEFT": 400, "TOP": 300, "WIDTH": 1000, "HEIGHT": 800}}),
     ("first_start_from_menu", case_first_start_from_menu, {"database": False, "menu": True}),
 ]
-# The cases that touch today's date, the account, the payroll bands, the clock or the daily
-# copy; they run on every day of TURNING_DAYS as well.
+# The cases that touch today's date, the account, the payroll bands, the law checks, the clock
+# or the daily copy; they run on every day of TURNING_DAYS as well.
 DATE_CASES = ["editor_typed_dates", "clock_across_restart", "account_settings_dialog",
-              "days_off_dialog", "payroll_christmas_nights", "restore_backup",
+              "days_off_dialog", "payroll_christmas_nights", "law_week", "restore_backup",
               "first_start_from_menu"]
 
 

@@ -348,7 +348,7 @@ void TestWorkingTimeLaw::check_data() {
 
     QTest::newRow("15 free Sundays are enough")
         << firstOfYear(37, 7, u"09:00-13:00"_s) << false << u""_s << jan1 << dec31 << QStringList{};
-    QTest::newRow("the 15th free Sunday missing")
+    QTest::newRow("14 free Sundays: one too few")
         << firstOfYear(38, 7, u"09:00-13:00"_s) << false << u""_s << jan1 << dec31
         << QStringList{u"2027-09-19 FreeSundays 14 15"_s};
     QTest::newRow("a night shift from Saturday works the Sunday")

@@ -43,6 +43,7 @@ private slots:
     void anotherProgramsEntryIsSeen();
     void entryAsTypedReplacesItsStoredVersion();
     void settingsOfTheAccountApply();
+    void newEntriesJoinTheStoredOnes();
 };
 
 void TestLawCheck::periodFollowsEveryChange() {
@@ -128,6 +129,23 @@ void TestLawCheck::settingsOfTheAccountApply() {
     const std::vector<Finding> findings = f.dm.Law.period(mayDay, mayDay);
     QCOMPARE(findings.size(), size_t(1));
     QCOMPARE(findings[0], (Finding{mayDay, Rule::HolidayReplacement, 0, 56}));
+}
+
+void TestLawCheck::newEntriesJoinTheStoredOnes() {
+    Fixture f;
+    addEntry(f.dm, monday, at(7), at(12));
+    addEntry(f.dm, QDate(2027, 3, 4), at(6), at(8));
+    QCOMPARE(f.dm.Law.forNewEntries({}).size(), size_t(0));
+    // Monday 7:00-12:00 and 12:30-17:45 together; Wednesday until 22:00 before Thursday 6:00.
+    const std::vector<Finding> findings =
+        f.dm.Law.forNewEntries({{valueFromDate(monday), at(12, 30), at(17, 45)},
+                                {valueFromDate(QDate(2027, 3, 3)), at(20), at(22)}});
+    QCOMPARE(findings.size(), size_t(3));
+    QCOMPARE(findings[0], (Finding{monday, Rule::DailyMaximum, 10 * 60 + 15, 10 * 60}));
+    QCOMPARE(findings[1], (Finding{monday, Rule::Breaks, 30, 45}));
+    QCOMPARE(findings[2], (Finding{QDate(2027, 3, 4), Rule::Rest, 8 * 60, 11 * 60}));
+    // Nothing was stored.
+    QCOMPARE(f.dm.Law.period(monday, QDate(2027, 3, 7)).size(), size_t(0));
 }
 
 QTEST_GUILESS_MAIN(TestLawCheck)
