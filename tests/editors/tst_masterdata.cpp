@@ -345,6 +345,7 @@ void TestMasterData::renamingIsWrittenAtOnce_data() {
     QTest::newRow("F2, Return") << u"return"_s;
     QTest::newRow("F2, Tab to the next cell") << u"tab"_s;
     QTest::newRow("F2, then Schließen") << u"close"_s;
+    QTest::newRow("F2, then a click on another row") << u"other-row"_s;
     QTest::newRow("double-click, Return") << u"double-click"_s;
     QTest::newRow("F2, Escape keeps the name") << u"escape"_s;
 }
@@ -376,6 +377,9 @@ void TestMasterData::renamingIsWrittenAtOnce() {
         QTest::mouseClick(f.form9.PVOfficeButton88, Qt::LeftButton);
     else if (how == u"escape"_s)
         QTest::keyClick(editor, Qt::Key_Escape);
+    else if (how == u"other-row"_s)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 0)).center());
     else
         QTest::keyClick(editor, Qt::Key_Return);
     const QString expected = how == u"escape"_s ? u"Büro"_s : u"Werk"_s;
