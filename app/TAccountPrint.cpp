@@ -1,5 +1,6 @@
 #include "app/TAccountPrint.h"
 
+#include "widgets/CentredBox.h"
 #include "app/TPrintCommands.h"
 #include "store/TField.h"
 #include "views/TAccountOverview.h"
@@ -14,7 +15,7 @@ TAccountPrint::TAccountPrint(TAccountOverview &page, TPrintCommands &commands)
 AccountReportData TAccountPrint::data() const {
     AccountReportData data;
     data.title = mPage.title();
-    data.subtitle = mPage.VacationLabel->text();
+    data.subtitle = mPage.VacationLabel->text() + u", "_s + mPage.holidayState();
     data.sum = mPage.Totals;
     TMemoryDataSet &periods = mPage.Periods;
     if (!periods.Active())
@@ -35,6 +36,10 @@ AccountReportData TAccountPrint::data() const {
 }
 
 void TAccountPrint::print() {
+    if (!mPage.accountShown()) {
+        informationBox(TAccountOverview::noAccountText() + u"\n\nGedruckt wird nichts."_s);
+        return;
+    }
     AccountReportData printed;
     printed.title = mPage.title();
     mCommands.print(

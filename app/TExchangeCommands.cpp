@@ -15,6 +15,7 @@
 #include "views/TPeriodOverview.h"
 #include "views/TSettlementOverview.h"
 #include "views/ViewControls.h"
+#include "widgets/CentredBox.h"
 #include "widgets/ErrorBox.h"
 
 #include <QComboBox>
@@ -120,6 +121,11 @@ void TExchangeCommands::exportSettlement() {
 
 void TExchangeCommands::exportAccount() {
     const TAccountOverview &account = *mMainForm.TabSheet3;
+    if (!account.accountShown()) {
+        informationBox(TAccountOverview::noAccountText() +
+                       u"\n\nEs wird keine Datei gespeichert."_s);
+        return;
+    }
     writeFile(CsvExport::account(account.Periods),
               fileNameOf(account.title(), u"Arbeitszeitkonto"_s));
 }

@@ -47,6 +47,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -55,6 +56,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -180,6 +184,16 @@ TMainForm::TMainForm(TDM &dm)
     TabSheet2->refreshBlocked = [this] {
         return FirstShowPending;
     };
+    connect(PageControl1, &QStackedWidget::currentChanged, this, &TMainForm::updateTabStops);
+    // Anywhere in the window, also in a list, as in a tab widget's pages.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this), &QShortcut::activated,
+            this,
+            guarded([this] { showTab((PageControl1->currentIndex() + 1) % pageTabs().size()); }));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this), &QShortcut::activated,
+            this, guarded([this] {
+                const qsizetype count = pageTabs().size();
+                showTab((PageControl1->currentIndex() + count - 1) % count);
+            }));
 
     TNavigationMenu &menu = *Panel1;
     connect(menu.PVOfficeButton1, &TPVOfficeButton::clicked, this,
@@ -237,7 +251,69 @@ TMainForm::TMainForm(TDM &dm)
     dm.Aufschlaege.AfterPost = [this](TDataSet &aufschlaege) {
         takeWeekdaySurcharges(aufschlaege);
     };
+    updateTabStops();
     FormCreate();
+}
+
+QList<TPVOfficeButton *> TMainForm::pageTabs() const {
+    QList<TPVOfficeButton *> tabs;
+    for (TPVOfficeButton *panel :
+         PVOfficeButton86->findChildren<TPVOfficeButton *>(Qt::FindDirectChildrenOnly))
+        if (panel->accessibleKind() == TPVAccessibleKind::PageTab)
+            tabs << panel;
+    std::sort(tabs.begin(), tabs.end(),
+              [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+    return tabs;
+}
+
+void TMainForm::showTab(qsizetype index) {
+    const QList<TPVOfficeButton *> tabs = pageTabs();
+    if (tabs.isEmpty())
+        return;
+    TPVOfficeButton *tab = tabs[std::clamp<qsizetype>(index, 0, tabs.size() - 1)];
+    const bool onTabs = tabs.contains(focusWidget());
+    tab->click();
+    if (onTabs)
+        tab->setFocus(Qt::TabFocusReason);
+}
+
+void TMainForm::updateTabStops() {
+    const QList<TPVOfficeButton *> tabs = pageTabs();
+    for (qsizetype i = 0; i < tabs.size(); ++i)
+        tabs[i]->setFocusPolicy(i == PageControl1->currentIndex() ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const qsizetype current = PageControl1->currentIndex();
+    const qsizetype count = pageTabs().size();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && modifiers & Qt::ControlModifier &&
+        !(modifiers & Qt::AltModifier) && count > 0) {
+        event->accept();
+        const bool back = key == Qt::Key_Backtab || modifiers & Qt::ShiftModifier;
+        guarded([&] { showTab((current + (back ? count - 1 : 1)) % count); })();
+        return;
+    }
+    if (modifiers == Qt::NoModifier && pageTabs().contains(focusWidget())) {
+        // As on a tab bar: no wrapping at the ends.
+        std::optional<qsizetype> target;
+        if (key == Qt::Key_Left || key == Qt::Key_Up)
+            target = current - 1;
+        else if (key == Qt::Key_Right || key == Qt::Key_Down)
+            target = current + 1;
+        else if (key == Qt::Key_Home)
+            target = 0;
+        else if (key == Qt::Key_End)
+            target = count - 1;
+        if (target) {
+            event->accept();
+            if (*target >= 0 && *target < count && *target != current)
+                guarded([&] { showTab(*target); })();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 TMainForm::~TMainForm() {
@@ -408,6 +484,7 @@ void TMainForm::startUp() {
     restoreViewState();
     TabSheet2->applyModeRule();
     TabSheet1->applyModeRule();
+    restoreAccountView();
     TabSheet2->setDay(mDM.clock()().date());
     TabSheet2->PVOfficeButton13Click();
     PVOfficeButton1Click();
@@ -534,6 +611,21 @@ void TMainForm::restoreViewState() {
         showErrorBox(problem);
 }
 
+void TMainForm::restoreAccountView() {
+    // Kept per user like the list's order; what cannot be used keeps the default.
+    const TSettings::AccountView view = TSettings::accountView();
+    TAccountOverview &account = *TabSheet3;
+    if (view.mode >= 0 && view.mode < account.ModeBox->count())
+        account.ModeBox->setCurrentIndex(view.mode);
+    bool isYear = false;
+    const int year = view.year.toInt(&isYear);
+    if (isYear && year >= 1900 && year <= 2999) {
+        account.YearEdit->setText(view.year);
+        account.YearUpDown->setPosition(year);
+    }
+    account.applyModeRule();
+}
+
 QString TMainForm::missingViewStateText() {
     return u"Die gespeicherte Ansicht fehlt in der Datenbank; es gilt die Grundeinstellung."_s;
 }
@@ -612,6 +704,7 @@ void TMainForm::FormCloseQuery(bool withoutSaving) {
         return;
     const ViewStatements::Order order = TabSheet2->order();
     TSettings::storePeriodSort({ViewStatements::fieldOfColumn(order.column), order.descending});
+    TSettings::storeAccountView({TabSheet3->ModeBox->currentIndex(), TabSheet3->YearEdit->text()});
     if (withoutSaving)
         return;
     // Each store on its own: a table that cannot be written does not keep the others back,

@@ -128,6 +128,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab that no control took, and the arrow keys, Home and End on a
+    // page tab, switch pages as a tab widget does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();
@@ -140,11 +143,19 @@ private:
     void takeWeekdaySurcharges(TDataSet &aufschlaege); // from its current row
     void restoreColumns();
     void restoreViewState();
+    void restoreAccountView();
     void storeColumns();
     void storeViewState();
     void chooseFolderAtStart();   // the machine-wide folder holds no database
     void askForDatabaseAtStart(); // no database where the program looks by itself
     void showEndWithoutDatabase();
+    // The page tabs of the tab strip from left to right; the n-th shows page n.
+    QList<TPVOfficeButton *> pageTabs() const;
+    // Shows the page of the tab at index (clamped), as a click on the tab does; the focus moves
+    // with it when it was on a tab.
+    void showTab(qsizetype index);
+    // The tab strip is one stop of the Tab key: the tab of the page shown.
+    void updateTabStops();
     // A close request while a dialog holds this window: the dialog comes to the front; asked
     // again while an editor window stays open, its input may be discarded to end the program.
     void blockedCloseRequested();

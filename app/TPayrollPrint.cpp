@@ -37,9 +37,11 @@ PayrollReportData TPayrollPrint::data() const {
     data.details = rowsOf<PayrollReportData::DetailRow>(
         mPage.Details,
         QStringList{u"Datum"_s, u"Von"_s, u"Bis"_s} + TPayrollOverview::detailFields);
-    if (!data.bands.empty() && !data.bands.back()[3].isEmpty())
-        data.sum = data.bands.back()[3] + u" €"_s;
-    data.firstCaption = mPage.shownMode() == TPayrollOverview::Jaehrlich ? u"Monat"_s : u"Datum"_s;
+    // The band table's "Dauer", which sums the same rows.
+    for (size_t band = 0; band < data.bandSums.size() && band < data.bands.size(); ++band)
+        data.bandSums[band] = data.bands[band][1];
+    data.times = mPage.shownMode() != TPayrollOverview::Jaehrlich;
+    data.firstCaption = data.times ? u"Datum"_s : u"Monat"_s;
     return data;
 }
 

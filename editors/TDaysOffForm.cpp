@@ -3,15 +3,19 @@
 #include "editors/EditorBoxes.h"
 #include "editors/TMovedDatabase.h"
 #include "rules/AccountBalance.h"
-#include "widgets/ErrorBox.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
+#include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QSpinBox>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +28,7 @@ QString dayText(QDate date) {
 } // namespace
 
 TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved)
-    : TEditorWindow(mainWindow, QSize(340, 360)), Liste(u"Abwesenheiten"_s), ListeDS(&Liste),
+    : TEditorWindow(mainWindow, QSize(340, 470)), Liste(u"Abwesenheiten"_s), ListeDS(&Liste),
       mDM(dm), mMoved(moved), mMainWindow(mainWindow) {
     setWindowTitle(u"Abwesenheiten"_s);
     QWidget *panel = background();
@@ -65,11 +69,72 @@ TDaysOffForm::TDaysOffForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved)
                       {u"Tage"_s, u"Tage"_s, 40}});
 
     DeleteButton =
-        makeCommandButton(u"Löschen"_s, QRect(8, 328, 100, 20), [this] { DeleteButtonClick(); });
+        makeCommandButton(u"Löschen"_s, QRect(8, 324, 100, 20), [this] { DeleteButtonClick(); });
+
+    labelField(makeLabel(u"Urlaubsjahr:"_s, QPoint(8, 362)), YearBox = new QSpinBox(panel));
+    YearBox->setGeometry(200, 354, 132, 21);
+    YearBox->setRange(1900, 2999);
+    labelField(makeLabel(u"Urlaubstage im Jahr:"_s, QPoint(8, 386)),
+               YearDaysBox = new QSpinBox(panel));
+    YearDaysBox->setGeometry(200, 378, 132, 21);
+    YearDaysBox->setRange(-1, 366);
+    YearDaysBox->setSpecialValueText(u"wie berechnet"_s);
+    labelField(makeLabel(u"Übertrag aus dem Vorjahr:"_s, QPoint(8, 410)),
+               CarryOverBox = new QSpinBox(panel));
+    CarryOverBox->setGeometry(200, 402, 54, 21);
+    CarryOverBox->setRange(0, 366);
+    StoreYearButton = makeCommandButton(u"Übernehmen"_s, QRect(258, 403, 74, 20),
+                                        [this] { StoreYearButtonClick(); });
+    StoreYearButton->setAccessibleName(u"Urlaubsjahr übernehmen"_s);
+    YearHint = new QLabel(panel);
+    YearHint->setGeometry(8, 426, 324, 30);
+    YearHint->setWordWrap(true);
+    connect(YearBox, &QSpinBox::valueChanged, this, guarded([this] { showYear(); }));
+
     CloseButton =
-        makeCommandButton(u"Schließen"_s, QRect(232, 328, 100, 20), [this] { CloseButtonClick(); });
+        makeCommandButton(u"Schließen"_s, QRect(232, 324, 100, 20), [this] { CloseButtonClick(); });
     setDefaultButton(AddButton);
     setCancelButton(CloseButton);
+    // Return in the year's fields takes them, elsewhere it enters the days off.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == this)
+            setDefaultButton(now == YearBox || now == YearDaysBox || now == CarryOverBox
+                                 ? StoreYearButton
+                                 : AddButton);
+    });
+}
+
+void TDaysOffForm::showYear() {
+    const AccountSettings &settings = mDM.Account.settings();
+    const int year = YearBox->value();
+    const VacationYear stored = settings.vacationYears.value(year);
+    YearDaysBox->setValue(stored.days.value_or(-1));
+    CarryOverBox->setValue(stored.carriedOver);
+    AccountSettings computed = settings;
+    computed.vacationYears.remove(year);
+    VacationBasis basis = VacationBasis::None;
+    const int days = vacationEntitlement(computed, year, &basis);
+    QString hint =
+        basis == VacationBasis::PartYear
+            ? u"Berechnet: %1 Tage, ein Zwölftel je vollem Monat ab dem %2."_s.arg(days).arg(
+                  dayText(settings.firstDay))
+        : basis == VacationBasis::None ? u"Das Konto beginnt erst später."_s
+                                       : u"Berechnet: %1 Tage."_s.arg(days);
+    if (settings.firstDay.isValid() && year - 1 >= settings.firstDay.year())
+        hint += u" Resturlaub %1: %2 Tage."_s.arg(year - 1).arg(
+            remainingVacationDays(settings, year - 1));
+    YearHint->setText(hint);
+}
+
+void TDaysOffForm::StoreYearButtonClick() {
+    const int days = YearDaysBox->value();
+    mMoved.ensureInReach();
+    mDM.Account.storeVacationYear(
+        YearBox->value(),
+        VacationYear{days < 0 ? std::nullopt : std::optional(days), CarryOverBox->value()});
+    showYear();
+    mDM.accountChanged();
+    emit changed();
 }
 
 void TDaysOffForm::fillList() {
@@ -90,6 +155,8 @@ void TDaysOffForm::open() {
     const QDate today = mDM.Account.today();
     FromEdit->setDate(today);
     ToEdit->setDate(today);
+    YearBox->setValue(today.year());
+    showYear();
     openOver(mMainWindow);
     FromEdit->setFocus(Qt::OtherFocusReason);
     // The field keeps the cursor of its last use; every opening starts on the day.
@@ -106,19 +173,48 @@ void TDaysOffForm::AddButtonClick() {
         ToEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    for (const DayOff &off : mDM.Account.settings().daysOff) {
-        if (off.first <= to && from <= off.last) {
-            showErrorBox(u"Vom %1 bis zum %2 ist schon %3 eingetragen. Ein Tag kann nur "
-                         u"einmal abwesend sein."_s.arg(dayText(off.first), dayText(off.last),
-                                                        dayOffKindName(off.kind)));
-            return;
+    const DayOff added{0, from, to, DayOffKind(KindBox->currentData().toInt())};
+    const AccountSettings settings = mDM.Account.settings();
+    // Illness during a vacation takes its days out of the vacation (§ 9 BUrlG); every other
+    // overlap is refused.
+    QList<DayOff> vacations;
+    for (const DayOff &off : settings.daysOff) {
+        if (off.first > to || from > off.last)
+            continue;
+        if (added.kind == DayOffKind::Sickness && off.kind == DayOffKind::Vacation) {
+            vacations << off;
+            continue;
         }
+        showErrorBox(u"Vom %1 bis zum %2 ist schon %3 eingetragen. Ein Tag kann nur "
+                     u"einmal abwesend sein."_s.arg(dayText(off.first), dayText(off.last),
+                                                    dayOffKindName(off.kind)));
+        return;
+    }
+    QList<qint64> removed;
+    QList<DayOff> stored{added};
+    int returned = 0;
+    for (const DayOff &vacation : vacations) {
+        removed << vacation.id;
+        stored << withoutDays(vacation, from, to);
+        returned +=
+            workingDays(settings, std::max(vacation.first, from), std::min(vacation.last, to));
     }
     mMoved.ensureInReach();
-    mDM.Account.addDayOff({0, from, to, DayOffKind(KindBox->currentData().toInt())});
+    if (vacations.isEmpty())
+        mDM.Account.addDayOff(added);
+    else
+        mDM.Account.replaceDaysOff(removed, stored);
     fillList();
     mDM.accountChanged();
     emit changed();
+    if (!vacations.isEmpty())
+        informationBox(
+            u"Vom %1 bis zum %2 war Urlaub eingetragen. Tage, an denen Sie im Urlaub krank sind, "
+            u"zählen nicht als Urlaub (§ 9 BUrlG): Sie sind jetzt als „Krank“ eingetragen, und "
+            u"der Resturlaub wächst um %3."_s.arg(
+                dayText(std::max(vacations.constFirst().first, from)),
+                dayText(std::min(vacations.constLast().last, to)),
+                returned == 1 ? u"einen Tag"_s : u"%1 Tage"_s.arg(returned)));
 }
 
 void TDaysOffForm::DeleteButtonClick() {

@@ -6,6 +6,8 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
+class QSpinBox;
 class TDM;
 class TMovedDatabase;
 class TPVDBGrid;
@@ -13,7 +15,8 @@ class TPVOfficeButton;
 
 // The days off of the working-time account: a day or a range of days of Urlaub, Krank or
 // Freizeitausgleich is entered, and the stored ones are listed, newest first, and can be
-// deleted. Every change is stored at once.
+// deleted; below, the vacation days of a year and the days carried over into it. Every change
+// is stored at once.
 class TDaysOffForm : public TEditorWindow {
     Q_OBJECT
 
@@ -28,6 +31,11 @@ public:
     TPVOfficeButton *DeleteButton; // "Löschen"
     TPVOfficeButton *CloseButton;  // "Schließen"
     TPVDBGrid *Grid;
+    QSpinBox *YearBox;                // "Urlaubsjahr"
+    QSpinBox *YearDaysBox;            // the year's days; -1 "wie berechnet"
+    QSpinBox *CarryOverBox;           // "Übertrag aus dem Vorjahr"
+    QLabel *YearHint;                 // what is computed, and last year's rest
+    TPVOfficeButton *StoreYearButton; // "Übernehmen"
     // ID (hidden), Von, Bis, Art, Tage of every stored range.
     TMemoryDataSet Liste;
     TDataSetModel ListeDS;
@@ -38,6 +46,7 @@ public:
     void AddButtonClick();
     void DeleteButtonClick();
     void CloseButtonClick();
+    void StoreYearButtonClick();
 
 signals:
     // After days off were added or deleted.
@@ -48,6 +57,7 @@ protected:
 
 private:
     void fillList();
+    void showYear(); // the stored values of YearBox's year
 
     TDM &mDM;
     TMovedDatabase &mMoved; // asked before every write

@@ -31,6 +31,30 @@ QAccessibleInterface *dialogFactory(const QString &className, QObject *object) {
     return nullptr;
 }
 
+// Tab and Shift+Tab leave a date field at once, as every other field; the arrow keys move
+// between its parts.
+class WholeFieldTab : public QObject {
+public:
+    WholeFieldTab(QObject *field, std::function<void(bool next)> moveFocus)
+        : QObject(field), mMoveFocus(std::move(moveFocus)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                mMoveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool next)> mMoveFocus;
+};
+
 } // namespace
 
 QPoint firstDialogPosition(const QRect &mainWindow, QSize dialog) {
@@ -161,6 +185,9 @@ QDateEdit *TEditorWindow::makeDateField(const QRect &rect) {
     field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     field->setDateRange(QDate(firstEntryYear, 1, 1), QDate(lastEntryYear, 12, 31));
     field->setGeometry(rect);
+    // Before the typing keys, so they see the Tab first and take what was typed.
+    field->installEventFilter(
+        new WholeFieldTab(field, [this](bool next) { focusNextPrevChild(next); }));
     installDateTimeKeys(field);
     return field;
 }

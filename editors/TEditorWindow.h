@@ -59,7 +59,8 @@ protected:
     // A bold label with its top-left corner at pos.
     QLabel *makeLabel(const QString &text, QPoint pos);
     // A date field "dd.MM.yyyy" with a calendar, from 1 January 1900 on, that takes a date typed
-    // the German way key by key and opens its calendar with Alt+Down or F4.
+    // the German way key by key and opens its calendar with Alt+Down or F4; Tab and Shift+Tab
+    // leave it at once, the arrow keys move between its parts.
     QDateEdit *makeDateField(const QRect &rect);
 
 private:

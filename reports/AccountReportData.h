@@ -13,8 +13,8 @@ struct AccountReportData {
     // Soll, Ist, Gutschrift and Differenz of the rows together, and the last Saldo.
     using Totals = std::array<QString, 5>;
 
-    QString title;    // "Arbeitszeitkonto 2025 (monatlich)"
-    QString subtitle; // "Resturlaub 2025: 20 Tage"
+    QString title;    // "Arbeitszeitkonto: 2025 (monatlich)"
+    QString subtitle; // "Resturlaub 2025: 20 Tage, Feiertage: Bayern"
     Totals sum;       // the line "Summe:"
     std::vector<Row> rows;
     QDateTime printedAt;

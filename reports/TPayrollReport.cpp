@@ -23,8 +23,10 @@ constexpr double inset = 1.5;
 // The band table under the title: the right edge of each column.
 constexpr double bandLeft = 30.0;
 constexpr double bandRight[] = {75.0, 100.0, 125.0, 160.0};
-// The detail rows: the right edge of each column; the first starts at boxLeft.
-constexpr double columnRight[] = {28.0, 42.0, 56.0, 82.5, 109.0, 135.5, 162.0, 188.5};
+// The detail rows: the right edge of each column; the first starts at boxLeft. The bands get
+// the room of their widest caption, "Feiertag 125 %", with the insets of the other reports.
+constexpr double columnRight[] = {26.0, 38.0, 50.0, 77.7, 105.4, 133.1, 160.8, 188.5};
+constexpr int firstBand = 3;
 
 } // namespace
 
@@ -34,18 +36,25 @@ TQuickRep::Content TPayrollReport::content(const PayrollReportData &data) const 
     Content content;
     content.titleHeight = bandsTop + bandHeight * double(data.bands.size() + 1) + 4;
     content.detailHeights.assign(data.details.size(), TPeriodReport::detailHeight);
-    for (int i = 0; i < 7; ++i)
+    // Without times the month has the room of Von and Bis too.
+    const int firstLine = data.times ? 0 : firstBand - 1;
+    for (int i = firstLine; i < 7; ++i)
         content.separators.push_back(columnRight[i]);
     // The times and hours stand right-aligned, and so do their captions.
     content.captions.push_back({data.firstCaption, boxLeft});
-    content.captions.push_back({u"Von"_s, columnRight[1] - inset, Qt::AlignRight});
-    content.captions.push_back({u"Bis"_s, columnRight[2] - inset, Qt::AlignRight});
+    if (data.times) {
+        content.captions.push_back({u"Von"_s, columnRight[1] - inset, Qt::AlignRight});
+        content.captions.push_back({u"Bis"_s, columnRight[2] - inset, Qt::AlignRight});
+    }
     for (int band = 0; band < PayrollBands::bandCount; ++band)
         content.captions.push_back({PayrollBands::caption(PayrollBands::Band(band)),
-                                    columnRight[band + 3] - inset, Qt::AlignRight});
-    // The tax-free amounts together, under the last two bands.
-    content.totals.push_back(
-        {data.sum, columnRight[7] - inset, columnRight[7] - inset - columnRight[5] - gap});
+                                    columnRight[band + firstBand] - inset, Qt::AlignRight});
+    // The hours of each band together, under its column.
+    for (size_t band = 0; band < data.bandSums.size(); ++band) {
+        const double right = columnRight[band + firstBand];
+        content.totals.push_back({data.bandSums[band], right - inset,
+                                  right - columnRight[band + firstBand - 1] - 2 * inset});
+    }
     content.printedAt = data.printedAt;
     content.pageLabelLeft = 171.5;
     content.pageNumberLeft = 182.0;
@@ -62,12 +71,19 @@ TQuickRep::Content TPayrollReport::content(const PayrollReportData &data) const 
             row(bandsTop + bandHeight * double(i + 1), data.bands[i],
                 i + 1 == data.bands.size() ? bold : font);
     };
-    content.paintDetail = [&data](TReportCanvas &canvas, int index) {
+    content.paintDetail = [&data, firstLine](TReportCanvas &canvas, int index) {
         const PayrollReportData::DetailRow &row = data.details[size_t(index)];
         const QFont font = TReportCanvas::font(10);
         canvas.frame(Qt::white);
-        canvas.cellRow(boxLeft, valueTop, columnRight, row, inset, gap, font);
-        for (int i = 0; i < 7; ++i)
+        if (data.times) {
+            canvas.cellRow(boxLeft, valueTop, columnRight, row, inset, gap, font);
+        } else {
+            std::array<QString, 6> cells{row[0]};
+            std::copy(row.begin() + firstBand, row.end(), cells.begin() + 1);
+            canvas.cellRow(boxLeft, valueTop, std::span(columnRight).subspan(firstBand - 1), cells,
+                           inset, gap, font);
+        }
+        for (int i = firstLine; i < 7; ++i)
             canvas.verticalLine(columnRight[i], canvas.bandHeight());
     };
     return content;

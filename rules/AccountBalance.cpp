@@ -169,6 +169,38 @@ int vacationDaysTaken(const AccountSettings &settings, int year) {
     return days;
 }
 
+int partYearVacationDays(int perYear, QDate firstDay) {
+    const QDate yearEnd(firstDay.year(), 12, 31);
+    int months = 0;
+    while (firstDay.addMonths(months + 1).addDays(-1) <= yearEnd)
+        ++months;
+    // In twelfths, so that the half day is exact.
+    const int twelfths = perYear * months;
+    return twelfths / 12 + (twelfths % 12 >= 6 ? 1 : 0);
+}
+
+int vacationEntitlement(const AccountSettings &settings, int year, VacationBasis *basis) {
+    const auto as = [basis](VacationBasis how, int days) {
+        if (basis)
+            *basis = how;
+        return days;
+    };
+    if (!settings.firstDay.isValid() || year < settings.firstDay.year())
+        return as(VacationBasis::None, 0);
+    if (const auto found = settings.vacationYears.constFind(year);
+        found != settings.vacationYears.cend() && found->days)
+        return as(VacationBasis::Set, *found->days);
+    if (year == settings.firstDay.year() && settings.firstDay != QDate(year, 1, 1))
+        return as(VacationBasis::PartYear,
+                  partYearVacationDays(settings.vacationDays, settings.firstDay));
+    return as(VacationBasis::Year, settings.vacationDays);
+}
+
+int remainingVacationDays(const AccountSettings &settings, int year) {
+    return vacationEntitlement(settings, year) + settings.vacationYears.value(year).carriedOver -
+           vacationDaysTaken(settings, year);
+}
+
 QString BalanceText(double balance) {
     const qint64 minutes = std::llround(balance * 1440);
     if (minutes == 0)

@@ -49,6 +49,22 @@ int workingDays(const AccountSettings &settings, QDate first, QDate last);
 // The days of Urlaub in year that would have had a target.
 int vacationDaysTaken(const AccountSettings &settings, int year);
 
+// The vacation of a year the account begins in after 1 January: one twelfth of perYear for
+// every full month from firstDay to the year's end (§ 5 Abs. 1 BUrlG), a fraction of at least
+// half a day counted as a whole day (§ 5 Abs. 2), a smaller one not at all.
+int partYearVacationDays(int perYear, QDate firstDay);
+
+// How the days of a year's vacation come about.
+enum class VacationBasis { None, Year, PartYear, Set };
+
+// The vacation days of year: those set for it, else in the account's first year
+// partYearVacationDays, in later years vacationDays; none before the first day or without an
+// account.
+int vacationEntitlement(const AccountSettings &settings, int year, VacationBasis *basis = nullptr);
+
+// Entitlement and carry-over of year less the days of Urlaub taken in it; may be negative.
+int remainingVacationDays(const AccountSettings &settings, int year);
+
 // "+05:30", "-12:00" or "00:00"; whole minutes, hours not wrapped at 24.
 QString BalanceText(double balance);
 

@@ -21,6 +21,17 @@ std::optional<DayOffKind> dayOffOn(const QList<DayOff> &daysOff, QDate date) {
     return std::nullopt;
 }
 
+QList<DayOff> withoutDays(const DayOff &off, QDate from, QDate to) {
+    if (to < off.first || off.last < from)
+        return {DayOff{0, off.first, off.last, off.kind}};
+    QList<DayOff> left;
+    if (off.first < from)
+        left << DayOff{0, off.first, from.addDays(-1), off.kind};
+    if (to < off.last)
+        left << DayOff{0, to.addDays(1), off.last, off.kind};
+    return left;
+}
+
 double AccountSettings::targetOn(QDate date) const {
     const TargetHours *valid = targets.isEmpty() ? nullptr : &targets.constFirst();
     for (const TargetHours &target : targets)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <array>
@@ -30,18 +31,31 @@ struct DayOff {
 // The kind of the day off on date, if any.
 std::optional<DayOffKind> dayOffOn(const QList<DayOff> &daysOff, QDate date);
 
-// Everything the working-time account is computed from, as stored in its three tables.
+// What is left of off without the days from..to (both counted): none, one or two ranges of its
+// kind, with no ID. A day of illness during a vacation is no day of vacation (§ 9 BUrlG), so
+// "Krank" takes such days out of the "Urlaub" they fall in.
+QList<DayOff> withoutDays(const DayOff &off, QDate from, QDate to);
+
+// The vacation of one year as the person set it.
+struct VacationYear {
+    std::optional<int> days; // the year's vacation days; none: computed from vacationDays
+    int carriedOver = 0;     // days carried over from the year before
+    bool operator==(const VacationYear &) const = default;
+};
+
+// Everything the working-time account is computed from, as stored in its tables.
 struct AccountSettings {
     QDate firstDay;            // invalid: no account is kept
     double openingBalance = 0; // a duration that may be negative
     QString state;             // the state code for public holidays, empty for none
     QString holidaySurcharge = QStringLiteral("0,00");
-    int vacationDays = 30;                // per year
-    std::optional<qint64> basicWageCents; // per hour, for the tax-free surcharges; none: unset
-    QList<TargetHours> targets;           // by validFrom, never empty
-    QList<DayOff> daysOff;                // by first day
-    std::optional<bool> lawCheck;         // "Arbeitszeitgesetz prüfen"; none: not chosen yet
-    bool shortRest = false;               // "Ruhezeit auf 10 Stunden verkürzt (§ 5 Abs. 2)"
+    int vacationDays = 30;                 // per year
+    std::optional<qint64> basicWageCents;  // per hour, for the tax-free surcharges; none: unset
+    QList<TargetHours> targets;            // by validFrom, never empty
+    QList<DayOff> daysOff;                 // by first day
+    std::optional<bool> lawCheck;          // "Arbeitszeitgesetz prüfen"; none: not chosen yet
+    bool shortRest = false;                // "Ruhezeit auf 10 Stunden verkürzt (§ 5 Abs. 2)"
+    QMap<int, VacationYear> vacationYears; // by year; a year not in it has neither
 
     // The target hours on date without regard to holidays and days off.
     double targetOn(QDate date) const;

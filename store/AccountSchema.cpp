@@ -24,9 +24,14 @@ const QStringList tables[] = {
      u"INSERT INTO Sollzeiten VALUES (0, 0, 8.0/24, 8.0/24, 8.0/24, 8.0/24, 8.0/24, 0)"_s},
     {u"CREATE TABLE Abwesenheiten (ID INTEGER PRIMARY KEY AUTOINCREMENT, Beginn DOUBLE, "
      u"Ende DOUBLE, Art INTEGER)"_s},
+    // Per year the vacation days set by hand (NULL: computed from Urlaubstage) and those
+    // carried over from the year before.
+    {u"CREATE TABLE Urlaubsjahre (Jahr INTEGER PRIMARY KEY, Anspruch INTEGER, "
+     u"Uebertrag INTEGER NOT NULL DEFAULT 0)"_s},
 };
 
-const QString tableNames[] = {u"Arbeitszeitkonto"_s, u"Sollzeiten"_s, u"Abwesenheiten"_s};
+const QString tableNames[] = {u"Arbeitszeitkonto"_s, u"Sollzeiten"_s, u"Abwesenheiten"_s,
+                              u"Urlaubsjahre"_s};
 
 // Columns that came after their table; a file whose table lacks one gets it with its default.
 struct AddedColumn {

@@ -68,6 +68,12 @@ AccountSettings AccountStore::read(TConnection &connection) {
     while (query.next())
         settings.daysOff << DayOff{query.value(0).toLongLong(), dayOf(query.value(1)),
                                    dayOf(query.value(2)), DayOffKind(query.value(3).toInt())};
+    query.exec(u"SELECT Jahr, Anspruch, Uebertrag FROM Urlaubsjahre"_s);
+    while (query.next())
+        settings.vacationYears.insert(
+            query.value(0).toInt(),
+            VacationYear{query.isNull(1) ? std::nullopt : std::optional(query.value(1).toInt()),
+                         query.value(2).toInt()});
     return settings;
 }
 
@@ -115,5 +121,30 @@ qint64 AccountStore::addDayOff(TConnection &connection, const DayOff &dayOff) {
 void AccountStore::removeDayOff(TConnection &connection, qint64 id) {
     inTransaction(connection, saveText, [id](SqlStatement &query) {
         query.exec(u"DELETE FROM Abwesenheiten WHERE ID = ?"_s, {id});
+    });
+}
+
+void AccountStore::replaceDaysOff(TConnection &connection, const QList<qint64> &removed,
+                                  const QList<DayOff> &added) {
+    inTransaction(connection, saveText, [&](SqlStatement &query) {
+        for (const qint64 id : removed)
+            query.exec(u"DELETE FROM Abwesenheiten WHERE ID = ?"_s, {id});
+        for (const DayOff &off : added)
+            query.exec(u"INSERT INTO Abwesenheiten (Beginn, Ende, Art) VALUES (?, ?, ?)"_s,
+                       {valueFromDate(off.first), valueFromDate(off.last), int(off.kind)});
+    });
+}
+
+void AccountStore::writeVacationYear(TConnection &connection, int year,
+                                     const VacationYear &vacation) {
+    inTransaction(connection, saveText, [&](SqlStatement &query) {
+        if (vacation == VacationYear{}) {
+            query.exec(u"DELETE FROM Urlaubsjahre WHERE Jahr = ?"_s, {year});
+            return;
+        }
+        query.exec(
+            u"INSERT OR REPLACE INTO Urlaubsjahre (Jahr, Anspruch, Uebertrag) VALUES (?, ?, ?)"_s,
+            {year, vacation.days ? QVariant(*vacation.days) : QVariant(QMetaType(QMetaType::Int)),
+             vacation.carriedOver});
     });
 }

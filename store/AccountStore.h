@@ -19,5 +19,10 @@ void writeBasicWage(TConnection &connection, std::optional<qint64> cents);
 // Stores a new range of days off and gives its ID.
 qint64 addDayOff(TConnection &connection, const DayOff &dayOff);
 void removeDayOff(TConnection &connection, qint64 id);
+// Deletes the ranges of removed and stores those of added, all or nothing.
+void replaceDaysOff(TConnection &connection, const QList<qint64> &removed,
+                    const QList<DayOff> &added);
+// The vacation of year; one with neither days nor carry-over is deleted.
+void writeVacationYear(TConnection &connection, int year, const VacationYear &vacation);
 
 } // namespace AccountStore

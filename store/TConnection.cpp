@@ -4,6 +4,7 @@
 #include "store/DurableFiles.h"
 #include "store/EDatabaseError.h"
 #include "store/SearchFunction.h"
+#include "store/SortText.h"
 #include "store/StoreLog.h"
 
 #include <QAtomicInt>
@@ -116,6 +117,8 @@ void TConnection::Open(const QString &fileName) {
     check.exec(u"PRAGMA synchronous = EXTRA"_s);
     // The period page searches with it; without it that search alone fails, with its message.
     SearchText::registerSqlFunction(handle());
+    // The period list sorts names with it; without it that order alone fails, with its message.
+    SortText::registerSqlCollation(handle());
     mFileName = fileName;
     mAccess = DurableFiles::accessOf(fileName);
 }

@@ -311,3 +311,18 @@ void TSettings::storePeriodSort(const Sort &sort) {
     write(*owned, u"Sortierung"_s, sort.field);
     write(*owned, u"Absteigend"_s, sort.descending ? 1 : 0);
 }
+
+TSettings::AccountView TSettings::accountView() {
+    const auto owned = user();
+    owned->beginGroup(u"Arbeitszeitkonto"_s);
+    const QVariant year = read(*owned, u"Jahr"_s);
+    return {readInt(*owned, u"Anzeige"_s, -1),
+            year.typeId() == QMetaType::QString ? year.toString() : QString()};
+}
+
+void TSettings::storeAccountView(const AccountView &view) {
+    const auto owned = user();
+    owned->beginGroup(u"Arbeitszeitkonto"_s);
+    write(*owned, u"Anzeige"_s, view.mode);
+    write(*owned, u"Jahr"_s, view.year);
+}

@@ -8,7 +8,8 @@
 
 // The stored settings under "Morvana-Net/Stundix Light": machine-wide (only an administrator
 // may write them) the database folder and the maker's addresses, per user the main window's
-// geometry and the period print layout, and in the group "Deckblatt" the period list's order. Value
+// geometry and the period print layout, in the group "Deckblatt" the period list's order and in
+// the group "Arbeitszeitkonto" the account page's mode and year. Value
 // names are compared without regard to case; a missing value or one that is no whole number takes
 // its default.
 class TSettings {
@@ -49,9 +50,19 @@ public:
         bool descending = false;
     };
 
+    // The account page's mode (0 "Wöchentlich" … 2 "Jährlich", -1 when none is stored) and year
+    // text ("" when none is stored).
+    struct AccountView {
+        int mode = -1;
+        QString year;
+    };
+
     static Window window();
     static Sort periodSort();
     static void storePeriodSort(const Sort &sort);
+    static AccountView accountView();
+    static void storeAccountView(const AccountView &view);
+
     // The entry left unsaved in the editor when the program was ended from outside; none when
     // nothing was left or the stored one cannot be read.
     static std::optional<EntryDraft> draft();

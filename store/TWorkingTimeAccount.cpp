@@ -35,6 +35,16 @@ void TWorkingTimeAccount::removeDayOff(qint64 id) {
     AccountStore::removeDayOff(*mConnection, id);
 }
 
+void TWorkingTimeAccount::storeVacationYear(int year, const VacationYear &vacation) {
+    mSettings.reset();
+    AccountStore::writeVacationYear(*mConnection, year, vacation);
+}
+
+void TWorkingTimeAccount::replaceDaysOff(const QList<qint64> &removed, const QList<DayOff> &added) {
+    mSettings.reset();
+    AccountStore::replaceDaysOff(*mConnection, removed, added);
+}
+
 double TWorkingTimeAccount::balance() {
     const AccountSettings &account = settings();
     return account.firstDay.isValid() ? accountBalance(account, mWorked.days(), today()) : 0;
@@ -48,7 +58,7 @@ QList<AccountPeriod> TWorkingTimeAccount::periods(AccountMode mode, int year) {
 }
 
 int TWorkingTimeAccount::remainingVacation(int year) {
-    return settings().vacationDays - vacationDaysTaken(settings(), year);
+    return remainingVacationDays(settings(), year);
 }
 
 SurchargeRules TWorkingTimeAccount::surchargeRules(const std::array<QString, 8> &weekday) {

@@ -29,9 +29,12 @@ public:
     void storeBasicWage(std::optional<qint64> cents);
     void addDayOff(const DayOff &dayOff);
     void removeDayOff(qint64 id);
+    void replaceDaysOff(const QList<qint64> &removed, const QList<DayOff> &added);
+    void storeVacationYear(int year, const VacationYear &vacation);
 
     double balance();
     QList<AccountPeriod> periods(AccountMode mode, int year);
+    // remainingVacationDays of year.
     int remainingVacation(int year);
 
     // How a new entry gets its surcharge, as the entry editor chooses it: weekday (index

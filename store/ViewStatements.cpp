@@ -3,6 +3,7 @@
 #include "rules/SearchText.h"
 #include "rules/TimeArithmetic.h"
 #include "store/SearchFunction.h"
+#include "store/SortText.h"
 #include "store/TQueryDataSet.h"
 
 using namespace Qt::StringLiterals;
@@ -56,15 +57,19 @@ QString orderLine(Order order) {
         first = u"Bis"_s;
         break;
     case Column::Aufschlag:
-        first = u"Aufschlag"_s;
+        // By its number, "5,00" before "25,00"; the text is stored with the comma.
+        first = u"CAST(REPLACE(Aufschlag, ',', '.') AS REAL)"_s;
         break;
     case Column::Kategorie:
-        // By the name shown; an entry without a category first.
+        // By the name shown, in the order of a German list; an entry without a category first.
         first = u"(Select Bezeichnung from Kategorien where Kategorien.ID=Daten.Kategorie) "
-                "COLLATE NOCASE"_s;
+                "COLLATE "_s +
+                QLatin1StringView(SortText::sqlCollation);
         break;
     case Column::Gesamt:
-        first = u"Gesamt"_s;
+        // In whole minutes, as shown: 07:30–16:15 and 08:00–16:45 are the same 08:45, whatever
+        // the last bits of their stored values, so date and start order them.
+        first = u"round(Gesamt * 1440)"_s;
         break;
     }
     QStringList terms;

@@ -109,6 +109,11 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     // Read as shown: with its date and balance.
     layout->addWidget(TodayLabel);
     TodayLabel->hide(); // until a refresh finds an account
+    VacationNote = new QLabel(this);
+    VacationNote->setContentsMargins(8, 0, 8, 2);
+    VacationNote->setWordWrap(true);
+    layout->addWidget(VacationNote);
+    VacationNote->hide();
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
     layout->addWidget(sumBar);
     BalanceLabel = addBalanceLabel(*sumBar, dm);
@@ -179,24 +184,67 @@ void TAccountOverview::refresh() {
               balance};
 
     static const char16_t *const modes[] = {u"wöchentlich", u"monatlich", u"jährlich"};
-    mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto (jährlich)"_s
-                               : u"Arbeitszeitkonto %1 (%2)"_s.arg(QString::number(year),
-                                                                   QString::fromUtf16(modes[mode]));
+    // In the form of the other reports' titles: "Monatsübersicht: Januar 2027".
+    mTitle = mode == Jaehrlich ? u"Arbeitszeitkonto: alle Jahre"_s
+                               : u"Arbeitszeitkonto: %1 (%2)"_s.arg(
+                                     QString::number(year), QString::fromUtf16(modes[mode]));
     Periods.Close();
     Periods.setRows(std::move(rows));
     Periods.Open();
     mYearShown = typed;
 
+    mAccountShown = konto.kept();
+    mHolidayState = holidayStateLine(konto.settings().state);
     const int vacationYear = mode == Jaehrlich ? konto.today().year() : year;
-    VacationLabel->setText(
-        u"Resturlaub %1: %2 Tage"_s.arg(vacationYear).arg(konto.remainingVacation(vacationYear)));
+    showStatusText(*VacationLabel, mAccountShown ? u"Resturlaub %1: %2 Tage"_s.arg(vacationYear)
+                                                       .arg(konto.remainingVacation(vacationYear))
+                                                 : QString());
+    DaysOffButton->setVisible(mAccountShown);
+    // Without an account the note below the rows says so.
+    showStatusText(*VacationNote, mAccountShown ? vacationNoteText(konto.settings(), vacationYear)
+                                                : noAccountText());
     mDM.accountChanged();
     // The last row shown may end before or after today.
-    showStatusText(*TodayLabel, konto.kept() ? u"Stand heute (%1): Saldo %2"_s.arg(
-                                                   konto.today().toString(u"dd.MM.yyyy"_s),
-                                                   BalanceText(konto.balance()))
-                                             : QString());
-    if (!konto.kept())
+    showStatusText(*TodayLabel, mAccountShown ? u"Stand heute (%1): Saldo %2"_s.arg(
+                                                    konto.today().toString(u"dd.MM.yyyy"_s),
+                                                    BalanceText(konto.balance()))
+                                              : QString());
+    if (!mAccountShown)
         showStatusText(*BalanceLabel,
                        u"Kein Arbeitszeitkonto eingerichtet (Optionen: Arbeitszeit)"_s);
+}
+
+QString TAccountOverview::vacationNoteText(const AccountSettings &settings, int year) {
+    const auto days = [](int n) {
+        return n == 1 || n == -1 ? u"%1 Tag"_s.arg(n) : u"%1 Tage"_s.arg(n);
+    };
+    QStringList sentences;
+    VacationBasis basis = VacationBasis::None;
+    const int entitlement = vacationEntitlement(settings, year, &basis);
+    if (basis == VacationBasis::PartYear)
+        sentences << u"Urlaub %1 ab dem %2: %3 der %4 Urlaubstage, ein Zwölftel je vollem Monat "
+                     u"(§ 5 BUrlG)."_s.arg(
+                         QString::number(year), settings.firstDay.toString(u"dd.MM.yyyy"_s),
+                         QString::number(entitlement), QString::number(settings.vacationDays));
+    else if (basis == VacationBasis::Set)
+        sentences << u"Urlaub %1: %2, eingetragen."_s.arg(QString::number(year), days(entitlement));
+    if (settings.firstDay.isValid() && year - 1 >= settings.firstDay.year()) {
+        const int rest = remainingVacationDays(settings, year - 1);
+        const int carried = settings.vacationYears.value(year).carriedOver;
+        const QString last = QString::number(year - 1);
+        if (carried > 0)
+            sentences << u"Aus %1 übertragen: %2 (Rest %1: %3)."_s.arg(last, days(carried),
+                                                                       days(rest));
+        else if (rest > 0)
+            sentences << u"Der Resturlaub %1 (%2) ist nicht übertragen; einen Übertrag tragen Sie "
+                         u"unter „Abwesenheiten“ ein."_s.arg(last, days(rest));
+        else if (rest < 0)
+            sentences << u"%1 wurden %2 mehr genommen, als zustanden."_s.arg(last, days(-rest));
+    }
+    return sentences.join(u' ');
+}
+
+QString TAccountOverview::noAccountText() {
+    return u"Es ist kein Arbeitszeitkonto eingerichtet. Sie richten es in der Gruppe „Optionen“ "
+           u"mit „Arbeitszeit“ ein."_s;
 }

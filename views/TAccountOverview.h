@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/AccountSettings.h"
 #include "store/TDataSetModel.h"
 #include "store/TMemoryDataSet.h"
 
@@ -36,8 +37,11 @@ public:
     TPVOfficeButton *DaysOffButton; // "Abwesenheiten"
     QLabel *VacationLabel;          // "Resturlaub 2025: 12 Tage"
     TPVDBGrid *Grid;
-    QLabel *TodayLabel; // "Stand heute (21.12.2026): Saldo +05:30" below the rows; empty without an
-                        // account
+    // "Stand heute (21.12.2026): Saldo +05:30" below the rows; hidden without an account.
+    QLabel *TodayLabel;
+    // How the shown year's vacation came about and what became of last year's rest, or
+    // noAccountText; hidden when there is nothing to say.
+    QLabel *VacationNote;
     QLabel *BalanceLabel;
     // Soll, Ist, Gutschrift and Differenz of the rows shown together, and the last Saldo (empty
     // without rows), as texts.
@@ -51,9 +55,20 @@ public:
     // Computes the rows of the chosen mode and year. Throws on a year that is no whole number
     // and on database errors.
     void refresh();
-    // "Arbeitszeitkonto 2025 (wöchentlich)", the title of the page's printout: of the mode and
+    // In mode "Jährlich" the year field is disabled, in the others enabled.
+    void applyModeRule();
+    // "Arbeitszeitkonto: 2025 (wöchentlich)", the title of the page's printout: of the mode and
     // year the rows shown were computed for, whatever the controls hold now.
     QString title() const { return mTitle; }
+    // Whether the last refresh found an account kept; without one the page offers no days off
+    // and no remaining vacation, and there is nothing to print or export.
+    bool accountShown() const { return mAccountShown; }
+    // "Feiertage: Bayern" of the last refresh.
+    QString holidayState() const { return mHolidayState; }
+    static QString noAccountText();
+    // The text of VacationNote for year; empty when its vacation is the whole year's and
+    // nothing was left of the year before.
+    static QString vacationNoteText(const AccountSettings &settings, int year);
 
 signals:
     void printRequested();
@@ -61,8 +76,6 @@ signals:
     void daysOffRequested();
 
 private:
-    void applyModeRule();
-
     // Refreshes when the year field holds another year than the rows were computed for.
     void applyTypedYear();
 
@@ -70,4 +83,6 @@ private:
     QString mTitle;
     QString mYearShown; // the year field's text the rows were computed for
     QObject *mYearLeft; // refreshes when the year field is left
+    bool mAccountShown = false;
+    QString mHolidayState;
 };

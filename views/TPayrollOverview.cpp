@@ -12,6 +12,7 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
+#include "widgets/StatusText.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -94,7 +95,8 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
 
     TPVOfficeButton *wageBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
     layout->addWidget(wageBar);
-    QLabel *wageLabel = makeLabel(u"Grundlohn je Stunde:"_s, wageBar, 8);
+    // The unit in the label, so a screen reader hears it with the field's name.
+    QLabel *wageLabel = makeLabel(u"Grundlohn je Stunde (€):"_s, wageBar, 8);
     WageEdit = makeYearField(wageBar, 0); // a plain field like the year's, wider
     WageEdit->setGeometry(wageLabel->geometry().right() + 8, 10, 70, 21);
     WageEdit->setAlignment(Qt::AlignRight);
@@ -176,10 +178,10 @@ void TPayrollOverview::showWage() {
     const std::optional<qint64> cents = mDM.Account.settings().basicWageCents;
     if (!WageEdit->isModified())
         WageEdit->setText(cents ? PayrollBands::euroText(*cents) : QString());
-    WageHint->setText(!cents ? u"€  (leer: nur Stunden, keine Beträge)"_s
-                      : *cents > PayrollBands::wageLimitCents
-                          ? u"€  (angesetzt mit höchstens 50,00 €)"_s
-                          : u"€"_s);
+    showStatusText(*WageHint, !cents ? u"leer: nur Stunden, keine Beträge"_s
+                              : *cents > PayrollBands::wageLimitCents
+                                  ? u"angesetzt mit höchstens 50,00 €"_s
+                                  : QString());
 }
 
 void TPayrollOverview::applyWage() {
@@ -243,23 +245,28 @@ void TPayrollOverview::refresh() {
     const std::optional<qint64> wage = account.basicWageCents;
     std::vector<QVariantList> bands;
     qint64 allCents = 0;
+    qint64 allMinutes = 0;
     for (int band = 0; band < PayrollBands::bandCount; ++band) {
         const qint64 minutes = period.total[size_t(band)];
+        allMinutes += minutes;
         const qint64 cents = wage ? PayrollBands::taxFreeCents(Band(band), minutes, *wage) : 0;
         allCents += cents;
         bands.push_back({PayrollBands::caption(Band(band)), DauerText(durationOf(minutes)),
                          CsvExport::hoursText(durationOf(minutes)),
                          wage ? PayrollBands::euroText(cents) : QString()});
     }
-    bands.push_back(
-        {u"Gesamt"_s, QString(), QString(), wage ? PayrollBands::euroText(allCents) : QString()});
+    // The hours of every band together, with a wage also their tax-free amounts.
+    bands.push_back({u"Gesamt"_s, DauerText(durationOf(allMinutes)),
+                     CsvExport::hoursText(durationOf(allMinutes)),
+                     wage ? PayrollBands::euroText(allCents) : QString()});
 
     mTitle = mode == Monatlich
-                 ? u"Zuschläge %1 %2"_s.arg(TPeriodOverview::monthNames[month - 1]).arg(year)
-                 : u"Zuschläge %1"_s.arg(year);
+                 ? u"Zuschläge: %1 %2"_s.arg(TPeriodOverview::monthNames[month - 1]).arg(year)
+                 : u"Zuschläge: %1"_s.arg(year);
     QStringList subtitle{u"Kategorie: "_s + CategoryBox->currentText()};
     subtitle << (wage ? u"Grundlohn je Stunde: %1 €"_s.arg(PayrollBands::euroText(*wage))
                       : u"ohne Grundlohn"_s);
+    subtitle << holidayStateLine(account.state);
     mSubtitle = subtitle.join(u", "_s);
 
     Bands.Close();

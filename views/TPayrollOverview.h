@@ -38,12 +38,12 @@ public:
     TPVOfficeButton *PrintButton;
     TPVOfficeButton *ExportButton; // "Exportieren …"
     QLineEdit *WageEdit;           // "Grundlohn je Stunde", empty for none
-    QLabel *WageHint;
+    QLabel *WageHint;              // what an empty or too high wage means; hidden otherwise
     TPVDBGrid *BandGrid;
     TPVDBGrid *DetailGrid;
 
     // The bands: Zuschlag, Dauer (h:mm), Stunden (decimal), Steuerfrei (euros, empty without a
-    // wage); a last row "Gesamt" with the tax-free amounts together.
+    // wage); a last row "Gesamt" with the hours of all bands and the tax-free amounts together.
     TMemoryDataSet Bands;
     TDataSetModel BandsDS;
     // Datum (or the month), Von, Bis and the h:mm of each band, empty where there are none.
@@ -62,7 +62,7 @@ public:
     void applyWage();
 
     // Of the last refresh, whatever the controls hold now.
-    QString title() const { return mTitle; }       // "Zuschläge Dezember 2026"
+    QString title() const { return mTitle; }       // "Zuschläge: Dezember 2026"
     QString subtitle() const { return mSubtitle; } // the category and the wage
     Mode shownMode() const { return mShownMode; }
     const PayrollBands::Minutes &total() const { return mTotal; }

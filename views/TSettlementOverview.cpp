@@ -19,7 +19,10 @@
 
 using namespace Qt::StringLiterals;
 
-TSettlementOverview::~TSettlementOverview() = default;
+TSettlementOverview::~TSettlementOverview() {
+    // The field loses the focus while the page is taken apart; that is no leaving.
+    delete mYearLeft;
+}
 
 TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(parent), mDM(dm) {
     setAccessibleName(u"Abrechnungsübersicht"_s);
@@ -74,8 +77,18 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
     connect(PVOfficeButton11, &TPVOfficeButton::clicked, this, refresh);
     connect(UpDown1, &TUpDown::clicked, this, refresh);
     connect(ComboBox6, &QComboBox::activated, this, refresh);
-    connect(PVOfficeButton7, &TPVOfficeButton::clicked, this, &TSettlementOverview::printRequested);
-    connect(ExportButton, &TPVOfficeButton::clicked, this, &TSettlementOverview::exportRequested);
+    // A typed year applies on Return, when the field is left, and before the rows are printed
+    // or exported.
+    connect(Edit2, &QLineEdit::returnPressed, this, refresh);
+    mYearLeft = whenLeft(Edit2, guarded([this] { applyTypedYear(); }));
+    connect(PVOfficeButton7, &TPVOfficeButton::clicked, this, guarded([this] {
+                applyTypedYear();
+                emit printRequested();
+            }));
+    connect(ExportButton, &TPVOfficeButton::clicked, this, guarded([this] {
+                applyTypedYear();
+                emit exportRequested();
+            }));
     connect(PVDBGrid2, &QAbstractItemView::doubleClicked, this,
             &TSettlementOverview::editRequested);
     installDigitsOnlyFilter(Edit2);
@@ -84,6 +97,11 @@ TSettlementOverview::TSettlementOverview(TDM &dm, QWidget *parent) : QWidget(par
 
 void TSettlementOverview::applyModeRule() {
     Edit2->setEnabled(ComboBox1->currentIndex() != Jaehrlich);
+}
+
+void TSettlementOverview::applyTypedYear() {
+    if (Edit2->isEnabled() && (mLastRefresh.mode < 0 || Edit2->text() != mLastRefresh.yearText))
+        PVOfficeButton11Click();
 }
 
 void TSettlementOverview::ComboBox1Change() {

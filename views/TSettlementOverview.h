@@ -62,7 +62,11 @@ signals:
     void exportRequested();
 
 private:
+    // Refreshes when the year field holds another year than the rows were selected for.
+    void applyTypedYear();
+
     TDM &mDM;
     std::unique_ptr<QLabel> mLabel7;
     Selection mLastRefresh;
+    QObject *mYearLeft; // refreshes when the year field is left
 };

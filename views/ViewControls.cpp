@@ -1,6 +1,7 @@
 #include "views/ViewControls.h"
 
 #include "rules/EConvertError.h"
+#include "rules/Holidays.h"
 #include "store/TEntryWriter.h"
 #include "views/ChooserAccessible.h"
 #include "widgets/DateTimeKeys.h"
@@ -174,6 +175,13 @@ int wholeNumber(const QString &text) {
     if (!ok)
         throw EConvertError::integer(text);
     return value;
+}
+
+QString holidayStateLine(const QString &stateCode) {
+    for (const Holidays::State &state : Holidays::states())
+        if (state.code == stateCode)
+            return u"Feiertage: "_s + state.name;
+    return u"ohne Feiertage"_s;
 }
 
 void resetCategories(QComboBox &names, QStringList &ids) {

@@ -58,6 +58,10 @@ void setTotalTitle(TPVDBGrid &grid, const QString &fieldName, const QString &tot
 // The text as a whole number; throws EConvertError with the integer message otherwise.
 int wholeNumber(const QString &text);
 
+// Whose public holidays a page counts, for its print: "Feiertage: Bayern", or "ohne Feiertage"
+// for no state (or one this program does not know).
+QString holidayStateLine(const QString &stateCode);
+
 // Fills a category chooser pair: "ALLE" and "0", then every category in table order.
 void appendCategory(QComboBox &names, QStringList &ids, const QString &name, const QString &id);
 void resetCategories(QComboBox &names, QStringList &ids);

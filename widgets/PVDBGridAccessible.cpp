@@ -66,7 +66,8 @@ public:
         // A check box cell shows no text; it is named after its column, its state says the rest.
         if (index().data(Qt::CheckStateRole).isValid())
             return mGrid->columnTitle(mGrid->horizontalHeader()->visualIndex(mLogical));
-        return index().data(Qt::DisplayRole).toString();
+        // What is shown is read: the blank the month names of the settlement end with is not.
+        return index().data(Qt::DisplayRole).toString().trimmed();
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -190,8 +191,17 @@ public:
         switch (mKind) {
         case Kind::Corner:
             return {};
-        case Kind::Column:
-            return mGrid->columnTitle(mGrid->horizontalHeader()->visualIndex(mSection));
+        case Kind::Column: {
+            const QString title =
+                mGrid->columnTitle(mGrid->horizontalHeader()->visualIndex(mSection));
+            // The mark ▲ or ▼ the title shows, in words.
+            const QHeaderView *header = mGrid->horizontalHeader();
+            if (!header->isSortIndicatorShown() || header->sortIndicatorSection() != mSection)
+                return title;
+            return title + (header->sortIndicatorOrder() == Qt::AscendingOrder
+                                ? u", aufsteigend sortiert"_s
+                                : u", absteigend sortiert"_s);
+        }
         case Kind::Row:
             return QString::number(mSection + 1);
         }
@@ -352,7 +362,10 @@ QList<QAccessibleInterface *> TPVDBGridAccessible::selectedCells() const {
 }
 
 QString TPVDBGridAccessible::columnDescription(int column) const {
-    return grid()->columnTitle(column);
+    // As the column's header cell names it, with its order.
+    const int logical = grid()->horizontalHeader()->logicalIndex(column);
+    QAccessibleInterface *header = logical >= 0 ? child(childIndex(-1, logical)) : nullptr;
+    return header ? header->text(QAccessible::Name) : grid()->columnTitle(column);
 }
 
 QString TPVDBGridAccessible::rowDescription(int) const {

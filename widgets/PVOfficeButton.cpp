@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
+#include <QPen>
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
@@ -274,7 +275,12 @@ void TPVOfficeButton::paintEvent(QPaintEvent *) {
     }
 
     // The panel has no pressed look; without this frame a keyboard user cannot see the focus.
-    if (mKeyboardActivatable && hasFocus()) {
+    if (mKeyboardActivatable && hasFocus() && mAccessibleKind == TPVAccessibleKind::PageTab) {
+        // A dotted line is lost in a tab's gradient: a solid one in the caption's colour.
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
+    } else if (mKeyboardActivatable && hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         // Only the keyboard brings the focus here, so the frame shows whatever the style's

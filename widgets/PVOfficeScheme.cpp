@@ -59,8 +59,9 @@ Scheme schemeOf(PVOfficeScheme scheme) {
     case PVOfficeScheme::SumBar:              return {bdDown,  taCenter,      noHover, Gray,       {Silver, NearWhite253},       unused,                  unused,                {true, true, Black},        Silver, arrow};
     case PVOfficeScheme::NavigationEntry:     return {bdLeft,  taLeftJustify, hover,   Black,      {Gray, Silver},               {Orange, LightOrange},   {Black, Gray},         {true, true, White},        Black,  hand};
     case PVOfficeScheme::IconStrip:           return {bdRight, taCenter,      noHover, noFrame,    {Black, Silver},              unused,                  unused,                parentFont,                 Black,  arrow};
-    case PVOfficeScheme::ViewTabFirst:        return {bdDown,  taCenter,      hover,   Black,      {Black, Gray},                {Orange, LightOrange},   {Orange, LightOrange}, {true, true, White},        Black,  hand};
-    case PVOfficeScheme::ViewTabSecond:       return {bdDown,  taCenter,      hover,   Black,      {Black, Silver},              {Orange, LightOrange},   {Orange, LightOrange}, {true, true, White},        Black,  hand};
+    // The pointer lightens a view tab; only the tab of the page shown is orange.
+    case PVOfficeScheme::ViewTabFirst:        return {bdDown,  taCenter,      hover,   Black,      {Black, Gray},                {Gray, Silver},          {Orange, LightOrange}, {true, true, White},        Black,  hand};
+    case PVOfficeScheme::ViewTabSecond:       return {bdDown,  taCenter,      hover,   Black,      {Black, Silver},              {Gray, Silver},          {Orange, LightOrange}, {true, true, White},        Black,  hand};
     case PVOfficeScheme::ToolButton:          return {bdDown,  taCenter,      hover,   Gray,       {Silver, NearWhite251},       {LightAmber, PaleAmber}, {Amber, Peach},        {true, true, Black},        Silver, hand};
     case PVOfficeScheme::CommandButton:       return {bdDown,  taCenter,      hover,   Gray,       {Gray, NearWhite253},         {Orange, NearWhite253},  {Amber, Peach},        {true, true, Black},        Silver, hand};
     }

@@ -81,24 +81,36 @@ void TestPVDBGridAccessible::interfaceComesFromTheFactory() {
 void TestPVDBGridAccessible::columnHeaders_data() {
     QTest::addColumn<int>("pos");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("sorted"); // the position the list is sorted by, -1 for none
+    QTest::addColumn<bool>("descending");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("field name when no title is set") << 0 << QString() << u"Bezeichnung"_s;
-    QTest::newRow("own title") << 1 << u"Aktiv"_s << u"Aktiv"_s;
+    QTest::newRow("field name when no title is set")
+        << 0 << QString() << -1 << false << u"Bezeichnung"_s;
+    QTest::newRow("own title") << 1 << u"Aktiv"_s << -1 << false << u"Aktiv"_s;
     QTest::newRow("duration column with its total")
-        << 2 << u"Gesamt: 127:45"_s << u"Gesamt: 127:45"_s;
+        << 2 << u"Gesamt: 127:45"_s << -1 << false << u"Gesamt: 127:45"_s;
     // The title row shows only the first line of a wrapped title; the name is all of it.
     QTest::newRow("wrapped title in full")
-        << 2 << u"Aufschlag in Prozent"_s << u"Aufschlag in Prozent"_s;
+        << 2 << u"Aufschlag in Prozent"_s << -1 << false << u"Aufschlag in Prozent"_s;
+    // The mark ▲ or ▼ in words.
+    QTest::newRow("sorted upwards")
+        << 2 << u"Gesamt: 127:45"_s << 2 << false << u"Gesamt: 127:45, aufsteigend sortiert"_s;
+    QTest::newRow("sorted downwards")
+        << 0 << u"Bezeichnung"_s << 0 << true << u"Bezeichnung, absteigend sortiert"_s;
+    QTest::newRow("another column sorted") << 1 << u"Aktiv"_s << 0 << true << u"Aktiv"_s;
 }
 
 void TestPVDBGridAccessible::columnHeaders() {
     QFETCH(int, pos);
     QFETCH(QString, title);
+    QFETCH(int, sorted);
+    QFETCH(bool, descending);
     QFETCH(QString, name);
 
     Grid g;
     g.grid.setColumnTitle(pos, title);
+    g.grid.setSortIndicator(sorted, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     const QList<QAccessibleInterface *> headers =
         g.table()->cellAt(0, pos)->tableCellInterface()->columnHeaderCells();
     QCOMPARE(headers.size(), 1);

@@ -1,4 +1,5 @@
 #include "../FixedClock.h"
+#include "../ModalWatcher.h"
 #include "../TempDatabase.h"
 #include "../reports/PdfText.h"
 #include "app/TAccountPrint.h"
@@ -27,6 +28,7 @@ private slots:
     void initTestCase();
     void printsThePageAsShown();
     void printsThroughThePrintDialog();
+    void withoutAccountNothingIsPrinted();
 };
 
 namespace {
@@ -72,8 +74,8 @@ void TestAccountPrint::printsThePageAsShown() {
     Account account;
     TAccountPrint &print = *account.print;
     const AccountReportData data = print.data();
-    QCOMPARE(data.title, u"Arbeitszeitkonto 2025 (monatlich)"_s);
-    QCOMPARE(data.subtitle, u"Resturlaub 2025: 25 Tage"_s);
+    QCOMPARE(data.title, u"Arbeitszeitkonto: 2025 (monatlich)"_s);
+    QCOMPARE(data.subtitle, u"Resturlaub 2025: 25 Tage, Feiertage: Bayern"_s);
     QCOMPARE(data.rows.size(), size_t(3));
     QCOMPARE(data.rows[1][0], u"Februar 2025"_s);
     QCOMPARE(data.rows[1][3], u"40:00"_s);
@@ -97,9 +99,9 @@ void TestAccountPrint::printsThePageAsShown() {
     QCOMPARE(pages.size(), size_t(1));
     const PdfText::Page &sheet = pages[0];
     for (const QString &phrase :
-         {u"Arbeitszeitkonto 2025 (monatlich)"_s, u"Resturlaub 2025: 25 Tage"_s, u"Zeitraum"_s,
-          u"Soll"_s, u"Ist"_s, u"Gutschrift"_s, u"Differenz"_s, u"Saldo"_s, u"Februar 2025"_s,
-          u"Summe:"_s, u"496:00"_s})
+         {u"Arbeitszeitkonto: 2025 (monatlich)"_s, u"Resturlaub 2025: 25 Tage,"_s,
+          u"Feiertage: Bayern"_s, u"Zeitraum"_s, u"Soll"_s, u"Ist"_s, u"Gutschrift"_s,
+          u"Differenz"_s, u"Saldo"_s, u"Februar 2025"_s, u"Summe:"_s, u"496:00"_s})
         QVERIFY2(!sheet.find(phrase).empty(), qPrintable(phrase));
     // Each value stands right-aligned in its column, inside the 10 mm margin of the paper.
     const std::vector<QRectF> balance = sheet.find(u"-456:00"_s);
@@ -139,6 +141,28 @@ void TestAccountPrint::printsThroughThePrintDialog() {
     const PdfText::Page &sheet = pages[0];
     for (const QString &phrase : {u"März 2025"_s, u"496:00"_s, TQuickRep::printedAtText(moment)})
         QVERIFY2(!sheet.find(phrase).empty(), qPrintable(phrase));
+}
+
+// No empty table with "Summe: 00:00": the print says why there is nothing and opens no dialog.
+void TestAccountPrint::withoutAccountNothingIsPrinted() {
+    Account account;
+    AccountSettings settings = account.dm.Account.settings();
+    settings.firstDay = QDate();
+    account.dm.Account.store(settings);
+    account.page->refresh();
+    QVERIFY(!account.page->accountShown());
+    int dialogs = 0;
+    account.commands->printDialog = [&](QPrinter &, QWidget *) {
+        ++dialogs;
+        return false;
+    };
+    ModalWatcher watcher;
+    account.print->print();
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(watcher.texts.size(), 1);
+    QVERIFY2(watcher.texts[0].startsWith(TAccountOverview::noAccountText()),
+             qPrintable(watcher.texts[0]));
+    QVERIFY2(watcher.texts[0].contains(u"Gedruckt wird nichts."_s), qPrintable(watcher.texts[0]));
 }
 
 QTEST_MAIN(TestAccountPrint)

@@ -103,6 +103,7 @@ private slots:
     void periodExportWritesWhatThePageShows();
     void settlementExportWritesWhatThePageShows();
     void accountExportWritesWhatThePageShows();
+    void accountExportWithoutAccount();
     void payrollExportWritesWhatThePageShows();
     void lawExportWritesWhatThePageShows();
     void importPreviewCountsLawFindings();
@@ -164,6 +165,21 @@ void TestExchangeCommands::accountExportWritesWhatThePageShows() {
              file.constData());
     QVERIFY2(p.suggested.endsWith(u"Arbeitszeitkonto 2025 (wöchentlich).csv"_s),
              qPrintable(p.suggested));
+}
+
+// Without an account there is nothing to export: told, and no file is asked for.
+void TestExchangeCommands::accountExportWithoutAccount() {
+    Program p;
+    TAccountOverview &page = *p.form->TabSheet3;
+    page.refresh();
+    p.savePath = p.files.filePath(u"konto.csv"_s);
+    ModalWatcher watcher;
+    QTest::mouseClick(page.ExportButton, Qt::LeftButton);
+    QCOMPARE(watcher.texts.size(), 1);
+    QVERIFY2(watcher.texts[0].startsWith(TAccountOverview::noAccountText()),
+             qPrintable(watcher.texts[0]));
+    QVERIFY(p.suggested.isEmpty());
+    QVERIFY(!QFileInfo::exists(p.savePath));
 }
 
 // 2 March 2025 is a Sunday: its night into Monday.

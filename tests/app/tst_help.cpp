@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +68,7 @@ private slots:
     void sitemap_data();
     void sitemap();
     void shippedContentsAndIndex();
+    void indexKeywordsOpenTheirSections();
     void search_data();
     void search();
     void searchOrdersByHits();
@@ -139,6 +142,53 @@ void TestHelp::shippedContentsAndIndex() {
                     qPrintable(entry.name + u" -> "_s + entry.page));
             }
         }
+    }
+}
+
+// Every keyword of the index opens the section about it: its anchor stands on a heading, and the
+// text of that heading's own section (up to the next heading of any level) names the keyword, so
+// a keyword of a subsection does not open the section above it. Every heading has an anchor.
+void TestHelp::indexKeywordsOpenTheirSections() {
+    static const QRegularExpression heading(uR"(<h[1-6][\s>])"_s);
+    static const QRegularExpression word(uR"(\w+)"_s);
+    // The text of the section that begins at the heading at from.
+    const auto sectionText = [](const QString &source, qsizetype from) {
+        const QRegularExpressionMatch next = heading.match(source, from + 3);
+        QTextDocument text;
+        text.setHtml(source.mid(from, next.hasMatch() ? next.capturedStart() - from : -1));
+        return text.toPlainText().simplified().toLower();
+    };
+    const Entries index = THelpSitemap::parse(readSource(u"sdx.hhk"_s));
+    for (const Entry &entry : index) {
+        const QString page = entry.page.section(u'#', 0, 0);
+        const QString anchor = entry.page.section(u'#', 1);
+        const QString source = readSource(page);
+        const QRegularExpressionMatch on =
+            QRegularExpression(anchor.isEmpty()
+                                   ? u"<h1[\\s>]"_s
+                                   : uR"(<h[1-6][^>]*\sid=")"_s +
+                                         QRegularExpression::escape(anchor) + u"\"[^>]*>"_s)
+                .match(source);
+        QVERIFY2(on.hasMatch(), qPrintable(entry.name + u": no heading "_s + entry.page));
+        const QString text = sectionText(source, on.capturedStart());
+        // "Abbrechen (Eintragseditor)": the words before the parenthesis; "a / b": either;
+        // each word at least by its first five letters ("Sortieren" in "sortiert").
+        QString keyword = entry.name;
+        keyword.remove(QRegularExpression(uR"(\s*\([^)]*\)$)"_s));
+        bool named = false;
+        for (const QString &alternative : keyword.split(u" / "_s)) {
+            bool all = true;
+            for (const QRegularExpressionMatch &w : word.globalMatch(alternative.toLower()))
+                all = all && text.contains(w.captured().left(5));
+            named = named || all;
+        }
+        QVERIFY2(named, qPrintable(entry.name + u" -> "_s + entry.page + u": "_s + text.left(200)));
+    }
+    const QDir folder(QStringLiteral(STUNDIX_HELP_SOURCE_DIR));
+    static const QRegularExpression subheading(uR"(<h[2-6](\s[^>]*)?>)"_s);
+    for (const QString &page : folder.entryList({u"*.htm"_s})) {
+        for (const QRegularExpressionMatch &h : subheading.globalMatch(readSource(page)))
+            QVERIFY2(h.captured().contains(u" id=\""_s), qPrintable(page + u": "_s + h.captured()));
     }
 }
 
@@ -244,7 +294,7 @@ void TestHelp::indexKeywordOpensItsSection() {
     QCOMPARE(window.currentPage(), u"eintraege.htm"_s);
     QVERIFY(window.Browser->verticalScrollBar()->value() > 0);
     const QTextBlock top = window.Browser->cursorForPosition(QPoint(10, 10)).block();
-    QVERIFY2(top.text().contains(u"Woher der Aufschlag kommt"_s), qPrintable(top.text()));
+    QVERIFY2(top.text().contains(u"So berechnet das Programm die Zeit"_s), qPrintable(top.text()));
 }
 
 void TestHelp::escapeAndCtrlWClose_data() {

@@ -138,6 +138,7 @@ private slots:
     void userDataFolderWithoutAMachineWideFolder();
     void layoutsAndViewStateSurviveARestart();
     void periodSortSurvivesARestart();
+    void accountViewSurvivesARestart();
     void storedViewStateOutsideTheLists();
     void unreadableViewStateTakesDefaults_data();
     void unreadableViewStateTakesDefaults();
@@ -541,7 +542,7 @@ void TestMainForm::periodSortSurvivesARestart() {
                  (ViewStatements::Order{ViewStatements::Column::Kategorie, true}));
         QCOMPARE(grid1.sortIndicatorColumn(), 0);
         QCOMPARE(grid1.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QVERIFY(run.dm.Daten.SQL.join(u' ').contains(u"COLLATE NOCASE DESC"_s));
+        QVERIFY(run.dm.Daten.SQL.join(u' ').contains(u"COLLATE sdx_deutsch DESC"_s));
         run.form.close();
     }
     // A name this program does not sort by keeps the date order.
@@ -551,6 +552,52 @@ void TestMainForm::periodSortSurvivesARestart() {
     run.start();
     QCOMPARE(run.form.TabSheet2->order(), ViewStatements::Order{});
     QCOMPARE(run.form.TabSheet2->PVDBGrid1->sortIndicatorColumn(), 1);
+}
+
+// Kept per user as the list's order is; the settlement page keeps its own in the database.
+void TestMainForm::accountViewSurvivesARestart() {
+    Environment env;
+    {
+        Run run;
+        run.start();
+        TAccountOverview &account = *run.form.TabSheet3;
+        QCOMPARE(account.YearEdit->text(), QString::number(run.clock.now.date().year()));
+        account.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
+        account.YearEdit->setText(u"2024"_s);
+        run.form.close();
+    }
+    const auto user = env.user();
+    user->beginGroup(u"Arbeitszeitkonto"_s);
+    QCOMPARE(user->value(u"Anzeige"_s).toString(), u"1"_s);
+    QCOMPARE(user->value(u"Jahr"_s).toString(), u"2024"_s);
+    {
+        Run run;
+        run.start();
+        TAccountOverview &account = *run.form.TabSheet3;
+        QCOMPARE(account.ModeBox->currentIndex(), int(TAccountOverview::Monatlich));
+        QCOMPARE(account.YearEdit->text(), u"2024"_s);
+        run.form.PVOfficeButton89Click();
+        QCOMPARE(account.title(), u"Arbeitszeitkonto: 2024 (monatlich)"_s);
+        // "Jährlich" disables the year, and so it comes back.
+        account.ModeBox->setCurrentIndex(TAccountOverview::Jaehrlich);
+        run.form.close();
+    }
+    {
+        Run run;
+        run.start();
+        QCOMPARE(run.form.TabSheet3->ModeBox->currentIndex(), int(TAccountOverview::Jaehrlich));
+        QVERIFY(!run.form.TabSheet3->YearEdit->isEnabled());
+        run.form.close();
+    }
+    // What cannot be used keeps the default: the first mode, this year.
+    user->setValue(u"Anzeige"_s, u"7"_s);
+    user->setValue(u"Jahr"_s, u"20x4"_s);
+    user->sync();
+    Run run;
+    run.start();
+    QCOMPARE(run.form.TabSheet3->ModeBox->currentIndex(), int(TAccountOverview::Woechentlich));
+    QCOMPARE(run.form.TabSheet3->YearEdit->text(), QString::number(run.clock.now.date().year()));
+    QVERIFY(run.form.TabSheet3->YearEdit->isEnabled());
 }
 
 void TestMainForm::layoutsAndViewStateSurviveARestart() {

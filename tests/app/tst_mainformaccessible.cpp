@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
@@ -137,6 +138,7 @@ private slots:
     void controls();
     void groupEntryStates();
     void tabStates();
+    void pagesByKeyboard();
     void menuTabOrder();
     void menuTabOrderFollowsTheGroup();
     void keysActivate_data();
@@ -187,7 +189,10 @@ void TestMainFormAccessible::controls_data() {
     button("PVOfficeButton4", QAccessible::Button, u"Hilfe"_s);
     button("PVOfficeButton34", QAccessible::Button, u"Programm beenden"_s);
     button("PVOfficeButton87", QAccessible::PageTab, u"Zeitraumübersicht"_s);
-    button("PVOfficeButton88", QAccessible::PageTab, u"Abrechnungsübersicht"_s);
+    // The tab strip is one stop of the Tab key, the tab of the page shown; the arrow keys go on.
+    QTest::newRow("PVOfficeButton88")
+        << u"PVOfficeButton88"_s << QAccessible::PageTab << u"Abrechnungsübersicht"_s << false
+        << QStringList{QAccessibleActionInterface::pressAction()};
     button("PVOfficeButton13", QAccessible::Button, u"Aktualisieren"_s);
     button("Info.PVOfficeButton3", QAccessible::Button, u"Schließen"_s);
     QTest::newRow("Info.Label2") << u"Info.Label2"_s << QAccessible::Link << TSettings::homePage()
@@ -253,15 +258,67 @@ void TestMainFormAccessible::tabStates() {
     QVERIFY(selected(run.form->PVOfficeButton88));
 }
 
+// As in a tab widget: Ctrl+Tab from a field, Ctrl+PgDown and Ctrl+PgUp round the pages, and on
+// the tab strip, one Tab stop, the arrow keys, Home and End; the focus follows the tab.
+void TestMainFormAccessible::pagesByKeyboard() {
+    Run run;
+    QVERIFY(run.activate());
+    TMainForm &form = *run.form;
+    const QList<TPVOfficeButton *> tabs = {form.PVOfficeButton87, form.PVOfficeButton88,
+                                           form.PVOfficeButton89, form.PVOfficeButton90};
+    const auto shown = [&form] {
+        return form.PageControl1->currentIndex();
+    };
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    };
+    form.TabSheet2->Edit1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(shown(), 1);
+    QVERIFY(tabs[1]->Active() && !tabs[0]->Active());
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(shown(), 2);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(shown(), 1);
+    // In a list Ctrl+Tab leaves the list; from a field it goes to the page before.
+    form.TabSheet1->Edit2->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shown(), 0);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(shown(), form.PageControl1->count() - 1);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(shown(), 0);
+    // Only the tab of the page shown takes the Tab key.
+    for (TPVOfficeButton *tab : tabs)
+        QCOMPARE(tab->focusPolicy(), tab == tabs[0] ? Qt::TabFocus : Qt::NoFocus);
+    tabs[0]->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Right);
+    QCOMPARE(shown(), 1);
+    QCOMPARE(QApplication::focusWidget(), tabs[1]);
+    QCOMPARE(tabs[1]->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(tabs[0]->focusPolicy(), Qt::NoFocus);
+    press(Qt::Key_End);
+    QCOMPARE(shown(), form.PageControl1->count() - 1);
+    press(Qt::Key_Down); // no wrapping at the end
+    QCOMPARE(shown(), form.PageControl1->count() - 1);
+    press(Qt::Key_Home);
+    QCOMPARE(shown(), 0);
+    QCOMPARE(QApplication::focusWidget(), tabs[0]);
+    press(Qt::Key_Left);
+    QCOMPARE(shown(), 0);
+    press(Qt::Key_Tab);
+    QVERIFY(!tabs.contains(QApplication::focusWidget()));
+}
+
 void TestMainFormAccessible::menuTabOrder() {
     Run run;
     QVERIFY(run.activate());
     run.menu().Label1->setFocus(Qt::TabFocusReason);
-    const QStringList expected{u"Label1"_s,           u"Label8"_s,           u"Label2"_s,
-                               u"Label30"_s,          u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s,
-                               u"PVOfficeButton4"_s,  u"PVOfficeButton34"_s, u"PVOfficeButton87"_s,
-                               u"PVOfficeButton88"_s, u"PVOfficeButton89"_s, u"PVOfficeButton90"_s,
-                               u"PVOfficeButton91"_s, u"ComboBox2"_s,        u"PVOfficeButton13"_s};
+    // One stop for the tab strip: the tab of the page shown.
+    const QStringList expected{u"Label1"_s,          u"Label8"_s,           u"Label2"_s,
+                               u"Label30"_s,         u"PVOfficeButton1"_s,  u"PVOfficeButton32"_s,
+                               u"PVOfficeButton4"_s, u"PVOfficeButton34"_s, u"PVOfficeButton87"_s,
+                               u"ComboBox2"_s,       u"PVOfficeButton13"_s};
     QCOMPARE(tabChain(run, int(expected.size()), expected), expected);
 }
 
@@ -346,8 +403,8 @@ void TestMainFormAccessible::totalsThroughTheColumnTitles() {
         return result;
     };
     QCOMPARE(titles(run.form->TabSheet2->PVDBGrid1),
-             (QStringList{u"Datum"_s, u"Von"_s, u"Bis"_s, u"Aufschlag"_s, u"Kategorie"_s,
-                          u"Gesamt: 08:00"_s}));
+             (QStringList{u"Datum, aufsteigend sortiert"_s, u"Von"_s, u"Bis"_s, u"Aufschlag"_s,
+                          u"Kategorie"_s, u"Gesamt: 08:00"_s}));
     QCOMPARE(titles(run.form->TabSheet1->PVDBGrid2),
              (QStringList{u"Anzeigezeitraum"_s, u"Gesamt: 08:00"_s}));
     QVERIFY(findAccessible(run.form, QAccessible::ColumnHeader, u"Gesamt: 08:00"_s));

@@ -64,7 +64,9 @@ grid = wait_for("Zeitraumtabelle", lambda: find(main, pyatspi.ROLE_TABLE, "Eintr
 table = grid.queryTable()
 
 titles = [table.getColumnHeader(c).name for c in range(table.nColumns)]
-expected = ["Datum", "Von", "Bis", "Aufschlag", "Kategorie", "Gesamt: 10:30"]
+# The list stands in date order; the title's mark is read in words.
+expected = ["Datum, aufsteigend sortiert", "Von", "Bis", "Aufschlag", "Kategorie",
+            "Gesamt: 10:30"]
 if titles != expected:
     fail("Spaltentitel %r statt %r" % (titles, expected))
 if table.nRows != 2:

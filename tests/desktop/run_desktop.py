@@ -329,13 +329,15 @@ class Program:
     """One run of the program on a database of its own, with settings of its own."""
 
     def __init__(self, desktop, program, newdb, work, entries=(), view=None, user=None,
-                 categories=(), database=True, menu=False, now=(NOW, 1), log_rules=None):
+                 categories=(), database=True, menu=False, now=(NOW, 1), log_rules=None,
+                 account=None):
         """database=False: no database anywhere and no DBPath; the program starts on its first
         start question, and self.database is where it makes one in the user's data folder.
         menu=True: started as the desktop's menu does, from the Exec line of the installed
         .desktop file, in the home folder. now: the program's time at its first start and the
         speed of its clock, which runs on from there, also across restarts. log_rules: the
-        program's QT_LOGGING_RULES, for a case that waits for a line of its log."""
+        program's QT_LOGGING_RULES, for a case that waits for a line of its log.
+        account: the first day of a working-time account kept in the database, None for none."""
         self.desktop = desktop
         moment, self.speed = now
         self.began_at = moment.astimezone(datetime.timezone.utc)
@@ -346,7 +348,7 @@ class Program:
         self.program = program
         self.command = desktop_entry_command(program) if menu else [os.path.abspath(program)]
         if database:
-            self.prepare(newdb, os.path.join(work, "db"), entries, view, categories)
+            self.prepare(newdb, os.path.join(work, "db"), entries, view, categories, account)
             with open(os.path.join(system, "Stundix Light.conf"), "w") as f:
                 f.write("[General]\nDBPath=%s/\n" % os.path.dirname(self.database))
         else:
@@ -371,7 +373,7 @@ class Program:
         else:
             self.start()
 
-    def prepare(self, newdb, folder, entries, view, categories):
+    def prepare(self, newdb, folder, entries, view, categories, account):
         os.makedirs(folder)
         # Made at the program's time too: a new database opens on the current year.
         subprocess.run([newdb, folder], check=True, stdout=subprocess.DEVNULL,
@@ -392,6 +394,8 @@ class Program:
                        "VALUES (?, ?, ?, 1)", category)
         for column, value in (view or {}).items():
             db.execute("UPDATE Ansicht SET %s = ?" % column, (value,))
+        if account:
+            db.execute("UPDATE Arbeitszeitkonto SET Beginn = ?", (day_value(account),))
         db.commit()
         db.close()
 
@@ -1428,6 +1432,22 @@ def case_days_off_dialog(p):
     expect(got == [("%d-03-09" % year, "%d-03-13" % year, 1),
                    ("%d-03-23" % year, "%d-03-24" % year, 2)], "gespeichert: %s" % got)
     wait_until("Resturlaub verringert", lambda: p.main_pixels(*ACCOUNT_VACATION) != vacation)
+    # One Tab per date field, from whatever part of it: three from the month of "Von" reach
+    # "Eintragen", and Space enters today there, of the kind chosen last ("Krank"); the dialog
+    # stays open.
+    opened = p.now()
+    window = open_days_off(p)
+    in_dialog(p, window, 80, 42)()
+    p.key("Tab", "Tab", "Tab", "space")
+    wait_until("Abwesenheit mit Leertaste eingetragen",
+               lambda: len(p.rows("SELECT ID FROM Abwesenheiten")) == 3)
+    expect(p.window("Abwesenheiten"), "Leertaste schloss „Abwesenheiten“")
+    last = [(value_day(b), value_day(e), art) for b, e, art in
+            p.rows("SELECT Beginn, Ende, Art FROM Abwesenheiten ORDER BY ID DESC LIMIT 1")]
+    expect(len(last) == 1 and last[0][0] == last[0][1] and last[0][0] in p.days(opened) and
+           last[0][2] == 2, "eingetragen: %s" % last)
+    p.key("Escape")
+    wait_until("Abwesenheiten geschlossen", lambda: not p.window("Abwesenheiten"))
 
 
 def help_window(p):
@@ -1511,6 +1531,104 @@ def case_list_keys(p):
     p.settle()
     expect(not p.window("Neuer Eintrag") and p.active() == p.main,
            "Tab verlässt die Liste nicht: Return öffnete den Editor")
+
+
+# The view tabs on the strip (client area): left edge and width; each is 20 pixels high from 13.
+VIEW_TABS = [(205, 129), (336, 161), (499, 129), (630, 80)]
+TAB_TOP = 13
+
+
+def tab_pixel(p, index, dy=6):
+    """The colour of a view tab left of its caption: orange while its page is shown."""
+    left, _ = VIEW_TABS[index]
+    return tuple(p.main_pixels(left + 6, TAB_TOP + dy, 1, 1))
+
+
+def is_orange(rgb):
+    return rgb[0] > 200 and 90 < rgb[1] < 235 and rgb[2] < 200
+
+
+def shown_tabs(p):
+    return [i for i in range(len(VIEW_TABS)) if is_orange(tab_pixel(p, i))]
+
+
+def wait_for_page(p, index, how):
+    wait_until("Seite %d nach %s" % (index, how), lambda: shown_tabs(p) == [index])
+
+
+def focused_tabs(p):
+    """The tabs that show the keyboard focus: a solid line in the caption's white along the top,
+    three pixels in (a dotted line is white at most at every other pixel)."""
+    focused = []
+    for i, (left, width) in enumerate(VIEW_TABS):
+        band = p.main_pixels(left + 8, TAB_TOP + 2, width - 16, 3)
+        rows = [band[r * (width - 16) * 3:(r + 1) * (width - 16) * 3] for r in range(3)]
+        if any(sum(1 for k in range(0, len(row), 3) if min(row[k:k + 3]) > 220) >
+               0.9 * (width - 16) for row in rows):
+            focused.append(i)
+    return focused
+
+
+def case_page_tab_keys(p):
+    """Pages by keyboard as in a tab widget: Ctrl+Tab, Ctrl+PgDown/PgUp, and on the tab strip,
+    one stop of the Tab key, the arrow keys, Home and End; the pointer over a tab lightens it,
+    only the page shown is orange."""
+    wait_for_page(p, 0, "dem Start")
+    p.click(*PERIOD_YEAR)  # a field that leaves Ctrl+Tab to the window
+    p.key("ctrl+Tab")
+    wait_for_page(p, 1, "Strg+Tab")
+    p.key("ctrl+Next")
+    wait_for_page(p, 2, "Strg+Bild ab")
+    p.key("ctrl+Prior")
+    wait_for_page(p, 1, "Strg+Bild auf")
+    p.key("ctrl+shift+Tab")
+    wait_for_page(p, 0, "Strg+Umschalt+Tab")
+    # Before the first page comes the last, and after it the first again.
+    p.key("ctrl+Prior")
+    wait_until("letzte Seite nach Strg+Bild auf", lambda: 0 not in shown_tabs(p))
+    p.key("ctrl+Next")
+    wait_for_page(p, 0, "Strg+Bild ab von der letzten")
+    # Backwards from the page's first fields the Tab key reaches the tab of the page shown,
+    # and only it; its focus is a solid frame.
+    p.click(*PERIOD_YEAR)
+    for _ in range(8):
+        if focused_tabs(p):
+            break
+        p.key("shift+Tab")
+    shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "tab-focus.png"))
+    expect(focused_tabs(p) == [0], "Fokus auf den Reitern %s statt [0]" % focused_tabs(p))
+    p.key("shift+Tab")
+    expect(focused_tabs(p) == [], "Umschalt+Tab bleibt auf dem Reiterstreifen: %s" %
+           focused_tabs(p))
+    p.key("Tab")
+    expect(focused_tabs(p) == [0], "Tab kommt auf %s statt auf den gezeigten Reiter" %
+           focused_tabs(p))
+    p.key("Right")
+    wait_for_page(p, 1, "Pfeil rechts")
+    expect(focused_tabs(p) == [1], "Fokus %s folgt dem Reiter nicht" % focused_tabs(p))
+    p.key("End")
+    wait_until("letzte Seite nach Ende", lambda: 0 not in shown_tabs(p) and
+               1 not in shown_tabs(p))
+    p.key("Home")
+    wait_for_page(p, 0, "Pos1")
+    p.key("Left")  # no wrapping at the ends
+    p.settle()
+    expect(shown_tabs(p) == [0], "Pfeil links vom ersten Reiter: Seiten %s" % shown_tabs(p))
+    p.key("Tab")
+    expect(focused_tabs(p) == [], "Tab bleibt auf dem Reiterstreifen: %s" % focused_tabs(p))
+    # The pointer on another tab: lighter, not orange.
+    before = tab_pixel(p, 1)
+    ox, oy = p.origin
+    left, width = VIEW_TABS[1]
+    p.desktop.xdotool("mousemove", str(ox + left + width // 2), str(oy + TAB_TOP + 10))
+    wait_until("Reiter unter dem Zeiger heller", lambda: tab_pixel(p, 1) != before)
+    if shots:
+        p.desktop.screenshot(os.path.join(shots, "tab-hover.png"))
+    expect(shown_tabs(p) == [0], "unter dem Zeiger orange wie der gewählte: %s (%s)" %
+           (shown_tabs(p), tab_pixel(p, 1)))
+    p.desktop.xdotool("mousemove", "1270", "1010")
 
 
 PERIOD_SEARCH = (359, 80)
@@ -1612,7 +1730,7 @@ def case_payroll_christmas_nights(p):
                 "Sonntag 50 %;44:00;\"44,00\";\"407,00\"\r\n"
                 "Feiertag 125 %;08:00;\"8,00\";\"185,00\"\r\n"
                 "Feiertag 150 %;22:00;\"22,00\";\"610,50\"\r\n"
-                "Gesamt;;;\"2.693,60\"\r\n").encode("utf-8")
+                "Gesamt;322:00;\"322,00\";\"2.693,60\"\r\n").encode("utf-8")
     expect(data == expected, "CSV: %r" % data)
 
 
@@ -1830,7 +1948,9 @@ CASES = [
      {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
     ("logout_keeps_draft", case_logout_keeps_draft, {"view": YEAR_VIEW}),
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
-    ("days_off_dialog", case_days_off_dialog, {"view": YEAR_VIEW}),
+    # Days off belong to an account; without one the page offers none.
+    ("days_off_dialog", case_days_off_dialog,
+     {"view": YEAR_VIEW, "account": datetime.date(2026, 1, 1)}),
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
     ("payroll_christmas_nights", case_payroll_christmas_nights,
      {"view": YEAR_VIEW, "entries": CHRISTMAS_NIGHTS}),
@@ -1843,6 +1963,7 @@ CASES = [
       "entries": [(MARCH, 8, 12, "Über die Brücke"), (MARCH + datetime.timedelta(days=1), 8, 16,
                                                        "Kunde"),
                   (MARCH + datetime.timedelta(days=2), 8, 10, "Brückenbau")]}),
+    ("page_tab_keys", case_page_tab_keys, {"view": YEAR_VIEW}),
     ("offscreen_position", case_offscreen_position,
      {"user": {"LEFT": -5000, "TOP": 2147483647}}),
     ("window_fits_screen", case_window_fits_screen,

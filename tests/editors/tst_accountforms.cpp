@@ -46,6 +46,20 @@ struct Fixture : TempDataModule {
 
     void click(TPVOfficeButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // "Arbeitszeit" opened, "Konto führen ab:" ticked and left with Tab for its day.
+    void openSettingsOnTheFirstDay() {
+        settings.open();
+        QVERIFY(waitForActiveWindow(&settings));
+        QTest::keyClick(settings.KeptBox, Qt::Key_Space);
+        QTest::keyClick(settings.KeptBox, Qt::Key_Tab);
+    }
+
+    void keepAccountFrom(QDate firstDay) {
+        AccountSettings settings = dm.Account.settings();
+        settings.firstDay = firstDay;
+        dm.Account.store(settings);
+    }
+
     // Typed; the keys of letters beyond ASCII are set as text.
     void setText(QLineEdit *edit, const QString &text) {
         edit->selectAll();
@@ -84,6 +98,9 @@ private slots:
     void opensOnTheWeekOfToday();
     void typedDates_data();
     void typedDates();
+    void oneTabPerDateField();
+    void illnessDuringVacation();
+    void vacationOverTheTurnOfTheYear();
 };
 
 void TestAccountForms::settingsAreSavedThroughTheDialog() {
@@ -249,6 +266,7 @@ void TestAccountForms::lawSettingsFollowTheAccountUntilChosen() {
 
 void TestAccountForms::daysOffAreEnteredAndDeleted() {
     Fixture f;
+    f.keepAccountFrom(QDate(2025, 1, 1));
     QSignalSpy changed(&f.daysOff, &TDaysOffForm::changed);
     f.daysOff.open();
     QVERIFY(waitForActiveWindow(&f.daysOff));
@@ -322,7 +340,7 @@ void TestAccountForms::typedYearApplies() {
     f.dm.Account.store(settings);
     f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
     f.page.refresh();
-    QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2025 (monatlich)"_s);
+    QCOMPARE(f.page.title(), u"Arbeitszeitkonto: 2025 (monatlich)"_s);
     QString titleAsked;
     const auto asked = [&] {
         titleAsked = f.page.title();
@@ -337,11 +355,11 @@ void TestAccountForms::typedYearApplies() {
         QTest::keyClick(f.page.YearEdit, Qt::Key_Return);
     else
         f.click(how == u"print"_s ? f.page.PrintButton : f.page.ExportButton);
-    QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2024 (monatlich)"_s);
+    QCOMPARE(f.page.title(), u"Arbeitszeitkonto: 2024 (monatlich)"_s);
     QCOMPARE(f.page.Periods.RecordCount(), 12);
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2024: 30 Tage"_s);
     if (how == u"print"_s || how == u"export"_s)
-        QCOMPARE(titleAsked, u"Arbeitszeitkonto 2024 (monatlich)"_s);
+        QCOMPARE(titleAsked, u"Arbeitszeitkonto: 2024 (monatlich)"_s);
 }
 
 // A saved entry (the clock's "Gehen", the editor from another page's shortcut) shows on the
@@ -382,7 +400,13 @@ void TestAccountForms::pageWithoutAccount() {
     f.page.refresh();
     QCOMPARE(f.page.Periods.RecordCount(), 0);
     QVERIFY(f.page.BalanceLabel->text().startsWith(u"Kein Arbeitszeitkonto"_s));
+    // The page says so itself, and offers no days off and no remaining vacation.
+    QVERIFY(f.page.VacationNote->isVisible());
+    QCOMPARE(f.page.VacationNote->text(), TAccountOverview::noAccountText());
     QVERIFY(f.page.TodayLabel->isHidden());
+    QVERIFY(!f.page.DaysOffButton->isVisible());
+    QVERIFY(!f.page.VacationLabel->isVisible());
+    QVERIFY(f.page.VacationLabel->text().isEmpty());
 
     AccountSettings settings = f.dm.Account.settings();
     settings.firstDay = QDate(2025, 1, 1);
@@ -398,7 +422,10 @@ void TestAccountForms::pageWithoutAccount() {
     QCOMPARE(f.cell(2, u"Saldo"_s), u"-352:00"_s);
     QCOMPARE(f.page.BalanceLabel->text(), u"Saldo: -352:00"_s);
     QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2025: 30 Tage"_s);
-    QCOMPARE(f.page.title(), u"Arbeitszeitkonto 2025 (monatlich)"_s);
+    QVERIFY(f.page.VacationLabel->isVisible());
+    QVERIFY(f.page.DaysOffButton->isVisible());
+    QVERIFY(f.page.TodayLabel->text().startsWith(u"Stand heute"_s));
+    QCOMPARE(f.page.title(), u"Arbeitszeitkonto: 2025 (monatlich)"_s);
 }
 
 void TestAccountForms::plannedDaysOffAndToday() {
@@ -435,6 +462,55 @@ void TestAccountForms::plannedDaysOffAndToday() {
     QCOMPARE(f.page.TodayLabel->text(), u"Stand heute (05.03.2025): Saldo -344:00"_s);
 }
 
+// Tab leaves a date field at once, whichever part of it the cursor is in, so three Tabs from
+// "Von" reach "Eintragen" and Space enters the day off there.
+void TestAccountForms::oneTabPerDateField() {
+    Fixture f;
+    f.daysOff.open();
+    QVERIFY(waitForActiveWindow(&f.daysOff));
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.FromEdit);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.ToEdit);
+    press(Qt::Key_Right); // into the month
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.KindBox);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.ToEdit);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.FromEdit);
+    // A typed day is taken, and Tab leaves the field at once.
+    QTest::keyClicks(f.daysOff.FromEdit, u"7.3.2025"_s);
+    press(Qt::Key_Tab);
+    QCOMPARE(f.daysOff.FromEdit->date(), QDate(2025, 3, 7));
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.ToEdit);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.daysOff.AddButton);
+    press(Qt::Key_Space);
+    QVERIFY(f.daysOff.isVisible());
+    QCOMPARE(f.daysOff.Liste.RecordCount(), 1);
+    QCOMPARE(f.daysOff.Liste.FieldByName(u"Von"_s)->AsString(), u"07.03.2025"_s);
+    f.click(f.daysOff.CloseButton);
+
+    f.openSettingsOnTheFirstDay();
+    QCOMPARE(QApplication::focusWidget(), f.settings.FirstDayEdit);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right); // into the year
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.settings.OpeningEdit);
+    f.settings.NewTargetsEdit->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.settings.AddTargetsButton);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.settings.NewTargetsEdit);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != f.settings.NewTargetsEdit);
+    f.click(f.settings.CancelButton);
+}
+
 void TestAccountForms::opensOnTheWeekOfToday_data() {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("year");
@@ -467,6 +543,127 @@ void TestAccountForms::opensOnTheWeekOfToday() {
     for (page.Periods.First(); !page.Periods.Eof(); page.Periods.Next())
         periods << page.Periods.FieldByName(u"Zeitraum"_s)->AsString();
     QVERIFY2(periods.contains(week), qPrintable(periods.join(u", "_s)));
+}
+
+// Sick on Wednesday of a week of vacation: that day is "Krank", the vacation keeps the other
+// four, and one day of vacation comes back; other overlaps are still refused.
+void TestAccountForms::illnessDuringVacation() {
+    Fixture f;
+    f.keepAccountFrom(QDate(2025, 1, 1));
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 10), QDate(2025, 3, 14), DayOffKind::Vacation});
+    f.dm.Account.addDayOff({0, QDate(2025, 3, 24), QDate(2025, 3, 24), DayOffKind::TimeOffInLieu});
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 25);
+    QSignalSpy changed(&f.daysOff, &TDaysOffForm::changed);
+    f.daysOff.open();
+    QVERIFY(waitForActiveWindow(&f.daysOff));
+    f.daysOff.FromEdit->setDate(QDate(2025, 3, 12));
+    f.daysOff.ToEdit->setDate(QDate(2025, 3, 12));
+    f.daysOff.KindBox->setCurrentIndex(f.daysOff.KindBox->findData(int(DayOffKind::Sickness)));
+    {
+        ModalWatcher watcher;
+        f.click(f.daysOff.AddButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"§ 9 BUrlG"_s) &&
+                     watcher.texts[0].contains(u"wächst um einen Tag"_s),
+                 qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 26);
+    const QList<DayOff> &stored = f.dm.Account.settings().daysOff;
+    QStringList ranges;
+    for (const DayOff &off : stored)
+        ranges << off.first.toString(u"dd.MM."_s) + u'-' + off.last.toString(u"dd.MM."_s) + u' ' +
+                      dayOffKindName(off.kind);
+    QCOMPARE(ranges,
+             (QStringList{u"10.03.-11.03. Urlaub"_s, u"12.03.-12.03. Krank"_s,
+                          u"13.03.-14.03. Urlaub"_s, u"24.03.-24.03. Freizeitausgleich"_s}));
+    QCOMPARE(f.daysOff.Liste.RecordCount(), 4);
+
+    // Over the whole rest of the vacation and beyond: it goes, the sick days stay whole.
+    f.daysOff.FromEdit->setDate(QDate(2025, 3, 13));
+    f.daysOff.ToEdit->setDate(QDate(2025, 3, 17));
+    {
+        ModalWatcher watcher;
+        f.click(f.daysOff.AddButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"wächst um 2 Tage"_s), qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 28);
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 4);
+
+    // Krank over Freizeitausgleich, and Urlaub over Krank, are refused as before.
+    for (const auto &[day, kind] : {std::pair{QDate(2025, 3, 24), DayOffKind::Sickness},
+                                    std::pair{QDate(2025, 3, 12), DayOffKind::Vacation}}) {
+        f.daysOff.FromEdit->setDate(day);
+        f.daysOff.ToEdit->setDate(day);
+        f.daysOff.KindBox->setCurrentIndex(f.daysOff.KindBox->findData(int(kind)));
+        ModalWatcher watcher;
+        f.click(f.daysOff.AddButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"nur einmal abwesend"_s), qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 4);
+    QCOMPARE(changed.size(), 2);
+    f.click(f.daysOff.CloseButton);
+}
+
+// The account began on 1 June 2024: seven twelfths of 30 days that year; what is left of them
+// is said in 2025, and a carry-over entered in "Abwesenheiten" counts there.
+void TestAccountForms::vacationOverTheTurnOfTheYear() {
+    Fixture f;
+    f.keepAccountFrom(QDate(2024, 6, 1));
+    f.dm.Account.addDayOff({0, QDate(2024, 8, 5), QDate(2024, 8, 9), DayOffKind::Vacation});
+    f.page.ModeBox->setCurrentIndex(TAccountOverview::Monatlich);
+    f.page.YearEdit->setText(u"2024"_s);
+    f.page.refresh();
+    QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2024: 13 Tage"_s);
+    QVERIFY2(f.page.VacationNote->text().contains(
+                 u"Urlaub 2024 ab dem 01.06.2024: 18 der 30 Urlaubstage"_s) &&
+                 f.page.VacationNote->text().contains(u"§ 5 BUrlG"_s),
+             qPrintable(f.page.VacationNote->text()));
+    f.page.YearEdit->setText(u"2025"_s);
+    f.page.refresh();
+    QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2025: 30 Tage"_s);
+    QCOMPARE(f.page.VacationNote->text(),
+             u"Der Resturlaub 2024 (13 Tage) ist nicht übertragen; einen Übertrag tragen Sie unter "
+             u"„Abwesenheiten“ ein."_s);
+    QVERIFY(!f.page.VacationNote->isHidden());
+
+    QSignalSpy changed(&f.daysOff, &TDaysOffForm::changed);
+    f.daysOff.open();
+    QVERIFY(waitForActiveWindow(&f.daysOff));
+    QCOMPARE(f.daysOff.YearBox->value(), 2025);
+    QCOMPARE(f.daysOff.YearDaysBox->text(), u"wie berechnet"_s);
+    QVERIFY2(f.daysOff.YearHint->text().contains(u"Resturlaub 2024: 13 Tage"_s),
+             qPrintable(f.daysOff.YearHint->text()));
+    // Typed, and Return in the field takes the year's values, not the days off.
+    f.daysOff.CarryOverBox->setFocus(Qt::TabFocusReason);
+    f.daysOff.CarryOverBox->selectAll();
+    QTest::keyClicks(f.daysOff.CarryOverBox, u"13"_s);
+    QTest::keyClick(f.daysOff.CarryOverBox, Qt::Key_Return);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(f.db.value(u"SELECT Uebertrag FROM Urlaubsjahre WHERE Jahr = 2025"_s).toInt(), 13);
+    QVERIFY(f.db.value(u"SELECT Anspruch FROM Urlaubsjahre WHERE Jahr = 2025"_s).isNull());
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 1);
+    f.page.refresh();
+    QCOMPARE(f.page.VacationLabel->text(), u"Resturlaub 2025: 43 Tage"_s);
+    QCOMPARE(f.page.VacationNote->text(), u"Aus 2024 übertragen: 13 Tage (Rest 2024: 13 Tage)."_s);
+
+    // The first year's days set by hand: the whole 30.
+    f.daysOff.YearBox->setValue(2024);
+    QCOMPARE(f.daysOff.CarryOverBox->value(), 0);
+    f.daysOff.YearDaysBox->setValue(30);
+    f.click(f.daysOff.StoreYearButton);
+    QCOMPARE(f.dm.Account.remainingVacation(2024), 25);
+    f.page.YearEdit->setText(u"2024"_s);
+    f.page.refresh();
+    QCOMPARE(f.page.VacationNote->text(), u"Urlaub 2024: 30 Tage, eingetragen."_s);
+    // Back to the computed days and no carry-over: the year's row goes.
+    f.daysOff.YearDaysBox->setValue(-1);
+    f.click(f.daysOff.StoreYearButton);
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Urlaubsjahre WHERE Jahr = 2024"_s).toInt(), 0);
+    QCOMPARE(f.dm.Account.remainingVacation(2024), 13);
+    f.click(f.daysOff.CloseButton);
 }
 
 QTEST_MAIN(TestAccountForms)
@@ -506,10 +703,7 @@ void TestAccountForms::typedDates() {
     QTEST(f.daysOff.ToEdit->date(), "expected");
     f.click(f.daysOff.CloseButton);
 
-    f.settings.open();
-    QVERIFY(waitForActiveWindow(&f.settings));
-    QTest::keyClick(f.settings.KeptBox, Qt::Key_Space);
-    QTest::keyClick(f.settings.KeptBox, Qt::Key_Tab);
+    f.openSettingsOnTheFirstDay();
     QCOMPARE(QApplication::focusWidget(), f.settings.FirstDayEdit);
     QTest::keyClicks(f.settings.FirstDayEdit, typed);
     QTEST(f.settings.FirstDayEdit->date(), "expected");

@@ -1,7 +1,8 @@
-// Prints the four reports with a month of made-up entries into PDF files, to judge the look
+// Prints the five reports with a month of made-up entries into PDF files, to judge the look
 // by eye: report-demo <folder>.
 
 #include "reports/TAccountReport.h"
+#include "reports/TPayrollReport.h"
 #include "reports/TPRNForm.h"
 #include "rules/TimeArithmetic.h"
 
@@ -74,13 +75,32 @@ SettlementReportData weeks() {
 
 AccountReportData months() {
     AccountReportData data;
-    data.title = u"Arbeitszeitkonto 2026 (monatlich)"_s;
+    data.title = u"Arbeitszeitkonto: 2026 (monatlich)"_s;
     data.subtitle = u"Resturlaub 2026: 22 Tage"_s;
     data.printedAt = QDateTime(QDate(2026, 4, 1), QTime(9, 15, 42));
     data.rows = {{u"Januar 2026"_s, u"160:00"_s, u"162:30"_s, u"00:00"_s, u"02:30"_s, u"02:30"_s},
                  {u"Februar 2026"_s, u"160:00"_s, u"118:00"_s, u"40:00"_s, u"-02:00"_s, u"00:30"_s},
                  {u"März 2026"_s, u"176:00"_s, u"181:15"_s, u"00:00"_s, u"05:15"_s, u"05:45"_s}};
     data.sum = {u"496:00"_s, u"461:45"_s, u"40:00"_s, u"05:45"_s, u"05:45"_s};
+    return data;
+}
+
+PayrollReportData december() {
+    PayrollReportData data;
+    data.title = u"Zuschläge: Dezember 2026"_s;
+    data.subtitle = u"Kategorie: ALLE, Grundlohn je Stunde: 16,00 €, Feiertage: Sachsen"_s;
+    data.printedAt = QDateTime(QDate(2027, 1, 4), QTime(9, 15, 42));
+    data.bands = {{u"Nacht 25 %"_s, u"12:00"_s, u"12,00"_s, u"48,00"_s},
+                  {u"Nacht 40 %"_s, u"12:00"_s, u"12,00"_s, u"76,80"_s},
+                  {u"Sonntag 50 %"_s, u"00:00"_s, u"0,00"_s, u"0,00"_s},
+                  {u"Feiertag 125 %"_s, u"00:00"_s, u"0,00"_s, u"0,00"_s},
+                  {u"Feiertag 150 %"_s, u"16:00"_s, u"16,00"_s, u"384,00"_s},
+                  {u"Gesamt"_s, u"40:00"_s, u"40,00"_s, u"508,80"_s}};
+    data.details = {
+        {u"23.12.2026"_s, u"22:00"_s, u"06:00"_s, u"04:00"_s, u"04:00"_s, {}, {}, {}},
+        {u"24.12.2026"_s, u"22:00"_s, u"06:00"_s, u"04:00"_s, u"04:00"_s, {}, {}, u"08:00"_s},
+        {u"25.12.2026"_s, u"22:00"_s, u"06:00"_s, u"04:00"_s, u"04:00"_s, {}, {}, u"08:00"_s}};
+    data.bandSums = {u"12:00"_s, u"12:00"_s, u"00:00"_s, u"00:00"_s, u"16:00"_s};
     return data;
 }
 
@@ -102,5 +122,13 @@ int main(int argc, char **argv) {
     write(PRNForm.QuickRep1, period, folder.filePath(u"QuickRep1.pdf"_s));
     write(PRNForm.QuickRep2, weeks(), folder.filePath(u"QuickRep2.pdf"_s));
     write(TAccountReport(), months(), folder.filePath(u"Arbeitszeitkonto.pdf"_s));
+    write(TPayrollReport(), december(), folder.filePath(u"Zuschlaege.pdf"_s));
+    PayrollReportData year = december();
+    year.title = u"Zuschläge: 2026"_s;
+    year.times = false;
+    year.firstCaption = u"Monat"_s;
+    year.details = {{u"September 2026"_s, {}, {}, u"04:00"_s, {}, {}, {}, {}},
+                    {u"Dezember 2026"_s, {}, {}, u"12:00"_s, u"12:00"_s, {}, {}, u"16:00"_s}};
+    write(TPayrollReport(), year, folder.filePath(u"Zuschlaege-Jahr.pdf"_s));
     return 0;
 }

@@ -28,7 +28,7 @@ constexpr double tolerance = 0.5;
 // Two months; the totals are made up so that each appears once on the paper.
 AccountReportData sample() {
     AccountReportData data;
-    data.title = u"Arbeitszeitkonto 2026 (monatlich)"_s;
+    data.title = u"Arbeitszeitkonto: 2026 (monatlich)"_s;
     data.subtitle = u"Resturlaub 2026: 22 Tage"_s;
     data.printedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 15, 42));
     data.rows = {
@@ -134,7 +134,7 @@ void TestAccountReport::subtitleKeepsClearOfTheTable() {
         margin + TReportPagination::pageHeaderHeight + TSettlementReport::titleHeight;
     QVERIFY2(subtitle.bottom() < headerTop - 0.5,
              qPrintable(u"%1 %2"_s.arg(subtitle.bottom()).arg(headerTop)));
-    QVERIFY(subtitle.top() > only(page, u"Arbeitszeitkonto 2026 (monatlich)"_s).bottom());
+    QVERIFY(subtitle.top() > only(page, u"Arbeitszeitkonto: 2026 (monatlich)"_s).bottom());
 }
 
 QTEST_MAIN(TestAccountReport)

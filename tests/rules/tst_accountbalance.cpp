@@ -75,6 +75,8 @@ private slots:
     void plannedDaysOff_data();
     void plannedDaysOff();
     void vacationDaysTaken();
+    void vacationOfAYear_data();
+    void vacationOfAYear();
     void balanceText_data();
     void balanceText();
     void dauerAusText_data();
@@ -357,6 +359,63 @@ void TestAccountBalance::dauerAusText() {
     QCOMPARE(duration.has_value(), valid);
     if (valid)
         QCOMPARE(minutes(*duration), qint64(expected));
+}
+
+void TestAccountBalance::vacationOfAYear_data() {
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("set");     // the year's days set by hand, -1 for none
+    QTest::addColumn<int>("carried"); // carried over into the year
+    QTest::addColumn<int>("entitlement");
+    QTest::addColumn<int>("basis");
+    QTest::addColumn<int>("remaining"); // with Friday 1 January 2027 off as vacation
+
+    const int none = -1;
+    const auto basis = [](VacationBasis b) {
+        return int(b);
+    };
+    QTest::newRow("from 1 January: the whole year")
+        << QDate(2026, 1, 1) << 2026 << none << 0 << 30 << basis(VacationBasis::Year) << 30;
+    QTest::newRow("from 1 June: seven months, 17,5 counted as 18")
+        << QDate(2026, 6, 1) << 2026 << none << 0 << 18 << basis(VacationBasis::PartYear) << 18;
+    QTest::newRow("from 15 June: six full months")
+        << QDate(2026, 6, 15) << 2026 << none << 0 << 15 << basis(VacationBasis::PartYear) << 15;
+    QTest::newRow("from 2 December: no full month")
+        << QDate(2026, 12, 2) << 2026 << none << 0 << 0 << basis(VacationBasis::PartYear) << 0;
+    QTest::newRow("from 1 December: one month, 2,5 counted as 3")
+        << QDate(2026, 12, 1) << 2026 << none << 0 << 3 << basis(VacationBasis::PartYear) << 3;
+    QTest::newRow("from 1 February: eleven months, 27,5 counted as 28")
+        << QDate(2026, 2, 1) << 2026 << none << 0 << 28 << basis(VacationBasis::PartYear) << 28;
+    QTest::newRow("first year set by hand")
+        << QDate(2026, 6, 1) << 2026 << 30 << 0 << 30 << basis(VacationBasis::Set) << 30;
+    QTest::newRow("the next year whole, a day taken and five carried over")
+        << QDate(2026, 6, 1) << 2027 << none << 5 << 30 << basis(VacationBasis::Year) << 34;
+    QTest::newRow("before the first day")
+        << QDate(2026, 6, 1) << 2025 << none << 0 << 0 << basis(VacationBasis::None) << 0;
+    QTest::newRow("no account") << QDate() << 2026 << none << 0 << 0 << basis(VacationBasis::None)
+                                << 0;
+}
+
+void TestAccountBalance::vacationOfAYear() {
+    QFETCH(QDate, first);
+    QFETCH(int, year);
+    QFETCH(int, set);
+    QFETCH(int, carried);
+    AccountSettings settings;
+    settings.firstDay = first;
+    settings.vacationDays = 30;
+    TargetHours weekdays;
+    for (int day = 1; day <= 5; ++day)
+        weekdays.perWeekday[size_t(day)] = 8 * hour;
+    settings.targets << weekdays;
+    settings.daysOff << DayOff{1, QDate(2027, 1, 1), QDate(2027, 1, 1), DayOffKind::Vacation};
+    if (set >= 0 || carried > 0)
+        settings.vacationYears.insert(
+            year, VacationYear{set >= 0 ? std::optional(set) : std::nullopt, carried});
+    VacationBasis basis = VacationBasis::Year;
+    QTEST(vacationEntitlement(settings, year, &basis), "entitlement");
+    QTEST(int(basis), "basis");
+    QTEST(remainingVacationDays(settings, year), "remaining");
 }
 
 QTEST_GUILESS_MAIN(TestAccountBalance)

@@ -161,12 +161,13 @@ void TestWorkingTimeAccount::daysOffAreStoredAndRemoved() {
     f.dm.Account.addDayOff({0, QDate(2025, 3, 5), QDate(2025, 3, 5), DayOffKind::Sickness});
     QCOMPARE(f.dm.Account.settings().daysOff.size(), 2);
     QCOMPARE(qRound(f.dm.Account.balance() / hour), 0);
-    QCOMPARE(f.dm.Account.remainingVacation(2025), 28);
+    // From 3 March nine full months: 22,5 of 30 days, counted as 23 (§ 5 BUrlG).
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 21);
     f.dm.Account.removeDayOff(f.dm.Account.settings().daysOff[0].id);
     QCOMPARE(f.dm.Account.settings().daysOff.size(), 1);
     QCOMPARE(f.dm.Account.settings().daysOff[0].kind, DayOffKind::Sickness);
     QCOMPARE(qRound(f.dm.Account.balance() / hour), -16);
-    QCOMPARE(f.dm.Account.remainingVacation(2025), 30);
+    QCOMPARE(f.dm.Account.remainingVacation(2025), 23);
 }
 
 // The wage field stores itself; the settings dialog's store leaves it, and it leaves them.

@@ -84,15 +84,15 @@ void TestPayrollOverview::monthShowsBandsAndEntries() {
                                        u"Sonntag 50 %|06:00|6,00|"_s,
                                        u"Feiertag 125 %|11:00|11,00|"_s,
                                        u"Feiertag 150 %|08:00|8,00|"_s,
-                                       u"Gesamt|||"_s,
+                                       u"Gesamt|40:00|40,00|"_s,
                                    }));
     QCOMPARE(f.rows(f.page.Details), QStringList({
                                          u"24.12.2026|12:00|22:00|02:00||||08:00"_s,
                                          u"27.12.2026|22:00|06:00|04:00|04:00|06:00||"_s,
                                          u"31.12.2026|13:00|01:00|04:00|01:00||11:00|"_s,
                                      }));
-    QCOMPARE(f.page.title(), u"Zuschläge Dezember 2026"_s);
-    QCOMPARE(f.page.subtitle(), u"Kategorie: ALLE, ohne Grundlohn"_s);
+    QCOMPARE(f.page.title(), u"Zuschläge: Dezember 2026"_s);
+    QCOMPARE(f.page.subtitle(), u"Kategorie: ALLE, ohne Grundlohn, Feiertage: Bayern"_s);
     QCOMPARE(f.page.WageEdit->text(), QString());
 }
 
@@ -102,12 +102,12 @@ void TestPayrollOverview::categoryAndYear() {
     f.page.refresh();
     QCOMPARE(f.page.Details.RecordCount(), 2);
     QCOMPARE(f.page.total(), (PayrollBands::Minutes{360, 60, 0, 660, 480}));
-    QCOMPARE(f.page.subtitle(), u"Kategorie: Büro, ohne Grundlohn"_s);
+    QCOMPARE(f.page.subtitle(), u"Kategorie: Büro, ohne Grundlohn, Feiertage: Bayern"_s);
 
     f.page.ModeBox->setCurrentIndex(TPayrollOverview::Jaehrlich);
     f.page.CategoryBox->setCurrentIndex(0);
     f.page.refresh();
-    QCOMPARE(f.page.title(), u"Zuschläge 2026"_s);
+    QCOMPARE(f.page.title(), u"Zuschläge: 2026"_s);
     QCOMPARE(f.page.shownMode(), TPayrollOverview::Jaehrlich);
     QCOMPARE(f.page.Details.RecordCount(), 12);
     // November's day shift on a Sunday: 8 hours at 50 %.
@@ -131,9 +131,13 @@ void TestPayrollOverview::wageGivesTaxFreeAmounts() {
                                        u"Sonntag 50 %|06:00|6,00|60,00"_s,
                                        u"Feiertag 125 %|11:00|11,00|275,00"_s,
                                        u"Feiertag 150 %|08:00|8,00|240,00"_s,
-                                       u"Gesamt|||665,00"_s,
+                                       u"Gesamt|40:00|40,00|665,00"_s,
                                    }));
-    QCOMPARE(f.page.subtitle(), u"Kategorie: ALLE, Grundlohn je Stunde: 20,00 €"_s);
+    QCOMPARE(f.page.subtitle(),
+             u"Kategorie: ALLE, Grundlohn je Stunde: 20,00 €, Feiertage: Bayern"_s);
+    // The unit is part of the field's name; a wage within the limit needs no note.
+    QCOMPARE(f.page.WageEdit->accessibleName(), u"Grundlohn je Stunde (€)"_s);
+    QVERIFY(f.page.WageHint->isHidden());
 
     // Leaving the field again without typing writes nothing.
     int writes = 0;
@@ -148,7 +152,9 @@ void TestPayrollOverview::wageGivesTaxFreeAmounts() {
     f.page.WageEdit->setModified(true);
     f.page.applyWage();
     QVERIFY(f.db.value(u"SELECT Grundlohn FROM Arbeitszeitkonto"_s).isNull());
-    QCOMPARE(Fixture::row(f.page.Bands, 5), u"Gesamt|||"_s);
+    QCOMPARE(Fixture::row(f.page.Bands, 5), u"Gesamt|40:00|40,00|"_s);
+    QVERIFY(!f.page.WageHint->isHidden());
+    QCOMPARE(f.page.WageHint->text(), u"leer: nur Stunden, keine Beträge"_s);
 }
 
 void TestPayrollOverview::wageOverTheLimitCountsAtFifty() {
@@ -193,7 +199,7 @@ void TestPayrollOverview::csvHoldsTheBands() {
                           u"Sonntag 50 %;06:00;\"6,00\";\"55,50\"\r\n"
                           u"Feiertag 125 %;11:00;\"11,00\";\"254,38\"\r\n"
                           u"Feiertag 150 %;08:00;\"8,00\";\"222,00\"\r\n"
-                          u"Gesamt;;;\"615,13\"\r\n"_s)
+                          u"Gesamt;40:00;\"40,00\";\"615,13\"\r\n"_s)
                       .toUtf8());
 }
 

@@ -64,6 +64,8 @@ private slots:
     void totalFollowsTheMovedColumn();
     void searchFiltersTheListAndTheTotal();
     void titleClicksSortAndReverse();
+    void sortOrder_data();
+    void sortOrder();
     void modeRule_data();
     void modeRule();
     void yearFieldTakesDigitsOnly();
@@ -259,6 +261,55 @@ void TestPeriodOverview::titleClicksSortAndReverse() {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onGesamt);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, onGesamt);
     QCOMPARE(p.page.order(), (ViewStatements::Order{ViewStatements::Column::Gesamt, true}));
+}
+
+void TestPeriodOverview::sortOrder_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("days");
+    using ViewStatements::Column;
+    QTest::newRow("Gesamt: equal minutes in date order")
+        << int(Column::Gesamt) << false << QStringList{u"06."_s, u"04."_s, u"05."_s};
+    QTest::newRow("Gesamt downwards: equal minutes still in date order")
+        << int(Column::Gesamt) << true << QStringList{u"04."_s, u"05."_s, u"06."_s};
+    QTest::newRow("Kategorie: Ärzte before büro before Zahnarzt")
+        << int(Column::Kategorie) << false << QStringList{u"04."_s, u"06."_s, u"05."_s};
+    QTest::newRow("Kategorie downwards")
+        << int(Column::Kategorie) << true << QStringList{u"05."_s, u"06."_s, u"04."_s};
+    QTest::newRow("Aufschlag by its number")
+        << int(Column::Aufschlag) << false << QStringList{u"06."_s, u"04."_s, u"05."_s};
+}
+
+// 08:45 from 07:30–16:15 and from 08:00–16:45, stored with the last bits apart as computed
+// values are; the names of the categories as a German list orders them.
+void TestPeriodOverview::sortOrder() {
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    Page p;
+    p.db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Visible) VALUES (20, 'Zahnarzt', 1), "
+              u"(21, 'Ärzte', 1), (22, 'büro', 1)"_s);
+    const auto entry = [&p](QDate day, double von, double bis, double gesamt, int kategorie,
+                            const QString &aufschlag) {
+        const double datum = valueFromDate(day);
+        const TDatumsteile teile = Datumsteile(datum);
+        p.db.exec(u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, KW, Tag, Monat, Jahr, Wochentag, "
+                  u"Aufschlag, Kategorie) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                  {datum, von / 24, bis / 24, gesamt, KalenderWoche(datum), teile.Tag, teile.Monat,
+                   teile.Jahr, teile.Wochentag, aufschlag, kategorie});
+    };
+    const double minutes525 = 525.0 / 1440;
+    entry(QDate(2027, 5, 4), 7.5, 16.25, minutes525 + 1e-12, 21, u"25,00"_s);
+    entry(QDate(2027, 5, 5), 8, 16.75, minutes525, 20, u"100,00"_s);
+    entry(QDate(2027, 5, 6), 9, 10, 1.0 / 24, 22, u"5,00"_s);
+    p.dm.Kategorien.Close();
+    p.dm.Kategorien.Open();
+    p.select(1, QDate(2027, 5, 4), 5, u"2027"_s, 0);
+    p.page.setOrder({ViewStatements::Column(column), descending});
+    p.page.PVOfficeButton13Click();
+    QStringList days;
+    for (p.dm.Daten.First(); !p.dm.Daten.Eof(); p.dm.Daten.Next())
+        days << p.dm.Daten.FieldByName(u"Datum"_s)->AsString().left(3);
+    QTEST(days, "days");
 }
 
 void TestPeriodOverview::modeRule_data() {

@@ -5,6 +5,7 @@
 #include "views/ViewControls.h"
 #include "widgets/PVDBGrid.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,10 @@ private slots:
     void refreshGroupsAndTotals();
     void yearThatIsNoNumber();
     void modeRuleAndYearField();
+    void typedYearApplies_data();
+    void typedYearApplies();
+    void typedYearAppliesBeforePrint();
+    void monthsAreReadWithoutTheirBlank();
 };
 
 void TestSettlementOverview::statementLines_data() {
@@ -147,16 +152,71 @@ void TestSettlementOverview::modeRuleAndYearField() {
     p.page.ComboBox1Change();
     QVERIFY(p.page.Edit2->isEnabled());
 
-    // Leaving the year field does not select again; the spinner does.
-    p.page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
-    p.page.Edit2->setFocus();
+    // The spinner selects again.
     p.page.Edit2->setText(u"2021"_s);
-    p.page.ComboBox6->setFocus();
-    QCOMPARE(p.dm.Abrechnung.RecordCount(), 2);
     p.page.UpDown1->stepBy(0);
     QCOMPARE(p.page.Edit2->text(), u"2021"_s);
     QCOMPARE(p.dm.Abrechnung.RecordCount(), 1);
+}
+
+void TestSettlementOverview::typedYearApplies_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void TestSettlementOverview::typedYearApplies() {
+    QFETCH(int, key);
+    Page p;
+    p.page.ComboBox1->setCurrentIndex(0);
+    p.page.Edit2->setText(u"2021"_s);
+    p.page.PVOfficeButton11Click();
+    QCOMPARE(p.rows(), QStringList{u"Kalenderwoche: 53=08:00"_s});
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.page.Edit2->setFocus();
+    p.page.Edit2->selectAll();
+    QTest::keyClicks(p.page.Edit2, u"2019"_s);
+    QCOMPARE(p.page.Edit2->text(), u"2019"_s);
+    QCOMPARE(p.dm.Abrechnung.RecordCount(), 1); // typing alone selects nothing
+    QTest::keyClick(p.page.Edit2, Qt::Key(key));
+    QCOMPARE(p.rows(), (QStringList{u"Kalenderwoche: 1=05:00"_s, u"Kalenderwoche: 10=30:00"_s}));
+    QCOMPARE(p.page.lastRefresh().yearText, u"2019"_s);
+    QCOMPARE(p.page.Label7->text(), u"35:00"_s);
+}
+
+void TestSettlementOverview::typedYearAppliesBeforePrint() {
+    Page p;
+    p.page.ComboBox1->setCurrentIndex(1);
+    p.page.Edit2->setText(u"2021"_s);
+    p.page.PVOfficeButton11Click();
+    int printed = 0;
+    QString printedYear;
+    QObject::connect(&p.page, &TSettlementOverview::printRequested, &p.page, [&] {
+        ++printed;
+        printedYear = p.page.lastRefresh().yearText;
+    });
+    p.page.Edit2->setText(u"2019"_s);
+    p.page.PVOfficeButton7->click();
+    QCOMPARE(printed, 1);
+    QCOMPARE(printedYear, u"2019"_s);
+    QCOMPARE(p.rows(), (QStringList{u"Januar =03:00"_s, u"März =30:00"_s, u"Dezember =02:00"_s}));
+}
+
+// "Januar " ends with a blank no one sees; a screen reader reads "Januar".
+void TestSettlementOverview::monthsAreReadWithoutTheirBlank() {
+    Page p;
+    p.page.ComboBox1->setCurrentIndex(1);
+    p.page.Edit2->setText(u"2019"_s);
+    p.page.PVOfficeButton11Click();
+    QCOMPARE(p.rows().first(), u"Januar =03:00"_s);
+    QAccessibleTableInterface *table =
+        QAccessible::queryAccessibleInterface(p.page.PVDBGrid2)->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), u"Januar"_s);
+    QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), u"März"_s);
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), u"03:00"_s);
 }
 
 QTEST_MAIN(TestSettlementOverview)
