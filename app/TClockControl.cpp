@@ -20,6 +20,7 @@
 #include "widgets/TLinkLabel.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,6 +85,12 @@ TClockControl::TClockControl(TDM &dm, TMainForm &mainForm)
 
     mTimer.setSingleShot(true);
     connect(&mTimer, &QTimer::timeout, this, [this] { showState(); });
+    // Coming back from another program, which may have started or ended the entry meanwhile.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive && mStarted)
+                    showState();
+            });
 }
 
 double TClockControl::nowValue() const {

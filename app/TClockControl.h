@@ -15,7 +15,8 @@ class TMainForm;
 
 // "Kommen" / "Gehen" in the main window: the link in the group "Daten" (also Ctrl+K) starts an
 // entry now or ends the running one, and the tab strip shows "Läuft seit 08:12 (1:23)" while
-// one runs, read again from the database each minute so another program's start shows too.
+// one runs, read again from the database each minute and whenever the program becomes active
+// again, so another program's start or end shows too.
 // The main window must outlive this object.
 class TClockControl : public QObject {
     Q_OBJECT

@@ -56,8 +56,8 @@ void logPreview(const QString &path, const TEntryImport::Preview &preview) {
                        << "new categories," << preview.refused.size() << "lines refused"
                        << (preview.windows1252 ? "(read as Windows-1252)" : "");
     for (const TEntryImport::Refusal &refusal : preview.refused)
-        qCWarning(lcExchange).noquote()
-            << "import of" << path << "refused line" << refusal.line << "-" << refusal.reason;
+        qCWarning(lcExchange).noquote() << "import of" << path << "refused line" << refusal.line
+                                        << "-" << TImportDialog::refusalText(refusal);
 }
 
 bool isTimewarrior(const QByteArray &data) {

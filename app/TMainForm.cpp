@@ -12,6 +12,7 @@
 #include "editors/TMovedDatabase.h"
 #include "rules/EConvertError.h"
 #include "store/AccountSchema.h"
+#include "store/EDatabaseError.h"
 #include "store/Schema.h"
 #include "store/TBackup.h"
 #include "store/TDM.h"
@@ -251,6 +252,8 @@ TMainForm::TMainForm(TDM &dm)
     dm.Aufschlaege.AfterPost = [this](TDataSet &aufschlaege) {
         takeWeekdaySurcharges(aufschlaege);
     };
+    connect(mMoved.get(), &TMovedDatabase::savedElsewhere, this,
+            &TMainForm::databaseSavedElsewhere);
     updateTabStops();
     FormCreate();
 }
@@ -383,7 +386,7 @@ void TMainForm::FormCreate() {
 void TMainForm::chooseFolderAtStart() {
     qCWarning(lcUi) << "no database in" << DatabaseFolder << "- asking for one";
     showInformation(u"Datenbankpfad stimmt nicht!\nBitte Datenbank auswählen."_s);
-    const QString file = OpenDialog1(nullptr, openFolderAtStart());
+    const QString file = chooseUsableDatabase(nullptr, openFolderAtStart());
     if (file.isEmpty()) {
         showEndWithoutDatabase();
         return;
@@ -405,6 +408,32 @@ void TMainForm::askForDatabaseAtStart() {
     // The user's data folder is looked in at every start; any other is kept as the setting.
     if (QDir(dialog.databaseFolder()) != QDir(own) && !TSettings::setDbPath(DatabaseFolder))
         showErrorBox(noRightsText());
+}
+
+QString TMainForm::chooseUsableDatabase(QWidget *parent, const QString &startFolder) {
+    for (;;) {
+        const QString file = OpenDialog1(parent, startFolder);
+        if (file.isEmpty())
+            return file;
+        try {
+            TDM::checkDatabaseFile(file);
+            return file;
+        } catch (const EDatabaseError &error) {
+            // Said now and asked again: stored as the setting, the file would end every start.
+            showErrorBox(error.message() + u"\nBitte wählen Sie eine andere Datei."_s);
+        }
+    }
+}
+
+void TMainForm::databaseSavedElsewhere(const QString &folder) {
+    DatabaseFolder = withSeparator(folder);
+    // The next start finds the user's data folder by itself; any other must be the setting.
+    if (QDir(folder) == QDir(TSettings::userDataFolder()) && TSettings::dbPath().isEmpty())
+        return;
+    if (!TSettings::setDbPath(DatabaseFolder))
+        showErrorBox(noRightsText() + u"\n\nDie Datenbank liegt jetzt in '%1'. Wählen Sie "
+                                      u"beim nächsten Start diese Datei."_s.arg(
+                                          QDir::toNativeSeparators(Schema::databaseFile(folder))));
 }
 
 void TMainForm::showEndWithoutDatabase() {
@@ -460,14 +489,26 @@ void TMainForm::FormShow() {
 
 void TMainForm::startUp() {
     mDM.connectTo(DatabaseFolder);
-    // Told with the failure of the change that asked for the copy, if that fails too, or
-    // after it, never in its way.
-    TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());
-    try {
-        AccountSchema::addMissingTables(mDM.ADOConnection1);
-    } catch (...) {
-        // Everything but the working-time account works without the new tables.
-        QTimer::singleShot(0, this, [error = std::current_exception()] { showErrorBox(error); });
+    const bool readOnly = mDM.ADOConnection1.readOnly();
+    if (readOnly) {
+        // Said once now; every change is refused before it begins, so none can half-fail.
+        mDM.ADOConnection1.BeforeWrite = [] {
+            throw EDatabaseError(TConnection::readOnlyText());
+        };
+        QTimer::singleShot(0, this, [file = mDM.ADOConnection1.fileName()] {
+            MessageDlgCtr(readOnlyStartText(file));
+        });
+    } else {
+        // Told with the failure of the change that asked for the copy, if that fails too, or
+        // after it, never in its way.
+        TBackup::install(mDM.ADOConnection1, &showErrorBoxLater, mDM.clock());
+        try {
+            AccountSchema::addMissingTables(mDM.ADOConnection1);
+        } catch (...) {
+            // Everything but the working-time account works without the new tables.
+            QTimer::singleShot(0, this,
+                               [error = std::current_exception()] { showErrorBox(error); });
+        }
     }
 
     readMasterData();
@@ -491,7 +532,8 @@ void TMainForm::startUp() {
     PVOfficeButton87Click();
     // The file has passed every check. Switched now, before the total's values are read, the
     // first change of the day need not read them again.
-    mDM.ADOConnection1.useWriteAheadLog();
+    if (!readOnly)
+        mDM.ADOConnection1.useWriteAheadLog();
     mStarted = true;
     if (Clock)
         Clock->startUp();
@@ -611,6 +653,13 @@ void TMainForm::restoreViewState() {
         showErrorBox(problem);
 }
 
+QString TMainForm::readOnlyStartText(const QString &file) {
+    return u"Die Datenbank '%1' kann nur gelesen werden: Die Datei oder ihr Ordner ist "
+           u"schreibgeschützt.\nSie können die Einträge ansehen, drucken und exportieren; "
+           u"Änderungen, neue Einträge und die Zeiterfassung werden nicht gespeichert, und die "
+           u"Ansicht wird beim Beenden nicht gemerkt."_s.arg(QDir::toNativeSeparators(file));
+}
+
 void TMainForm::restoreAccountView() {
     // Kept per user like the list's order; what cannot be used keeps the default.
     const TSettings::AccountView view = TSettings::accountView();
@@ -705,7 +754,8 @@ void TMainForm::FormCloseQuery(bool withoutSaving) {
     const ViewStatements::Order order = TabSheet2->order();
     TSettings::storePeriodSort({ViewStatements::fieldOfColumn(order.column), order.descending});
     TSettings::storeAccountView({TabSheet3->ModeBox->currentIndex(), TabSheet3->YearEdit->text()});
-    if (withoutSaving)
+    // Nothing can be stored into a file that can only be read; the start said so.
+    if (withoutSaving || mDM.ADOConnection1.readOnly())
         return;
     // Each store on its own: a table that cannot be written does not keep the others back,
     // and the program still ends.
@@ -823,7 +873,7 @@ void TMainForm::PVOfficeButton91Click() {
 void TMainForm::Label24Click() {
     // Where the machine-wide setting is kept and who may write it, on the system it runs on.
     MessageDlgCtr(TSettings::machineSettingsNote());
-    const QString file = OpenDialog1(this, DatabaseFolder);
+    const QString file = chooseUsableDatabase(this, DatabaseFolder);
     if (file.isEmpty())
         return;
     DatabaseFolder = withSeparator(QFileInfo(file).absolutePath());

@@ -92,6 +92,8 @@ public:
     static void MessageDlgCtr(const QString &text);
     // Shown at start-up when table Ansicht holds no row.
     static QString missingViewStateText();
+    // Said at the start on a database file that can only be read.
+    static QString readOnlyStartText(const QString &file);
 
     void PVOfficeButton1Click();
     void PVOfficeButton32Click();
@@ -148,6 +150,11 @@ private:
     void storeViewState();
     void chooseFolderAtStart();   // the machine-wide folder holds no database
     void askForDatabaseAtStart(); // no database where the program looks by itself
+    // The moved database was saved into folder: the next start opens it there.
+    void databaseSavedElsewhere(const QString &folder);
+    // The file the user chooses with OpenDialog1 until it is a database the program can open;
+    // "" when cancelled. Each unusable one is said.
+    QString chooseUsableDatabase(QWidget *parent, const QString &startFolder);
     void showEndWithoutDatabase();
     // The page tabs of the tab strip from left to right; the n-th shows page n.
     QList<TPVOfficeButton *> pageTabs() const;

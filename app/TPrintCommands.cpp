@@ -1,5 +1,6 @@
 #include "app/TPrintCommands.h"
 
+#include "app/PrintSystem.h"
 #include "reports/LineWrap.h"
 #include "reports/ReportRows.h"
 #include "reports/ReportTitles.h"
@@ -34,8 +35,9 @@ namespace {
 TPrintCommands::TPrintCommands(TDM &dm, TPRNForm &prnForm, TPeriodOverview &period,
                                TSettlementOverview &settlement)
     : printDialog(&TPrintCommands::showPrintDialog),
-      progressWindow(&TPrintCommands::printWithProgressWindow), mDM(dm), mPRNForm(prnForm),
-      mPeriod(period), mSettlement(settlement) {}
+      progressWindow(&TPrintCommands::printWithProgressWindow),
+      printSystemRefusal(&PrintSystem::lastRefusal), mDM(dm), mPRNForm(prnForm), mPeriod(period),
+      mSettlement(settlement) {}
 
 bool TPrintCommands::showPrintDialog(QPrinter &printer, QWidget *parent) {
     QPrintDialog dialog(&printer, parent);
@@ -129,6 +131,9 @@ void TPrintCommands::runPrint(QPrinter &printer, const PrintRun &print, QWidget 
     }
     if (!printed)
         fail(u"Der Bericht konnte nicht gedruckt werden."_s);
+    // Handed on when the painter ended; only the print system knows whether it took the job.
+    if (const QString refusal = printSystemRefusal(printer.printerName()); !refusal.isEmpty())
+        fail(refusal);
 }
 
 QDateTime TPrintCommands::printedAt() const {

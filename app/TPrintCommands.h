@@ -37,6 +37,10 @@ public:
     // cancelled. Defaults to printWithProgressWindow.
     std::function<bool(const PrintRun &run, QWidget *parent)> progressWindow;
 
+    // What the print system answered to the job just given to printer: empty when it took
+    // it, else the German message. Defaults to PrintSystem::lastRefusal.
+    std::function<QString(const QString &printer)> printSystemRefusal;
+
     // The system's print dialog: printer or a PDF file, copies and page range, no selection.
     static bool showPrintDialog(QPrinter &printer, QWidget *parent);
     // A modal window "Drucken" whose button "Abbrechen" stops the run before the next sheet.
@@ -79,7 +83,8 @@ public:
     // on Windows and macOS).
     void offerPdfFile(QPrinter &printer) const;
     // Runs print onto printer in the progress window; a PDF file appears whole or not at all.
-    // Throws when it failed without being cancelled, naming the file for a PDF.
+    // Throws when it failed without being cancelled, naming the file for a PDF, and when the
+    // print system refused the job.
     void runPrint(QPrinter &printer, const PrintRun &print, QWidget *parent);
     // The moment a print is made, for "Ausdruck vom:", from the program's clock.
     QDateTime printedAt() const;

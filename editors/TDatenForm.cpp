@@ -61,9 +61,10 @@ QPixmap newCategoryIcon() {
 }
 
 // The entry's fate first: other problems may be told below it in the same box.
-QString saveFailedText(const QString &databaseMessage) {
+// retry: whether saving again can work (not on a file that can only be read).
+QString saveFailedText(const QString &databaseMessage, bool retry) {
     return u"Der Eintrag wurde nicht gespeichert.\n\n"_s + databaseMessage +
-           u"\n\nSie können erneut speichern oder abbrechen."_s;
+           (retry ? u"\n\nSie können erneut speichern oder abbrechen."_s : QString());
 }
 
 QString savedButTotalFailedText(const QString &databaseMessage) {
@@ -706,7 +707,7 @@ void TDatenForm::PVOfficeButton1Click() {
         }
     } catch (const EDatabaseError &error) {
         // Another program holds the file: the entry stays, as when the write itself fails.
-        showErrorBox(saveFailedText(error.message()));
+        showErrorBox(saveFailedText(error.message(), !mDM.ADOConnection1.readOnly()));
         return;
     }
     try {
@@ -721,7 +722,7 @@ void TDatenForm::PVOfficeButton1Click() {
                                                                                 : Conflict::None) {
             case Conflict::None:
                 // The row stays in the editor, unsaved, for another try or a cancel.
-                showErrorBox(saveFailedText(error.message()));
+                showErrorBox(saveFailedText(error.message(), !mDM.ADOConnection1.readOnly()));
                 return;
             case Conflict::Cancelled:
                 PVOfficeButton88Click();
@@ -811,7 +812,7 @@ TDatenForm::Conflict TDatenForm::resolveConflict() {
         }
     } catch (const EDatabaseError &error) {
         if (daten.state() != TDataSet::State::Browse) {
-            showErrorBox(saveFailedText(error.message()));
+            showErrorBox(saveFailedText(error.message(), !mDM.ADOConnection1.readOnly()));
             return Conflict::Resolved;
         }
         showErrorBox(savedButTotalFailedText(error.message()));

@@ -3,6 +3,7 @@
 #include "editors/EditorBoxes.h"
 #include "editors/TMovedDatabase.h"
 #include "rules/AccountBalance.h"
+#include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
 #include "views/ViewControls.h"
 #include "widgets/ErrorBox.h"
@@ -199,6 +200,12 @@ void TDaysOffForm::AddButtonClick() {
         returned +=
             workingDays(settings, std::max(vacation.first, from), std::min(vacation.last, to));
     }
+    // Asked before it is stored: an absence over work is mostly a slip of the dates.
+    const QList<std::pair<QDate, double>> worked =
+        workedDaysIn(mDM.Account.worked().days(), from, to);
+    if (!worked.isEmpty() &&
+        !confirmationBox(workedDaysQuestion(added.kind, worked), DefaultAnswer::No))
+        return;
     mMoved.ensureInReach();
     if (vacations.isEmpty())
         mDM.Account.addDayOff(added);
@@ -215,6 +222,26 @@ void TDaysOffForm::AddButtonClick() {
                 dayText(std::max(vacations.constFirst().first, from)),
                 dayText(std::min(vacations.constLast().last, to)),
                 returned == 1 ? u"einen Tag"_s : u"%1 Tage"_s.arg(returned)));
+}
+
+QString TDaysOffForm::workedDaysQuestion(DayOffKind kind,
+                                         const QList<std::pair<QDate, double>> &worked) {
+    constexpr qsizetype named = 7;
+    QStringList days;
+    for (qsizetype i = 0; i < std::min(named, worked.size()); ++i)
+        days << u"%1 (%2)"_s.arg(dayText(worked[i].first), DauerText(worked[i].second));
+    if (worked.size() > named)
+        days << u"und %1 weitere"_s.arg(worked.size() - named);
+    const QString credit = kind == DayOffKind::TimeOffInLieu
+                               ? u"Freizeitausgleich schreibt nichts gut; die Arbeit dieser Tage "
+                                 u"zählt, wie sie eingetragen ist."_s
+                               : u"Für diese Tage schreibt das Arbeitszeitkonto nur gut, was die "
+                                 u"Arbeit nicht deckt, nie mehr als das Soll des Tages."_s;
+    return (worked.size() == 1 ? u"An einem dieser Tage ist schon Arbeit eingetragen: %2."_s
+                               : u"An %1 dieser Tage ist schon Arbeit eingetragen: %2."_s)
+               .arg(worked.size())
+               .arg(days.join(u", "_s)) +
+           u"\n\n"_s + credit + u"\n\nTrotzdem als „%1“ eintragen?"_s.arg(dayOffKindName(kind));
 }
 
 void TDaysOffForm::DeleteButtonClick() {

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "editors/TEditorWindow.h"
+#include "rules/AccountSettings.h"
 #include "store/TDataSetModel.h"
 #include "store/TMemoryDataSet.h"
+
+#include <QDate>
+#include <QList>
+
+#include <utility>
 
 class QComboBox;
 class QDateEdit;
@@ -14,9 +20,9 @@ class TPVDBGrid;
 class TPVOfficeButton;
 
 // The days off of the working-time account: a day or a range of days of Urlaub, Krank or
-// Freizeitausgleich is entered, and the stored ones are listed, newest first, and can be
-// deleted; below, the vacation days of a year and the days carried over into it. Every change
-// is stored at once.
+// Freizeitausgleich is entered (after a question when some of its days hold work), and the
+// stored ones are listed, newest first, and can be deleted; below, the vacation days of a year
+// and the days carried over into it. Every change is stored at once.
 class TDaysOffForm : public TEditorWindow {
     Q_OBJECT
 
@@ -47,6 +53,10 @@ public:
     void DeleteButtonClick();
     void CloseButtonClick();
     void StoreYearButtonClick();
+
+    // Asked before days off of kind are entered over days that hold work (day, worked time).
+    static QString workedDaysQuestion(DayOffKind kind,
+                                      const QList<std::pair<QDate, double>> &worked);
 
 signals:
     // After days off were added or deleted.

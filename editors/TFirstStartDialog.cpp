@@ -4,6 +4,7 @@
 #include "widgets/ErrorBox.h"
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
+#include "store/TDM.h"
 #include "widgets/UiLog.h"
 
 #include <QDialogButtonBox>
@@ -110,6 +111,15 @@ void TFirstStartDialog::OpenButtonClick() {
     const QString file = mChooseFile(this, mOpenFolder);
     if (file.isEmpty()) {
         reject();
+        return;
+    }
+    // A file that cannot serve is said now, and the question stays: stored as the setting, it
+    // would end every later start the same way.
+    try {
+        TDM::checkDatabaseFile(file);
+    } catch (const EDatabaseError &error) {
+        showErrorBox(error.message() + u"\nBitte wählen Sie eine andere Datei, oder legen Sie "
+                                       u"eine neue Datenbank an."_s);
         return;
     }
     mDatabaseFolder = QFileInfo(file).absolutePath();

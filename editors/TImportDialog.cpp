@@ -1,5 +1,7 @@
 #include "editors/TImportDialog.h"
 
+#include "rules/EntryRules.h"
+#include "rules/SurchargeInput.h"
 #include "rules/TimeArithmetic.h"
 
 #include <QComboBox>
@@ -41,6 +43,65 @@ QString sampleOfText(const TEntryImport::Preview &preview) {
 }
 
 } // namespace
+
+QString TImportDialog::refusalText(const TEntryImport::Refusal &refusal) {
+    using Reason = TEntryImport::Refusal::Reason;
+    QString reason;
+    switch (refusal.reason) {
+    case Reason::NotCsv:
+        reason = u"Ein Feld in Anführungszeichen wird nicht geschlossen."_s;
+        break;
+    case Reason::NoHeader:
+        reason = u"Die Datei enthält keine Kopfzeile."_s;
+        break;
+    case Reason::HeaderColumns:
+        reason = u"Die Kopfzeile braucht die Spalten Datum, Von und Bis (getrennt durch ';')."_s;
+        break;
+    case Reason::FieldCount:
+        reason =
+            u"Die Zeile hat %1 Felder, die Kopfzeile verlangt mindestens %2."_s.arg(refusal.fields)
+                .arg(refusal.needed);
+        break;
+    case Reason::Date:
+        reason = u"Das Datum '%1' ist ungültig (erwartet TT.MM.JJJJ)."_s.arg(refusal.value);
+        break;
+    case Reason::Year:
+        reason = entryDateProblem(QDate::fromString(refusal.value, u"dd.MM.yyyy"_s));
+        break;
+    case Reason::Time:
+        reason = u"Die Uhrzeit '%1' bei %2 ist ungültig (erwartet HH:MM)."_s.arg(refusal.value,
+                                                                                 refusal.field);
+        break;
+    case Reason::Surcharge:
+        // The editor's words: no number, or one beyond what an entry holds.
+        reason = surchargeProblem(refusal.value, u"Aufschlag"_s);
+        break;
+    case Reason::NegativeSurcharge:
+        reason = u"Ein negativer Aufschlag (%1) kann nicht berechnet werden."_s.arg(refusal.value);
+        break;
+    case Reason::LostCharacter:
+        reason = u"Die Zeile enthält das Ersatzzeichen „\uFFFD“ für ein Zeichen, das nicht mehr "
+                 u"lesbar ist; bitte berichtigen Sie die Datei."_s;
+        break;
+    case Reason::NotTimewarrior:
+        reason = u"Die Datei ist kein Timewarrior-Export (eine JSON-Liste von Intervallen)."_s;
+        break;
+    case Reason::StillRunning:
+        reason = u"Das Intervall läuft noch; es hat kein Ende."_s;
+        break;
+    case Reason::NoMoment:
+        reason = u"Beginn oder Ende ist kein Zeitpunkt."_s;
+        break;
+    case Reason::EndBeforeStart:
+        reason = u"Das Ende liegt vor dem Beginn."_s;
+        break;
+    case Reason::DayOrLonger:
+        reason = u"Das Intervall dauert 24 Stunden oder länger; ein Eintrag umfasst höchstens 24 "
+                 u"Stunden."_s;
+        break;
+    }
+    return refusal.line > 0 ? u"Zeile %1: %2"_s.arg(refusal.line).arg(reason) : reason;
+}
 
 QString TImportDialog::summaryText(const TEntryImport::Preview &preview) {
     QStringList lines;
@@ -96,7 +157,7 @@ QString TImportDialog::summaryText(const TEntryImport::Preview &preview) {
     if (const size_t n = preview.refused.size(); n > 0) {
         lines << (n == 1 ? u"1 Zeile wird abgelehnt:"_s : u"%1 Zeilen werden abgelehnt:"_s.arg(n));
         for (const TEntryImport::Refusal &refusal : preview.refused)
-            lines << refusal.text();
+            lines << refusalText(refusal);
     }
     return lines.join(u'\n');
 }

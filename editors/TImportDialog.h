@@ -31,6 +31,9 @@ public:
     // by line with date and times, the categories made, the lines refused, and how the file
     // was read.
     static QString summaryText(const TEntryImport::Preview &preview);
+    // "Zeile 3: Das Datum 'xx' ist ungültig (erwartet TT.MM.JJJJ)."; without the line for a
+    // refusal of the whole file.
+    static QString refusalText(const TEntryImport::Refusal &refusal);
 
     QComboBox *TagMapping; // null without tags
     QPlainTextEdit *Summary;

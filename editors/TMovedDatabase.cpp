@@ -2,6 +2,7 @@
 
 #include "editors/TEditorWindow.h"
 #include "store/EDatabaseError.h"
+#include "store/Schema.h"
 #include "store/TConnection.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/UiLog.h"
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 std::function<QString(QWidget *, const QString &)> TMovedDatabase::SaveDialog1 =
     [](QWidget *parent, const QString &suggested) {
         return QFileDialog::getSaveFileName(parent, u"Datenbank speichern unter"_s, suggested,
-                                            u"Datenbank (*.mdb);;Alle Dateien (*)"_s);
+                                            u"Stundix Light (sdx.mdb)"_s);
     };
 
 TMovedDatabase::TMovedDatabase(TConnection &connection, QWidget *window, Clock clock)
@@ -109,9 +110,11 @@ TMovedDatabase::Answer TMovedDatabase::ask(Occasion occasion) {
         if (saveTo(mConnection.fileName()))
             answer = Answer::Saved;
     } else if (box.clickedButton() == elsewhere) {
-        const QString target = SaveDialog1(frontWindow(), mConnection.fileName());
-        if (!target.isEmpty() && saveTo(target))
+        const QString target = chooseTarget();
+        if (!target.isEmpty() && saveTo(target)) {
             answer = Answer::Saved;
+            emit savedElsewhere(QFileInfo(target).absolutePath());
+        }
     } else if (end && box.clickedButton() == end) {
         answer = Answer::EndWithoutSaving;
     }
@@ -143,6 +146,21 @@ TMovedDatabase::PathState TMovedDatabase::pathState() const {
     if (!info.exists())
         return {};
     return {true, info.size(), info.lastModified()};
+}
+
+QString TMovedDatabase::chooseTarget() {
+    const QString name = QString::fromUtf16(Schema::fileName);
+    QString suggested = QFileInfo(mConnection.fileName()).absoluteDir().filePath(name);
+    for (;;) {
+        const QString target = SaveDialog1(frontWindow(), suggested);
+        // Only that name is opened in a folder: saved under another, the next start could not.
+        if (target.isEmpty() || QFileInfo(target).fileName() == name)
+            return target;
+        showErrorBox(u"Die Datenbank kann nur als %1 gespeichert werden: Stundix Light öffnet in "
+                     u"einem Ordner nur diese Datei. Bitte wählen Sie einen Ordner und behalten "
+                     u"Sie den Namen %1."_s.arg(name));
+        suggested = QFileInfo(target).absoluteDir().filePath(name);
+    }
 }
 
 bool TMovedDatabase::saveTo(const QString &target) {

@@ -35,17 +35,23 @@ public:
     // (then withoutSaving is set, and nothing more is written).
     bool closing(bool &withoutSaving);
 
-    // The file to save to, asked with a suggestion; "" means cancelled.
+    // The file to save to, asked with a suggestion (sdx.mdb in the database's folder); ""
+    // means cancelled. A name other than sdx.mdb is refused with a message and asked again.
     static std::function<QString(QWidget *parent, const QString &suggested)> SaveDialog1;
 
     // Where a file found at the database's path is kept: "sdx-ersetzt-YYYY-MM-DD-hhmmss.mdb"
     // beside it.
     static QString asideName(const QString &file, const QDateTime &moment);
 
+signals:
+    // The database was saved into folder, another than its own, and works on there.
+    void savedElsewhere(const QString &folder);
+
 private:
     enum class Occasion { Activation, Write, Close };
     enum class Answer { Saved, Cancelled, EndWithoutSaving };
     Answer ask(Occasion occasion);
+    QString chooseTarget();
     bool saveTo(const QString &target);
     // The window a box stands in front of: the open dialog or editor, else the main window.
     QWidget *frontWindow() const;

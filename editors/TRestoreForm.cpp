@@ -58,10 +58,20 @@ QString TRestoreForm::restoreQuestion(const BackupRestore::Copy &copy, int curre
                                       const QString &aside) {
     const QString day = copy.made.toString(u"dd.MM.yyyy"_s);
     const QString time = copy.made.toString(u"HH:mm"_s);
-    const QString what =
-        copy.beforeRestore
-            ? u"Den Stand vor der Wiederherstellung vom %1 um %2 Uhr zurückholen?"_s.arg(day, time)
-            : u"Die Sicherung vom %1 um %2 Uhr wiederherstellen?"_s.arg(day, time);
+    QString what;
+    switch (copy.kind) {
+    case BackupRestore::Copy::Kind::BeforeRestore:
+        what =
+            u"Den Stand vor der Wiederherstellung vom %1 um %2 Uhr zurückholen?"_s.arg(day, time);
+        break;
+    case BackupRestore::Copy::Kind::NamedAhead:
+        what = u"Die Sicherung „%1 um %2 Uhr“ wiederherstellen? Sie entstand, als die Uhr des "
+               u"Rechners vorging; Datum und Uhrzeit ihres Namens stimmen nicht."_s.arg(day, time);
+        break;
+    case BackupRestore::Copy::Kind::Daily:
+        what = u"Die Sicherung vom %1 um %2 Uhr wiederherstellen?"_s.arg(day, time);
+        break;
+    }
     return what + u"\n\n"_s + countsText(copy.entries, current) +
            u"\n\nDie Datenbank, wie sie jetzt ist, wird als '%1' aufbewahrt und danach in dieser "
            u"Liste als Stand vor der Wiederherstellung angeboten; so können Sie diesen Schritt "
@@ -74,9 +84,12 @@ void TRestoreForm::addRow(const BackupRestore::Copy &copy) {
     item->setText(1, copy.made.toString(u"HH:mm"_s));
     item->setText(2, copy.entries < 0 ? u"nicht lesbar"_s : QString::number(copy.entries));
     item->setText(3, copy.newest.toString(u"dd.MM.yyyy"_s));
-    item->setText(4, copy.beforeRestore ? u"Stand vor der Wiederherstellung"_s
-                                        : u"Tägliche Sicherung"_s);
-    if (copy.beforeRestore)
+    item->setText(4, copy.kind == BackupRestore::Copy::Kind::BeforeRestore
+                         ? u"Stand vor der Wiederherstellung"_s
+                     : copy.kind == BackupRestore::Copy::Kind::NamedAhead
+                         ? u"Sicherung, Uhr ging vor"_s
+                         : u"Tägliche Sicherung"_s);
+    if (copy.kind == BackupRestore::Copy::Kind::BeforeRestore)
         item->setToolTip(4,
                          u"Stand vor der Wiederherstellung vom %1 um %2 Uhr"_s.arg(
                              copy.made.toString(u"dd.MM.yyyy"_s), copy.made.toString(u"HH:mm"_s)));
@@ -91,6 +104,9 @@ void TRestoreForm::open() {
     for (const BackupRestore::Copy &state :
          BackupRestore::statesBeforeRestoring(mConnection.fileName()))
         addRow(state);
+    // Set aside so that they count for no day; still a state someone may want back.
+    for (const BackupRestore::Copy &copy : BackupRestore::copiesNamedAhead(mConnection.fileName()))
+        addRow(copy);
     if (CopyList->topLevelItemCount() > 0)
         CopyList->setCurrentItem(CopyList->topLevelItem(0));
     openOver(mMainWindow);

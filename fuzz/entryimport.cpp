@@ -20,7 +20,7 @@ void check(const TEntryImport::Read &read) {
             entry.datum != double(qint64(entry.datum)))
             std::abort();
     for (const TEntryImport::Refusal &refusal : read.refused)
-        if (refusal.reason.isEmpty())
+        if (refusal.line < 0)
             std::abort();
 }
 

@@ -52,26 +52,31 @@ double workedOn(const WorkedDays &worked, QDate day) {
     return found == worked.end() ? 0 : found->second;
 }
 
+// What a day of Urlaub or Krank credits: the part of its target its work does not cover, so
+// that no day is credited beyond its target.
+double creditOn(Calendar &calendar, QDate day, double done) {
+    const std::optional<DayOffKind> off = calendar.dayOff(day);
+    if (off != DayOffKind::Vacation && off != DayOffKind::Sickness)
+        return 0;
+    return std::max(0.0, calendar.target(day) - done);
+}
+
 // Adds the days from..to (both counted) to period.
 void count(Calendar &calendar, const WorkedDays &worked, QDate from, QDate to,
            AccountPeriod &period) {
     for (QDate day = from; day <= to; day = day.addDays(1)) {
-        const double target = calendar.target(day);
-        period.target += target;
-        period.worked += workedOn(worked, day);
-        const std::optional<DayOffKind> off = calendar.dayOff(day);
-        if (off == DayOffKind::Vacation || off == DayOffKind::Sickness)
-            period.credit += target;
+        const double done = workedOn(worked, day);
+        period.target += calendar.target(day);
+        period.worked += done;
+        period.credit += creditOn(calendar, day, done);
     }
 }
 
 // The credit days from..to would bring once they have come.
-void plan(Calendar &calendar, QDate from, QDate to, AccountPeriod &period) {
-    for (QDate day = from; day <= to; day = day.addDays(1)) {
-        const std::optional<DayOffKind> off = calendar.dayOff(day);
-        if (off == DayOffKind::Vacation || off == DayOffKind::Sickness)
-            period.planned += calendar.target(day);
-    }
+void plan(Calendar &calendar, const WorkedDays &worked, QDate from, QDate to,
+          AccountPeriod &period) {
+    for (QDate day = from; day <= to; day = day.addDays(1))
+        period.planned += creditOn(calendar, day, workedOn(worked, day));
 }
 
 QList<AccountPeriod> periodsOf(AccountMode mode, int year, const AccountSettings &settings,
@@ -121,7 +126,7 @@ QList<AccountPeriod> accountPeriods(const AccountSettings &settings, const Worke
         const QDate from = std::max(period.first, settings.firstDay);
         const QDate to = std::min(period.last, today);
         if (period.last > today)
-            plan(calendar, std::max(from, today.addDays(1)), period.last, period);
+            plan(calendar, worked, std::max(from, today.addDays(1)), period.last, period);
         if (from > today && period.planned == 0)
             continue;
         // The days between the periods shown count into the next balance, up to today.
@@ -149,6 +154,15 @@ double accountBalance(const AccountSettings &settings, const WorkedDays &worked,
     AccountPeriod all;
     count(calendar, worked, settings.firstDay, today, all);
     return settings.openingBalance + all.difference();
+}
+
+QList<std::pair<QDate, double>> workedDaysIn(const WorkedDays &worked, QDate first, QDate last) {
+    QList<std::pair<QDate, double>> days;
+    for (auto it = worked.lower_bound(qint64(valueFromDate(first)));
+         it != worked.end() && it->first <= qint64(valueFromDate(last)); ++it)
+        if (it->second > 0)
+            days.append({dateFromValue(double(it->first)), it->second});
+    return days;
 }
 
 int workingDays(const AccountSettings &settings, QDate first, QDate last) {

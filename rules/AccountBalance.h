@@ -7,11 +7,13 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 // The working-time account computed from its settings and the worked time of each day.
 // Durations as date-time values (1.0 = 24 h). Only days from the account's first day through
-// today count. A public holiday has no target; a day of Urlaub or Krank is credited with its
-// target, a day of Freizeitausgleich is not. Days of Urlaub or Krank after today are planned:
+// today count. A public holiday has no target; a day of Urlaub or Krank is credited with the
+// part of its target that the day's work does not cover (never more than its target with the
+// work), a day of Freizeitausgleich with nothing. Days of Urlaub or Krank after today are planned:
 // shown with their period, credited only once they have come.
 
 // Day number (the integer part of a date-time value) → worked time of the entries that start
@@ -42,6 +44,9 @@ QList<AccountPeriod> accountPeriods(const AccountSettings &settings, const Worke
 // Opening balance plus worked + credit − target of every day from the first day through
 // today (none before the first day); 0 without a first day.
 double accountBalance(const AccountSettings &settings, const WorkedDays &worked, QDate today);
+
+// The days from first to last (both counted) that hold work, with their worked time, in order.
+QList<std::pair<QDate, double>> workedDaysIn(const WorkedDays &worked, QDate first, QDate last);
 
 // The days from first to last (both counted) that have a target: no holiday, no free weekday.
 int workingDays(const AccountSettings &settings, QDate first, QDate last);

@@ -77,7 +77,7 @@ QString CsvFormat::decode(const QByteArray &data, bool *windows1252) {
     return text;
 }
 
-bool CsvFormat::parse(const QByteArray &data, std::vector<Record> &records, QString *error,
+bool CsvFormat::parse(const QByteArray &data, std::vector<Record> &records, int *openQuoteLine,
                       bool *windows1252) {
     const QString text = decode(data, windows1252);
     records.clear();
@@ -135,9 +135,8 @@ bool CsvFormat::parse(const QByteArray &data, std::vector<Record> &records, QStr
         }
     }
     if (quoted) {
-        if (error)
-            *error =
-                u"Zeile %1: Ein Feld in Anführungszeichen wird nicht geschlossen."_s.arg(quoteLine);
+        if (openQuoteLine)
+            *openQuoteLine = quoteLine;
         return false;
     }
     if (fieldStarted || !current.isEmpty())

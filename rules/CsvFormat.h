@@ -37,8 +37,8 @@ QString decode(const QByteArray &data, bool *windows1252 = nullptr);
 
 // Splits a file, decoded as decode() does, into records; CRLF or LF line ends and line breaks
 // inside quoted fields are understood, empty lines skipped. On a quote left open, false and
-// *error names the line.
-bool parse(const QByteArray &data, std::vector<Record> &records, QString *error,
+// *openQuoteLine is the line where it opened.
+bool parse(const QByteArray &data, std::vector<Record> &records, int *openQuoteLine,
            bool *windows1252 = nullptr);
 
 } // namespace CsvFormat

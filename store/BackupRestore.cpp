@@ -84,15 +84,26 @@ QDateTime stampOf(const QString &file, const QRegularExpression &name) {
                                  u"yyyy-MM-dd-HHmmss"_s);
 }
 
+// The daily copies in folder, newest first, as kind.
+QList<BackupRestore::Copy> copiesIn(const QString &folder, BackupRestore::Copy::Kind kind) {
+    static const QRegularExpression stamp(uR"(^sdx-(\d{4}-\d{2}-\d{2}-\d{6})\.mdb$)"_s);
+    QList<BackupRestore::Copy> copies;
+    const QStringList files = TBackup::copiesIn(folder);
+    for (auto it = files.crbegin(); it != files.crend(); ++it) {
+        copies << describe(*it, stampOf(*it, stamp));
+        copies.last().kind = kind;
+    }
+    return copies;
+}
+
 } // namespace
 
 QList<BackupRestore::Copy> BackupRestore::copiesOf(const QString &databaseFile) {
-    static const QRegularExpression stamp(uR"(^sdx-(\d{4}-\d{2}-\d{2}-\d{6})\.mdb$)"_s);
-    QList<Copy> copies;
-    const QStringList files = TBackup::copiesIn(TBackup::folderOf(databaseFile));
-    for (auto it = files.crbegin(); it != files.crend(); ++it)
-        copies << describe(*it, stampOf(*it, stamp));
-    return copies;
+    return copiesIn(TBackup::folderOf(databaseFile), Copy::Kind::Daily);
+}
+
+QList<BackupRestore::Copy> BackupRestore::copiesNamedAhead(const QString &databaseFile) {
+    return copiesIn(TBackup::asideFolderOf(databaseFile), Copy::Kind::NamedAhead);
 }
 
 QList<BackupRestore::Copy> BackupRestore::statesBeforeRestoring(const QString &databaseFile) {
@@ -107,7 +118,7 @@ QList<BackupRestore::Copy> BackupRestore::statesBeforeRestoring(const QString &d
         if (!stamp.match(name).hasMatch())
             continue;
         Copy state = describe(folder.filePath(name), stampOf(name, stamp));
-        state.beforeRestore = true;
+        state.kind = Copy::Kind::BeforeRestore;
         states << state;
     }
     return states;

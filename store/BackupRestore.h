@@ -12,10 +12,15 @@ class BackupRestore {
 public:
     struct Copy {
         QString file;
-        QDateTime made;             // from the copy's name
-        int entries = -1;           // -1 when the copy cannot be read
-        QDate newest;               // the date of its newest entry; null without entries
-        bool beforeRestore = false; // a state kept aside by a restore, not a daily copy
+        QDateTime made;   // from the copy's name
+        int entries = -1; // -1 when the copy cannot be read
+        QDate newest;     // the date of its newest entry; null without entries
+        enum class Kind {
+            Daily,         // a daily copy
+            BeforeRestore, // the state a restore kept aside
+            NamedAhead,    // a daily copy made while the clock was ahead, set aside
+        };
+        Kind kind = Kind::Daily;
     };
 
     // The copies of databaseFile, newest first.
@@ -23,6 +28,8 @@ public:
     // The states databaseFile was in before each restore (asideName), newest first: restoring
     // one of them takes a restore back.
     static QList<Copy> statesBeforeRestoring(const QString &databaseFile);
+    // The daily copies set aside because they were named for a day to come, newest first.
+    static QList<Copy> copiesNamedAhead(const QString &databaseFile);
     // The number of entries in a database file; -1 when it cannot be read.
     static int entriesIn(const QString &file);
 

@@ -121,6 +121,10 @@ void TConnection::Open(const QString &fileName) {
     SortText::registerSqlCollation(handle());
     mFileName = fileName;
     mAccess = DurableFiles::accessOf(fileName);
+    mReadOnly =
+        sqlite3_db_readonly(handle(), "main") == 1 || !QFileInfo(info.absolutePath()).isWritable();
+    if (mReadOnly)
+        qCWarning(lcStore) << "database can only be read:" << fileName;
 }
 
 void TConnection::Close() {
@@ -137,6 +141,11 @@ void TConnection::Close() {
         sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     }
     db.close();
+}
+
+QString TConnection::readOnlyText() {
+    return u"Die Datenbank kann nur gelesen werden, die Datei oder ihr Ordner ist "
+           u"schreibgeschützt; die Änderung wurde nicht gespeichert."_s;
 }
 
 bool TConnection::Connected() const {

@@ -24,6 +24,11 @@ public:
     void Open(const QString &fileName); // throws EDatabaseError
     void Close();
     bool Connected() const;
+    // True when the file opened can only be read: the file or its folder (where the journal
+    // goes) is write-protected. Fixed when it is opened.
+    bool readOnly() const { return mReadOnly; }
+    // The refusal of a change to a file that can only be read.
+    static QString readOnlyText();
     const QString &fileName() const { return mFileName; }
     QSqlDatabase database() const;
     sqlite3 *handle() const;
@@ -78,4 +83,5 @@ private:
     QString mConnectionName;
     QString mFileName;
     DurableFiles::Access mAccess; // of the file as it was opened
+    bool mReadOnly = false;
 };

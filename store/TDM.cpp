@@ -6,6 +6,9 @@
 #include "store/EDatabaseError.h"
 #include "store/Schema.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cmath>
 #include <set>
 #include <utility>
@@ -178,6 +181,25 @@ void TDM::connectTo(const QString &folder) {
     ADOConnection1.Open(Schema::databaseFile(folder));
     // A restored daily copy comes without the views' indexes.
     Schema::createMissingIndexes(ADOConnection1.database());
+}
+
+void TDM::checkDatabaseFile(const QString &file) {
+    const QFileInfo info(file);
+    if (info.fileName() != QString::fromUtf16(Schema::fileName))
+        throw EDatabaseError(
+            u"Die Datei '%1' heißt nicht %2. Stundix Light öffnet in einem Ordner nur die Datei "
+            u"%2; benennen Sie die Datei um, oder wählen Sie eine Datei %2."_s.arg(
+                QDir::toNativeSeparators(file), QString::fromUtf16(Schema::fileName)));
+    TDM probe(Clock{});
+    probe.holdTotal(); // the tables are read, not summed
+    probe.Daten.SQL = {u"Select * From Daten Limit 1"_s};
+    probe.ADOConnection1.Open(file);
+    for (TDataSet *dataSet : std::initializer_list<TDataSet *>{
+             &probe.Aufschlaege, &probe.Kategorien, &probe.Daten, &probe.Datentabelle,
+             &probe.AbrechTabelle, &probe.Ansicht}) {
+        dataSet->Open();
+        dataSet->Close();
+    }
 }
 
 void TDM::DatenCalcFields(TDataSet &dataSet) {

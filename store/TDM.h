@@ -31,6 +31,11 @@ public:
     // Opens folder/sdx.mdb. Throws EDatabaseError.
     void connectTo(const QString &folder);
 
+    // Whether file is a database this program can work with, as the user chose it: named
+    // sdx.mdb (only that name is opened in its folder), a database file, every table the start
+    // reads there with its columns. Reads only. Throws EDatabaseError with the German reason.
+    static void checkDatabaseFile(const QString &file);
+
     TConnection ADOConnection1;
 
     TQueryDataSet Daten;

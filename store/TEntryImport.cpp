@@ -112,20 +112,16 @@ const QString failure = u"Import: "_s;
 
 } // namespace
 
-QString TEntryImport::Refusal::text() const {
-    return line > 0 ? u"Zeile %1: %2"_s.arg(line).arg(reason) : reason;
-}
-
 TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
     Read read;
     std::vector<CsvFormat::Record> records;
-    QString error;
-    if (!CsvFormat::parse(data, records, &error, &read.windows1252)) {
-        read.refused.push_back({0, error});
+    int openQuote = 0;
+    if (!CsvFormat::parse(data, records, &openQuote, &read.windows1252)) {
+        read.refused.push_back({openQuote, Refusal::Reason::NotCsv});
         return read;
     }
     if (records.empty()) {
-        read.refused.push_back({0, u"Die Datei enthält keine Kopfzeile."_s});
+        read.refused.push_back({0, Refusal::Reason::NoHeader});
         return read;
     }
     QHash<QString, int> column;
@@ -134,9 +130,7 @@ TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
         column.insert(header[i].trimmed().toLower(), i);
     for (const QString &required : {u"datum"_s, u"von"_s, u"bis"_s})
         if (!column.contains(required)) {
-            read.refused.push_back(
-                {records.front().line,
-                 u"Die Kopfzeile braucht die Spalten Datum, Von und Bis (getrennt durch ';')."_s});
+            read.refused.push_back({records.front().line, Refusal::Reason::HeaderColumns});
             return read;
         }
     const auto cell = [&column](const CsvFormat::Record &record, const QString &name) {
@@ -148,22 +142,23 @@ TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
     for (size_t r = 1; r < records.size(); ++r) {
         const CsvFormat::Record &record = records[r];
         if (record.fields.size() < needed) {
-            read.refused.push_back(
-                {record.line, u"Die Zeile hat %1 Felder, die Kopfzeile verlangt mindestens %2."_s
-                                  .arg(record.fields.size())
-                                  .arg(needed)});
+            read.refused.push_back({record.line,
+                                    Refusal::Reason::FieldCount,
+                                    {},
+                                    {},
+                                    int(record.fields.size()),
+                                    needed});
             continue;
         }
         const QString datumText = cell(record, u"datum"_s);
         const auto date = readDate(datumText);
         if (!date) {
-            read.refused.push_back(
-                {record.line,
-                 u"Das Datum '%1' ist ungültig (erwartet TT.MM.JJJJ)."_s.arg(datumText)});
+            read.refused.push_back({record.line, Refusal::Reason::Date, datumText});
             continue;
         }
-        if (const QString problem = entryDateProblem(*date); !problem.isEmpty()) {
-            read.refused.push_back({record.line, problem});
+        if (!entryDateProblem(*date).isEmpty()) {
+            read.refused.push_back(
+                {record.line, Refusal::Reason::Year, date->toString(u"dd.MM.yyyy"_s)});
             continue;
         }
         std::optional<QTime> times[2];
@@ -174,8 +169,7 @@ TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
             times[k] = readTime(text);
             if (!times[k]) {
                 read.refused.push_back(
-                    {record.line, u"Die Uhrzeit '%1' bei %2 ist ungültig "
-                                  u"(erwartet HH:MM)."_s.arg(text, k == 0 ? u"Von"_s : u"Bis"_s)});
+                    {record.line, Refusal::Reason::Time, text, k == 0 ? u"Von"_s : u"Bis"_s});
                 timesOk = false;
                 break;
             }
@@ -201,8 +195,7 @@ TEntryImport::Read TEntryImport::readTimewarrior(const QByteArray &data, TagMapp
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray()) {
-        read.refused.push_back(
-            {0, u"Die Datei ist kein Timewarrior-Export (eine JSON-Liste von Intervallen)."_s});
+        read.refused.push_back({0, Refusal::Reason::NotTimewarrior});
         return read;
     }
     const QJsonArray intervals = document.array();
@@ -211,28 +204,27 @@ TEntryImport::Read TEntryImport::readTimewarrior(const QByteArray &data, TagMapp
         const int line = size_t(i) < lines.size() ? lines[size_t(i)] : 0;
         const QJsonObject interval = intervals[i].toObject();
         if (!interval.contains(u"end"_s)) {
-            read.refused.push_back({line, u"Das Intervall läuft noch; es hat kein Ende."_s});
+            read.refused.push_back({line, Refusal::Reason::StillRunning});
             continue;
         }
         const auto start = readUtc(interval[u"start"_s].toString());
         const auto end = readUtc(interval[u"end"_s].toString());
         if (!start || !end) {
-            read.refused.push_back({line, u"Beginn oder Ende ist kein Zeitpunkt."_s});
+            read.refused.push_back({line, Refusal::Reason::NoMoment});
             continue;
         }
         const qint64 seconds = start->secsTo(*end);
         if (seconds < 0) {
-            read.refused.push_back({line, u"Das Ende liegt vor dem Beginn."_s});
+            read.refused.push_back({line, Refusal::Reason::EndBeforeStart});
             continue;
         }
-        if (const QString problem = entryDateProblem(start->date()); !problem.isEmpty()) {
-            read.refused.push_back({line, problem});
+        if (!entryDateProblem(start->date()).isEmpty()) {
+            read.refused.push_back(
+                {line, Refusal::Reason::Year, start->date().toString(u"dd.MM.yyyy"_s)});
             continue;
         }
         if (seconds >= 24 * 3600) {
-            read.refused.push_back(
-                {line, u"Das Intervall dauert 24 Stunden oder länger; ein Eintrag umfasst "
-                       u"höchstens 24 Stunden."_s});
+            read.refused.push_back({line, Refusal::Reason::DayOrLonger});
             continue;
         }
         QStringList tags;
@@ -308,9 +300,7 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         // A character lost before the file was written; storing it would hide the loss.
         if (entry.kategorie.contains(QChar::ReplacementCharacter) ||
             entry.bemerkungen.contains(QChar::ReplacementCharacter)) {
-            preview.refused.push_back(
-                {entry.line, u"Die Zeile enthält das Ersatzzeichen „\uFFFD“ für ein Zeichen, das "
-                             u"nicht mehr lesbar ist; bitte berichtigen Sie die Datei."_s});
+            preview.refused.push_back({entry.line, Refusal::Reason::LostCharacter});
             continue;
         }
         Row row;
@@ -336,16 +326,14 @@ TEntryImport::Preview TEntryImport::preview(TConnection &connection, const Read 
         TEntryFields fields;
         try {
             fields = entryFields(entry.datum, entry.von, entry.bis, aufschlag);
-        } catch (const EConvertError &error) {
-            // No number, or one beyond what an entry holds: the editor's words.
-            preview.refused.push_back({entry.line, error.message()});
+        } catch (const EConvertError &) {
+            preview.refused.push_back({entry.line, Refusal::Reason::Surcharge, aufschlag});
             continue;
         }
         // The editor saves no entry whose duration contradicts its surcharge.
         if (fields.negativeSurcharge) {
             preview.refused.push_back(
-                {entry.line, u"Ein negativer Aufschlag (%1) kann nicht berechnet werden."_s.arg(
-                                 fields.aufschlag)});
+                {entry.line, Refusal::Reason::NegativeSurcharge, fields.aufschlag});
             continue;
         }
         const Key key = keyOf(entry.datum, entry.von, entry.bis, categoryKey);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class TConnection;
@@ -17,6 +18,7 @@ class TConnection;
 // entry editor's rules (surcharge, Gesamt, calendar fields), finds the categories and skips
 // what the database holds already; writing stores the preview in one transaction. No text that
 // the file holds as U+FFFD (a character that was lost before) is stored: such a line is refused.
+// Everything is told as values; the window that asks makes the sentences.
 // Date-time values as in TimeArithmetic.
 class TEntryImport {
 public:
@@ -36,10 +38,36 @@ public:
         QString aufschlag; // empty: chosen as for a new entry
         QString bemerkungen;
     };
+    // A line, or the whole file (line 0), that is not taken, and why; the window says it.
     struct Refusal {
-        int line = 0;
-        QString reason;
-        QString text() const; // "Zeile 3: …"
+        enum class Reason {
+            NotCsv,            // a quoted field left open (at line)
+            NoHeader,          // the file is empty
+            HeaderColumns,     // the header lacks Datum, Von or Bis
+            FieldCount,        // fields found, needed by the header
+            Date,              // value is no date
+            Year,              // value (dd.MM.yyyy) is of a year no page shows (entryDateProblem)
+            Time,              // value of field ("Von" or "Bis") is no time of day
+            Surcharge,         // value is no surcharge an entry takes (surchargeProblem)
+            NegativeSurcharge, // value, normalised
+            LostCharacter,     // U+FFFD in a text
+            NotTimewarrior,    // the file is no JSON list of intervals
+            StillRunning,      // an interval without end
+            NoMoment,          // start or end is no moment
+            EndBeforeStart,
+            DayOrLonger, // 24 hours or more
+        };
+        Refusal(int line = 0, Reason reason = Reason::NotCsv, QString value = {},
+                QString field = {}, int fields = 0, int needed = 0)
+            : line(line), reason(reason), value(std::move(value)), field(std::move(field)),
+              fields(fields), needed(needed) {}
+
+        int line;
+        Reason reason;
+        QString value; // what was found, where it matters
+        QString field; // Time: "Von" or "Bis"
+        int fields;    // FieldCount
+        int needed;    // FieldCount
     };
     // A line of the file that is not taken, or taken though it overlaps: its day and times.
     struct Listed {

@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QSettings>
+#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -109,6 +110,7 @@ private slots:
     void endInTheStartMinuteAsked();
     void surchargeAndCategoryAsTheEditorChooses();
     void secondProgramSeesItAndCannotStartAnother();
+    void activationShowsTheOtherProgramsClock();
     void dayOldEntryAskedAtStart();
     void editedEntryEndedElsewhere();
     void olderFileAfterAFailedStart();
@@ -308,6 +310,29 @@ void TestClockControl::secondProgramSeesItAndCannotStartAnother() {
         QCOMPARE(watcher.texts.size(), 1);
     }
     QCOMPARE(first.link()->text(), u"Kommen"_s);
+    QCOMPARE(env.entries().size(), 1);
+}
+
+// Two programs on one file: coming back to the one, it shows what the other did meanwhile.
+void TestClockControl::activationShowsTheOtherProgramsClock() {
+    Environment env;
+    Program first(env.at(0, QTime(8, 0)));
+    Program second(env.at(0, QTime(8, 5)));
+    first.link()->click();
+    QCOMPARE(second.link()->text(), u"Kommen"_s);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QCOMPARE(second.link()->text(), u"Gehen"_s);
+    QCOMPARE(second.status(), u"Läuft seit 08:00 (0:05)"_s);
+
+    second.now = env.at(0, QTime(9, 0));
+    first.now = second.now;
+    second.link()->click();
+    QCOMPARE(first.link()->text(), u"Gehen"_s);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QCOMPARE(first.link()->text(), u"Gehen"_s); // only coming back looks again
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QCOMPARE(first.link()->text(), u"Kommen"_s);
+    QCOMPARE(first.status(), QString());
     QCOMPARE(env.entries().size(), 1);
 }
 

@@ -53,6 +53,7 @@ struct Environment {
     SettingsScopes settings;
     TempDatabase db;
     QString chosenFile;
+    QStringList chosenFiles; // answered one after another before chosenFile
     int dialogs = 0;
     QString startFolder; // of the last file dialog
 
@@ -61,7 +62,7 @@ struct Environment {
         TMainForm::OpenDialog1 = [this](QWidget *, const QString &folder) {
             ++dialogs;
             startFolder = folder;
-            return chosenFile;
+            return chosenFiles.isEmpty() ? chosenFile : chosenFiles.takeFirst();
         };
     }
 
@@ -127,6 +128,8 @@ private slots:
     void storedWindowSettings_data();
     void storedWindowSettings();
     void databaseMissingAndDialogCancelled();
+    void unusableFileChosenAtStart_data();
+    void unusableFileChosenAtStart();
     void databaseChosenButSettingRefused();
     void firstStartNewDatabase_data();
     void firstStartNewDatabase();
@@ -152,6 +155,7 @@ private slots:
     void pagesOpenOnTodaysPeriod();
     void databaseFolderCommand_data();
     void databaseFolderCommand();
+    void databaseFolderCommandRefusesAnUnusableFile();
     void infoWindowHoldsTheMainWindow();
     void addressWithoutAProgramToOpenIt_data();
     void addressWithoutAProgramToOpenIt();
@@ -316,6 +320,61 @@ void TestMainForm::databaseMissingAndDialogCancelled() {
     QVERIFY(!QFile::exists(Schema::databaseFile(empty.path())));
     QCOMPARE(env.user()->value(u"LEFT"_s).toInt(), 20);
     QCOMPARE(TSettings::dbPath(), empty.path());
+}
+
+void TestMainForm::unusableFileChosenAtStart_data() {
+    QTest::addColumn<bool>("thenGood");     // else the file dialog is cancelled
+    QTest::addColumn<bool>("atFirstStart"); // no folder set: the first-start question
+    QTest::newRow("folder set, then a database") << true << false;
+    QTest::newRow("folder set, then cancelled") << false << false;
+    QTest::newRow("first start, then a database") << true << true;
+    QTest::newRow("first start, then cancelled") << false << true;
+}
+
+// A CSV named sdx.mdb chosen at the start: said, asked again, and nothing stored until a
+// usable database is open, so the next start does not end the same way.
+void TestMainForm::unusableFileChosenAtStart() {
+    QFETCH(bool, thenGood);
+    QFETCH(bool, atFirstStart);
+    Environment env;
+    QTemporaryDir empty;
+    QTemporaryDir csv;
+    QFile bad(csv.filePath(u"sdx.mdb"_s));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("Datum;Von;Bis\r\n02.03.2026;08:00;10:00\r\n" + QByteArray(2000, ' '));
+    bad.close();
+    const QString before = atFirstStart ? QString() : empty.path();
+    TSettings::setDbPath(before);
+    DataFolder data;
+    QDir::setCurrent(empty.path());
+    env.chosenFiles = {bad.fileName(), thenGood ? env.db.file() : QString()};
+    ModalWatcher boxes;
+    boxes.answerDialog = [](QDialog &dialog) {
+        auto *question = qobject_cast<TFirstStartDialog *>(&dialog);
+        if (question)
+            question->OpenButton->click();
+        return question != nullptr;
+    };
+    {
+        Run run;
+        QCOMPARE(env.dialogs, 2);
+        QStringList expected;
+        if (!atFirstStart)
+            expected << u"Datenbankpfad stimmt nicht!\nBitte Datenbank auswählen."_s;
+        QCOMPARE(boxes.texts.mid(0, expected.size()), expected);
+        QVERIFY2(boxes.texts.value(expected.size()).contains(u"Die Datei ist keine Datenbank."_s),
+                 qPrintable(boxes.texts.join(u" | "_s)));
+        if (!thenGood)
+            QCOMPARE(boxes.texts.last(), endWithoutDatabase);
+        run.start();
+        if (thenGood) {
+            QVERIFY(run.dm.Daten.Active());
+        } else {
+            QTRY_VERIFY(!run.form.isVisible());
+            QVERIFY(!run.dm.ADOConnection1.Connected());
+        }
+    }
+    QCOMPARE(TSettings::dbPath(), thenGood ? env.db.folder() + u'/' : before);
 }
 
 void TestMainForm::databaseChosenButSettingRefused() {
@@ -931,6 +990,7 @@ void TestMainForm::databaseFolderCommand() {
     QTemporaryDir other;
     Run run;
     run.start();
+    Schema::createDatabase(other.path(), 2026);
     if (choose)
         env.chosenFile = other.filePath(u"sdx.mdb"_s);
     if (refuse)
@@ -955,6 +1015,28 @@ void TestMainForm::databaseFolderCommand() {
     QCOMPARE(run.form.DatabaseFolder, (choose ? other.path() : env.db.folder()) + u'/');
     // The running program stays on the database it opened.
     QCOMPARE(run.dm.ADOConnection1.fileName(), env.db.file());
+}
+
+// "Datenbankpfad" with a file that is no database: said, the file dialog again, and nothing
+// stored when it is then cancelled.
+void TestMainForm::databaseFolderCommandRefusesAnUnusableFile() {
+    Environment env;
+    Run run;
+    run.start();
+    QTemporaryDir other;
+    QFile bad(other.filePath(u"sdx.mdb"_s));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("kein SQLite, nur Text " + QByteArray(2000, 'x'));
+    bad.close();
+    env.chosenFiles = {bad.fileName(), QString()};
+    ModalWatcher boxes;
+    run.form.Label24Click();
+    QCOMPARE(env.dialogs, 2);
+    QCOMPARE(boxes.texts.size(), 2);
+    QVERIFY2(boxes.texts[1].contains(u"Die Datei ist keine Datenbank."_s),
+             qPrintable(boxes.texts[1]));
+    QCOMPARE(run.form.DatabaseFolder, env.db.folder() + u'/');
+    QCOMPARE(TSettings::dbPath(), env.db.folder());
 }
 
 void TestMainForm::infoWindowHoldsTheMainWindow() {

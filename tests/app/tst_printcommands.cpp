@@ -3,6 +3,7 @@
 #include "../reports/PdfText.h"
 #include "reports/TPRNForm.h"
 #include "reports/TPdfFile.h"
+#include "app/PrintSystem.h"
 #include "app/TPrintCommands.h"
 #include "reports/LineWrap.h"
 #include "views/TDBMemo.h"
@@ -208,6 +209,9 @@ private slots:
     void pdfThroughThePrintDialog_data();
     void pdfThroughThePrintDialog();
     void nextPdfGoesToTheFolderOfTheLast();
+    void printSystemRefusalIsGerman_data();
+    void printSystemRefusalIsGerman();
+    void refusedJobIsReported();
 
 private:
     QTemporaryDir mHome;
@@ -950,6 +954,71 @@ void TestPrintCommands::nextPdfGoesToTheFolderOfTheLast() {
     p.showSettlement(2, u"2026"_s);
     p.commands.PVOfficeButton7Click();
     QCOMPARE(p.offeredFile, p.dir.filePath(u"Jahresabrechnungen.pdf"_s));
+}
+
+void TestPrintCommands::printSystemRefusalIsGerman_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected"); // empty: taken
+    const QString not_ = u" Der Bericht wurde nicht gedruckt.\n(Text)"_s;
+    QTest::newRow("successful-ok") << 0x0000 << QString();
+    QTest::newRow("successful-ok-ignored-or-substituted-attributes") << 0x0001 << QString();
+    QTest::newRow("server-error-not-accepting-jobs")
+        << 0x0506 << u"Der Drucker „Büro“ nimmt zurzeit keine Aufträge an."_s + not_;
+    QTest::newRow("client-error-not-found")
+        << 0x0406 << u"Den Drucker „Büro“ gibt es im Drucksystem nicht."_s + not_;
+    QTest::newRow("client-error-forbidden")
+        << 0x0401 << u"Das Drucksystem erlaubt den Druck auf „Büro“ nicht."_s + not_;
+    QTest::newRow("server-error-service-unavailable")
+        << 0x0502 << u"Das Drucksystem ist nicht erreichbar."_s + not_;
+    QTest::newRow("server-error-internal-error")
+        << 0x0500 << u"Das Drucksystem hat den Auftrag für „Büro“ abgelehnt."_s + not_;
+}
+
+void TestPrintCommands::printSystemRefusalIsGerman() {
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    QCOMPARE(PrintSystem::refusalText(status, u"Text"_s, u"Büro"_s), expected);
+}
+
+// A printer's queue that refuses the job: the print says so and nothing claims success.
+void TestPrintCommands::refusedJobIsReported() {
+    Pages p;
+    p.showPeriod(1, {}, 3, u"2026"_s);
+    QStringList askedFor;
+    p.commands.printSystemRefusal = [&askedFor](const QString &printer) {
+        askedFor << printer;
+        return PrintSystem::refusalText(0x0506, u"server-error-not-accepting-jobs"_s, printer);
+    };
+    QString message;
+    try {
+        p.commands.PVOfficeButton3Click();
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    // A PDF file is written by the program itself: the print system is not asked.
+    QCOMPARE(message, QString());
+    QCOMPARE(askedFor, QStringList());
+
+    p.commands.printDialog = [](QPrinter &printer, QWidget *) {
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(u"Büro"_s);
+        return true;
+    };
+    // This machine has no print system to paint for: the pages are taken as painted and
+    // handed on, and the print system then refuses them.
+    p.commands.progressWindow = [](const TPrintCommands::PrintRun &, QWidget *) {
+        return true;
+    };
+    try {
+        p.commands.PVOfficeButton3Click();
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(askedFor.size(), 1);
+    QCOMPARE(message,
+             PrintSystem::refusalText(0x0506, u"server-error-not-accepting-jobs"_s, askedFor[0]));
+    QVERIFY2(message.contains(u"nimmt zurzeit keine Aufträge an"_s), qPrintable(message));
 }
 
 QTEST_MAIN(TestPrintCommands)

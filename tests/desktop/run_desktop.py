@@ -582,6 +582,47 @@ def stored_entries(p):
             for d, v, b in p.rows("SELECT Datum, Von, Bis FROM Daten ORDER BY ID")]
 
 
+def case_read_only_database(p):
+    """The database's folder mounted read-only: the start says the database can only be read;
+    an entry typed and saved is refused with one message, the editor keeps it, and Escape
+    leaves; closing stores nothing, the file is as it was."""
+    folder = os.path.dirname(p.database)
+    p.close()
+    with open(p.database, "rb") as f:
+        before = f.read()
+    mounted = subprocess.run(["mount", "--bind", "-o", "ro", folder, folder],
+                             capture_output=True, text=True)
+    if mounted.returncode != 0:
+        raise Failure("Kein schreibgeschützter Ordner möglich (root und mount nötig): " +
+                      mounted.stderr.strip())
+    try:
+        p.start()
+        note = wait_until("Hinweis: nur lesen", lambda: p.window("Information"))
+        wait_until("Hinweis aktiv", lambda: p.active() == note)
+        p.key("Return")
+        p.await_main()
+        editor = open_editor(p)
+        p.type("04.01.2026")
+        p.key("Tab")
+        p.type("08:30")
+        p.key("Tab")
+        p.type("16:00")
+        p.key("Return")  # "Speichern"
+        refusal = wait_until("Meldung: nicht gespeichert",
+                             lambda: p.active() not in (None, editor) and p.active())
+        p.key("Return")
+        wait_until("Eintragseditor wieder aktiv", lambda: p.active() == editor)
+        p.key("Escape")
+        wait_until("Eintragseditor geschlossen", lambda: not p.window("Neuer Eintrag"))
+        p.close()
+        expect(refusal != editor, "keine Meldung beim Speichern")
+    finally:
+        subprocess.run(["umount", folder], capture_output=True)
+    with open(p.database, "rb") as f:
+        expect(f.read() == before, "die Datei wurde verändert")
+    expect(not os.path.exists(os.path.join(folder, "Sicherung")), "eine Sicherung wurde angelegt")
+
+
 def case_editor_typed_dates(p):
     """Dates and times typed the German way, in the first and in a later opening; the first
     save makes the day's copy, named for the program's day."""
@@ -624,6 +665,53 @@ def case_moved_file_saved_again(p):
     expect(os.path.exists(p.database), "sdx.mdb nicht wieder angelegt")
     got = stored_entries(p)
     expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
+
+
+def case_moved_file_saved_elsewhere(p):
+    """The database file deleted while an entry is typed: "Speichern unter …" and another name
+    typed is refused and asked again; as sdx.mdb in another folder the entry is saved there, and
+    the next start opens that file without a question."""
+    rescue = os.path.join(p.work, "gerettet")
+    os.makedirs(rescue)
+    editor = open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("16:00")
+    os.remove(p.database)
+    p.key("Return")
+    box = wait_until("Datenbankdatei verschoben", lambda: p.window("Datenbankdatei verschoben"))
+    wait_until("Datenbankdatei verschoben aktiv", lambda: p.active() == box)
+    p.key("Tab", "space")  # "Speichern unter …"
+    for name, refused in (("gerettet.mdb", True), ("sdx.mdb", False)):
+        chooser = wait_until("Speichern unter", lambda: p.window("Datenbank speichern unter"))
+        wait_until("Speichern unter aktiv", lambda: p.active() == chooser)
+        p.key("ctrl+a")
+        p.type(os.path.join(rescue, name))
+        p.key("Return")
+        wait_until("Speichern unter geschlossen",
+                   lambda: not p.window("Datenbank speichern unter") or
+                   p.active() != chooser)
+        if refused:
+            message = wait_until("Meldung zum Namen",
+                                 lambda: p.active() not in (None, chooser, box, editor) and
+                                 not p.window("Datenbank speichern unter") and p.active())
+            p.key("Return")
+            wait_until("Meldung geschlossen", lambda: p.active() != message)
+            expect(not os.path.exists(os.path.join(rescue, name)),
+                   "unter %s gespeichert" % name)
+    wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+    saved = os.path.join(rescue, "sdx.mdb")
+    p.database = saved
+    expect(stored_entries(p) == [("2026-01-04", 510, 960)], "gespeichert: %s" % stored_entries(p))
+    p.close()
+    system = os.path.join(p.work, "etc", "Morvana-Net", "Stundix Light.conf")
+    with open(system) as f:
+        setting = f.read()
+    expect("DBPath" in setting and rescue + "/" in setting, "DBPath: %r" % setting)
+    p.launch()  # no question: the main window is the active one
+    p.close()
 
 
 def stacked_above(p, upper, lower):
@@ -1355,6 +1443,59 @@ def type_year(p, field, year):
     p.key("Tab")
 
 
+def case_clock_in_two_programs(p):
+    """Two programs on one file: "Kommen" in the first; activating the second (through the
+    window manager) shows "Gehen" and "Läuft seit …" at once; "Gehen" there, and the first
+    shows "Kommen" again when it is activated."""
+    first = p.main
+    log = open(os.path.join(p.work, "program-2.log"), "a")
+    second_process = start(["env", "-C", p.work] + p.command, p.at_own_time(p.env), log)
+    second = wait_until("zweites Hauptfenster", lambda: next(
+        (w for w in p.desktop.windows(MAIN_TITLE) if w != first), None))
+    p.desktop.program = second_process
+    wait_until("zweites Hauptfenster aktiv", lambda: p.active() == second)
+    # Beside the first, so that both can be seen and clicked.
+    p.desktop.xdotool("windowmove", "--sync", str(second), "420", "420")
+    p.desktop.settle()
+
+    def link(window):
+        x, y = p.desktop.geometry(window)[:2]
+        return p.desktop.pixels(x + CLOCK_LINK_AREA[0], y + CLOCK_LINK_AREA[1],
+                                *CLOCK_LINK_AREA[2:])
+
+    def status(window):
+        x, y = p.desktop.geometry(window)[:2]
+        return p.desktop.pixels(x + CLOCK_STATUS[0], y + CLOCK_STATUS[1], *CLOCK_STATUS[2:])
+
+    kommen, idle = link(second), status(second)
+    p.desktop.program = p.process
+    p.desktop.xdotool("windowactivate", "--sync", str(first))
+    wait_until("erstes Hauptfenster aktiv", lambda: p.active() == first)
+    p.key("ctrl+k")  # "Kommen" in the first
+    wait_until("laufende Zeiterfassung gespeichert", lambda: running_clock(p))
+    gehen = wait_until("\"Gehen\" im ersten", lambda: link(first) != kommen and link(first))
+
+    p.desktop.program = second_process
+    p.desktop.xdotool("windowactivate", "--sync", str(second))
+    wait_until("zweites Hauptfenster aktiv", lambda: p.active() == second)
+    # Looked at once, not at the next full minute.
+    expect(link(second) == gehen and status(second) != idle,
+           "Das zweite Programm zeigt nach dem Aktivieren nicht \"Gehen\" und \"Läuft seit …\"")
+    p.key("ctrl+k")  # "Gehen" there
+    wait_until("Zeiterfassung beendet oder Rückfrage",
+               lambda: not running_clock(p) or p.window("Bestätigen"))
+    if p.window("Bestätigen"):  # still the minute of "Kommen": saved all the same
+        p.key("Tab", "Return")
+        wait_until("Zeiterfassung beendet", lambda: not running_clock(p))
+
+    p.desktop.program = p.process
+    p.desktop.xdotool("windowactivate", "--sync", str(first))
+    wait_until("erstes Hauptfenster aktiv", lambda: p.active() == first)
+    expect(link(first) == kommen and status(first) == idle,
+           "Das erste Programm zeigt nach dem Aktivieren nicht wieder \"Kommen\"")
+    stop(second_process)
+
+
 def case_account_settings_dialog(p):
     """The settings typed into the dialog are stored, and the account page then shows them."""
     p.click(*ACCOUNT_TAB)
@@ -1446,6 +1587,30 @@ def case_days_off_dialog(p):
             p.rows("SELECT Beginn, Ende, Art FROM Abwesenheiten ORDER BY ID DESC LIMIT 1")]
     expect(len(last) == 1 and last[0][0] == last[0][1] and last[0][0] in p.days(opened) and
            last[0][2] == 2, "eingetragen: %s" % last)
+    p.key("Escape")
+    wait_until("Abwesenheiten geschlossen", lambda: not p.window("Abwesenheiten"))
+
+
+def case_days_off_over_work(p):
+    """Urlaub typed over two days that hold work: the question names them; Return ("Nein", the
+    default) and Escape enter nothing, Tab and Return enter it."""
+    p.click(*ACCOUNT_TAB)
+    type_year(p, ACCOUNT_YEAR, "2026")
+    window = open_days_off(p)
+    p.type("09.03.2026")
+    p.key("Tab")
+    p.type("13.03.2026")
+    p.key("Tab")
+    for answer in (["Return"], ["Escape"], ["Tab", "Return"]):
+        p.key("Return")  # "Eintragen"
+        question = wait_until("Rückfrage zu den Tagen mit Arbeit", lambda: p.window("Bestätigen"))
+        wait_until("Rückfrage aktiv", lambda: p.active() == question)
+        p.key(*answer)
+        wait_until("Rückfrage beantwortet", lambda: not p.window("Bestätigen"))
+        wait_until("Abwesenheiten wieder aktiv", lambda: p.active() == window)
+        stored = len(p.rows("SELECT ID FROM Abwesenheiten"))
+        expect(stored == (1 if answer[0] == "Tab" else 0),
+               "nach %s: %d Abwesenheiten gespeichert" % ("+".join(answer), stored))
     p.key("Escape")
     wait_until("Abwesenheiten geschlossen", lambda: not p.window("Abwesenheiten"))
 
@@ -1909,6 +2074,44 @@ def case_first_start_from_menu(p):
     expect(got == [("2026-01-04", 510, 960)], "gespeichert: %s" % got)
 
 
+def case_first_start_unusable_file(p):
+    """First start, "Vorhandene Datenbank öffnen…" with a CSV named sdx.mdb: the error, then the
+    question again; Escape there ends the program with its message, and nothing is stored, so
+    the next start asks again."""
+    folder = os.path.join(p.work, "falsch")
+    os.makedirs(folder)
+    csv = os.path.join(folder, "sdx.mdb")
+    with open(csv, "w") as f:
+        f.write("Datum;Von;Bis\r\n02.03.2026;08:00;10:00\r\n" + " " * 2000)
+    question = wait_until("Frage nach der Datenbank", lambda: p.window(FIRST_START_TITLE))
+    wait_until("Frage aktiv", lambda: p.active() == question)
+    p.key("alt+v")  # "Vorhandene Datenbank öffnen…"
+    chooser = wait_until("Dateiauswahl aktiv",
+                         lambda: p.active() not in (None, question) and p.active())
+    p.type(csv)
+    p.key("Return")
+    box = wait_until("Meldung zur falschen Datei",
+                     lambda: p.active() not in (None, question, chooser) and p.active())
+    wait_until("Meldung aktiv", lambda: p.active() == box)
+    p.key("Return")
+    wait_until("Frage wieder aktiv", lambda: p.active() == question)
+    expect(not p.window(MAIN_TITLE), "Nach der falschen Datei steht ein Hauptfenster da")
+    p.key("Escape")
+    end = wait_until("Meldung zum Ende", lambda: p.active() not in (None, question) and p.active())
+    p.key("Return")
+    wait_until("Programm beendet", lambda: not p.running())
+    system = os.path.join(p.work, "etc", "Morvana-Net", "Stundix Light.conf")
+    stored = open(system).read() if os.path.exists(system) else ""
+    expect("DBPath" not in stored, "gespeichert: %r" % stored)
+    p.start()
+    question = wait_until("Frage beim zweiten Start", lambda: p.window(FIRST_START_TITLE))
+    wait_until("Frage aktiv", lambda: p.active() == question)
+    p.key("Escape")
+    end = wait_until("Meldung zum Ende", lambda: p.active() not in (None, question) and p.active())
+    p.key("Return")
+    wait_until("Programm beendet", lambda: not p.running())
+
+
 MARCH = datetime.date(2026, 3, 2)
 CASES = [
     ("period_year_keys", case_period_year_keys, {"view": YEAR_VIEW}),
@@ -1918,11 +2121,13 @@ CASES = [
      {"view": YEAR_VIEW,
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(20)]}),
     ("editor_typed_dates", case_editor_typed_dates, {"view": YEAR_VIEW}),
+    ("read_only_database", case_read_only_database, {"view": YEAR_VIEW}),
     ("editor_whole_values", case_editor_whole_values, {"view": YEAR_VIEW}),
     ("editor_calendar_keys", case_editor_calendar_keys, {"view": YEAR_VIEW}),
     ("question_mnemonics", case_question_mnemonics,
      {"view": YEAR_VIEW, "entries": [(MARCH, 8, 16)]}),
     ("moved_file_saved_again", case_moved_file_saved_again, {"view": YEAR_VIEW}),
+    ("moved_file_saved_elsewhere", case_moved_file_saved_elsewhere, {"view": YEAR_VIEW}),
     ("moved_file_question_once", case_moved_file_question_once,
      {"view": YEAR_VIEW, "log_rules": "stundix.ui.debug=true"}),
     ("moved_file_at_close", case_moved_file_at_close, {"view": YEAR_VIEW}),
@@ -1943,6 +2148,7 @@ CASES = [
      {"view": YEAR_VIEW,
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("clock_across_restart", case_clock_across_restart, {"view": YEAR_VIEW}),
+    ("clock_in_two_programs", case_clock_in_two_programs, {"view": YEAR_VIEW}),
     ("clock_day_old_in_editor", case_clock_day_old_in_editor, {"view": YEAR_VIEW}),
     ("categories_rename_and_delete", case_categories_rename_and_delete,
      {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
@@ -1951,6 +2157,10 @@ CASES = [
     # Days off belong to an account; without one the page offers none.
     ("days_off_dialog", case_days_off_dialog,
      {"view": YEAR_VIEW, "account": datetime.date(2026, 1, 1)}),
+    ("days_off_over_work", case_days_off_over_work,
+     {"view": YEAR_VIEW, "account": datetime.date(2026, 1, 1),
+      "entries": [(MARCH + datetime.timedelta(days=7), 8, 16),
+                  (MARCH + datetime.timedelta(days=8), 8, 11)]}),
     ("help_window", case_help_window, {"view": YEAR_VIEW}),
     ("payroll_christmas_nights", case_payroll_christmas_nights,
      {"view": YEAR_VIEW, "entries": CHRISTMAS_NIGHTS}),
@@ -1969,6 +2179,7 @@ CASES = [
     ("window_fits_screen", case_window_fits_screen,
      {"user": {"LEFT": 400, "TOP": 300, "WIDTH": 1000, "HEIGHT": 800}}),
     ("first_start_from_menu", case_first_start_from_menu, {"database": False, "menu": True}),
+    ("first_start_unusable_file", case_first_start_unusable_file, {"database": False}),
 ]
 # The cases that touch today's date, the account, the payroll bands, the law checks, the clock
 # or the daily copy; they run on every day of TURNING_DAYS as well.

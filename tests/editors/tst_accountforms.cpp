@@ -89,6 +89,7 @@ private slots:
     void lawSettingsFollowTheAccountUntilChosen();
     void daysOffAreEnteredAndDeleted();
     void overlappingDaysOffAreRefused();
+    void daysOffOverWorkAreAsked();
     void typedYearApplies_data();
     void typedYearApplies();
     void pageFollowsChangedEntries();
@@ -321,6 +322,68 @@ void TestAccountForms::overlappingDaysOffAreRefused() {
     }
     QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 1);
     f.click(f.daysOff.CloseButton);
+}
+
+// Urlaub over days that hold work: the days are named and asked about, "Nein" (the default,
+// also Escape) stores nothing; "Ja" stores it, and the week is credited only what the work
+// leaves of its target.
+void TestAccountForms::daysOffOverWorkAreAsked() {
+    Fixture f;
+    AccountSettings settings = f.dm.Account.settings();
+    settings.firstDay = QDate(2025, 1, 1);
+    f.dm.Account.store(settings);
+    for (const auto &[day, hours] : {std::pair(3, 8.0), std::pair(4, 3.5)})
+        QVERIFY(f.db.exec(
+            u"INSERT INTO Daten (Datum, Von, Bis, Gesamt, Aufschlag) "
+            u"VALUES (?, ?, ?, ?, '0,00')"_s,
+            {valueFromDate(QDate(2025, 3, day)), 8 * hour, (8 + hours) * hour, hours * hour}));
+    f.dm.Account.worked().invalidate();
+    f.daysOff.open();
+    f.daysOff.FromEdit->setDate(QDate(2025, 3, 3));
+    f.daysOff.ToEdit->setDate(QDate(2025, 3, 7));
+    const QString question = TDaysOffForm::workedDaysQuestion(
+        DayOffKind::Vacation, {{QDate(2025, 3, 3), 8 * hour}, {QDate(2025, 3, 4), 3.5 * hour}});
+    QVERIFY2(question.startsWith(u"An 2 dieser Tage ist schon Arbeit eingetragen: 03.03.2025 "
+                                 u"(08:00), 04.03.2025 (03:30)."_s),
+             qPrintable(question));
+    {
+        ModalWatcher watcher(QMessageBox::No);
+        f.click(f.daysOff.AddButton);
+        QCOMPARE(watcher.texts, QStringList{question});
+        QCOMPARE(watcher.defaults, QStringList{u"Nein"_s});
+    }
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        ModalWatcher watcher;
+        watcher.ready = [key](const QMessageBox &box) {
+            QTest::keyClick(const_cast<QMessageBox *>(&box), key);
+            return false;
+        };
+        f.click(f.daysOff.AddButton);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 0);
+    {
+        ModalWatcher watcher(QMessageBox::Yes);
+        f.click(f.daysOff.AddButton);
+        QCOMPARE(watcher.texts.size(), 1);
+    }
+    QCOMPARE(f.db.value(u"SELECT count(*) FROM Abwesenheiten"_s).toInt(), 1);
+    f.click(f.daysOff.CloseButton);
+    f.page.ModeBox->setCurrentIndex(TAccountOverview::Woechentlich);
+    f.page.YearEdit->setText(u"2025"_s);
+    f.page.refresh();
+    // Week 10: 11:30 worked, 28:30 credited, the target of 40:00 met, not exceeded.
+    for (int row = 0; row < f.page.Periods.RecordCount(); ++row) {
+        f.page.Periods.setRecNo(row + 1);
+        if (f.page.Periods.FieldByName(u"Zeitraum"_s)
+                ->AsString()
+                .startsWith(u"Kalenderwoche: 10 "_s)) {
+            QCOMPARE(f.page.Periods.FieldByName(u"Ist"_s)->AsString(), u"11:30"_s);
+            QCOMPARE(f.page.Periods.FieldByName(u"Differenz"_s)->AsString(), u"00:00"_s);
+            return;
+        }
+    }
+    QFAIL("Woche 10 fehlt");
 }
 
 void TestAccountForms::typedYearApplies_data() {

@@ -3,6 +3,7 @@
 #include "store/Schema.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,15 +34,23 @@ int startYear(const QString &folder) {
 
 struct Chooser {
     QString answer;
+    QStringList answers; // one after another before answer, when given
     QStringList startFolders;
 
     TFirstStartDialog::Chooser function() {
         return [this](QWidget *, const QString &start) {
             startFolders << start;
-            return answer;
+            return answers.isEmpty() ? answer : answers.takeFirst();
         };
     }
 };
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
 
 } // namespace
 
@@ -54,6 +63,8 @@ private slots:
     void refusedFolderAsksAgain_data();
     void refusedFolderAsksAgain();
     void existingDatabase();
+    void unusableFileAsksAgain_data();
+    void unusableFileAsksAgain();
     void ends_data();
     void ends();
     void folderChooser_data();
@@ -145,6 +156,7 @@ void TestFirstStartDialog::refusedFolderAsksAgain() {
 
 void TestFirstStartDialog::existingDatabase() {
     QTemporaryDir temp;
+    Schema::createDatabase(temp.filePath(u"alt"_s), 2026);
     Chooser file;
     file.answer = temp.filePath(u"alt/sdx.mdb"_s);
     TFirstStartDialog dialog(temp.filePath(u"neu"_s), temp.filePath(u"Dokumente"_s), 2026,
@@ -154,6 +166,59 @@ void TestFirstStartDialog::existingDatabase() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.databaseFolder(), temp.filePath(u"alt"_s));
     QVERIFY(!QFile::exists(temp.filePath(u"neu"_s)));
+}
+
+void TestFirstStartDialog::unusableFileAsksAgain_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a CSV named sdx.mdb") << u"csv"_s << u"Die Datei ist keine Datenbank."_s;
+    QTest::newRow("a database of another program")
+        << u"other"_s << u"Die Tabelle 'Aufschlaege' fehlt in der Datenbank."_s;
+    QTest::newRow("saved under another name") << u"name"_s << u"heißt nicht sdx.mdb"_s;
+}
+
+// A file that is no database of this program is said, and the question stays for another
+// choice; then "Abbrechen" in the file dialog, or a good file.
+void TestFirstStartDialog::unusableFileAsksAgain() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir temp;
+    QString bad = temp.filePath(u"falsch/sdx.mdb"_s);
+    if (kind == u"csv"_s) {
+        writeFile(bad, "Datum;Von;Bis\r\n02.03.2026;08:00;10:00\r\n" + QByteArray(2000, ' '));
+    } else if (kind == u"other"_s) {
+        QDir().mkpath(temp.filePath(u"falsch"_s));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+            db.setDatabaseName(bad);
+            db.open();
+            QSqlQuery(u"CREATE TABLE Notizen (Text TEXT)"_s, db);
+        }
+        QSqlDatabase::removeDatabase(u"other"_s);
+    } else {
+        Schema::createDatabase(temp.filePath(u"falsch"_s), 2026);
+        bad = temp.filePath(u"falsch/gerettet.mdb"_s);
+        QVERIFY(QFile::rename(temp.filePath(u"falsch/sdx.mdb"_s), bad));
+    }
+    Schema::createDatabase(temp.filePath(u"gut"_s), 2026);
+    for (const bool thenCancelled : {true, false}) {
+        Chooser file;
+        file.answers = {bad, thenCancelled ? QString() : temp.filePath(u"gut/sdx.mdb"_s)};
+        TFirstStartDialog dialog(temp.filePath(u"neu"_s), temp.path(), 2026, file.function());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ModalWatcher boxes;
+        dialog.OpenButton->click();
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].contains(reason), qPrintable(boxes.texts[0]));
+        QVERIFY2(boxes.texts[0].contains(u"Bitte wählen Sie eine andere Datei"_s),
+                 qPrintable(boxes.texts[0]));
+        QVERIFY(dialog.isVisible()); // asked again
+        QVERIFY(dialog.databaseFolder().isEmpty());
+        dialog.OpenButton->click();
+        QCOMPARE(dialog.result(), int(thenCancelled ? QDialog::Rejected : QDialog::Accepted));
+        QCOMPARE(dialog.databaseFolder(), thenCancelled ? QString() : temp.filePath(u"gut"_s));
+    }
 }
 
 void TestFirstStartDialog::ends_data() {

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(TEntryImport::Refusal)
+
 namespace {
 
 // A database with one entry, 02.03.2026 08:00–12:00, and the category "Büro".
@@ -47,6 +49,8 @@ private slots:
     void saysHowTheFileWasRead();
     void intervalsWithoutDurationAreListed();
     void escapeImportsNothing();
+    void refusalTexts_data();
+    void refusalTexts();
 };
 
 void TestImportDialog::namesEveryLine() {
@@ -129,6 +133,58 @@ void TestImportDialog::escapeImportsNothing() {
     QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Daten"_s).toInt(), 1);
+}
+
+void TestImportDialog::refusalTexts_data() {
+    using Reason = TEntryImport::Refusal::Reason;
+    QTest::addColumn<TEntryImport::Refusal>("refusal");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char *name, TEntryImport::Refusal refusal, const QString &text) {
+        QTest::newRow(name) << refusal << text;
+    };
+    row("quote left open", {2, Reason::NotCsv},
+        u"Zeile 2: Ein Feld in Anführungszeichen wird nicht geschlossen."_s);
+    row("empty file", {0, Reason::NoHeader}, u"Die Datei enthält keine Kopfzeile."_s);
+    row("header", {1, Reason::HeaderColumns},
+        u"Zeile 1: Die Kopfzeile braucht die Spalten Datum, Von und Bis (getrennt durch ';')."_s);
+    row("fields", {8, Reason::FieldCount, {}, {}, 2, 3},
+        u"Zeile 8: Die Zeile hat 2 Felder, die Kopfzeile verlangt mindestens 3."_s);
+    row("date", {4, Reason::Date, u"31.02.2026"_s},
+        u"Zeile 4: Das Datum '31.02.2026' ist ungültig (erwartet TT.MM.JJJJ)."_s);
+    row("time", {5, Reason::Time, u"8 Uhr"_s, u"Von"_s},
+        u"Zeile 5: Die Uhrzeit '8 Uhr' bei Von ist ungültig (erwartet HH:MM)."_s);
+    row("year no page shows", {2, Reason::Year, u"31.12.1899"_s},
+        u"Zeile 2: Das Datum 31.12.1899 liegt außerhalb der Jahre 1900 bis 2999, die die "
+        u"Übersichten zeigen."_s);
+    // The editor's words, the whole text quoted.
+    row("surcharge", {7, Reason::Surcharge, u"viel"_s},
+        u"Zeile 7: \u201Eviel\u201C ist kein Aufschlag (Feld \u201EAufschlag\u201C). Bitte eine "
+        u"Zahl eingeben, z. B. 25 oder 12,5."_s);
+    row("surcharge beyond the limit", {2, Reason::Surcharge, u"99999999"_s},
+        u"Zeile 2: \u201E99999999\u201C ist zu groß für einen Aufschlag (Feld "
+        u"\u201EAufschlag\u201C). "
+        u"Ein Aufschlag beträgt höchstens 999,99 %."_s);
+    row("negative surcharge", {6, Reason::NegativeSurcharge, u"-5,00"_s},
+        u"Zeile 6: Ein negativer Aufschlag (-5,00) kann nicht berechnet werden."_s);
+    row("lost character", {2, Reason::LostCharacter},
+        u"Zeile 2: Die Zeile enthält das Ersatzzeichen „\uFFFD“ für ein Zeichen, das nicht mehr "
+        u"lesbar ist; bitte berichtigen Sie die Datei."_s);
+    row("no Timewarrior export", {0, Reason::NotTimewarrior},
+        u"Die Datei ist kein Timewarrior-Export (eine JSON-Liste von Intervallen)."_s);
+    row("running", {6, Reason::StillRunning},
+        u"Zeile 6: Das Intervall läuft noch; es hat kein Ende."_s);
+    row("no moment", {3, Reason::NoMoment}, u"Zeile 3: Beginn oder Ende ist kein Zeitpunkt."_s);
+    row("end before start", {3, Reason::EndBeforeStart},
+        u"Zeile 3: Das Ende liegt vor dem Beginn."_s);
+    row("a day or longer", {4, Reason::DayOrLonger},
+        u"Zeile 4: Das Intervall dauert 24 Stunden oder länger; ein Eintrag umfasst höchstens 24 "
+        u"Stunden."_s);
+}
+
+void TestImportDialog::refusalTexts() {
+    QFETCH(TEntryImport::Refusal, refusal);
+    QFETCH(QString, text);
+    QCOMPARE(TImportDialog::refusalText(refusal), text);
 }
 
 QTEST_MAIN(TestImportDialog)

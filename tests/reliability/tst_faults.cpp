@@ -1,5 +1,6 @@
 #include "EntryLog.h"
 #include "ProgramRun.h"
+#include "store/TConnection.h"
 #include "ScopedMount.h"
 #include "rules/TimeArithmetic.h"
 #include "store/Schema.h"
@@ -70,12 +71,10 @@ private slots:
 void TestFaults::writesFailWithAMessage_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
-    QTest::newRow("file read-only") << u"file"_s
-                                    << u"Die Datenbank ist schreibgeschützt; die Änderung wurde "
-                                       u"nicht gespeichert."_s;
+    // Both are said at the start; every change is refused before it begins.
+    QTest::newRow("file read-only") << u"file"_s << TConnection::readOnlyText();
     // The rollback journal cannot be made beside the file.
-    QTest::newRow("folder read-only")
-        << u"folder"_s << u"Die Datenbankdatei kann nicht geöffnet werden."_s;
+    QTest::newRow("folder read-only") << u"folder"_s << TConnection::readOnlyText();
     QTest::newRow("disk full") << u"full"_s
                                << u"Der Datenträger ist voll; die Änderung wurde nicht "
                                   u"gespeichert."_s;
@@ -110,8 +109,10 @@ void TestFaults::writesFailWithAMessage() {
     }
     const QByteArray before = checksum(file);
 
+    const bool readOnly = fault != u"full"_s;
     ProgramRun run(folder);
-    QCOMPARE(run.start(), QStringList());
+    QCOMPARE(run.start(),
+             readOnly ? QStringList{TMainForm::readOnlyStartText(file)} : QStringList());
     QVERIFY(run.dm.Daten.Active());
     QCOMPARE(run.dm.Daten.RecordCount(), 1);
     TDatenForm &editor = *run.datenForm;
@@ -138,6 +139,8 @@ void TestFaults::writesFailWithAMessage() {
                  qPrintable(texts[0]));
         QVERIFY2(texts[0].contains(message), qPrintable(texts[0]));
         QVERIFY2(!texts[0].contains(u"trotzdem gespeichert"_s), qPrintable(texts[0]));
+        // Saving again cannot help a file that can only be read.
+        QCOMPARE(texts[0].contains(u"Sie können erneut speichern"_s), !readOnly);
         if (copyFails) {
             QVERIFY2(
                 texts[0].contains(u"Die tägliche Sicherung der Datenbank ist fehlgeschlagen"_s),
@@ -178,8 +181,9 @@ void TestFaults::writesFailWithAMessage() {
     // and the view state each fail with the message.
     run.form->TabSheet2->PVDBGrid1->setColumnWidth(0, 150);
     run.form->TabSheet2->ComboBox2->setCurrentIndex(TPeriodOverview::Jahr);
+    // What cannot be stored is not tried: the start said so.
     const QStringList closing = run.close();
-    QCOMPARE(closing.size(), 2);
+    QCOMPARE(closing.size(), readOnly ? 0 : 2);
     for (const QString &text : closing)
         QVERIFY2(text.contains(message), qPrintable(text));
 

@@ -85,6 +85,7 @@ private slots:
     void questionStandsInFrontOfTheEditor();
     void closingAsks_data();
     void closingAsks();
+    void savedElsewhereOpensAtTheNextStart();
 };
 
 void TestMovedFile::changeAsksAndGoesIntoTheSavedFile_data() {
@@ -102,7 +103,7 @@ void TestMovedFile::changeAsksAndGoesIntoTheSavedFile() {
     QTemporaryDir root;
     const QString folder = root.filePath(u"daten"_s);
     const QString file = Schema::databaseFile(folder);
-    const QString elsewhere = root.filePath(u"anderswo/gerettet.mdb"_s);
+    const QString elsewhere = root.filePath(u"anderswo/sdx.mdb"_s);
     QDir().mkpath(root.filePath(u"anderswo"_s));
     prepare(folder);
     const QString other = root.filePath(u"andere"_s);
@@ -230,6 +231,51 @@ void TestMovedFile::activationAsksToo() {
     QVERIFY2(watcher.texts[0].contains(moved), qPrintable(watcher.texts[0]));
     QCOMPARE(remarks(Schema::databaseFile(folder)), QStringList{u"alt"_s});
     QVERIFY(!run.dm.ADOConnection1.fileMoved());
+}
+
+// "Speichern unter …" keeps the name sdx.mdb (a typed other name is refused and asked again),
+// and the folder chosen becomes the setting, so that the next start opens the saved data.
+void TestMovedFile::savedElsewhereOpensAtTheNextStart() {
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"daten"_s);
+    prepare(folder);
+    const QString elsewhere = root.filePath(u"gerettet"_s);
+    QDir().mkpath(elsewhere);
+    auto run = std::make_unique<ProgramRun>(folder);
+    QCOMPARE(run->start(), QStringList());
+    QVERIFY(QFile::remove(Schema::databaseFile(folder)));
+    QStringList suggestions;
+    QStringList answers{QDir(elsewhere).filePath(u"gerettet.mdb"_s),
+                        QDir(elsewhere).filePath(u"sdx.mdb"_s)};
+    TMovedDatabase::SaveDialog1 = [&](QWidget *, const QString &suggested) {
+        suggestions << suggested;
+        return answers.takeFirst();
+    };
+    {
+        ModalWatcher watcher(u"Speichern unter …"_s);
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(watcher.texts.size(), 2);
+        QVERIFY2(watcher.texts[1].contains(u"kann nur als sdx.mdb gespeichert werden"_s),
+                 qPrintable(watcher.texts[1]));
+    }
+    QCOMPARE(suggestions,
+             (QStringList{Schema::databaseFile(folder), QDir(elsewhere).filePath(u"sdx.mdb"_s)}));
+    QVERIFY(!QFile::exists(QDir(elsewhere).filePath(u"gerettet.mdb"_s)));
+    QCOMPARE(run->dm.ADOConnection1.fileName(), Schema::databaseFile(elsewhere));
+    QCOMPARE(TSettings::dbPath(), elsewhere + u'/');
+    run->form->close();
+    // The next start, in the same settings, opens the saved data without a question.
+    TMainForm::OpenDialog1 = [](QWidget *, const QString &) {
+        return QString();
+    };
+    ModalWatcher watcher;
+    TProgram next(fixedClock());
+    next.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(watcher.texts, QStringList());
+    QCOMPARE(next.dm().ADOConnection1.fileName(), Schema::databaseFile(elsewhere));
+    QCOMPARE(remarks(Schema::databaseFile(elsewhere)), QStringList{u"alt"_s});
+    next.mainForm().close();
 }
 
 // Changing, deleting, "Kommen", "Gehen" and the import ask before they write, as saving a new

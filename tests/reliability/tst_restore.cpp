@@ -82,6 +82,7 @@ class TestRestore : public QObject {
 private slots:
     void restoresTheChosenCopy();
     void refusedWhileAnotherProgramHasTheFile();
+    void copiesNamedAheadAreListed();
 };
 
 void TestRestore::restoresTheChosenCopy() {
@@ -222,6 +223,36 @@ void TestRestore::refusedWhileAnotherProgramHasTheFile() {
     QVERIFY(run.dm.ADOConnection1.Connected());
     append(run.dm, 46082, u"drei"_s);
     QCOMPARE(remarks(file), (QStringList{u"eins"_s, u"zwei"_s, u"drei"_s}));
+}
+
+// A copy set aside because its name is of a day to come is still listed, and restores.
+void TestRestore::copiesNamedAheadAreListed() {
+    Fixture f;
+    QCOMPARE(f.start(), QStringList());
+    append(f.dm, 46080, u"eins"_s);
+    f.backup->makeCopy(early);
+    append(f.dm, 46081, u"zwei"_s);
+    // The copy bears a name of the day after the one the clock now shows: set aside.
+    f.backup->makeCopy(late.addDays(30));
+    f.dm.ADOConnection1.BeforeWrite = nullptr;
+    TBackup::setAsideAfter(f.file, late.date());
+    QCOMPARE(BackupRestore::copiesNamedAhead(f.file).size(), 1);
+
+    TRestoreForm form(f.dm.ADOConnection1, f.run.form, [] { return restoring; });
+    form.open();
+    QTreeWidget &list = *form.CopyList;
+    QCOMPARE(list.topLevelItemCount(), 2);
+    QCOMPARE(list.topLevelItem(1)->text(4), u"Sicherung, Uhr ging vor"_s);
+    QCOMPARE(list.topLevelItem(1)->text(2), u"2"_s);
+    list.setCurrentItem(list.topLevelItem(1));
+    {
+        ModalWatcher watcher(QMessageBox::Yes);
+        QTest::mouseClick(form.PVOfficeButton1, Qt::LeftButton);
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts[0].contains(u"als die Uhr des Rechners vorging"_s),
+                 qPrintable(watcher.texts[0]));
+    }
+    QCOMPARE(remarks(f.file), (QStringList{u"eins"_s, u"zwei"_s}));
 }
 
 QTEST_MAIN(TestRestore)

@@ -130,10 +130,27 @@ void TestAccountBalance::balance_data() {
     QTest::newRow("sick credited, time off in lieu not")
         << u"2025-03-03"_s << 0 << QString() << QString() << none
         << QStringList{u"2025-03-03 K"_s, u"2025-03-04 F"_s} << u"2025-03-04"_s << -480;
-    QTest::newRow("work on a vacation day counts on top")
+    // A day is never credited twice: the absence fills what the work leaves of the target.
+    QTest::newRow("work on a vacation day, the credit fills the rest")
         << u"2025-03-03"_s << 0 << QString() << QString()
         << QStringList{u"2025-03-03 10:00-12:00"_s} << QStringList{u"2025-03-03 U"_s}
+        << u"2025-03-03"_s << 0;
+    QTest::newRow("a whole day's work on a sick day, no credit")
+        << u"2025-03-03"_s << 0 << QString() << QString()
+        << QStringList{u"2025-03-03 08:00-16:00"_s} << QStringList{u"2025-03-03 K"_s}
+        << u"2025-03-03"_s << 0;
+    QTest::newRow("more work than the target on a vacation day counts")
+        << u"2025-03-03"_s << 0 << QString() << QString()
+        << QStringList{u"2025-03-03 07:00-17:00"_s} << QStringList{u"2025-03-03 U"_s}
         << u"2025-03-03"_s << 120;
+    QTest::newRow("a week of vacation over two days of work")
+        << u"2025-03-03"_s << 0 << QString() << QString()
+        << QStringList{u"2025-03-03 08:00-16:00"_s, u"2025-03-04 08:00-11:00"_s}
+        << QStringList{u"2025-03-03..2025-03-07 U"_s} << u"2025-03-07"_s << 0;
+    QTest::newRow("time off in lieu over work: the work counts")
+        << u"2025-03-03"_s << 0 << QString() << QString()
+        << QStringList{u"2025-03-03 08:00-12:00"_s} << QStringList{u"2025-03-03 F"_s}
+        << u"2025-03-03"_s << -240;
     QTest::newRow("first day still ahead") << u"2025-03-10"_s << -45 << QString() << QString()
                                            << none << none << u"2025-03-04"_s << -45;
 }
@@ -294,14 +311,14 @@ void TestAccountBalance::balanceIsTheSumOverEveryDay() {
             holiday ? 0
                     : minutes(d >= later.validFrom ? later.perWeekday[size_t(d.dayOfWeek())]
                                                    : (d.dayOfWeek() <= 5 ? 8.0 / 24 : 0));
-        expected +=
-            minutes(worked.count(qint64(valueFromDate(d))) ? worked.at(qint64(valueFromDate(d)))
-                                                           : 0) -
-            target;
+        const qint64 done = minutes(
+            worked.count(qint64(valueFromDate(d))) ? worked.at(qint64(valueFromDate(d))) : 0);
+        expected += done - target;
         const bool credited = (d >= day(u"2019-09-16"_s) && d <= day(u"2019-09-27"_s)) ||
                               (d >= day(u"2021-02-01"_s) && d <= day(u"2021-02-03"_s));
+        // What the day's work leaves of its target.
         if (credited)
-            expected += target;
+            expected += std::max<qint64>(0, target - done);
     }
     QCOMPARE(minutes(accountBalance(settings, worked, today)), expected);
 }

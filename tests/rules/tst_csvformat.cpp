@@ -101,9 +101,9 @@ void TestCsvFormat::recordsAndTheirLines() {
 
 void TestCsvFormat::openQuoteIsReported() {
     std::vector<CsvFormat::Record> records;
-    QString error;
-    QVERIFY(!CsvFormat::parse("A;B\r\n1;2\r\n3;\"offen\r\n4;5\r\n", records, &error));
-    QCOMPARE(error, u"Zeile 3: Ein Feld in Anführungszeichen wird nicht geschlossen."_s);
+    int line = 0;
+    QVERIFY(!CsvFormat::parse("A;B\r\n1;2\r\n3;\"offen\r\n4;5\r\n", records, &line));
+    QCOMPARE(line, 3);
 }
 
 QTEST_GUILESS_MAIN(TestCsvFormat)

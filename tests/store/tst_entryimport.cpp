@@ -4,6 +4,7 @@
 #include "store/TConnection.h"
 #include "store/TEntryImport.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -66,10 +67,36 @@ struct Fixture {
     }
 };
 
+// "line reason value field fields/needed" per refused line, the parts it has; the window's
+// sentences are the import dialog's test.
 QStringList refusalTexts(const TEntryImport::Preview &preview) {
+    using Reason = TEntryImport::Refusal::Reason;
+    static const QHash<Reason, QString> names{{Reason::NotCsv, u"NotCsv"_s},
+                                              {Reason::NoHeader, u"NoHeader"_s},
+                                              {Reason::HeaderColumns, u"HeaderColumns"_s},
+                                              {Reason::FieldCount, u"FieldCount"_s},
+                                              {Reason::Date, u"Date"_s},
+                                              {Reason::Year, u"Year"_s},
+                                              {Reason::Time, u"Time"_s},
+                                              {Reason::Surcharge, u"Surcharge"_s},
+                                              {Reason::NegativeSurcharge, u"NegativeSurcharge"_s},
+                                              {Reason::LostCharacter, u"LostCharacter"_s},
+                                              {Reason::NotTimewarrior, u"NotTimewarrior"_s},
+                                              {Reason::StillRunning, u"StillRunning"_s},
+                                              {Reason::NoMoment, u"NoMoment"_s},
+                                              {Reason::EndBeforeStart, u"EndBeforeStart"_s},
+                                              {Reason::DayOrLonger, u"DayOrLonger"_s}};
     QStringList texts;
-    for (const TEntryImport::Refusal &refusal : preview.refused)
-        texts << refusal.text();
+    for (const TEntryImport::Refusal &refusal : preview.refused) {
+        QStringList parts{QString::number(refusal.line), names.value(refusal.reason)};
+        if (!refusal.value.isEmpty())
+            parts << refusal.value;
+        if (!refusal.field.isEmpty())
+            parts << refusal.field;
+        if (refusal.needed > 0)
+            parts << u"%1/%2"_s.arg(refusal.fields).arg(refusal.needed);
+        texts << parts.join(u' ');
+    }
     return texts;
 }
 
@@ -112,12 +139,9 @@ void TestEntryImport::refusedLines_data() {
 
     QTest::newRow("hand-written, short form")
         << QByteArray("datum;von;bis\n2.3.2026;8:00;9:30\n") << 1 << QStringList();
-    QTest::newRow("no header")
-        << QByteArray("02.03.2026;08:00;09:00\r\n") << 0
-        << QStringList{u"Zeile 1: Die Kopfzeile braucht die Spalten Datum, Von und Bis "
-                       u"(getrennt durch ';')."_s};
-    QTest::newRow("empty file") << QByteArray("\xEF\xBB\xBF") << 0
-                                << QStringList{u"Die Datei enthält keine Kopfzeile."_s};
+    QTest::newRow("no header") << QByteArray("02.03.2026;08:00;09:00\r\n") << 0
+                               << QStringList{u"1 HeaderColumns"_s};
+    QTest::newRow("empty file") << QByteArray("\xEF\xBB\xBF") << 0 << QStringList{u"0 NoHeader"_s};
     QTest::newRow("every kind of bad line")
         << QByteArray("Datum;Von;Bis;Aufschlag;Bemerkungen\r\n"
                       "02.03.2026;08:00;09:00;;\"zwei\r\nZeilen\"\r\n"
@@ -128,32 +152,20 @@ void TestEntryImport::refusedLines_data() {
                       "04.03.2026;08:00\r\n"
                       "05.03.2026;08:00;09:00;10;ok\r\n")
         << 2
-        << QStringList{
-               u"Zeile 4: Das Datum '31.02.2026' ist ungültig (erwartet TT.MM.JJJJ)."_s,
-               u"Zeile 5: Die Uhrzeit '8 Uhr' bei Von ist ungültig (erwartet HH:MM)."_s,
-               u"Zeile 6: Die Uhrzeit '25:00' bei Bis ist ungültig (erwartet HH:MM)."_s,
-               u"Zeile 7: \u201Eviel\u201C ist kein Aufschlag (Feld \u201EAufschlag\u201C). "
-               u"Bitte eine Zahl eingeben, z. B. 25 oder 12,5."_s,
-               u"Zeile 8: Die Zeile hat 2 Felder, die Kopfzeile verlangt mindestens 3."_s};
+        << QStringList{u"4 Date 31.02.2026"_s, u"5 Time 8 Uhr Von"_s, u"6 Time 25:00 Bis"_s,
+                       u"7 Surcharge viel"_s, u"8 FieldCount 2/3"_s};
     // No page could show them: the period page once showed an empty "Dezember 2000" instead.
     QTest::newRow("years no page shows")
         << QByteArray("Datum;Von;Bis\r\n31.12.1899;08:00;09:00\r\n01.01.1900;08:00;09:00\r\n"
-                      "31.12.2999;08:00;09:00\r\n01.01.3000;08:00;09:00\r\n")
-        << 2
-        << QStringList{u"Zeile 2: Das Datum 31.12.1899 liegt außerhalb der Jahre 1900 bis 2999, "
-                       u"die die Übersichten zeigen."_s,
-                       u"Zeile 5: Das Datum 01.01.3000 liegt außerhalb der Jahre 1900 bis 2999, "
-                       u"die die Übersichten zeigen."_s};
+                      "31.12.2999;08:00;09:00\r\n1.1.3000;08:00;09:00\r\n")
+        << 2 << QStringList{u"2 Year 31.12.1899"_s, u"5 Year 01.01.3000"_s};
     // Cut to six characters, 99999999 once became 999999 %.
     QTest::newRow("surcharge beyond the limit")
         << QByteArray("Datum;Von;Bis;Aufschlag\r\n02.03.2026;08:00;09:00;99999999\r\n"
                       "02.03.2026;10:00;11:00;999,99\r\n")
-        << 1
-        << QStringList{u"Zeile 2: \u201E99999999\u201C ist zu groß für einen Aufschlag (Feld "
-                       u"\u201EAufschlag\u201C). Ein Aufschlag beträgt höchstens 999,99 %."_s};
-    QTest::newRow("quote left open")
-        << QByteArray("Datum;Von;Bis\r\n02.03.2026;08:00;\"09:00\r\n") << 0
-        << QStringList{u"Zeile 2: Ein Feld in Anführungszeichen wird nicht geschlossen."_s};
+        << 1 << QStringList{u"2 Surcharge 99999999"_s};
+    QTest::newRow("quote left open") << QByteArray("Datum;Von;Bis\r\n02.03.2026;08:00;\"09:00\r\n")
+                                     << 0 << QStringList{u"2 NotCsv"_s};
 }
 
 void TestEntryImport::refusedLines() {
@@ -179,9 +191,7 @@ void TestEntryImport::rulesOfTheEditor() {
                   "04.03.2026;11:00;12:00;-5;neu;;;negativ\r\n"
                   "05.03.2026;08:00;09:00;0,00;'=Formel;;;'+49\r\n"
                   "06.01.2026;08:00;09:00;;;;;Feiertag\r\n");
-    QCOMPARE(
-        refusalTexts(preview),
-        QStringList{u"Zeile 6: Ein negativer Aufschlag (-5,00) kann nicht berechnet werden."_s});
+    QCOMPARE(refusalTexts(preview), QStringList{u"6 NegativeSurcharge -5,00"_s});
     QCOMPARE(preview.newCategories, QStringList({u"Neu"_s, u"=Formel"_s}));
     TEntryImport::write(f.writer, preview);
     QCOMPARE(f.entries(),
@@ -317,11 +327,7 @@ void TestEntryImport::replacementCharacterIsNeverStored() {
                   "04.03.2026;08:00;10:00;;gut\r\n");
     QCOMPARE(preview.rows.size(), size_t(1));
     QCOMPARE(preview.newCategories, QStringList());
-    const QString reason =
-        u"Die Zeile enthält das Ersatzzeichen „\uFFFD“ für ein Zeichen, das nicht "
-        u"mehr lesbar ist; bitte berichtigen Sie die Datei."_s;
-    QCOMPARE(refusalTexts(preview),
-             QStringList({u"Zeile 2: "_s + reason, u"Zeile 3: "_s + reason}));
+    QCOMPARE(refusalTexts(preview), QStringList({u"2 LostCharacter"_s, u"3 LostCharacter"_s}));
     TEntryImport::write(f.writer, preview);
     QCOMPARE(f.db.value(u"SELECT COUNT(*) FROM Daten WHERE instr(Bemerkungen, char(65533)) > 0"_s)
                  .toInt(),
@@ -405,10 +411,7 @@ void TestEntryImport::timewarriorExport() {
     Fixture f;
     const TEntryImport::Preview preview = TEntryImport::preview(
         f.connection, TEntryImport::readTimewarrior(exported, mapping), {f.wochentage, {}, {}});
-    QCOMPARE(refusalTexts(preview),
-             QStringList({u"Zeile 4: Das Intervall dauert 24 Stunden oder länger; ein Eintrag "
-                          u"umfasst höchstens 24 Stunden."_s,
-                          u"Zeile 6: Das Intervall läuft noch; es hat kein Ende."_s}));
+    QCOMPARE(refusalTexts(preview), QStringList({u"4 DayOrLonger"_s, u"6 StillRunning"_s}));
     TEntryImport::write(f.writer, preview);
     QCOMPARE(f.entries(), entries);
 }
