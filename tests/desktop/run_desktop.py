@@ -590,11 +590,18 @@ def case_read_only_database(p):
     p.close()
     with open(p.database, "rb") as f:
         before = f.read()
-    mounted = subprocess.run(["mount", "--bind", "-o", "ro", folder, folder],
-                             capture_output=True, text=True)
-    if mounted.returncode != 0:
-        raise Failure("Kein schreibgeschützter Ordner möglich (root und mount nötig): " +
-                      mounted.stderr.strip())
+    if os.geteuid() == 0:
+        # Root writes past the permissions: a read-only bind mount.
+        mounted = subprocess.run(["mount", "--bind", "-o", "ro", folder, folder],
+                                 capture_output=True, text=True)
+        if mounted.returncode != 0:
+            raise Failure("Kein schreibgeschützter Ordner möglich (mount): " +
+                          mounted.stderr.strip())
+        undo = lambda: subprocess.run(["umount", folder], capture_output=True)
+    else:
+        os.chmod(p.database, 0o444)
+        os.chmod(folder, 0o555)
+        undo = lambda: (os.chmod(folder, 0o755), os.chmod(p.database, 0o644))
     try:
         p.start()
         note = wait_until("Hinweis: nur lesen", lambda: p.window("Information"))
@@ -617,7 +624,7 @@ def case_read_only_database(p):
         p.close()
         expect(refusal != editor, "keine Meldung beim Speichern")
     finally:
-        subprocess.run(["umount", folder], capture_output=True)
+        undo()
     with open(p.database, "rb") as f:
         expect(f.read() == before, "die Datei wurde verändert")
     expect(not os.path.exists(os.path.join(folder, "Sicherung")), "eine Sicherung wurde angelegt")
