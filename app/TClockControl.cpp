@@ -237,22 +237,24 @@ void TClockControl::start() {
         showErrorBox(alreadyRunningText(*other));
 }
 
-void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) {
+void TClockControl::finish(const TTimeClock::Running &entry, bool inEditor) {
     const double ende = nowValue();
-    // Opened in the editor, the entry is asked about when it is saved there.
-    if (!openInEditor) {
-        const double tag = std::floor(entry.beginn);
-        std::optional<EntryTimes> other;
-        try {
-            other = storedOverlap(mDM.ADOConnection1,
-                                  {0, tag, entry.beginn - tag, ende - std::floor(ende), {}});
-        } catch (const EDatabaseError &error) {
-            showErrorBox(keptRunningText(error.message()));
-            return;
-        }
-        if (other && !confirmationBox(overlapQuestion(*other, tag), DefaultAnswer::No))
-            return;
+    if (inEditor) {
+        // Nothing is written here: the editor's "Abbrechen" leaves the clock running.
+        emit openInEditorRequested(entry, ende);
+        return;
     }
+    const double tag = std::floor(entry.beginn);
+    std::optional<EntryTimes> other;
+    try {
+        other = storedOverlap(mDM.ADOConnection1,
+                              {0, tag, entry.beginn - tag, ende - std::floor(ende), {}});
+    } catch (const EDatabaseError &error) {
+        showErrorBox(keptRunningText(error.message()));
+        return;
+    }
+    if (other && !confirmationBox(overlapQuestion(*other, tag), DefaultAnswer::No))
+        return;
     qint64 id = 0;
     try {
         mMainForm.movedDatabase().ensureInReach();
@@ -269,11 +271,8 @@ void TClockControl::finish(const TTimeClock::Running &entry, bool openInEditor) 
         return;
     }
     showState();
-    if (!openInEditor)
-        showLawNote(id, entry.beginn, ende);
-    selectEntry(id, std::floor(entry.beginn), openInEditor);
-    if (openInEditor)
-        emit editEntryRequested();
+    showLawNote(id, entry.beginn, ende);
+    selectEntry(id);
 }
 
 void TClockControl::showLawNote(qint64 id, double beginn, double ende) {
@@ -297,23 +296,13 @@ void TClockControl::showLawNote(qint64 id, double beginn, double ende) {
     Status->resize(statusWidth, Status->heightForWidth(statusWidth));
 }
 
-void TClockControl::selectEntry(qint64 id, double datum, bool showDay) {
-    TPeriodOverview &period = *mMainForm.TabSheet2;
+void TClockControl::selectEntry(qint64 id) {
     TDataSet &daten = mDM.Daten;
-    const auto find = [&daten, id] {
-        const TField *key = daten.FieldByName(u"ID"_s);
-        for (int row = 0; row < daten.RecordCount(); ++row)
-            if (daten.valueAt(row, key).toLongLong() == id) {
-                daten.setRecNo(row + 1);
-                return true;
-            }
-        return false;
-    };
-    period.PVOfficeButton13Click();
-    if (find() || !showDay)
-        return;
-    period.ComboBox2->setCurrentIndex(TPeriodOverview::Tag);
-    period.setDay(dateFromValue(datum));
-    period.ComboBox2Change();
-    find();
+    mMainForm.TabSheet2->PVOfficeButton13Click();
+    const TField *key = daten.FieldByName(u"ID"_s);
+    for (int row = 0; row < daten.RecordCount(); ++row)
+        if (daten.valueAt(row, key).toLongLong() == id) {
+            daten.setRecNo(row + 1);
+            return;
+        }
 }

@@ -14,9 +14,9 @@ class TLinkLabel;
 class TMainForm;
 
 // "Kommen" / "Gehen" in the main window: the link in the group "Daten" (also Ctrl+K) starts an
-// entry now or ends the running one, and the tab strip shows "Läuft seit 08:12 (1:23)" while
-// one runs, read again from the database each minute and whenever the program becomes active
-// again, so another program's start or end shows too.
+// entry now or ends the running one, and the navigation menu shows "Läuft seit 08:12 (1:23)"
+// while one runs, read again from the database each minute and whenever the program becomes
+// active again, so another program's start or end shows too.
 // The main window must outlive this object.
 class TClockControl : public QObject {
     Q_OBJECT
@@ -51,14 +51,15 @@ public:
     static QString statusText(const QDateTime &start, const QDateTime &now);
 
 signals:
-    // The entry just ended, now the period page's current row, is to be opened in the editor.
-    void editEntryRequested();
+    // "Im Eintragsfenster öffnen": the running entry, ended at ende, to be shown unsaved in the
+    // entry editor; only its saving books it and ends the clock.
+    void openInEditorRequested(const TTimeClock::Running &entry, double ende);
 
 private:
     void start();
-    void finish(const TTimeClock::Running &entry, bool openInEditor);
-    // Makes the entry the current row of the period page, showing its day when the filters hide it.
-    void selectEntry(qint64 id, double datum, bool showDay);
+    void finish(const TTimeClock::Running &entry, bool inEditor);
+    // Makes the entry the current row of the period page when it shows it.
+    void selectEntry(qint64 id);
     double nowValue() const;
     // After "Gehen": what the entry breaks of the Arbeitszeitgesetz, in the status text until
     // the next start.

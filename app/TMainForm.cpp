@@ -713,6 +713,13 @@ void TMainForm::closeEvent(QCloseEvent *event) {
     QCoreApplication::quit();
 }
 
+void TMainForm::endProgram() {
+    // Nobody can be asked now: a file moved away gets nothing more.
+    FormCloseQuery(mDM.ADOConnection1.fileMoved());
+    hide();
+    QCoreApplication::quit();
+}
+
 void TMainForm::FormCloseQuery(bool withoutSaving) {
     if (isMaximized()) {
         TSettings::storeMaximised();

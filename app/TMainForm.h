@@ -90,6 +90,9 @@ public:
     // The file under the connection is another now (a restored copy): the weekday surcharges,
     // the category choosers and every page are read from it again. Throws EDatabaseError.
     void databaseReplaced();
+    // Ends the program as "Programm beenden" does (window, view state and column layouts
+    // stored), whatever window is open: for an end from outside, which cannot be refused.
+    void endProgram();
     // "Was im Fenster „Neuer Eintrag“ eingegeben ist, …": asked on the second close request
     // while those windows, the topmost first, hold the main window.
     static QString discardQuestion(const QStringList &windowTitles);

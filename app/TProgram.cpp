@@ -1,9 +1,16 @@
 #include "app/TProgram.h"
 
+#include "store/TSettings.h"
 #include "views/TAccountOverview.h"
 #include "views/TLawOverview.h"
 #include "views/TPayrollOverview.h"
 #include "widgets/ErrorBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <utility>
 
@@ -48,8 +55,16 @@ TProgram::TProgram(Clock clock, Desktop desktop)
     command(&TMainForm::printLawRequested, [this] { mLawPrint.print(); });
     command(&TMainForm::infoRequested, [this] { mInfoForm.showOver(); });
     command(&TMainForm::started, [this] { mClockControl.startUp(); });
-    QObject::connect(&mClockControl, &TClockControl::editEntryRequested, &mDatenForm,
-                     guarded([this] { mDatenForm.changeEntry(); }));
+    // After the clock's question: an entry left unsaved at the last end.
+    command(&TMainForm::started, [this] { mDatenForm.offerDraft(); });
+    QObject::connect(&mClockControl, &TClockControl::openInEditorRequested, &mDatenForm,
+                     guarded([this](const TTimeClock::Running &entry, double ende) {
+                         mDatenForm.addClockEntry(entry, ende);
+                     }));
+    QObject::connect(&mDatenForm, &TDatenForm::clockEntrySaved, &mMainForm,
+                     guarded([this] { mClockControl.showState(); }));
+    QObject::connect(&mSessionEnd, &TSessionEnd::endRequested, &mMainForm,
+                     guarded([this] { endSession(); }));
     QObject::connect(&mRestoreForm, &TRestoreForm::restored, &mMainForm,
                      guarded([this] { mMainForm.databaseReplaced(); }));
     // The account page shows what the dialogs changed.
@@ -82,4 +97,27 @@ TProgram::TProgram(Clock clock, Desktop desktop)
     mMainForm.helpOnF1(mAccountSettingsForm, u"arbeitszeitkonto.htm"_s);
     mMainForm.helpOnF1(mDaysOffForm, u"arbeitszeitkonto.htm"_s);
     mMainForm.helpOnF1(mRestoreForm, u"datenbank.htm"_s);
+}
+
+void TProgram::endSession() {
+    // A question or menu open stands for a handler further down the stack: it is answered as
+    // Escape answers it, and the end comes once that handler has had its time to finish.
+    QWidget *popup = QApplication::activePopupWidget();
+    QWidget *modal = QApplication::activeModalWidget();
+    if (popup || qobject_cast<QDialog *>(modal)) {
+        if (popup)
+            popup->close();
+        else if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->escapeButton())
+            box->escapeButton()->click();
+        else
+            static_cast<QDialog *>(modal)->reject();
+        QTimer::singleShot(50, &mMainForm, guarded([this] { endSession(); }));
+        return;
+    }
+    if (const std::optional<EntryDraft> draft = mDatenForm.draft())
+        TSettings::storeDraft(*draft);
+    // Nothing half-typed is written on the way out.
+    if (mDatenForm.isVisible())
+        mDatenForm.PVOfficeButton88Click();
+    mMainForm.endProgram();
 }

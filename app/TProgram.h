@@ -9,6 +9,7 @@
 #include "app/TMainForm.h"
 #include "app/TPayrollPrint.h"
 #include "app/TPrintCommands.h"
+#include "app/TSessionEnd.h"
 #include "editors/TAccountSettingsForm.h"
 #include "editors/TDatenForm.h"
 #include "editors/TDaysOffForm.h"
@@ -43,6 +44,11 @@ public:
     TClockControl &clockControl() { return mClockControl; }
     TExchangeCommands &exchange() { return mExchange; }
 
+    // The end from outside (TSessionEnd): an open question is answered as Escape answers it,
+    // the editor's unsaved entry is kept as a draft for the next start, then the program ends
+    // as "Programm beenden" does.
+    void endSession();
+
 private:
     // In the order the windows are made; the data module first, as every window holds it.
     TDM mDM;
@@ -62,4 +68,5 @@ private:
     TLawPrint mLawPrint;
     TClockControl mClockControl;
     TExchangeCommands mExchange;
+    TSessionEnd mSessionEnd;
 };

@@ -1,7 +1,6 @@
 #include "editors/SurchargeField.h"
 
-#include "rules/EConvertError.h"
-#include "rules/TimeArithmetic.h"
+#include "rules/SurchargeInput.h"
 #include "widgets/ErrorBox.h"
 
 #include <QCoreApplication>
@@ -49,18 +48,18 @@ bool retypeKey(QWidget *target, const QKeyEvent &press,
     return true;
 }
 
-void typeCommaForPoint(QLineEdit *edit) {
+void makeSurchargeField(QLineEdit *edit) {
     edit->installEventFilter(new PointToComma(edit));
+    // QLineEdit's own limit, far beyond what any surcharge column holds.
+    edit->setMaxLength(32767);
 }
 
-bool acceptSurcharge(QLineEdit *edit) {
-    try {
-        checkSurcharge(edit->text());
+bool acceptSurcharge(QLineEdit *edit, const QString &fieldName) {
+    const QString problem = surchargeProblem(edit->text(), fieldName);
+    if (problem.isEmpty())
         return true;
-    } catch (const EConvertError &error) {
-        showErrorBox(error.message());
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        return false;
-    }
+    showErrorBox(problem);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return false;
 }

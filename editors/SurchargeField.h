@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 
 #include <functional>
 
@@ -19,10 +20,11 @@ void commaForPoint(QChar &key);
 bool retypeKey(QWidget *target, const QKeyEvent &press,
                const std::function<void(QChar &)> &handler);
 
-// Makes the point key type a comma in edit.
-void typeCommaForPoint(QLineEdit *edit);
+// Makes edit a surcharge field: the point key types a comma, and a typed or pasted text is kept
+// whole, however long; one that is no surcharge is refused (acceptSurcharge), never cut.
+void makeSurchargeField(QLineEdit *edit);
 
-// The text of edit as a category or weekday surcharge (checkSurcharge): true when an entry
-// can take it. Otherwise the conversion message is shown, edit gets the focus with its text
+// The text of edit, the field named fieldName, as a surcharge (surchargeProblem): true when an
+// entry can take it. Otherwise the message is shown, edit gets the focus with its text
 // selected, and the result is false.
-bool acceptSurcharge(QLineEdit *edit);
+bool acceptSurcharge(QLineEdit *edit, const QString &fieldName);

@@ -7,16 +7,17 @@
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TForm8.h"
 #include "editors/TMovedDatabase.h"
-#include "rules/EConvertError.h"
 #include "rules/EntryOverlap.h"
 #include "rules/EntryRules.h"
 #include "rules/Holidays.h"
 #include "rules/SurchargeChoice.h"
+#include "rules/SurchargeInput.h"
 #include "rules/TimeArithmetic.h"
 #include "store/ApplyEntryRules.h"
 #include "store/EDatabaseError.h"
 #include "store/StoredOverlap.h"
 #include "store/TDM.h"
+#include "store/TSettings.h"
 #include "views/LawFindingTexts.h"
 #include "views/TDBMemo.h"
 #include "views/TPeriodOverview.h"
@@ -87,7 +88,8 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPer
     DateTimePicker1 = new QDateEdit(panel);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(u"dd.MM.yyyy"_s);
-    DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
+    // Only dates the overview pages can show.
+    DateTimePicker1->setDateRange(QDate(firstEntryYear, 1, 1), QDate(lastEntryYear, 12, 31));
     DateTimePicker1->setGeometry(88, 32, 89, 21);
     // The name of a public holiday and a day off, beside the date.
     HolidayLabel = new QLabel(panel);
@@ -117,6 +119,8 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPer
     QLabel *surchargeLabel = makeLabel(u"Aufschlag:"_s, QPoint(8, 112));
     DBEdit1 = new TDBEdit(&dm.DatenDS, u"Aufschlag"_s, panel);
     DBEdit1->setGeometry(88, 104, 89, 21);
+    // A pasted text is shown whole and refused, not cut to the six characters of the column.
+    DBEdit1->setMaxLength(32767);
     labelField(surchargeLabel, DBEdit1);
 
     makeLabel(u"Gesamt:"_s, QPoint(8, 128));
@@ -236,6 +240,7 @@ void TDatenForm::switchCategoryFilter(const QString &filter) {
 
 void TDatenForm::addEntry() {
     TDataSet &daten = mDM.Daten;
+    mClockEntry.reset();
     openOver(mMainWindow);
     // Read once per opening: the leave steps must not wait on a file another program locks.
     readHolidayRules();
@@ -257,6 +262,133 @@ void TDatenForm::addEntry() {
     }
     mAusgangsdatum = 0;
     focusDate();
+    mOpenedWith = shown();
+}
+
+void TDatenForm::addClockEntry(const TTimeClock::Running &entry, double ende) {
+    addEntry();
+    TDataSet &daten = mDM.Daten;
+    // Booked on its start day, as "Gehen" books it; an end after midnight crosses it.
+    const double tag = std::floor(entry.beginn);
+    try {
+        DateTimePicker1->setDate(dateFromValue(tag));
+        daten.FieldByName(u"Datum"_s)->setAsDateTime(tag);
+        DateTimePicker2->setDateTime(dateTimeFromValue(entry.beginn - tag));
+        DateTimePicker3->setDateTime(dateTimeFromValue(ende - std::floor(ende)));
+        daten.FieldByName(u"Aufschlag"_s)->setAsString(entry.aufschlag);
+        if (entry.kategorie) {
+            daten.FieldByName(u"Kategorie"_s)->setAsInteger(entry.kategorie);
+            switchCategoryFilter(u"Visible=1 or ID=%1"_s.arg(entry.kategorie));
+        }
+    } catch (...) {
+        abandonOpening();
+        throw;
+    }
+    // Its surcharge was chosen for its day when the clock started.
+    mAusgangsdatum = tag;
+    mClockEntry = entry;
+    Neuberechnung();
+}
+
+EntryDraft TDatenForm::shown() const {
+    const TDataSet &daten = mDM.Daten;
+    EntryDraft draft;
+    if (daten.state() == TDataSet::State::Edit)
+        draft.id = daten.FieldByName(u"ID"_s)->AsInteger();
+    draft.datum = DateTimePicker1->date();
+    draft.von = DateTimePicker2->time();
+    draft.bis = DateTimePicker3->time();
+    draft.aufschlag = DBEdit1->text();
+    const TField *kategorie = daten.FieldByName(u"Kategorie"_s);
+    draft.kategorie = kategorie->IsNull() ? 0 : kategorie->AsInteger();
+    draft.bemerkungen = daten.FieldByName(u"Bemerkungen"_s)->AsString();
+    return draft;
+}
+
+std::optional<EntryDraft> TDatenForm::draft() const {
+    const TDataSet::State state = mDM.Daten.state();
+    if (!isVisible() || mClockEntry ||
+        (state != TDataSet::State::Insert && state != TDataSet::State::Edit))
+        return std::nullopt;
+    const EntryDraft typed = shown();
+    if (typed == mOpenedWith)
+        return std::nullopt;
+    return typed;
+}
+
+QString TDatenForm::draftQuestion(const EntryDraft &draft) {
+    return u"Beim letzten Beenden des Programms (Abmelden oder Herunterfahren) war im "
+           u"Eintragsfenster %1 nicht gespeichert:\n\n%2\n\nSoll er jetzt im Eintragsfenster "
+           u"geöffnet werden?"_s.arg(draft.id ? u"die Änderung eines Eintrags"_s
+                                              : u"ein neuer Eintrag"_s,
+                                     draftDescription(draft));
+}
+
+void TDatenForm::offerDraft() {
+    const std::optional<EntryDraft> waiting = TSettings::draft();
+    // The editor opened meanwhile (the clock's question): kept for the next start.
+    if (!waiting || isVisible())
+        return;
+    QMessageBox box(QMessageBox::Question, u"Nicht gespeicherter Eintrag"_s,
+                    draftQuestion(*waiting), QMessageBox::NoButton, mMainWindow);
+    QPushButton *open = box.addButton(u"Öffnen"_s, QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(u"Verwerfen"_s, QMessageBox::DestructiveRole);
+    QPushButton *later = box.addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    box.setDefaultButton(open);
+    box.setEscapeButton(later);
+    box.exec();
+    // "Abbrechen" keeps it for the next start.
+    if (box.clickedButton() == discard) {
+        TSettings::clearDraft();
+    } else if (box.clickedButton() == open) {
+        TSettings::clearDraft();
+        openDraft(*waiting);
+    }
+}
+
+bool TDatenForm::selectEntry(qint64 id, QDate day) {
+    mPeriod.ComboBox2->setCurrentIndex(TPeriodOverview::Tag);
+    mPeriod.setDay(day);
+    mPeriod.ComboBox2Change();
+    TDataSet &daten = mDM.Daten;
+    const TField *key = daten.FieldByName(u"ID"_s);
+    for (int row = 0; row < daten.RecordCount(); ++row)
+        if (daten.valueAt(row, key).toLongLong() == id) {
+            daten.setRecNo(row + 1);
+            return true;
+        }
+    return false;
+}
+
+void TDatenForm::openDraft(const EntryDraft &draft) {
+    // The changed entry may be gone meanwhile (deleted, another file): then it is a new one.
+    if (draft.id && selectEntry(draft.id, draft.datum))
+        changeEntry();
+    else
+        addEntry();
+    if (!isVisible())
+        return;
+    TDataSet &daten = mDM.Daten;
+    try {
+        DateTimePicker1->setDate(draft.datum);
+        daten.FieldByName(u"Datum"_s)->setAsDateTime(valueFromDate(draft.datum));
+        DateTimePicker2->setTime(draft.von);
+        DateTimePicker3->setTime(draft.bis);
+        daten.FieldByName(u"Aufschlag"_s)->setAsString(draft.aufschlag);
+        if (draft.kategorie) {
+            daten.FieldByName(u"Kategorie"_s)->setAsInteger(draft.kategorie);
+            switchCategoryFilter(u"Visible=1 or ID=%1"_s.arg(draft.kategorie));
+        } else {
+            daten.FieldByName(u"Kategorie"_s)->setValue(QVariant());
+        }
+        daten.FieldByName(u"Bemerkungen"_s)->setAsString(draft.bemerkungen);
+    } catch (...) {
+        abandonOpening();
+        throw;
+    }
+    // As typed, not yet saved: a second end from outside keeps it again.
+    mOpenedWith.reset();
+    Neuberechnung();
     showLawFindings();
 }
 
@@ -275,6 +407,8 @@ void TDatenForm::copyEntry() {
     try {
         for (qsizetype i = 0; i < copied.size(); ++i)
             daten.FieldByName(copied[i])->setValue(values[i]);
+        daten.FieldByName(u"Aufschlag"_s)
+            ->setAsString(chosenSurcharge(mRules, DateTimePicker1->date(), categorySurcharge()));
         DateTimePicker2->setDateTime(dateTimeFromValue(daten.FieldByName(u"Von"_s)->AsDateTime()));
         DateTimePicker3->setDateTime(dateTimeFromValue(daten.FieldByName(u"Bis"_s)->AsDateTime()));
         // The copied category stays choosable, even when it is inactive now.
@@ -294,6 +428,7 @@ void TDatenForm::changeEntry() {
         return;
     }
     TDataSet &daten = mDM.Daten;
+    mClockEntry.reset();
     openOver(mMainWindow);
     readHolidayRules();
     double datum = 0;
@@ -318,6 +453,7 @@ void TDatenForm::changeEntry() {
     // A stored surcharge that is no number is reported here; the editor stays open on the row
     // so it can be corrected.
     Neuberechnung();
+    mOpenedWith = shown();
 }
 
 void TDatenForm::focusDate() {
@@ -358,6 +494,13 @@ void TDatenForm::readHolidayRules() {
         // Only a note beside the date; the entry is edited as ever without it.
         mDaysOff.clear();
     }
+}
+
+QString TDatenForm::categorySurcharge() const {
+    const TField *kategorie = mDM.Daten.FieldByName(u"Kategorie"_s);
+    if (kategorie->IsNull() || kategorie->AsInteger() == 0)
+        return QString();
+    return mDM.Kategorien.lookup(u"ID"_s, kategorie->AsInteger(), u"Aufschlag"_s).toString();
 }
 
 QString TDatenForm::weekdaySurcharge() const {
@@ -432,7 +575,9 @@ void TDatenForm::DateTimePicker1Exit() {
     TField *aufschlag = daten.FieldByName(u"Aufschlag"_s);
     // Days are compared: a stored time of day is no change of the date.
     const bool dateChanged = std::floor(datum) != std::floor(mAusgangsdatum);
-    if (dateChanged && mDM.Kategorien.FieldByName(u"Aufschlag"_s)->AsString().isEmpty())
+    // The entry's own category decides, not the row the category list stands on: without a
+    // category, or with one of no surcharge of its own, the new day's surcharge applies.
+    if (dateChanged && categorySurcharge().isEmpty())
         aufschlag->setAsString(weekdaySurcharge());
     if (aufschlag->AsString().isEmpty())
         aufschlag->setAsString(weekdaySurcharge());
@@ -462,23 +607,26 @@ void TDatenForm::SpeedButton6Click() {
         Form8->open(this);
 }
 
+QString TDatenForm::surchargeFieldProblem() const {
+    // The field shows the whole text; the row may hold it cut to the column.
+    return surchargeProblem(DBEdit1->text(), u"Aufschlag"_s);
+}
+
 bool TDatenForm::Neuberechnung() {
     TDataSet &daten = mDM.Daten;
     TField *aufschlag = daten.FieldByName(u"Aufschlag"_s);
-    aufschlag->setAsString(AufschlagNormieren(aufschlag->AsString()));
     const double von = valueFromDateTime(DateTimePicker2->dateTime());
     const double bis = valueFromDateTime(DateTimePicker3->dateTime());
     daten.FieldByName(u"Von"_s)->setAsDateTime(von);
     daten.FieldByName(u"Bis"_s)->setAsDateTime(bis);
 
-    double prozent = 0;
-    try {
-        prozent = AufschlagWert(aufschlag->AsString());
-    } catch (const EConvertError &error) {
+    if (const QString problem = surchargeFieldProblem(); !problem.isEmpty()) {
         ++mSurchargeRefusals;
-        showErrorBox(error.message());
+        showErrorBox(problem);
         return false;
     }
+    aufschlag->setAsString(AufschlagNormieren(aufschlag->AsString()));
+    const double prozent = AufschlagWert(aufschlag->AsString());
     TField *gesamt = daten.FieldByName(u"Gesamt"_s);
     if (prozent < 0) {
         ++mSurchargeRefusals;
@@ -536,13 +684,11 @@ void TDatenForm::PVOfficeButton1Click() {
         DBEdit1->setFocus(Qt::OtherFocusReason);
         DBEdit1->selectAll();
     };
-    double prozent = 0;
-    try {
-        prozent = AufschlagWert(daten.FieldByName(u"Aufschlag"_s)->AsString());
-    } catch (const EConvertError &error) {
-        refuse([&error] { showErrorBox(error.message()); });
+    if (const QString problem = surchargeFieldProblem(); !problem.isEmpty()) {
+        refuse([&problem] { showErrorBox(problem); });
         return;
     }
+    const double prozent = AufschlagWert(daten.FieldByName(u"Aufschlag"_s)->AsString());
     if (prozent < 0) {
         refuse([] { informationBox(negativeSurchargeText()); });
         return;
@@ -566,7 +712,10 @@ void TDatenForm::PVOfficeButton1Click() {
     }
     try {
         mMoved.ensureInReach();
-        daten.Post();
+        if (mClockEntry)
+            TTimeClock(mDM.ADOConnection1).post(daten, *mClockEntry);
+        else
+            daten.Post();
     } catch (const EDatabaseError &error) {
         if (daten.state() != TDataSet::State::Browse) {
             switch (error.cause() == EDatabaseError::Cause::RowChangedMeanwhile ? resolveConflict()
@@ -594,6 +743,8 @@ void TDatenForm::PVOfficeButton1Click() {
 }
 
 void TDatenForm::closeSaved() {
+    if (std::exchange(mClockEntry, std::nullopt))
+        emit clockEntrySaved();
     const TDataSet &daten = mDM.Daten;
     const double datum = daten.FieldByName(u"Datum"_s)->AsDateTime();
     const TField *kategorie = daten.FieldByName(u"Kategorie"_s);
@@ -670,6 +821,8 @@ TDatenForm::Conflict TDatenForm::resolveConflict() {
 }
 
 void TDatenForm::PVOfficeButton88Click() {
+    // A clock entry stays running, to be ended later.
+    mClockEntry.reset();
     if (mDM.Daten.Active())
         mDM.Daten.Cancel();
     mDM.Kategorien.setFiltered(false);

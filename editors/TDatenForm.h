@@ -2,7 +2,9 @@
 
 #include "editors/TEditorWindow.h"
 #include "rules/AccountSettings.h"
+#include "rules/EntryDraft.h"
 #include "rules/SurchargeChoice.h"
+#include "store/TTimeClock.h"
 
 #include <QString>
 
@@ -63,6 +65,20 @@ public:
     // dated today with today's surcharge, opened for saving.
     void copyEntry();
     void deleteEntry(); // "Eintrag löschen"
+    // The running entry of the time clock, ended at ende, as a new entry on its start day,
+    // unsaved: "Speichern" books it and ends the clock in one step, "Abbrechen" leaves the
+    // clock running.
+    void addClockEntry(const TTimeClock::Running &entry, double ende);
+
+    // What the open editor holds unsaved, as typed; none when it is closed, holds what it
+    // opened with, or holds the clock's entry (the clock runs on and is asked about again).
+    std::optional<EntryDraft> draft() const;
+    // At the start: an entry left unsaved at the last end is offered, to be opened in the
+    // editor, discarded, or kept for the next start (Escape).
+    void offerDraft();
+    // The draft in the editor: over its entry when that still exists, otherwise as a new one.
+    void openDraft(const EntryDraft &draft);
+    static QString draftQuestion(const EntryDraft &draft);
 
     void DateTimePicker1Exit(); // date step, then Neuberechnung
     void DateTimePicker2Exit(); // Neuberechnung
@@ -72,8 +88,9 @@ public:
     void PVOfficeButton1Click();  // "Speichern"
     void PVOfficeButton88Click(); // "Abbrechen"
 
-    // Normalises the surcharge, takes the times and computes Gesamt and its text. False when
-    // the surcharge is no number; the conversion message has been shown then.
+    // Takes the times, normalises the surcharge and computes Gesamt and its text. False when
+    // the surcharge field holds no surcharge an entry can take (surchargeProblem), which has
+    // been shown then; the field keeps what was typed.
     bool Neuberechnung();
 
     double Ausgangsdatum() const { return mAusgangsdatum; }
@@ -83,6 +100,10 @@ public:
     static QString negativeSurchargeText();
     static QString deletedMeanwhileText();
     static QString changedMeanwhileText(const QString &storedValues);
+
+signals:
+    // The entry of the time clock was booked; the clock runs no more.
+    void clockEntrySaved();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,6 +118,10 @@ private:
     void showGesamt();
     void readHolidayRules();
     QString weekdaySurcharge() const;
+    // The own surcharge of the entry's category; empty without a category.
+    QString categorySurcharge() const;
+    // surchargeProblem of what the surcharge field shows.
+    QString surchargeFieldProblem() const;
     void showHoliday();
     void makeLawLabel();
     void showLawFindings();
@@ -108,6 +133,9 @@ private:
     enum class Conflict { None, Resolved, Cancelled };
     Conflict resolveConflict();
     void closeSaved();
+    EntryDraft shown() const;
+    // Shows the day of the entry id on the period page and makes it the current row.
+    bool selectEntry(qint64 id, QDate day);
 
     TDM &mDM;
     QWidget *mMainWindow;
@@ -117,6 +145,8 @@ private:
     SurchargeRules mRules;  // weekdays, the account's state and holiday surcharge, read on opening
     QList<DayOff> mDaysOff; // "Abwesenheiten", read on opening
     double mAusgangsdatum = 0;
+    std::optional<TTimeClock::Running> mClockEntry; // the row is the clock's running entry
+    std::optional<EntryDraft> mOpenedWith;          // what the editor showed when it opened
     bool mSaving = false;       // the save moves the focus and runs the leave step itself
     int mSurchargeRefusals = 0; // how often a surcharge that is no number or negative was told
 };

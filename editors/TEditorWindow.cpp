@@ -1,5 +1,6 @@
 #include "editors/TEditorWindow.h"
 
+#include "rules/EntryRules.h"
 #include "widgets/DateTimeKeys.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVOfficeButton.h"
@@ -182,7 +183,7 @@ QDateEdit *TEditorWindow::makeDateField(const QRect &rect) {
     auto *field = new QDateEdit(mBackground);
     field->setCalendarPopup(true);
     field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    field->setMinimumDate(QDate(1900, 1, 1));
+    field->setDateRange(QDate(firstEntryYear, 1, 1), QDate(lastEntryYear, 12, 31));
     field->setGeometry(rect);
     // Before the typing keys, so they see the Tab first and take what was typed.
     field->installEventFilter(

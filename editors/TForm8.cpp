@@ -28,7 +28,7 @@ TForm8::TForm8(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPeriodOverv
     DBEdit2 = new TDBEdit(&dm.KategorienDS, u"Aufschlag"_s, panel);
     DBEdit2->setGeometry(120, 56, 89, 22);
     labelField(Label1, DBEdit2);
-    typeCommaForPoint(DBEdit2);
+    makeSurchargeField(DBEdit2);
     // A category's "0" overrides the weekday's surcharge; only an empty field leaves it.
     // Non-breaking blanks keep "0 = kein Aufschlag" on a line of its own.
     Label2 =
@@ -59,7 +59,7 @@ void TForm8::open(QWidget *opener) {
 
 void TForm8::PVOfficeButton1Click() {
     // A surcharge that an entry cannot read would break every later entry of the category.
-    if (!acceptSurcharge(DBEdit2))
+    if (!acceptSurcharge(DBEdit2, u"Aufschlag"_s))
         return;
     TDataSet &kategorien = mDM.Kategorien;
     kategorien.FieldByName(u"Visible"_s)->setAsBoolean(true);

@@ -3,11 +3,14 @@
 #include "editors/EditorBoxes.h"
 #include "editors/TForm8.h"
 #include "editors/TMovedDatabase.h"
+#include "rules/SurchargeInput.h"
 #include "store/CategoryUsage.h"
 #include "store/TDM.h"
+#include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,11 +39,29 @@ TForm9::TForm9(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TForm8 &form
     PVDBGrid1->deleteRequested = [this] {
         return deleteCategory();
     };
+    PVDBGrid1->aboutToPost = [this] {
+        mMoved.ensureInReach();
+    };
+    PVDBGrid1->editProblem = [this](int pos, const QString &text) {
+        return PVDBGrid1->columnField(pos) == u"Aufschlag"_s
+                   ? surchargeProblem(text, u"Aufschlag"_s)
+                   : QString();
+    };
+    // Entf and the context menu delete, as Ctrl+Entf does; while a cell is edited Entf is the
+    // editor's.
+    auto *deleteAction = new QAction(u"Löschen"_s, PVDBGrid1);
+    deleteAction->setShortcut(QKeySequence::Delete);
+    deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(deleteAction, &QAction::triggered, this, guarded([this] { DeleteButtonClick(); }));
+    PVDBGrid1->addAction(deleteAction);
+    PVDBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     PVOfficeButton2 = makeCommandButton(u"Hinzufügen"_s, QRect(336, 32, 81, 20),
                                         [this] { PVOfficeButton2Click(); });
     PVOfficeButton3 = makeCommandButton(u"deaktivieren"_s, QRect(336, 56, 81, 20),
                                         [this] { PVOfficeButton3Click(); });
+    DeleteButton =
+        makeCommandButton(u"Löschen"_s, QRect(336, 80, 81, 20), [this] { DeleteButtonClick(); });
     PVOfficeButton88 = makeCommandButton(u"Schließen"_s, QRect(336, 128, 81, 20),
                                          [this] { PVOfficeButton88Click(); });
     setCancelButton(PVOfficeButton88);
@@ -95,10 +116,15 @@ void TForm9::PVOfficeButton2Click() {
     mForm8.open(this);
 }
 
+bool TForm9::hasCategory() const {
+    const TDataSet &kategorien = mDM.Kategorien;
+    return kategorien.Active() && kategorien.RecordCount() > 0 && kategorien.currentRow() >= 0;
+}
+
 void TForm9::PVOfficeButton3Click() {
     TDataSet &kategorien = mDM.Kategorien;
     // Putting an empty table into edit state would start a new row instead.
-    if (!kategorien.Active() || kategorien.RecordCount() == 0 || kategorien.currentRow() < 0) {
+    if (!hasCategory()) {
         informationBox(noCategoryText());
         return;
     }
@@ -117,7 +143,21 @@ void TForm9::PVOfficeButton3Click() {
     PVOfficeButton3->setCaption(wasVisible ? u"aktivieren"_s : u"deaktivieren"_s);
 }
 
+void TForm9::DeleteButtonClick() {
+    if (!hasCategory()) {
+        informationBox(noCategoryText());
+        return;
+    }
+    // A rename being typed is written (or refused) before its row can go.
+    if (!PVDBGrid1->commitEdit())
+        return;
+    PVDBGrid1->deleteCurrent();
+}
+
 void TForm9::PVOfficeButton88Click() {
+    // What was typed last reaches the file now, not at the next row change.
+    if (!PVDBGrid1->commitEdit())
+        return;
     closeBack();
 }
 

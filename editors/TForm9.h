@@ -21,6 +21,7 @@ public:
     TPVDBGrid *PVDBGrid1;
     TPVOfficeButton *PVOfficeButton2;  // "Hinzufügen"
     TPVOfficeButton *PVOfficeButton3;  // "deaktivieren" / "aktivieren"
+    TPVOfficeButton *DeleteButton;     // "Löschen", also Entf and the grid's context menu
     TPVOfficeButton *PVOfficeButton88; // "Schließen"
 
     // Disables the main window and shows the list.
@@ -28,7 +29,8 @@ public:
 
     void PVOfficeButton2Click();  // "Hinzufügen"
     void PVOfficeButton3Click();  // toggles the current category
-    void PVOfficeButton88Click(); // "Schließen"
+    void DeleteButtonClick();     // deletes the current category, asking as Ctrl+Delete does
+    void PVOfficeButton88Click(); // "Schließen": writes what is being typed, then closes
 
     static QString noCategoryText();
     // The question of Ctrl+Delete on a category that count entries use.
@@ -42,6 +44,8 @@ protected:
     void cancelByClose() override;
 
 private:
+    bool hasCategory() const;
+
     TDM &mDM;
     TMovedDatabase &mMoved; // asked before every write
     QWidget *mMainWindow;

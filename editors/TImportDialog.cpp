@@ -1,5 +1,7 @@
 #include "editors/TImportDialog.h"
 
+#include "rules/EntryRules.h"
+#include "rules/SurchargeInput.h"
 #include "rules/TimeArithmetic.h"
 
 #include <QComboBox>
@@ -63,12 +65,16 @@ QString TImportDialog::refusalText(const TEntryImport::Refusal &refusal) {
     case Reason::Date:
         reason = u"Das Datum '%1' ist ungültig (erwartet TT.MM.JJJJ)."_s.arg(refusal.value);
         break;
+    case Reason::Year:
+        reason = entryDateProblem(QDate::fromString(refusal.value, u"dd.MM.yyyy"_s));
+        break;
     case Reason::Time:
         reason = u"Die Uhrzeit '%1' bei %2 ist ungültig (erwartet HH:MM)."_s.arg(refusal.value,
                                                                                  refusal.field);
         break;
     case Reason::Surcharge:
-        reason = u"Der Aufschlag '%1' ist keine Zahl (erwartet z. B. 10,50)."_s.arg(refusal.value);
+        // The editor's words: no number, or one beyond what an entry holds.
+        reason = surchargeProblem(refusal.value, u"Aufschlag"_s);
         break;
     case Reason::NegativeSurcharge:
         reason = u"Ein negativer Aufschlag (%1) kann nicht berechnet werden."_s.arg(refusal.value);

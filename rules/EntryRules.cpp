@@ -1,8 +1,11 @@
 #include "rules/EntryRules.h"
 
 #include "rules/EConvertError.h"
+#include "rules/SurchargeInput.h"
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 double EntryGesamt(double von, double bis, double prozent) {
     if (prozent < 0)
@@ -11,13 +14,19 @@ double EntryGesamt(double von, double bis, double prozent) {
     return prozent != 0 ? MitAufschlag(dauer, prozent) : dauer;
 }
 
+QString entryDateProblem(QDate date) {
+    if (date.year() >= firstEntryYear && date.year() <= lastEntryYear)
+        return QString();
+    return u"Das Datum %1 liegt außerhalb der Jahre %2 bis %3, die die Übersichten zeigen."_s.arg(
+        date.toString(u"dd.MM.yyyy"_s), QString::number(firstEntryYear),
+        QString::number(lastEntryYear));
+}
+
 std::optional<double> typedGesamt(double von, double bis, const QString &aufschlag) {
-    double prozent = 0;
-    try {
-        prozent = AufschlagWert(AufschlagNormieren(aufschlag));
-    } catch (const EConvertError &) {
+    // No number while the field holds no surcharge an entry can take.
+    if (!surchargeProblem(aufschlag, QString()).isEmpty())
         return std::nullopt;
-    }
+    const double prozent = AufschlagWert(AufschlagNormieren(aufschlag));
     if (prozent < 0)
         return std::nullopt;
     return EntryGesamt(von, bis, prozent);
@@ -28,6 +37,8 @@ bool isZeroLength(double von, double bis) {
 }
 
 TEntryFields entryFields(double datum, double von, double bis, const QString &aufschlag) {
+    if (const QString problem = surchargeProblem(aufschlag, u"Aufschlag"_s); !problem.isEmpty())
+        throw EConvertError(problem);
     TEntryFields fields;
     fields.aufschlag = AufschlagNormieren(aufschlag);
     const double prozent = AufschlagWert(fields.aufschlag);

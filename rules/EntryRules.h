@@ -18,6 +18,14 @@ struct TEntryFields {
     int kw = 0;
 };
 
+// The years an entry may have: the editor takes no other date, an import refuses one, and every
+// year field of the overview pages shows them.
+inline constexpr int firstEntryYear = 1900;
+inline constexpr int lastEntryYear = 2999;
+
+// Why an entry cannot be dated so, in German; empty when it can.
+QString entryDateProblem(QDate date);
+
 // Gesamt from start, end and surcharge percent: the duration across midnight with the
 // surcharge added; 0 for a negative surcharge, which is never computed.
 double EntryGesamt(double von, double bis, double prozent);
@@ -30,5 +38,5 @@ std::optional<double> typedGesamt(double von, double bis, const QString &aufschl
 bool isZeroLength(double von, double bis);
 
 // Everything an entry stores besides date, times, category and remarks. Throws EConvertError
-// when the surcharge is no number.
+// with surchargeProblem's message when the surcharge is none an entry can take.
 TEntryFields entryFields(double datum, double von, double bis, const QString &aufschlag);

@@ -10,7 +10,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr std::int64_t msPerDay = 86'400'000;
-constexpr int entrySurchargeSize = 6;
 
 QDate zeroDate() {
     return QDate(1899, 12, 30);
@@ -53,9 +52,12 @@ double DauerVonBis(double von, double bis) {
     return bis >= von ? bis - von : bis - von + 1;
 }
 
-QString AufschlagNormieren(const QString &aufschlag) {
-    auto cut = [](const QString &text) {
-        return text.left(entrySurchargeSize);
+namespace {
+
+// AufschlagNormieren's steps with the text cut to size after each; size < 0 cuts nothing.
+QString normalised(const QString &aufschlag, qsizetype size) {
+    auto cut = [size](const QString &text) {
+        return size < 0 ? text : text.left(size);
     };
     if (aufschlag.isEmpty())
         return u"0,00"_s;
@@ -73,6 +75,16 @@ QString AufschlagNormieren(const QString &aufschlag) {
     if (comma() == 1)
         text = cut(u'0' + text);
     return cut(text);
+}
+
+} // namespace
+
+QString AufschlagNormieren(const QString &aufschlag) {
+    return normalised(aufschlag, entrySurchargeSize);
+}
+
+QString wholeNormalisedSurcharge(const QString &aufschlag) {
+    return normalised(aufschlag, -1);
 }
 
 double AufschlagWert(const QString &aufschlag) {
@@ -126,11 +138,6 @@ double AufschlagWert(const QString &aufschlag) {
     if (!ok || !std::isfinite(value))
         throw fail();
     return value;
-}
-
-void checkSurcharge(const QString &aufschlag) {
-    if (!aufschlag.isEmpty())
-        AufschlagWert(AufschlagNormieren(aufschlag));
 }
 
 double MitAufschlag(double dauer, double prozent) {

@@ -31,12 +31,15 @@ double DauerVonBis(double von, double bis);
 // Comma form with two decimals, cut to the 6 characters of an entry's surcharge column.
 QString AufschlagNormieren(const QString &aufschlag);
 
+// AufschlagNormieren's text before it is cut to the column: longer than 6 characters when
+// the column cannot hold the whole surcharge.
+QString wholeNormalisedSurcharge(const QString &aufschlag);
+
+// The column size of an entry's surcharge, in characters.
+inline constexpr qsizetype entrySurchargeSize = 6;
+
 // The number a surcharge text stands for. Throws EConvertError when it is no number.
 double AufschlagWert(const QString &aufschlag);
-
-// A category or weekday surcharge as it is stored: empty, or a text that an entry, once it has
-// normalised it, reads as a number. Throws EConvertError with the message the entry would give.
-void checkSurcharge(const QString &aufschlag);
 
 // dauer plus prozent percent of it; prozent >= 0 (callers refuse negative surcharges).
 double MitAufschlag(double dauer, double prozent);

@@ -1,5 +1,6 @@
 #include "store/TDM.h"
 
+#include "rules/SurchargeInput.h"
 #include "rules/TimeArithmetic.h"
 #include "store/AccountSchema.h"
 #include "store/EDatabaseError.h"
@@ -27,6 +28,13 @@ TFieldDef of(const QString &name, TFieldType type, Qt::Alignment alignment = Qt:
 TFieldDef text(const QString &name, int size, Qt::Alignment alignment = Qt::AlignLeft) {
     TFieldDef def = of(name, TFieldType::String, alignment);
     def.size = size;
+    return def;
+}
+
+// A surcharge text, shown with two decimals whatever was typed.
+TFieldDef surcharge(const QString &name, int size) {
+    TFieldDef def = text(name, size, Qt::AlignRight);
+    def.displayText = surchargeDisplayText;
     return def;
 }
 
@@ -78,7 +86,7 @@ TDM::TDM(Clock clock, QObject *parent)
         Daten.addField(of(name, Integer));
     Daten.addField(of(u"Bemerkungen"_s, Memo));
     Daten.addField(of(u"Wochentag"_s, Integer));
-    Daten.addField(text(u"Aufschlag"_s, 6, Qt::AlignRight));
+    Daten.addField(surcharge(u"Aufschlag"_s, 6));
     Daten.addField(calculated(u"AnzeigeGesamt"_s, 8, Qt::AlignRight));
     Daten.addField(of(u"Kategorie"_s, Integer));
     TFieldDef katBez =
@@ -132,11 +140,11 @@ TDM::TDM(Clock clock, QObject *parent)
     };
 
     for (int i = 0; i <= 6; ++i)
-        Aufschlaege.addField(text(u"WT%1"_s.arg(i), 50, Qt::AlignRight));
+        Aufschlaege.addField(surcharge(u"WT%1"_s.arg(i), 50));
 
     Kategorien.addField(of(u"ID"_s, AutoInc));
     Kategorien.addField(text(u"Bezeichnung"_s, 255));
-    Kategorien.addField(text(u"Aufschlag"_s, 50));
+    Kategorien.addField(surcharge(u"Aufschlag"_s, 50));
     Kategorien.addField(of(u"Visible"_s, Boolean));
     Kategorien.AfterScroll = [this](TDataSet &d) {
         KategorienAfterScroll(d);

@@ -435,7 +435,10 @@ QVariant TDataSet::valueAt(int viewRow, const TField *field) const {
         const QVariant key = valueAt(viewRow, keyField);
         const QVariant result =
             def.lookupDataSet->lookup(def.lookupKeyField, key, def.lookupResultField);
-        if (!result.isValid() && !key.isNull() && def.lookupDataSet->Active() &&
+        // Files of older programs write 0 for "none", as NULL: no row, nothing missing.
+        bool number = false;
+        const bool noKey = key.isNull() || (key.toLongLong(&number) == 0 && number);
+        if (!result.isValid() && !noKey && def.lookupDataSet->Active() &&
             !def.lookupMissingText.isEmpty())
             return def.lookupMissingText;
         return result;

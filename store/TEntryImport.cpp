@@ -156,6 +156,11 @@ TEntryImport::Read TEntryImport::readCsv(const QByteArray &data) {
             read.refused.push_back({record.line, Refusal::Reason::Date, datumText});
             continue;
         }
+        if (!entryDateProblem(*date).isEmpty()) {
+            read.refused.push_back(
+                {record.line, Refusal::Reason::Year, date->toString(u"dd.MM.yyyy"_s)});
+            continue;
+        }
         std::optional<QTime> times[2];
         bool timesOk = true;
         for (int k = 0; k < 2; ++k) {
@@ -211,6 +216,11 @@ TEntryImport::Read TEntryImport::readTimewarrior(const QByteArray &data, TagMapp
         const qint64 seconds = start->secsTo(*end);
         if (seconds < 0) {
             read.refused.push_back({line, Refusal::Reason::EndBeforeStart});
+            continue;
+        }
+        if (!entryDateProblem(start->date()).isEmpty()) {
+            read.refused.push_back(
+                {line, Refusal::Reason::Year, start->date().toString(u"dd.MM.yyyy"_s)});
             continue;
         }
         if (seconds >= 24 * 3600) {

@@ -46,8 +46,9 @@ public:
             HeaderColumns,     // the header lacks Datum, Von or Bis
             FieldCount,        // fields found, needed by the header
             Date,              // value is no date
+            Year,              // value (dd.MM.yyyy) is of a year no page shows (entryDateProblem)
             Time,              // value of field ("Von" or "Bis") is no time of day
-            Surcharge,         // value is no number
+            Surcharge,         // value is no surcharge an entry takes (surchargeProblem)
             NegativeSurcharge, // value, normalised
             LostCharacter,     // U+FFFD in a text
             NotTimewarrior,    // the file is no JSON list of intervals

@@ -102,6 +102,8 @@ QString TField::textOf(const QVariant &value) const {
 QString TField::displayTextOf(const QVariant &value) const {
     if (mDef.type == TFieldType::DateTime && !mDef.displayFormat.isEmpty() && !value.isNull())
         return dateTimeFromValue(value.toDouble()).toString(mDef.displayFormat);
+    if (mDef.type == TFieldType::String && mDef.displayText && !value.isNull())
+        return mDef.displayText(value.toString());
     return textOf(value);
 }
 

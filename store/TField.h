@@ -16,6 +16,8 @@ struct TFieldDef {
     TFieldKind kind = TFieldKind::Data;
     Qt::Alignment alignment = Qt::AlignLeft;
     QString displayFormat; // QDateTime format for date-time fields, e.g. "dd.MM.yyyy"
+    // How a String field's text is shown (a surcharge as "25,00"); null: as it is.
+    QString (*displayText)(const QString &stored) = nullptr;
 
     // Lookup fields: the row of lookupDataSet whose lookupKeyField equals keyField of this row.
     QString keyField;
@@ -23,7 +25,7 @@ struct TFieldDef {
     QString lookupKeyField;
     QString lookupResultField;
     // Shown when keyField holds a key that no row of lookupDataSet has (a deleted row);
-    // empty: such a field is empty.
+    // empty: such a field is empty. NULL and 0 are no key: the field is empty.
     QString lookupMissingText;
 };
 

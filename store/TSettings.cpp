@@ -259,6 +259,43 @@ void TSettings::storeNormal(int left, int top, int width, int height, int printi
     write(settings, u"Printing"_s, printing);
 }
 
+// In a group of its own; the group is there only while a draft waits.
+std::optional<EntryDraft> TSettings::draft() {
+    const auto owned = user();
+    owned->beginGroup(u"Entwurf"_s);
+    EntryDraft draft;
+    draft.datum = QDate::fromString(read(*owned, u"Datum"_s).toString(), Qt::ISODate);
+    draft.von = QTime::fromString(read(*owned, u"Von"_s).toString(), u"HH:mm"_s);
+    draft.bis = QTime::fromString(read(*owned, u"Bis"_s).toString(), u"HH:mm"_s);
+    if (!draft.datum.isValid() || !draft.von.isValid() || !draft.bis.isValid())
+        return std::nullopt;
+    draft.id = read(*owned, u"ID"_s).toLongLong();
+    draft.aufschlag = read(*owned, u"Aufschlag"_s).toString();
+    draft.kategorie = readInt(*owned, u"Kategorie"_s, 0);
+    draft.bemerkungen = read(*owned, u"Bemerkungen"_s).toString();
+    return draft;
+}
+
+void TSettings::storeDraft(const EntryDraft &draft) {
+    const auto owned = user();
+    owned->remove(u"Entwurf"_s);
+    owned->beginGroup(u"Entwurf"_s);
+    write(*owned, u"ID"_s, draft.id);
+    write(*owned, u"Datum"_s, draft.datum.toString(Qt::ISODate));
+    write(*owned, u"Von"_s, draft.von.toString(u"HH:mm"_s));
+    write(*owned, u"Bis"_s, draft.bis.toString(u"HH:mm"_s));
+    write(*owned, u"Aufschlag"_s, draft.aufschlag);
+    write(*owned, u"Kategorie"_s, draft.kategorie);
+    write(*owned, u"Bemerkungen"_s, draft.bemerkungen);
+    owned->endGroup();
+    // Written before the program ends, which may be at once.
+    owned->sync();
+}
+
+void TSettings::clearDraft() {
+    user()->remove(u"Entwurf"_s);
+}
+
 // The period page's own values, in a group of their own beside the window's.
 TSettings::Sort TSettings::periodSort() {
     const auto owned = user();

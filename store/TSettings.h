@@ -1,6 +1,10 @@
 #pragma once
 
+#include "rules/EntryDraft.h"
+
 #include <QString>
+
+#include <optional>
 
 // The stored settings under "Morvana-Net/Stundix Light": machine-wide (only an administrator
 // may write them) the database folder and the maker's addresses, per user the main window's
@@ -58,6 +62,13 @@ public:
     static void storePeriodSort(const Sort &sort);
     static AccountView accountView();
     static void storeAccountView(const AccountView &view);
+
+    // The entry left unsaved in the editor when the program was ended from outside; none when
+    // nothing was left or the stored one cannot be read.
+    static std::optional<EntryDraft> draft();
+    static void storeDraft(const EntryDraft &draft);
+    static void clearDraft();
+
     // Writes "max" = 1 and nothing else.
     static void storeMaximised();
     // Writes "MAX" = 0, then "LEFT", "TOP", "WIDTH", "HEIGHT" and "Printing".

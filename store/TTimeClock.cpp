@@ -120,6 +120,23 @@ qint64 TTimeClock::finish(TDataSet &daten, const Running &expected, double ende)
     }
 }
 
+void TTimeClock::post(TDataSet &daten, const Running &expected) {
+    WriteTransaction transaction(mConnection);
+    removeRunning(transaction, expected);
+    try {
+        daten.Post();
+    } catch (...) {
+        // Written, and only what follows the write failed: the entry is booked all the same.
+        if (daten.state() == TDataSet::State::Browse) {
+            transaction.commit();
+            emit clockChanged(std::nullopt);
+        }
+        throw;
+    }
+    transaction.commit();
+    emit clockChanged(std::nullopt);
+}
+
 void TTimeClock::discard(const Running &expected) {
     WriteTransaction transaction(mConnection);
     removeRunning(transaction, expected);

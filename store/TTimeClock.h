@@ -46,6 +46,10 @@ public:
     // restarted the entry meanwhile) or EConvertError (a surcharge that is no number); then
     // nothing has changed and the entry still runs.
     qint64 finish(TDataSet &daten, const Running &expected, double ende);
+    // Posts the row being inserted into daten (the running entry `expected`, as the entry editor
+    // holds it) and ends the running entry, both or neither. Throws EDatabaseError as finish;
+    // then the row is still being inserted and the entry still runs.
+    void post(TDataSet &daten, const Running &expected);
     // Ends the running entry `expected` without booking it. Throws EDatabaseError as finish.
     void discard(const Running &expected);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/EntryRules.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -33,9 +35,10 @@ protected:
 
 private:
     QLineEdit *mAssociate;
-    int mMin = 2000;
-    int mMax = 2999;
-    int mPosition = 2000;
+    // Every year an entry may have.
+    int mMin = firstEntryYear;
+    int mMax = lastEntryYear;
+    int mPosition = firstEntryYear;
 };
 
 // Whether a year field discards this key press: backspace and every typed character but the

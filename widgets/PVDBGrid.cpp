@@ -3,6 +3,7 @@
 #include "store/TDataSet.h"
 #include "store/TDataSetModel.h"
 #include "store/TField.h"
+#include "widgets/ErrorBox.h"
 #include "widgets/Gradient.h"
 #include "widgets/PVAccessibleFactory.h"
 #include "widgets/TitleWidth.h"
@@ -11,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +22,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -256,6 +259,25 @@ public:
     bool editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &,
                      const QModelIndex &) override {
         return false;
+    }
+
+    // Return, Tab or leaving the cell: the text is checked, written and the row saved at once.
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override {
+        // While a refused text is being told, its editor closes without writing.
+        if (mGrid->mRefusedEdit)
+            return;
+        if (const auto *line = qobject_cast<const QLineEdit *>(editor);
+            line && mGrid->editProblem) {
+            const QString problem =
+                mGrid->editProblem(mGrid->visualColumn(index.column()), line->text());
+            if (!problem.isEmpty()) {
+                mGrid->refuseEdit(index, line->text(), problem);
+                return;
+            }
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+        mGrid->postEdited();
     }
 
 private:
@@ -837,9 +859,10 @@ void TPVDBGrid::applyOptions() {
     setTabKeyNavigation(mOptions & dgTabs);
     setSelectionBehavior(mOptions & dgRowSelect ? QAbstractItemView::SelectRows
                                                 : QAbstractItemView::SelectItems);
+    // Editing starts with F2 or a double-click, as in every Qt list: a key typed on a row
+    // must not replace what the cell holds.
     setEditTriggers(mOptions & dgEditing && !mReadOnly
-                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                         : QAbstractItemView::NoEditTriggers);
     applyColumnWidths();
     updateRowHeight();
@@ -880,6 +903,66 @@ void TPVDBGrid::toggleCurrent() {
     data->Edit();
     field->setAsBoolean(!field->AsBoolean());
     data->Post();
+}
+
+bool TPVDBGrid::postEdited() {
+    if (!hasOpenDataSet())
+        return true;
+    TDataSet *data = dataSet();
+    if ((data->state() != TDataSet::State::Edit && data->state() != TDataSet::State::Insert) ||
+        !data->Modified())
+        return true;
+    try {
+        if (aboutToPost)
+            aboutToPost();
+        data->Post();
+        return true;
+    } catch (...) {
+        // The row keeps what was typed, for another try when the row or the window is left.
+        showErrorBox(std::current_exception());
+        return false;
+    }
+}
+
+void TPVDBGrid::refuseEdit(const QModelIndex &index, const QString &text, const QString &problem) {
+    mRefusedEdit = RefusedEdit{index, text, problem};
+    // Told once the editor has closed, so the box does not commit it a second time.
+    QTimer::singleShot(0, this, [this] { tellRefusedEdit(); });
+}
+
+void TPVDBGrid::tellRefusedEdit() {
+    // The box's own event loop may run the queued call meanwhile.
+    if (!mRefusedEdit || mTellingRefusal)
+        return;
+    const RefusedEdit refused = *mRefusedEdit;
+    {
+        const QScopedValueRollback telling(mTellingRefusal, true);
+        showErrorBox(refused.problem);
+    }
+    mRefusedEdit.reset();
+    if (!refused.index.isValid() || !isVisible())
+        return;
+    // The cell is opened again with the text as typed, to be mended.
+    setFocus(Qt::OtherFocusReason);
+    setCurrentIndex(refused.index);
+    edit(refused.index);
+    if (auto *line = qobject_cast<QLineEdit *>(indexWidget(refused.index))) {
+        line->setText(refused.text);
+        line->selectAll();
+    }
+}
+
+bool TPVDBGrid::commitEdit() {
+    if (state() == EditingState)
+        if (QWidget *editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    if (mRefusedEdit) {
+        tellRefusedEdit();
+        return false;
+    }
+    return postEdited();
 }
 
 void TPVDBGrid::deleteCurrent() {

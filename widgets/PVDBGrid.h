@@ -4,8 +4,10 @@
 // title row and word-wrapped titles, data rows coloured by their place on the screen, the
 // current row marked by black lines, boolean fields as check boxes and the mouse wheel moving
 // the dataset's current record. The grid's current row and the dataset's cursor follow each
-// other. Data-layer exceptions raised by the grid's own actions (check-box toggles, record
-// moves, deletion) are not caught; they leave the grid as it was before the action.
+// other. Editing starts with F2 or a double-click; a cell edit is written and its row saved
+// when the cell is left (a failed save is told in the error box). Data-layer exceptions raised
+// by the grid's other actions (check-box toggles, record moves, deletion) are not caught; they
+// leave the grid as it was before the action.
 
 #include "widgets/PVOfficeButton.h"
 #include "widgets/TColor.h"
@@ -212,6 +214,20 @@ public:
     // Asked first on Ctrl+Delete: true when it dealt with the current row itself, false for
     // the grid's own question and delete.
     std::function<bool()> deleteRequested;
+    // Ctrl+Delete's deletion of the current row, for a window's own command: deleteRequested,
+    // then the confirmation (dgConfirmDelete), then the delete.
+    void deleteCurrent();
+
+    // Asked with the text typed into a cell at visible position pos before it is written: why
+    // the cell cannot take it, empty when it can. A refused text is told in the error box and
+    // the cell opens again with it; nothing is written.
+    std::function<QString(int pos, const QString &text)> editProblem;
+    // Runs before a cell edit's row is saved; what it throws refuses the save, told as its
+    // failure.
+    std::function<void()> aboutToPost;
+    // Writes what is being typed into a cell and saves a changed row (a window that closes
+    // calls it). False when editProblem refused the text or the save failed; both were told.
+    bool commitEdit();
 
 signals:
     // Raised before the grid handles a press or release, on the data area or the title row;
@@ -264,8 +280,11 @@ private:
     void updateRowHeight();
     void followDataSet();
     void toggleCurrent();
-    void deleteCurrent();
     void repaintRows();
+    // Saves the row a cell edit changed; false when the save failed, which was told.
+    bool postEdited();
+    void refuseEdit(const QModelIndex &index, const QString &text, const QString &problem);
+    void tellRefusedEdit();
 
     void paintTitleCell(QPainter &painter, const QRect &section, int logical) const;
     void paintDataCell(QPainter &painter, const QRect &cell, const QModelIndex &index);
@@ -279,6 +298,13 @@ private:
     bool mFollowingDataSet = false; // the grid moves after the dataset, not the other way
     bool mApplyingWidths = false;
     QModelIndex mPressedIndex;
+    struct RefusedEdit {
+        QPersistentModelIndex index;
+        QString text;
+        QString problem;
+    };
+    std::optional<RefusedEdit> mRefusedEdit; // to be told, then opened again
+    bool mTellingRefusal = false;
 
     TDBGridOptions mOptions = dgEditing | dgTitles | dgColumnResize | dgColLines | dgRowLines |
                               dgTabs | dgConfirmDelete | dgCancelOnExit;

@@ -6,6 +6,7 @@
 #include "app/TMainForm.h"
 #include "app/TNavigationMenu.h"
 #include "app/TProgram.h"
+#include "editors/TDatenForm.h"
 #include "rules/TimeArithmetic.h"
 #include "store/TDM.h"
 #include "store/TSettings.h"
@@ -14,6 +15,7 @@
 #include "widgets/TLinkLabel.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QAccessible>
 #include <QLabel>
 #include <QSettings>
@@ -51,9 +53,9 @@ struct Program {
             ++zeroLengthQuestions;
             return saveZeroLength;
         };
-        // The editor's openings counted instead of opening it.
-        QObject::disconnect(&clock, &TClockControl::editEntryRequested, nullptr, nullptr);
-        QObject::connect(&clock, &TClockControl::editEntryRequested, [this] { ++editorOpenings; });
+        // The editor's openings counted; it opens as well.
+        QObject::connect(&clock, &TClockControl::openInEditorRequested,
+                         [this] { ++editorOpenings; });
         form.show();
         QCoreApplication::processEvents();
     }
@@ -111,6 +113,7 @@ private slots:
     void secondProgramSeesItAndCannotStartAnother();
     void activationShowsTheOtherProgramsClock();
     void dayOldEntryAskedAtStart();
+    void editedEntryEndedElsewhere();
     void olderFileAfterAFailedStart();
     void clockSetBackKeepsItRunning();
     void failedSaveKeepsItRunning();
@@ -347,17 +350,63 @@ void TestClockControl::dayOldEntryAskedAtStart() {
         QCOMPARE(kept.link()->text(), u"Gehen"_s);
         QCOMPARE(env.entries().size(), 0);
     }
+    // "Im Eintragsfenster öffnen" holds the entry unsaved: "Abbrechen" writes nothing and the
+    // clock runs on, to be asked about again at the next start.
+    for (const bool save : {false, true}) {
+        Program edited(env.at(0, QTime(9, 0)), TClockControl::LongRunningChoice::OpenInEditor);
+        QCOMPARE(edited.questions.size(), 1);
+        TDatenForm &editor = edited.program.datenForm();
+        QVERIFY(editor.isVisible());
+        QCOMPARE(edited.dm.Daten.state(), TDataSet::State::Insert);
+        QCOMPARE(editor.DateTimePicker1->date(), env.today.addDays(-40));
+        QCOMPARE(editor.DateTimePicker2->time(), QTime(8, 0));
+        QCOMPARE(editor.DateTimePicker3->time(), QTime(9, 0));
+        QCOMPARE(editor.Label8->text(), u"01:00"_s);
+        QCOMPARE(env.entries().size(), 0);
+        QCOMPARE(edited.link()->text(), u"Gehen"_s);
+        if (!save) {
+            QTest::mouseClick(editor.PVOfficeButton88, Qt::LeftButton);
+            QVERIFY(!editor.isVisible());
+            QCOMPARE(env.entries().size(), 0);
+            QCOMPARE(env.db.value(u"SELECT count(*) FROM Stempeluhr"_s).toInt(), 1);
+            QCOMPARE(edited.link()->text(), u"Gehen"_s);
+            continue;
+        }
+        // "Speichern" books it and ends the clock in one step.
+        QTest::mouseClick(editor.PVOfficeButton1, Qt::LeftButton);
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(env.entries().size(), 1);
+        QCOMPARE(env.entries()[0].datum, env.today.addDays(-40));
+        QCOMPARE(env.entries()[0].von, u"08:00"_s);
+        QCOMPARE(env.entries()[0].bis, u"09:00"_s);
+        QCOMPARE(env.db.value(u"SELECT count(*) FROM Stempeluhr"_s).toInt(), 0);
+        QCOMPARE(edited.link()->text(), u"Kommen"_s);
+        QCOMPARE(edited.status(), QString());
+    }
+}
+
+// Ended by another program while the editor held it: the save is refused with the reason, the
+// entry stays in the editor, nothing is booked twice.
+void TestClockControl::editedEntryEndedElsewhere() {
+    Environment env;
+    {
+        Program started(env.at(-2, QTime(15, 10)));
+        started.link()->click();
+    }
     Program edited(env.at(0, QTime(9, 0)), TClockControl::LongRunningChoice::OpenInEditor);
-    QCOMPARE(edited.questions.size(), 1);
-    QCOMPARE(edited.link()->text(), u"Kommen"_s);
-    QCOMPARE(env.entries().size(), 1);
-    QCOMPARE(env.entries()[0].datum, env.today.addDays(-40));
-    // The editor opens on it: the period page, on another month, shows its day with it as the
-    // current row.
-    QCOMPARE(edited.editorOpenings, 1);
-    QCOMPARE(edited.form.TabSheet2->ComboBox2->currentIndex(), int(TPeriodOverview::Tag));
-    QCOMPARE(dateFromValue(edited.dm.Daten.FieldByName(u"Datum"_s)->AsDateTime()),
-             env.today.addDays(-40));
+    TDatenForm &editor = edited.program.datenForm();
+    QVERIFY(editor.isVisible());
+    QVERIFY(env.db.exec(u"DELETE FROM Stempeluhr"_s));
+    ModalWatcher watcher;
+    QTest::mouseClick(editor.PVOfficeButton1, Qt::LeftButton);
+    QCOMPARE(watcher.texts.size(), 1);
+    QVERIFY2(watcher.texts[0].contains(u"inzwischen in einem anderen Programmfenster beendet"_s),
+             qPrintable(watcher.texts[0]));
+    QVERIFY(editor.isVisible());
+    QCOMPARE(edited.dm.Daten.state(), TDataSet::State::Insert);
+    QCOMPARE(env.entries().size(), 0);
+    QTest::mouseClick(editor.PVOfficeButton88, Qt::LeftButton);
+    QCOMPARE(env.entries().size(), 0);
 }
 
 void TestClockControl::olderFileAfterAFailedStart() {

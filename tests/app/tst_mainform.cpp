@@ -711,7 +711,7 @@ void TestMainForm::layoutsAndViewStateSurviveARestart() {
 void TestMainForm::storedViewStateOutsideTheLists() {
     Environment env;
     env.db.exec(u"UPDATE Ansicht SET DeckAnzeige = 0, DeckKat = 3, AbrechAnzeige = 2, "
-                u"DeckJahr = '1999'"_s);
+                u"DeckJahr = '1899'"_s);
     const double today = valueFromDate(testNow().date());
     env.db.exec(u"INSERT INTO Daten (Datum, Gesamt) VALUES (?, 0.25), (?, 0.25)"_s,
                 {today + 0.5, today - 1});
@@ -722,7 +722,7 @@ void TestMainForm::storedViewStateOutsideTheLists() {
     QVERIFY(period.DateTimePicker3->isEnabled());
     QVERIFY(!period.ComboBox3->isEnabled());
     QVERIFY(!period.Edit1->isEnabled());
-    QCOMPARE(period.Edit1->text(), u"2000"_s); // the spinner keeps to its range
+    QCOMPARE(period.Edit1->text(), u"1900"_s); // the spinner keeps to its range
     QCOMPARE(run.dm.Daten.RecordCount(), 1);
     QVERIFY(!run.form.TabSheet1->Edit2->isEnabled());
 }

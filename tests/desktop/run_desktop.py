@@ -590,11 +590,18 @@ def case_read_only_database(p):
     p.close()
     with open(p.database, "rb") as f:
         before = f.read()
-    mounted = subprocess.run(["mount", "--bind", "-o", "ro", folder, folder],
-                             capture_output=True, text=True)
-    if mounted.returncode != 0:
-        raise Failure("Kein schreibgeschützter Ordner möglich (root und mount nötig): " +
-                      mounted.stderr.strip())
+    if os.geteuid() == 0:
+        # Root writes past the permissions: a read-only bind mount.
+        mounted = subprocess.run(["mount", "--bind", "-o", "ro", folder, folder],
+                                 capture_output=True, text=True)
+        if mounted.returncode != 0:
+            raise Failure("Kein schreibgeschützter Ordner möglich (mount): " +
+                          mounted.stderr.strip())
+        undo = lambda: subprocess.run(["umount", folder], capture_output=True)
+    else:
+        os.chmod(p.database, 0o444)
+        os.chmod(folder, 0o555)
+        undo = lambda: (os.chmod(folder, 0o755), os.chmod(p.database, 0o644))
     try:
         p.start()
         note = wait_until("Hinweis: nur lesen", lambda: p.window("Information"))
@@ -617,7 +624,7 @@ def case_read_only_database(p):
         p.close()
         expect(refusal != editor, "keine Meldung beim Speichern")
     finally:
-        subprocess.run(["umount", folder], capture_output=True)
+        undo()
     with open(p.database, "rb") as f:
         expect(f.read() == before, "die Datei wurde verändert")
     expect(not os.path.exists(os.path.join(folder, "Sicherung")), "eine Sicherung wurde angelegt")
@@ -1292,6 +1299,140 @@ def case_clock_across_restart(p):
     expect(round(von * 24 * 60) == start and length <= 75,
            "Eintrag von %d bis %d Minuten statt ab %d" %
            (round(von * 24 * 60), round(bis * 24 * 60), start))
+
+
+def start_on_question(p, title):
+    """Starts the program again and waits for the question it asks at the start, active."""
+    p.start()
+    box = wait_until(title, lambda: p.window(title))
+    wait_until(title + " aktiv", lambda: p.active() == box)
+    return box
+
+
+def case_clock_day_old_in_editor(p):
+    """A clock running for two days, "Im Eintragsfenster öffnen" at the start: the editor holds
+    the entry unsaved; "Abbrechen" writes nothing and the clock runs on, "Speichern" at the next
+    start books it and ends the clock."""
+    p.close()
+    began = p.now() - datetime.timedelta(days=2)
+    beginn = day_value(began.date()) + (15 * 60 + 10) / (24 * 60)
+    db = sqlite3.connect(p.database)
+    db.execute("INSERT INTO Stempeluhr (ID, Beginn, Aufschlag) VALUES (1, ?, '0,00')", (beginn,))
+    db.commit()
+    db.close()
+    for save in (False, True):
+        start_on_question(p, "Zeiterfassung")
+        p.key("Return")  # "Im Eintragsfenster öffnen", the default
+        editor = wait_until("Eintragseditor", lambda: p.window("Neuer Eintrag"))
+        wait_until("Eintragseditor aktiv", lambda: p.active() == editor)
+        p.settle()
+        expect(not p.rows("SELECT ID FROM Daten") and running_clock(p) == [(beginn,)],
+               "Schon beim Öffnen geschrieben: Daten %s, Stempeluhr %s" %
+               (p.rows("SELECT ID FROM Daten"), running_clock(p)))
+        if not save:
+            p.key("Escape")  # "Abbrechen"
+            wait_until("Editor geschlossen", lambda: not p.window("Neuer Eintrag"))
+            p.settle()
+            expect(not p.rows("SELECT ID FROM Daten") and running_clock(p) == [(beginn,)],
+                   "Nach \"Abbrechen\": Daten %s, Stempeluhr %s" %
+                   (p.rows("SELECT ID FROM Daten"), running_clock(p)))
+            p.main = wait_until("Hauptfenster", lambda: p.window(MAIN_TITLE))
+            p.close()
+            continue
+        p.key("Return")  # "Speichern"
+        wait_until("Eintrag gespeichert", lambda: p.rows("SELECT ID FROM Daten"))
+        wait_until("Zeiterfassung beendet", lambda: not running_clock(p))
+        got = stored_entries(p)
+        expect(len(got) == 1 and got[0][:2] == (began.date().isoformat(), 15 * 60 + 10),
+               "gespeichert: %s" % got)
+
+
+CATEGORY_ROW_1 = (60, 48)  # the first category's name in the grid of "Kategorien"
+
+
+def case_categories_rename_and_delete(p):
+    """Keys typed on a category rename nothing; F2, a new name and Return write it at once, so
+    a logout right after "Schließen" keeps it; Entf deletes after the question, Escape keeps."""
+    p.click(*HEADING_OPTIONS)
+    p.click(*LINK_2)  # "Kategorien"
+    categories = wait_until("Kategorien", lambda: p.window("Kategorien"))
+    wait_until("Kategorien aktiv", lambda: p.active() == categories)
+
+    def names():
+        return [name for name, in p.rows("SELECT Bezeichnung FROM Kategorien ORDER BY ID")]
+
+    p.key("Home", "ctrl+Home")
+    p.type("2026")
+    p.settle()
+    expect(names() == ["Büro", "Nacht"], "Getippte Tasten haben umbenannt: %s" % names())
+    p.key("Escape")  # closes a cell editor, had one opened
+    p.settle()
+    if not p.window("Kategorien"):
+        p.click(*HEADING_OPTIONS)
+        p.click(*LINK_2)
+        categories = wait_until("Kategorien", lambda: p.window("Kategorien"))
+    wait_until("Kategorien aktiv", lambda: p.active() == categories)
+    p.key("ctrl+Home", "F2", "ctrl+a")
+    p.type("Werk")
+    p.key("Return")
+    wait_until("Umbenennung in der Datei", lambda: names() == ["Werk", "Nacht"])
+
+    p.key("Delete")  # Entf on "Werk", which no entry uses
+    box = wait_until("Bestätigen", lambda: p.window("Bestätigen"))
+    wait_until("Bestätigen aktiv", lambda: p.active() == box)
+    p.key("Escape")
+    wait_until("Kategorien wieder aktiv", lambda: p.active() == categories)
+    expect(names() == ["Werk", "Nacht"], "Escape hat gelöscht: %s" % names())
+    p.key("Delete")
+    box = wait_until("Bestätigen", lambda: p.window("Bestätigen"))
+    wait_until("Bestätigen aktiv", lambda: p.active() == box)
+    p.key("Return")
+    wait_until("Werk gelöscht", lambda: names() == ["Nacht"])
+
+    # A rename typed, then "Schließen" (Escape leaves the cell; the second one closes), then
+    # the logout: in the file.
+    wait_until("Kategorien wieder aktiv", lambda: p.active() == categories)
+    p.key("ctrl+Home", "F2", "ctrl+a")
+    p.type("Spät")
+    p.key("Tab")
+    wait_until("Umbenennung beim Verlassen der Zelle", lambda: names() == ["Spät"])
+    p.key("Escape")
+    wait_until("Kategorien geschlossen", lambda: not p.window("Kategorien"))
+    p.process.send_signal(signal.SIGTERM)
+    p.process.wait(timeout=STEP_SECONDS)
+    expect(names() == ["Spät"], "Nach dem Abmelden: %s" % names())
+
+
+def case_logout_keeps_draft(p):
+    """SIGTERM with an entry typed into the editor: the program ends as "Programm beenden"
+    does (the window's place stored), nothing is saved, and the next start offers the entry;
+    "Öffnen" and "Speichern" store it."""
+    open_editor(p)
+    p.type("04.01.2026")
+    p.key("Tab")
+    p.type("08:30")
+    p.key("Tab")
+    p.type("12:00")
+    p.settle()
+    p.process.send_signal(signal.SIGTERM)
+    try:
+        code = p.process.wait(timeout=STEP_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure("Das Programm endet auf SIGTERM nicht")
+    expect(code == 0, "Ende mit %s statt 0" % code)
+    expect(not p.rows("SELECT ID FROM Daten"), "Der Entwurf wurde gespeichert")
+    settings = user_settings(p)
+    expect("WIDTH" in settings and "[Entwurf]" in settings,
+           "Einstellungen nach SIGTERM: %s" % settings)
+    start_on_question(p, "Nicht gespeicherter Eintrag")
+    p.key("Return")  # "Öffnen"
+    editor = wait_until("Eintragseditor", lambda: p.window("Neuer Eintrag"))
+    wait_until("Eintragseditor aktiv", lambda: p.active() == editor)
+    p.key("Return")  # "Speichern"
+    wait_until("Eintrag gespeichert", lambda: p.rows("SELECT ID FROM Daten"))
+    got = stored_entries(p)
+    expect(got == [("2026-01-04", 510, 720)], "gespeichert: %s" % got)
+    expect("[Entwurf]" not in user_settings(p), "Der Entwurf blieb nach dem Öffnen stehen")
 
 
 # The account page: its first grid row, its sum bar, the remaining vacation in its filter bar.
@@ -2015,6 +2156,10 @@ CASES = [
       "entries": [(MARCH + datetime.timedelta(days=i), 8, 16) for i in range(3)]}),
     ("clock_across_restart", case_clock_across_restart, {"view": YEAR_VIEW}),
     ("clock_in_two_programs", case_clock_in_two_programs, {"view": YEAR_VIEW}),
+    ("clock_day_old_in_editor", case_clock_day_old_in_editor, {"view": YEAR_VIEW}),
+    ("categories_rename_and_delete", case_categories_rename_and_delete,
+     {"view": YEAR_VIEW, "categories": [(3, "Büro", ""), (5, "Nacht", "10,00")]}),
+    ("logout_keeps_draft", case_logout_keeps_draft, {"view": YEAR_VIEW}),
     ("account_settings_dialog", case_account_settings_dialog, {"view": YEAR_VIEW}),
     # Days off belong to an account; without one the page offers none.
     ("days_off_dialog", case_days_off_dialog,

@@ -5,7 +5,9 @@
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TEditorWindow.h"
 #include "store/EDatabaseError.h"
+#include "rules/SurchargeInput.h"
 #include "views/TDBMemo.h"
+#include "views/TUpDown.h"
 #include "widgets/DateTimeKeys.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
@@ -15,6 +17,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +51,7 @@ private slots:
     void holidayTakesTheHolidaySurcharge();
     void dayOffNoteBesideTheDate_data();
     void dayOffNoteBesideTheDate();
+    void datesThePagesCanShow();
     void changingAnEntry_data();
     void changingAnEntry();
     void choosingCategories();
@@ -169,7 +173,8 @@ void TestDatenForm::surchargeKeys_data() {
     QTest::addColumn<QString>("shown");
     QTest::newRow("point") << u"12.5"_s << u"12,5"_s;
     QTest::newRow("letters pass") << u"a.b"_s << u"a,b"_s;
-    QTest::newRow("six characters at most") << u"1234567"_s << u"123456"_s;
+    // Shown whole, never cut to the six characters of the column; leaving refuses it.
+    QTest::newRow("longer than the column") << u"1234567"_s << u"1234567"_s;
 }
 
 void TestDatenForm::surchargeKeys() {
@@ -180,7 +185,7 @@ void TestDatenForm::surchargeKeys() {
     QVERIFY(waitForActiveWindow(&f.form));
     f.typeSurcharge(typed);
     QCOMPARE(f.form.DBEdit1->text(), shown);
-    QCOMPARE(f.field(u"Aufschlag"_s), shown);
+    QVERIFY(shown.startsWith(f.field(u"Aufschlag"_s)));
 }
 
 void TestDatenForm::negativeSurcharge() {
@@ -209,15 +214,27 @@ void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved_data() {
     QTest::addColumn<double>("gesamtWhenLeft");
     QTest::addColumn<bool>("leftBeforeSaving");
     QTest::addColumn<int>("messages");
-    const QString noNumber = u"'abc,00' ist kein gültiger Gleitkommawert"_s;
+    QTest::addColumn<bool>("pasted");
+    const auto problem = [](const QString &typed) {
+        return surchargeProblem(typed, u"Aufschlag"_s);
+    };
     const QString negative = TDatenForm::negativeSurchargeText();
     QTest::newRow("no number, field left, then saved")
-        << u"abc"_s << noNumber << 8 * hour << true << 2;
+        << u"abc"_s << problem(u"abc"_s) << 8 * hour << true << 2 << false;
     QTest::newRow("no number, saved from the field")
-        << u"abc"_s << noNumber << 8 * hour << false << 1;
+        << u"abc"_s << problem(u"abc"_s) << 8 * hour << false << 1 << false;
     // A negative surcharge would store a duration of 0 beside times of eight hours.
-    QTest::newRow("negative, field left, then saved") << u"-5"_s << negative << 0.0 << true << 2;
-    QTest::newRow("negative, saved from the field") << u"-5"_s << negative << 0.0 << false << 1;
+    QTest::newRow("negative, field left, then saved")
+        << u"-5"_s << negative << 0.0 << true << 2 << false;
+    QTest::newRow("negative, saved from the field")
+        << u"-5"_s << negative << 0.0 << false << 1 << false;
+    // Cut to the column, 99999999 became 999999 % and entries of 40003 hours.
+    QTest::newRow("above 999,99, field left")
+        << u"99999999"_s << problem(u"99999999"_s) << 8 * hour << true << 2 << false;
+    QTest::newRow("above 999,99, saved from the field")
+        << u"1000"_s << problem(u"1000"_s) << 8 * hour << false << 1 << false;
+    QTest::newRow("three pasted lines, shown whole")
+        << u"Zeile 1\nZeile 2\nZeile 3"_s << QString() << 8 * hour << true << 2 << true;
 }
 
 void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved() {
@@ -226,6 +243,7 @@ void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved() {
     QFETCH(double, gesamtWhenLeft);
     QFETCH(bool, leftBeforeSaving);
     QFETCH(int, messages);
+    QFETCH(bool, pasted);
 
     EditorFixture f;
     ModalWatcher watcher;
@@ -235,7 +253,17 @@ void TestDatenForm::surchargeThatCannotBeUsedIsNotSaved() {
     f.leave(f.form.DateTimePicker3);
     QCOMPARE(f.form.Label8->text(), u"08:00"_s);
 
-    f.typeSurcharge(typed);
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(typed);
+        f.typeSurcharge(QString());
+        QTest::keyClick(f.form.DBEdit1, Qt::Key_V, Qt::ControlModifier);
+        // What the line takes of it is shown and named whole.
+        typed = f.form.DBEdit1->text();
+        QVERIFY2(typed.startsWith(u"Zeile 1"_s) && typed.endsWith(u"Zeile 3"_s), qPrintable(typed));
+        message = surchargeProblem(typed, u"Aufschlag"_s);
+    } else {
+        f.typeSurcharge(typed);
+    }
     if (leftBeforeSaving) {
         QTest::keyClick(f.form.DBEdit1, Qt::Key_Tab);
         QCOMPARE(watcher.texts, QStringList{message});
@@ -273,25 +301,34 @@ void TestDatenForm::categorySurchargeThatIsNoNumber() {
     QAbstractItemView *list = f.form.DBLookupComboBox1->view();
     list->setCurrentIndex(list->model()->index(1, f.form.DBLookupComboBox1->modelColumn()));
     QTest::keyClick(list, Qt::Key_Return);
-    QTRY_COMPARE(watcher.texts, QStringList{u"'12.5,0' ist kein gültiger Gleitkommawert"_s});
-    QCOMPARE(f.field(u"Aufschlag"_s), u"12.5,0"_s);
+    QTRY_COMPARE(watcher.texts, QStringList{u"\u201E12.5\u201C ist kein Aufschlag (Feld "
+                                            u"\u201EAufschlag\u201C). Bitte eine Zahl "
+                                            u"eingeben, z. B. 25 oder 12,5."_s});
+    QCOMPARE(f.field(u"Aufschlag"_s), u"12.5"_s);
 }
 
 void TestDatenForm::newEntryTakesTheWeekdaySurcharge_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("firstCategorySurcharge");
+    QTest::addColumn<int>("category"); // the entry's; 0 for an empty field
     QTest::addColumn<QString>("surcharge");
     QTest::newRow("Sunday, first category without surcharge")
-        << QDate(2026, 3, 1) << QString() << u"25,00"_s;
-    QTest::newRow("Sunday, first category with surcharge")
-        << QDate(2026, 3, 1) << u"10,00"_s << u"0,00"_s;
-    QTest::newRow("Saturday") << QDate(2026, 2, 28) << QString() << u"7,50"_s;
-    QTest::newRow("today, a Monday") << QDate(2026, 3, 2) << QString() << u"0,00"_s;
+        << QDate(2026, 3, 1) << QString() << 0 << u"25,00"_s;
+    // The empty field is the entry's choice, whatever category the list begins with.
+    QTest::newRow("Sunday, first category with surcharge, field empty")
+        << QDate(2026, 3, 1) << u"0"_s << 0 << u"25,00"_s;
+    QTest::newRow("Sunday, a category with a surcharge of its own")
+        << QDate(2026, 3, 1) << QString() << 5 << u"10,00"_s;
+    QTest::newRow("Sunday, a category without one")
+        << QDate(2026, 3, 1) << u"10,00"_s << 8 << u"25,00"_s;
+    QTest::newRow("Saturday") << QDate(2026, 2, 28) << QString() << 0 << u"7,50"_s;
+    QTest::newRow("today, a Monday") << QDate(2026, 3, 2) << QString() << 0 << u"0,00"_s;
 }
 
 void TestDatenForm::newEntryTakesTheWeekdaySurcharge() {
     QFETCH(QDate, date);
     QFETCH(QString, firstCategorySurcharge);
+    QFETCH(int, category);
     QFETCH(QString, surcharge);
     EditorFixture f;
     f.wochentagsAufschlag[1] = u"25,00"_s;
@@ -301,6 +338,11 @@ void TestDatenForm::newEntryTakesTheWeekdaySurcharge() {
     QVERIFY(waitForActiveWindow(&f.form));
     QVERIFY(f.form.DateTimePicker1->hasFocus());
     QCOMPARE(f.form.DateTimePicker1->date(), QDate(2026, 3, 2));
+    if (category) {
+        // As the category list sets it on the day the editor opened with, a Monday.
+        f.dm.Daten.FieldByName(u"Kategorie"_s)->setAsInteger(category);
+        f.dm.Daten.FieldByName(u"Aufschlag"_s)->setAsString(category == 5 ? u"10,00"_s : u"0,00"_s);
+    }
     f.form.DateTimePicker1->setDate(date);
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.field(u"Aufschlag"_s), surcharge);
@@ -317,8 +359,8 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge_data() {
         << u"BY"_s << QDate(2025, 12, 25) << QString() << u"100,00"_s << u"1. Weihnachtstag"_s;
     QTest::newRow("holiday on a Sunday")
         << u"BY"_s << QDate(2022, 12, 25) << QString() << u"100,00"_s << u"1. Weihnachtstag"_s;
-    QTest::newRow("the category's own surcharge wins")
-        << u"BY"_s << QDate(2025, 12, 25) << u"10,00"_s << u"0,00"_s << u"1. Weihnachtstag"_s;
+    QTest::newRow("the first category's surcharge is not the entry's")
+        << u"BY"_s << QDate(2025, 12, 25) << u"10,00"_s << u"100,00"_s << u"1. Weihnachtstag"_s;
     QTest::newRow("a long name") << u"BY"_s << QDate(2025, 10, 3) << QString() << u"100,00"_s
                                  << u"Tag der Deutschen Einheit"_s;
     QTest::newRow("Reformation Day is none in Bavaria")
@@ -327,7 +369,7 @@ void TestDatenForm::holidayTakesTheHolidaySurcharge_data() {
         << QString() << QDate(2025, 12, 25) << QString() << u"0,00"_s << QString();
 }
 
-// The first category ("Büro") is the one a new entry starts with.
+// A new entry starts without a category, whatever the first category ("Büro") holds.
 void TestDatenForm::holidayTakesTheHolidaySurcharge() {
     QFETCH(QString, state);
     QFETCH(QDate, date);
@@ -390,31 +432,60 @@ void TestDatenForm::dayOffNoteBesideTheDate() {
     QVERIFY(!f.form.isVisible());
 }
 
+// No entry is saved that no overview page could show: the editor takes the years every year
+// field of the pages takes.
+void TestDatenForm::datesThePagesCanShow() {
+    EditorFixture f;
+    QCOMPARE(f.form.DateTimePicker1->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(f.form.DateTimePicker1->maximumDate(), QDate(2999, 12, 31));
+    QCOMPARE(f.period.UpDown2->Min(), 1900);
+    QCOMPARE(f.period.UpDown2->Max(), 2999);
+    QCOMPARE(f.settlement.UpDown1->Min(), 1900);
+    QCOMPARE(f.settlement.UpDown1->Max(), 2999);
+
+    // 31.12.1999 is saved and shown by the period page.
+    f.form.addEntry();
+    QVERIFY(waitForActiveWindow(&f.form));
+    f.form.DateTimePicker1->setDate(QDate(1999, 12, 31));
+    QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
+    f.setTimes(QTime(8, 0), QTime(9, 0));
+    QTest::mouseClick(f.form.PVOfficeButton1, Qt::LeftButton);
+    QVERIFY(!f.form.isVisible());
+    f.period.SavedLinkClick();
+    QCOMPARE(f.period.Edit1->text(), u"1999"_s);
+    QCOMPARE(f.dm.Daten.RecordCount(), 1);
+}
+
 void TestDatenForm::changingAnEntry_data() {
     QTest::addColumn<double>("timeOfDay");
     QTest::addColumn<QDate>("newDate");
     QTest::addColumn<QString>("firstCategorySurcharge");
+    QTest::addColumn<int>("category");
     QTest::addColumn<QString>("surcharge");
     const QDate stored(2026, 3, 2);
     const QDate sunday(2026, 3, 1);
-    QTest::newRow("date untouched") << 0.0 << stored << QString() << u"7,00"_s;
+    QTest::newRow("date untouched") << 0.0 << stored << QString() << 0 << u"7,00"_s;
     QTest::newRow("date untouched, stored with a time of day")
-        << 0.4 << stored << QString() << u"7,00"_s;
+        << 0.4 << stored << QString() << 0 << u"7,00"_s;
     QTest::newRow("moved, first category without surcharge")
-        << 0.0 << sunday << QString() << u"25,00"_s;
-    QTest::newRow("moved, first category with surcharge")
-        << 0.0 << sunday << u"10,00"_s << u"7,00"_s;
+        << 0.0 << sunday << QString() << 0 << u"25,00"_s;
+    QTest::newRow("moved, first category with surcharge, no category")
+        << 0.0 << sunday << u"10,00"_s << 0 << u"25,00"_s;
+    QTest::newRow("moved, its category has a surcharge")
+        << 0.0 << sunday << QString() << 5 << u"7,00"_s;
+    QTest::newRow("moved, its category has none") << 0.0 << sunday << u"10,00"_s << 8 << u"25,00"_s;
 }
 
 void TestDatenForm::changingAnEntry() {
     QFETCH(double, timeOfDay);
     QFETCH(QDate, newDate);
     QFETCH(QString, firstCategorySurcharge);
+    QFETCH(int, category);
     QFETCH(QString, surcharge);
     EditorFixture f;
     f.wochentagsAufschlag[1] = u"25,00"_s;
     f.setCategorySurcharge(3, firstCategorySurcharge);
-    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"7"_s, 0, timeOfDay);
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(16, 0), u"7"_s, category, timeOfDay);
     f.refresh();
 
     f.form.changeEntry();

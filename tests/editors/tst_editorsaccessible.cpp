@@ -54,6 +54,7 @@ QWidget *control(EditorFixture &f, const QString &name) {
     controls.insert(u"Form9.PVDBGrid1"_s, f.form9.PVDBGrid1);
     controls.insert(u"Form9.PVOfficeButton2"_s, f.form9.PVOfficeButton2);
     controls.insert(u"Form9.PVOfficeButton3"_s, f.form9.PVOfficeButton3);
+    controls.insert(u"Form9.DeleteButton"_s, f.form9.DeleteButton);
     controls.insert(u"Form9.PVOfficeButton88"_s, f.form9.PVOfficeButton88);
     for (int i = 0; i < 7; ++i)
         controls.insert(u"WTA.DBEdit%1"_s.arg(i + 1), f.wtaForm.DBEdits[size_t(i)]);
@@ -144,6 +145,7 @@ void TestEditorsAccessible::controls_data() {
     row(u"Form9.PVDBGrid1"_s, QAccessible::Table, u"Kategorien"_s);
     row(u"Form9.PVOfficeButton2"_s, QAccessible::Button, u"Hinzufügen"_s);
     row(u"Form9.PVOfficeButton3"_s, QAccessible::Button, u"deaktivieren"_s);
+    row(u"Form9.DeleteButton"_s, QAccessible::Button, u"Löschen"_s);
     row(u"Form9.PVOfficeButton88"_s, QAccessible::Button, u"Schließen"_s);
     const QStringList days{u"Montag"_s,  u"Dienstag"_s, u"Mittwoch"_s, u"Donnerstag"_s,
                            u"Freitag"_s, u"Samstag"_s,  u"Sonntag"_s};
@@ -191,7 +193,7 @@ void TestEditorsAccessible::tabOrder_data() {
     QTest::newRow("category list")
         << int(CategoryList)
         << QStringList{u"Form9.PVOfficeButton2"_s, u"Form9.PVOfficeButton3"_s,
-                       u"Form9.PVOfficeButton88"_s, u"Form9.PVDBGrid1"_s};
+                       u"Form9.DeleteButton"_s, u"Form9.PVOfficeButton88"_s, u"Form9.PVDBGrid1"_s};
 }
 
 void TestEditorsAccessible::tabOrder() {

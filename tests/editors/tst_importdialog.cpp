@@ -153,8 +153,17 @@ void TestImportDialog::refusalTexts_data() {
         u"Zeile 4: Das Datum '31.02.2026' ist ungültig (erwartet TT.MM.JJJJ)."_s);
     row("time", {5, Reason::Time, u"8 Uhr"_s, u"Von"_s},
         u"Zeile 5: Die Uhrzeit '8 Uhr' bei Von ist ungültig (erwartet HH:MM)."_s);
+    row("year no page shows", {2, Reason::Year, u"31.12.1899"_s},
+        u"Zeile 2: Das Datum 31.12.1899 liegt außerhalb der Jahre 1900 bis 2999, die die "
+        u"Übersichten zeigen."_s);
+    // The editor's words, the whole text quoted.
     row("surcharge", {7, Reason::Surcharge, u"viel"_s},
-        u"Zeile 7: Der Aufschlag 'viel' ist keine Zahl (erwartet z. B. 10,50)."_s);
+        u"Zeile 7: \u201Eviel\u201C ist kein Aufschlag (Feld \u201EAufschlag\u201C). Bitte eine "
+        u"Zahl eingeben, z. B. 25 oder 12,5."_s);
+    row("surcharge beyond the limit", {2, Reason::Surcharge, u"99999999"_s},
+        u"Zeile 2: \u201E99999999\u201C ist zu groß für einen Aufschlag (Feld "
+        u"\u201EAufschlag\u201C). "
+        u"Ein Aufschlag beträgt höchstens 999,99 %."_s);
     row("negative surcharge", {6, Reason::NegativeSurcharge, u"-5,00"_s},
         u"Zeile 6: Ein negativer Aufschlag (-5,00) kann nicht berechnet werden."_s);
     row("lost character", {2, Reason::LostCharacter},

@@ -3,10 +3,14 @@
 #include "editors/TDBEdit.h"
 #include "editors/TDBLookupComboBox.h"
 #include "editors/TEditorWindow.h"
+#include "rules/SurchargeInput.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QDateEdit>
 #include <QToolButton>
 
@@ -27,9 +31,15 @@ private slots:
     void newCategoryShowsItselfActive();
     void deletingAUsedCategoryAsks_data();
     void deletingAUsedCategoryAsks();
+    void typedKeysDoNotRename();
+    void renamingIsWrittenAtOnce_data();
+    void renamingIsWrittenAtOnce();
+    void gridRefusesASurchargeItCannotTake_data();
+    void gridRefusesASurchargeItCannotTake();
     void surchargeFieldsTakeOnlyNumbers_data();
     void surchargeFieldsTakeOnlyNumbers();
     void weekdaySurcharges();
+    void surchargesShownWithTwoDecimals();
     void cancellingWeekdaySurcharges();
 };
 
@@ -45,6 +55,59 @@ void openNewCategory(EditorFixture &f, Opener opener) {
         f.form.addEntry();
         QTest::mouseClick(f.form.SpeedButton6, Qt::LeftButton);
     }
+}
+
+enum DeleteWay { CtrlDelete, Delete, Button, ContextMenu };
+
+// Deletes the current category as a person does it the given way; a context menu is answered
+// by choosing its "Löschen".
+void deleteCategoryBy(EditorFixture &f, DeleteWay way) {
+    TPVDBGrid *grid = f.form9.PVDBGrid1;
+    switch (way) {
+    case CtrlDelete:
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        break;
+    case Delete:
+        QTest::keyClick(grid, Qt::Key_Delete);
+        break;
+    case Button:
+        QTest::mouseClick(f.form9.DeleteButton, Qt::LeftButton);
+        break;
+    case ContextMenu: {
+        QStringList offered;
+        QTimer::singleShot(0, [&offered] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions()) {
+                offered << action->text();
+                if (action->text() == u"Löschen"_s) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+        });
+        const QPoint at = grid->visualRect(grid->currentIndex()).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+        QCOMPARE(offered, QStringList{u"Löschen"_s});
+        break;
+    }
+    }
+}
+
+// The grid's cell of row and column, opened for editing with F2 and its text replaced.
+QLineEdit *typeIntoCell(TPVDBGrid *grid, int row, int column, const QString &text) {
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    if (!editor)
+        return nullptr;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    return editor;
 }
 
 QWidget *openerOf(EditorFixture &f, Opener opener) {
@@ -203,17 +266,27 @@ void TestMasterData::toggleWithoutCategories() {
 }
 
 void TestMasterData::deletingAUsedCategoryAsks_data() {
+    QTest::addColumn<int>("way");
     QTest::addColumn<int>("entries");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("kept");
     QTest::addColumn<int>("visible");
-    QTest::newRow("unused, as before") << 0 << u"OK"_s << false << 1;
-    QTest::newRow("used, deactivated") << 12 << u"Deaktivieren"_s << true << 0;
-    QTest::newRow("used by one, deleted") << 1 << u"Trotzdem löschen"_s << false << 1;
-    QTest::newRow("used, cancelled") << 12 << u"Abbrechen"_s << true << 1;
+    const std::pair<DeleteWay, const char *> ways[] = {
+        {CtrlDelete, "Ctrl+Entf"}, {Delete, "Entf"}, {Button, "button"}, {ContextMenu, "menu"}};
+    for (const auto &[way, name] : ways) {
+        QTest::addRow("%s, unused", name) << int(way) << 0 << u"OK"_s << false << 1;
+        QTest::addRow("%s, unused, cancelled", name)
+            << int(way) << 0 << u"Abbrechen"_s << true << 1;
+        QTest::addRow("%s, used, deactivated", name)
+            << int(way) << 12 << u"Deaktivieren"_s << true << 0;
+        QTest::addRow("%s, used by one, deleted", name)
+            << int(way) << 1 << u"Trotzdem löschen"_s << false << 1;
+        QTest::addRow("%s, used, cancelled", name) << int(way) << 12 << u"Abbrechen"_s << true << 1;
+    }
 }
 
 void TestMasterData::deletingAUsedCategoryAsks() {
+    QFETCH(int, way);
     QFETCH(int, entries);
     QFETCH(QString, answer);
     QFETCH(bool, kept);
@@ -228,7 +301,7 @@ void TestMasterData::deletingAUsedCategoryAsks() {
     QStringList texts;
     {
         ModalWatcher watcher(answer);
-        QTest::keyClick(f.form9.PVDBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        deleteCategoryBy(f, DeleteWay(way));
         texts = watcher.texts;
     }
     if (entries == 0) {
@@ -250,6 +323,125 @@ void TestMasterData::deletingAUsedCategoryAsks() {
 }
 
 // The toggle button follows the saved category, which is active.
+// A key typed on a row moves nothing and renames nothing: "2026" aimed at the period page
+// once replaced "Büro" in every office entry.
+void TestMasterData::typedKeysDoNotRename() {
+    EditorFixture f;
+    f.form9.open();
+    QVERIFY(waitForActiveWindow(&f.form9));
+    TPVDBGrid *grid = f.form9.PVDBGrid1;
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClicks(grid, u"2026"_s);
+    QVERIFY(!grid->indexWidget(grid->currentIndex()));
+    QCOMPARE(f.dm.Kategorien.state(), TDataSet::State::Browse);
+    QTest::mouseClick(f.form9.PVOfficeButton88, Qt::LeftButton);
+    QCOMPARE(f.db.value(u"SELECT Bezeichnung FROM Kategorien WHERE ID = 3"_s).toString(),
+             u"Büro"_s);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), u"Büro"_s);
+}
+
+void TestMasterData::renamingIsWrittenAtOnce_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("F2, Return") << u"return"_s;
+    QTest::newRow("F2, Tab to the next cell") << u"tab"_s;
+    QTest::newRow("F2, then Schließen") << u"close"_s;
+    QTest::newRow("F2, then a click on another row") << u"other-row"_s;
+    QTest::newRow("double-click, Return") << u"double-click"_s;
+    QTest::newRow("F2, Escape keeps the name") << u"escape"_s;
+}
+
+// Written when the cell is left, not at the next row change or at the program's end, which a
+// logout never reaches.
+void TestMasterData::renamingIsWrittenAtOnce() {
+    QFETCH(QString, how);
+    EditorFixture f;
+    f.form9.open();
+    QVERIFY(waitForActiveWindow(&f.form9));
+    TPVDBGrid *grid = f.form9.PVDBGrid1;
+    QLineEdit *editor = nullptr;
+    if (how == u"double-click"_s) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->model()->index(0, 0)));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"Werk"_s);
+    } else {
+        editor = typeIntoCell(grid, 0, 0, u"Werk"_s);
+    }
+    QVERIFY(editor);
+    if (how == u"tab"_s)
+        QTest::keyClick(editor, Qt::Key_Tab);
+    else if (how == u"close"_s)
+        QTest::mouseClick(f.form9.PVOfficeButton88, Qt::LeftButton);
+    else if (how == u"escape"_s)
+        QTest::keyClick(editor, Qt::Key_Escape);
+    else if (how == u"other-row"_s)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 0)).center());
+    else
+        QTest::keyClick(editor, Qt::Key_Return);
+    const QString expected = how == u"escape"_s ? u"Büro"_s : u"Werk"_s;
+    // Return closes the cell's editor once the key is handled.
+    QTRY_VERIFY(!grid->indexWidget(grid->model()->index(0, 0)));
+    QCOMPARE(f.db.value(u"SELECT Bezeichnung FROM Kategorien WHERE ID = 3"_s).toString(), expected);
+    QCOMPARE(f.dm.Kategorien.state(), TDataSet::State::Browse);
+    QCOMPARE(f.form9.isVisible(), how != u"close"_s);
+}
+
+void TestMasterData::gridRefusesASurchargeItCannotTake_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("closing"); // "Schließen" instead of Return
+    QTest::newRow("above 999,99") << u"99999999"_s << false;
+    QTest::newRow("no number") << u"1e9"_s << false;
+    QTest::newRow("no number, then Schließen") << u"abc"_s << true;
+}
+
+// The cell opens again with what was typed, nothing is written, the dialog stays; Escape then
+// leaves the stored surcharge.
+void TestMasterData::gridRefusesASurchargeItCannotTake() {
+    QFETCH(QString, typed);
+    QFETCH(bool, closing);
+    EditorFixture f;
+    f.form9.open();
+    QVERIFY(waitForActiveWindow(&f.form9));
+    TPVDBGrid *grid = f.form9.PVDBGrid1;
+    QLineEdit *editor = typeIntoCell(grid, 1, 2, typed);
+    QVERIFY(editor);
+    ModalWatcher watcher;
+    if (closing)
+        QTest::mouseClick(f.form9.PVOfficeButton88, Qt::LeftButton);
+    else
+        QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(watcher.texts, QStringList{surchargeProblem(typed, u"Aufschlag"_s)});
+    QVERIFY(f.form9.isVisible());
+    QCOMPARE(f.db.value(u"SELECT Aufschlag FROM Kategorien WHERE ID = 5"_s).toString(), u"10,00"_s);
+    QTRY_VERIFY(grid->indexWidget(grid->model()->index(1, 2)));
+    editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->model()->index(1, 2)));
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), typed);
+
+    // Mended, it is written.
+    editor->selectAll();
+    QTest::keyClicks(editor, u"999,99"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(f.db.value(u"SELECT Aufschlag FROM Kategorien WHERE ID = 5"_s).toString(),
+                 u"999,99"_s);
+    QCOMPARE(watcher.texts.size(), 1);
+
+    // Refused again, then given up with Escape: the stored value stays.
+    editor = typeIntoCell(grid, 1, 2, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(watcher.texts.size(), 2);
+    QTRY_VERIFY(grid->indexWidget(grid->model()->index(1, 2)));
+    QTest::keyClick(grid->indexWidget(grid->model()->index(1, 2)), Qt::Key_Escape);
+    QVERIFY(!grid->indexWidget(grid->model()->index(1, 2)));
+    QCOMPARE(f.db.value(u"SELECT Aufschlag FROM Kategorien WHERE ID = 5"_s).toString(),
+             u"999,99"_s);
+    QCOMPARE(watcher.texts.size(), 2);
+}
+
 void TestMasterData::newCategoryShowsItselfActive() {
     EditorFixture f;
     openNewCategory(f, CategoryList);
@@ -276,10 +468,21 @@ void TestMasterData::surchargeFieldsTakeOnlyNumbers_data() {
         QTest::addRow("%s, point typed", dialog)
             << weekday << u"25.00"_s << u"25,00"_s << QString();
         QTest::addRow("%s, comma", dialog) << weekday << u"7,5"_s << u"7,5"_s << QString();
+        // The field's name as the dialog shows it.
+        const QString name = weekday ? u"Montag"_s : u"Aufschlag"_s;
         QTest::addRow("%s, no number", dialog)
-            << weekday << u"abc"_s << QString() << u"'abc,00' ist kein gültiger Gleitkommawert"_s;
+            << weekday << u"abc"_s << QString() << surchargeProblem(u"abc"_s, name);
         QTest::addRow("%s, two commas", dialog)
-            << weekday << u"1.2.3"_s << QString() << u"'1,2,3' ist kein gültiger Gleitkommawert"_s;
+            << weekday << u"1.2.3"_s << QString() << surchargeProblem(u"1,2,3"_s, name);
+        // Accepted before, and cut to 999999 in every entry of the day.
+        QTest::addRow("%s, above 999,99", dialog)
+            << weekday << u"99999999"_s << QString() << surchargeProblem(u"99999999"_s, name);
+        QTest::addRow("%s, the largest", dialog)
+            << weekday << u"999,99"_s << u"999,99"_s << QString();
+        // Longer than the column: typed whole, refused whole.
+        const QString sixty(60, u'9');
+        QTest::addRow("%s, longer than the column", dialog)
+            << weekday << sixty << QString() << surchargeProblem(sixty, name);
     }
     QTest::addRow("category, empty") << false << QString() << QString() << QString();
 }
@@ -358,6 +561,44 @@ void TestMasterData::weekdaySurcharges() {
     QVERIFY(waitForActiveWindow(&f.form));
     QTest::keyClick(f.form.DateTimePicker1, Qt::Key_Tab);
     QCOMPARE(f.dm.Daten.FieldByName(u"Aufschlag"_s)->AsString(), u"25,00"_s);
+}
+
+// Whatever was typed or an older program stored, every list and field shows the program's form;
+// what is stored stays as it was until it is changed.
+void TestMasterData::surchargesShownWithTwoDecimals() {
+    EditorFixture f;
+    f.setCategorySurcharge(3, u"25"_s);
+    f.setCategorySurcharge(5, u"7,5"_s);
+    f.db.exec(u"UPDATE Aufschlaege SET WT1 = '0', WT2 = ',5', WT3 = '12,50', WT4 = 'abc'"_s);
+    f.addStored(QDate(2026, 3, 2), QTime(8, 0), QTime(9, 0), u"7"_s);
+    f.refresh();
+
+    f.form9.open();
+    QAbstractItemModel *categories = f.form9.PVDBGrid1->model();
+    QStringList shown;
+    for (int row = 0; row < categories->rowCount(); ++row)
+        shown << categories->index(row, 2).data().toString();
+    QCOMPARE(shown, (QStringList{u"25,00"_s, u"7,50"_s, QString()}));
+    QTest::mouseClick(f.form9.PVOfficeButton88, Qt::LeftButton);
+
+    f.wtaForm.open();
+    shown.clear();
+    for (int day = 0; day < 4; ++day)
+        shown << f.wtaForm.DBEdits[size_t(day)]->text();
+    // A text no entry can take is shown as it is, to be mended.
+    QCOMPARE(shown, (QStringList{u"0,00"_s, u"0,50"_s, u"12,50"_s, u"abc"_s}));
+    {
+        ModalWatcher watcher;
+        QTest::mouseClick(f.wtaForm.PVOfficeButton1, Qt::LeftButton);
+        QCOMPARE(watcher.texts, QStringList{surchargeProblem(u"abc"_s, u"Donnerstag"_s)});
+    }
+    QVERIFY(f.wtaForm.isVisible());
+    QTest::mouseClick(f.wtaForm.PVOfficeButton88, Qt::LeftButton);
+    QCOMPARE(f.db.value(u"SELECT WT1 FROM Aufschlaege"_s).toString(), u"0"_s);
+
+    const int column = f.dm.DatenDS.columnOf(u"Aufschlag"_s);
+    QCOMPARE(f.dm.DatenDS.index(0, column).data().toString(), u"7,00"_s);
+    QCOMPARE(f.db.value(u"SELECT Aufschlag FROM Kategorien WHERE ID = 3"_s).toString(), u"25"_s);
 }
 
 void TestMasterData::cancellingWeekdaySurcharges() {

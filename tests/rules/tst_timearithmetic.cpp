@@ -37,9 +37,6 @@ private slots:
     void aufschlagWert_data();
     void aufschlagWert();
 
-    void checkSurcharge_data();
-    void checkSurcharge();
-
     void mitAufschlag_data();
     void mitAufschlag();
 
@@ -229,32 +226,6 @@ void TestTimeArithmetic::aufschlagWert() {
         QVERIFY2(!valid, error.what());
         QCOMPARE(error.message(), u"'%1' ist kein gültiger Gleitkommawert"_s.arg(text));
     }
-}
-
-void TestTimeArithmetic::checkSurcharge_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("message"); // empty: accepted
-
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("whole number") << u"25"_s << QString();
-    QTest::newRow("comma") << u"12,5"_s << QString();
-    QTest::newRow("negative") << u"-5"_s << QString(); // a number; the entry refuses it
-    QTest::newRow("point") << u"25.00"_s << u"'25.00,' ist kein gültiger Gleitkommawert"_s;
-    QTest::newRow("letters") << u"abc"_s << u"'abc,00' ist kein gültiger Gleitkommawert"_s;
-    QTest::newRow("two commas") << u"1,2,3"_s << u"'1,2,3' ist kein gültiger Gleitkommawert"_s;
-}
-
-// As the entry reads the surcharge once it has normalised it.
-void TestTimeArithmetic::checkSurcharge() {
-    QFETCH(QString, text);
-    QFETCH(QString, message);
-    QString thrown;
-    try {
-        ::checkSurcharge(text);
-    } catch (const EConvertError &error) {
-        thrown = error.message();
-    }
-    QCOMPARE(thrown, message);
 }
 
 void TestTimeArithmetic::mitAufschlag_data() {

@@ -235,13 +235,15 @@ void TestDM::categoryNameLookup() {
     Fixture f;
     f.db.exec(u"INSERT INTO Kategorien (ID, Bezeichnung, Visible) VALUES (4, 'Büro', 1), "
               u"(7, 'Früher', 0)"_s);
-    f.db.exec(u"INSERT INTO Daten (Kategorie) VALUES (4), (7), (99), (NULL)"_s);
+    // 0 is how older files write "no category", the same as NULL.
+    f.db.exec(u"INSERT INTO Daten (Kategorie) VALUES (4), (7), (99), (NULL), (0)"_s);
     f.dm.Kategorien.Open();
     f.dm.Daten.Open();
     QStringList names;
     for (f.dm.Daten.First(); !f.dm.Daten.Eof(); f.dm.Daten.Next())
         names << f.dm.Daten.FieldByName(u"KatBez"_s)->AsString();
-    QCOMPARE(names, (QStringList{u"Büro"_s, u"Früher"_s, TDM::deletedCategoryText(), QString()}));
+    QCOMPARE(names, (QStringList{u"Büro"_s, u"Früher"_s, TDM::deletedCategoryText(), QString(),
+                                 QString()}));
 }
 
 // Entries whose category was deleted (also by an older program) show that they had one, in

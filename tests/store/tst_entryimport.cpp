@@ -76,6 +76,7 @@ QStringList refusalTexts(const TEntryImport::Preview &preview) {
                                               {Reason::HeaderColumns, u"HeaderColumns"_s},
                                               {Reason::FieldCount, u"FieldCount"_s},
                                               {Reason::Date, u"Date"_s},
+                                              {Reason::Year, u"Year"_s},
                                               {Reason::Time, u"Time"_s},
                                               {Reason::Surcharge, u"Surcharge"_s},
                                               {Reason::NegativeSurcharge, u"NegativeSurcharge"_s},
@@ -153,6 +154,16 @@ void TestEntryImport::refusedLines_data() {
         << 2
         << QStringList{u"4 Date 31.02.2026"_s, u"5 Time 8 Uhr Von"_s, u"6 Time 25:00 Bis"_s,
                        u"7 Surcharge viel"_s, u"8 FieldCount 2/3"_s};
+    // No page could show them: the period page once showed an empty "Dezember 2000" instead.
+    QTest::newRow("years no page shows")
+        << QByteArray("Datum;Von;Bis\r\n31.12.1899;08:00;09:00\r\n01.01.1900;08:00;09:00\r\n"
+                      "31.12.2999;08:00;09:00\r\n1.1.3000;08:00;09:00\r\n")
+        << 2 << QStringList{u"2 Year 31.12.1899"_s, u"5 Year 01.01.3000"_s};
+    // Cut to six characters, 99999999 once became 999999 %.
+    QTest::newRow("surcharge beyond the limit")
+        << QByteArray("Datum;Von;Bis;Aufschlag\r\n02.03.2026;08:00;09:00;99999999\r\n"
+                      "02.03.2026;10:00;11:00;999,99\r\n")
+        << 1 << QStringList{u"2 Surcharge 99999999"_s};
     QTest::newRow("quote left open") << QByteArray("Datum;Von;Bis\r\n02.03.2026;08:00;\"09:00\r\n")
                                      << 0 << QStringList{u"2 NotCsv"_s};
 }

@@ -197,7 +197,7 @@ void TestPagesAccessible::spinnerValueAndActions() {
     QCOMPARE(spinner->actionInterface()->actionNames(),
              (QStringList{QAccessibleActionInterface::increaseAction(),
                           QAccessibleActionInterface::decreaseAction()}));
-    QCOMPARE(spinner->valueInterface()->minimumValue().toInt(), 2000);
+    QCOMPARE(spinner->valueInterface()->minimumValue().toInt(), 1900);
     QCOMPARE(spinner->valueInterface()->maximumValue().toInt(), 2999);
     spinner->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     QCoreApplication::processEvents();

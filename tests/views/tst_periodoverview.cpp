@@ -364,13 +364,23 @@ void TestPeriodOverview::spinnerKeepsItsRangeAndRefreshes() {
     p.page.Edit1->setText(u"2999"_s);
     p.page.UpDown2->stepBy(1);
     QCOMPARE(p.page.Edit1->text(), u"2999"_s);
+    // Every year an entry may have, as the editor takes them: 1999 as well.
     p.page.Edit1->setText(u"2000"_s);
     p.page.UpDown2->stepBy(-1);
-    QCOMPARE(p.page.Edit1->text(), u"2000"_s);
+    QCOMPARE(p.page.Edit1->text(), u"1999"_s);
+    p.page.Edit1->setText(u"1900"_s);
+    p.page.UpDown2->stepBy(-1);
+    QCOMPARE(p.page.Edit1->text(), u"1900"_s);
     // A text outside the range steps from the last position.
     p.page.Edit1->setText(u"1234"_s);
     p.page.UpDown2->stepBy(1);
-    QCOMPARE(p.page.Edit1->text(), u"2001"_s);
+    QCOMPARE(p.page.Edit1->text(), u"1901"_s);
+
+    // "Anzeigen" beside an entry saved on 31.12.1999 shows its month, not "Dezember 2000".
+    p.page.showSavedElsewhere(QDate(1999, 12, 31), 0);
+    p.page.SavedLinkClick();
+    QCOMPARE(p.page.Edit1->text(), u"1999"_s);
+    QCOMPARE(p.page.ComboBox3->currentIndex(), 11);
 }
 
 void TestPeriodOverview::leavingTheYearFieldRefreshes() {
