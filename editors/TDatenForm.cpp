@@ -199,7 +199,12 @@ TDatenForm::TDatenForm(TDM &dm, QWidget *mainWindow, TMovedDatabase &moved, TPer
     connect(SpeedButton6, &QToolButton::clicked, this, guarded([this] { SpeedButton6Click(); }));
 }
 
-TDatenForm::~TDatenForm() = default;
+TDatenForm::~TDatenForm() {
+    // QWidget hides the fields while it takes them apart, after this part of the editor is
+    // gone; what they tell then must not reach it.
+    for (QObject *field : findChildren<QObject *>())
+        QObject::disconnect(field, nullptr, this, nullptr);
+}
 
 QString TDatenForm::noEntryText() {
     return u"Es ist kein Eintrag ausgewählt."_s;

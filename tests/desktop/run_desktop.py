@@ -31,6 +31,7 @@ import zoneinfo
 
 RUN_SECONDS = 240
 STEP_SECONDS = 10
+START_SECONDS = 30
 DISPLAYS = int(os.environ.get("STUNDIX_DESKTOP_DISPLAYS") or 4)
 MAIN_TITLE = "Stundix Light"
 
@@ -433,8 +434,9 @@ class Program:
         self.await_main()
 
     def await_main(self):
-        self.main = wait_until("Hauptfenster", lambda: self.window(MAIN_TITLE))
-        wait_until("Hauptfenster aktiv", lambda: self.active() == self.main)
+        # A start is slower than a step when the machine is busy (the sanitizer build beside).
+        self.main = wait_until("Hauptfenster", lambda: self.window(MAIN_TITLE), START_SECONDS)
+        wait_until("Hauptfenster aktiv", lambda: self.active() == self.main, START_SECONDS)
         self.settle()
         self.origin = self.desktop.geometry(self.main)[:2]
 
