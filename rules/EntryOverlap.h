@@ -22,4 +22,3 @@ bool entriesOverlap(const EntryTimes &a, const EntryTimes &b);
 // The first of others that overlaps entry, leaving out the stored entry itself (same id).
 std::optional<EntryTimes> firstOverlap(const EntryTimes &entry,
                                        const std::vector<EntryTimes> &others);
-
