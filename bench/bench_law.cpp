@@ -3,6 +3,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
+#include "BenchWindows.h"
 #include "UntilPainted.h"
 
 #include "editors/TDatenForm.h"
@@ -12,8 +13,8 @@
 #include "views/TPeriodOverview.h"
 #include "widgets/PVDBGrid.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <map>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -60,14 +59,8 @@ struct Law {
     }
 };
 
-// Windows must go before the application does.
-std::map<int, std::unique_ptr<Law>> all;
-
 Law &law(int entries) {
-    auto &l = all[entries];
-    if (!l)
-        l = std::make_unique<Law>(entries);
-    return *l;
+    return windowsFor<Law>(entries);
 }
 
 // range(0): entries, range(1): mode (0 monthly, 1 yearly). The day work of every entry is read
@@ -115,25 +108,12 @@ void BM_LawEditorKey(benchmark::State &state) {
     l.editor.PVOfficeButton88Click();
 }
 
-void modes(benchmark::internal::Benchmark *b) {
-    for (const int entries : benchSizes())
-        for (int mode = 0; mode < 2; ++mode)
-            b->Args({entries, mode});
-    warmedUp(b);
-}
-
 } // namespace
 
-BENCHMARK(BM_LawPage)->Apply(modes);
+BENCHMARK(BM_LawPage)->Apply(eachSizeAndMode<2>);
 BENCHMARK(BM_LawDaysRead)->Apply(eachSizeCold)->Iterations(3);
 BENCHMARK(BM_LawEditorKey)->Apply(eachSize);
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    all.clear();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
+#include "BenchWindows.h"
 #include "UntilPainted.h"
 
 #include "editors/TDatenForm.h"
@@ -14,8 +15,8 @@
 #include "views/TPeriodOverview.h"
 #include "widgets/PVDBGrid.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -68,14 +69,8 @@ struct Windows {
     }
 };
 
-// Windows must go before the application does.
-std::map<std::pair<int, int>, std::unique_ptr<Windows>> all;
-
 Windows &windows(int entries, int mode) {
-    auto &w = all[{entries, mode}];
-    if (!w)
-        w = std::make_unique<Windows>(entries, mode);
-    return *w;
+    return windowsFor<Windows>(entries, mode);
 }
 
 // Makes the entry saved last (the highest ID) the current row, so only entries the benchmark
@@ -248,12 +243,5 @@ BENCHMARK(BM_GridRepaint)->Apply(eachSize);
 BENCHMARK(BM_YearReportLandscape)->Apply(onSizes<10'000, 1'000'000>)->Iterations(3);
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    all.clear();
-    copies.clear();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }
