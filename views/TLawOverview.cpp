@@ -37,19 +37,11 @@ TLawOverview::TLawOverview(TDM &dm, QWidget *parent)
 
     const auto [layout, filterBar] = makePageFrame(this);
     FilterBar = filterBar;
-    QLabel *modeLabel = makeLabel(u"Zeitraum:"_s, FilterBar, 8);
-    ModeBox = makeChooser({u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 76, 82);
-    labelField(modeLabel, ModeBox);
-    MonthBox = makeChooser(TPeriodOverview::monthNames, FilterBar, 164, 90);
-    MonthBox->setMaxVisibleItems(12);
-    MonthBox->setAccessibleName(u"Monat"_s);
-    const QDate today = dm.clock()().date();
-    MonthBox->setCurrentIndex(today.month() - 1);
-    const YearControls year = makeYearControls(FilterBar, 260, u"Jahr"_s);
-    YearEdit = year.field;
-    YearUpDown = year.spinner;
-    YearUpDown->setRange(1900, 2999);
-    YearUpDown->setPosition(today.year());
+    const MonthYearControls period = makeMonthYearControls(FilterBar, dm.clock()().date());
+    ModeBox = period.mode;
+    MonthBox = period.month;
+    YearEdit = period.year.field;
+    YearUpDown = period.year.spinner;
     RefreshButton = makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 330);
     PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 358);
     ExportButton =
@@ -71,25 +63,18 @@ TLawOverview::TLawOverview(TDM &dm, QWidget *parent)
     SummaryLabel->move(8, 2);
     addBalanceLabel(*sumBar, dm);
 
-    const auto refreshed = guarded([this] { refresh(); });
-    connect(ModeBox, &QComboBox::activated, this, guarded([this] {
-                applyModeRule();
-                refresh();
-            }));
-    connect(MonthBox, &QComboBox::activated, this, refreshed);
-    connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
-    connect(YearUpDown, &TUpDown::clicked, this, refreshed);
-    connect(YearEdit, &QLineEdit::returnPressed, this, refreshed);
-    mYearLeftWatch = whenLeft(YearEdit, refreshed);
-    connect(PrintButton, &TPVOfficeButton::clicked, this, guarded([this] {
-                applyTypedYear();
-                emit printRequested();
-            }));
-    connect(ExportButton, &TPVOfficeButton::clicked, this, guarded([this] {
-                applyTypedYear();
-                emit exportRequested();
-            }));
-    followWrittenEntries(this, dm.Entries, refreshed);
+    const auto refreshed = [this] {
+        refresh();
+    };
+    mYearLeftWatch = refreshOnPeriodChoice(
+        this, ModeBox, MonthBox, period.year, RefreshButton, [this] { applyModeRule(); },
+        refreshed);
+    const auto typedYear = [this] {
+        applyTypedYear();
+    };
+    requestWithTypedYear(PrintButton, this, typedYear, [this] { emit printRequested(); });
+    requestWithTypedYear(ExportButton, this, typedYear, [this] { emit exportRequested(); });
+    followWrittenEntries(this, dm.Entries, guarded(refreshed));
     applyModeRule();
 }
 

@@ -68,19 +68,11 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
 
     const auto [layout, filterBar] = makePageFrame(this);
     FilterBar = filterBar;
-    QLabel *modeLabel = makeLabel(u"Zeitraum:"_s, FilterBar, 8);
-    ModeBox = makeChooser({u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 76, 82);
-    labelField(modeLabel, ModeBox);
-    MonthBox = makeChooser(TPeriodOverview::monthNames, FilterBar, 164, 90);
-    MonthBox->setMaxVisibleItems(12);
-    const QDate today = dm.clock()().date();
-    MonthBox->setCurrentIndex(today.month() - 1);
-    MonthBox->setAccessibleName(u"Monat"_s);
-    const YearControls year = makeYearControls(FilterBar, 260, u"Jahr"_s);
-    YearEdit = year.field;
-    YearUpDown = year.spinner;
-    YearUpDown->setRange(1900, 2999);
-    YearUpDown->setPosition(today.year());
+    const MonthYearControls period = makeMonthYearControls(FilterBar, dm.clock()().date());
+    ModeBox = period.mode;
+    MonthBox = period.month;
+    YearEdit = period.year.field;
+    YearUpDown = period.year.spinner;
     CategoryBox = makeChooser({u"ALLE"_s}, FilterBar, 328, 130);
     CategoryBox->setAccessibleName(u"Kategorie"_s);
     RefreshButton = makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 464);
@@ -123,27 +115,21 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
     layout->addWidget(sumBar);
     addBalanceLabel(*sumBar, dm);
 
-    const auto refreshed = guarded([this] { refresh(); });
-    connect(ModeBox, &QComboBox::activated, this, guarded([this] {
-                applyModeRule();
-                refresh();
-            }));
-    connect(MonthBox, &QComboBox::activated, this, refreshed);
-    connect(CategoryBox, &QComboBox::activated, this, refreshed);
-    connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
-    connect(YearUpDown, &TUpDown::clicked, this, refreshed);
-    connect(YearEdit, &QLineEdit::returnPressed, this, refreshed);
+    const auto refreshed = [this] {
+        refresh();
+    };
     const auto wage = guarded([this] { applyWage(); });
-    mLeftWatch = {whenLeft(YearEdit, refreshed), whenLeft(WageEdit, wage)};
+    mLeftWatch = {refreshOnPeriodChoice(
+                      this, ModeBox, MonthBox, period.year, RefreshButton,
+                      [this] { applyModeRule(); }, refreshed),
+                  whenLeft(WageEdit, wage)};
+    connect(CategoryBox, &QComboBox::activated, this, guarded(refreshed));
     connect(WageEdit, &QLineEdit::returnPressed, this, wage);
-    connect(PrintButton, &TPVOfficeButton::clicked, this, guarded([this] {
-                applyTypedYear();
-                emit printRequested();
-            }));
-    connect(ExportButton, &TPVOfficeButton::clicked, this, guarded([this] {
-                applyTypedYear();
-                emit exportRequested();
-            }));
+    const auto typedYear = [this] {
+        applyTypedYear();
+    };
+    requestWithTypedYear(PrintButton, this, typedYear, [this] { emit printRequested(); });
+    requestWithTypedYear(ExportButton, this, typedYear, [this] { emit exportRequested(); });
     applyModeRule();
 }
 
