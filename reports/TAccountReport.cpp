@@ -1,6 +1,5 @@
 #include "reports/TAccountReport.h"
 
-#include "reports/TPeriodReport.h"
 #include "reports/TReportCanvas.h"
 #include "reports/TSettlementReport.h"
 
@@ -28,11 +27,13 @@ const char16_t *const captions[] = {u"Zeitraum",   u"Soll",      u"Ist",
 TAccountReport::TAccountReport() : TQuickRep(QPageLayout::Portrait) {}
 
 TQuickRep::Content TAccountReport::content(const AccountReportData &data) const {
-    Content content;
-    content.titleHeight = TSettlementReport::titleHeight;
-    content.detailHeights.assign(data.rows.size(), TPeriodReport::detailHeight);
-    for (int i = 0; i < 5; ++i)
-        content.separators.push_back(columnRight[i]);
+    Content content =
+        portraitTable(TSettlementReport::titleHeight, data.rows.size(),
+                      {std::begin(columnRight), std::end(columnRight) - 1}, data.printedAt,
+                      [&data](TReportCanvas &canvas, int index) {
+                          canvas.cellRow(boxLeft, valueTop, columnRight, data.rows[size_t(index)],
+                                         inset, gap, TReportCanvas::font(10));
+                      });
     content.captions.push_back({QString::fromUtf16(captions[0]), boxLeft});
     // The numbers stand right-aligned, and so do their captions.
     for (int i = 1; i < 6; ++i)
@@ -41,21 +42,10 @@ TQuickRep::Content TAccountReport::content(const AccountReportData &data) const 
     for (int i = 1; i < 6; ++i)
         content.totals.push_back({data.sum[size_t(i - 1)], columnRight[i] - inset,
                                   columnRight[i] - inset - columnRight[i - 1] - gap});
-    content.printedAt = data.printedAt;
-    content.pageLabelLeft = 171.5;
-    content.pageNumberLeft = 182.0;
     content.paintTitle = [&data](TReportCanvas &canvas) {
         canvas.centredText(boxLeft, boxRight, titleTop, data.title, TReportCanvas::font(20, true));
         canvas.centredText(boxLeft, boxRight, subtitleTop, data.subtitle,
                            TReportCanvas::font(16, true));
-    };
-    content.paintDetail = [&data](TReportCanvas &canvas, int index) {
-        const AccountReportData::Row &row = data.rows[size_t(index)];
-        const QFont font = TReportCanvas::font(10);
-        canvas.frame(Qt::white);
-        canvas.cellRow(boxLeft, valueTop, columnRight, row, inset, gap, font);
-        for (int i = 0; i < 5; ++i)
-            canvas.verticalLine(columnRight[i], canvas.bandHeight());
     };
     return content;
 }

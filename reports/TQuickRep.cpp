@@ -1,5 +1,6 @@
 #include "reports/TQuickRep.h"
 
+#include "reports/TPeriodReport.h"
 #include "reports/TReportCanvas.h"
 
 #include <QColor>
@@ -98,6 +99,27 @@ std::vector<TReportPagination::Page> TQuickRep::paginate(const QPagedPaintDevice
                                                          const Content &content) {
     return TReportPagination::paginate(pageSize(device).height(), content.titleHeight,
                                        content.detailHeights, content.detailBreaks);
+}
+
+TQuickRep::Content
+TQuickRep::portraitTable(double titleHeight, size_t rows, std::vector<double> separators,
+                         const QDateTime &printedAt,
+                         std::function<void(TReportCanvas &, int row)> paintCells) {
+    Content content;
+    content.titleHeight = titleHeight;
+    content.detailHeights.assign(rows, TPeriodReport::detailHeight);
+    content.separators = separators;
+    content.printedAt = printedAt;
+    content.pageLabelLeft = 171.5;
+    content.pageNumberLeft = 182.0;
+    content.paintDetail = [separators = std::move(separators),
+                           paintCells = std::move(paintCells)](TReportCanvas &canvas, int row) {
+        canvas.frame(Qt::white);
+        paintCells(canvas, row);
+        for (const double x : separators)
+            canvas.verticalLine(x, canvas.bandHeight());
+    };
+    return content;
 }
 
 bool TQuickRep::paintContent(QPagedPaintDevice &device, const Content &content) const {

@@ -76,6 +76,13 @@ protected:
         double pageNumberLeft = 0;
     };
 
+    // A portrait table under a title of titleHeight: rows of the period report's height, each
+    // white and framed with the column lines at separators around what paintCells paints, the
+    // page number at its place on portrait pages.
+    static Content portraitTable(double titleHeight, size_t rows, std::vector<double> separators,
+                                 const QDateTime &printedAt,
+                                 std::function<void(TReportCanvas &, int row)> paintCells);
+
     // The printable area of the device in millimetres.
     static QSizeF pageSize(const QPagedPaintDevice &device);
     static std::vector<TReportPagination::Page> paginate(const QPagedPaintDevice &device,

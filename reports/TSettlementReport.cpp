@@ -1,6 +1,5 @@
 #include "reports/TSettlementReport.h"
 
-#include "reports/TPeriodReport.h"
 #include "reports/TReportCanvas.h"
 
 #include <QColor>
@@ -25,29 +24,22 @@ constexpr double gap = 0.4;
 TSettlementReport::TSettlementReport() : TQuickRep(QPageLayout::Portrait) {}
 
 TQuickRep::Content TSettlementReport::content(const SettlementReportData &data) const {
-    Content content;
-    content.titleHeight = titleHeight;
-    content.detailHeights.assign(data.rows.size(), TPeriodReport::detailHeight);
-    content.separators = {separator};
+    Content content =
+        portraitTable(titleHeight, data.rows.size(), {separator}, data.printedAt,
+                      [&data](TReportCanvas &canvas, int index) {
+                          const SettlementReportData::Row &row = data.rows[index];
+                          const QFont font = TReportCanvas::font(10);
+                          canvas.leftText(zeitraumLeft, valueTop, separator - zeitraumLeft - gap,
+                                          row.anzeigezeitraum, font);
+                          canvas.rightText(gesamtRight, valueTop, gesamtRight - separator - gap,
+                                           row.anzeigeGesamt, font);
+                      });
     content.captions = {{u"Anzeigezeitraum"_s, 2.1}, {u"Gesamt"_s, 168.8}};
     content.totals = {{data.sum, gesamtRight, 60}};
-    content.printedAt = data.printedAt;
-    content.pageLabelLeft = 171.5;
-    content.pageNumberLeft = 182.0;
     content.paintTitle = [&data](TReportCanvas &canvas) {
         canvas.centredText(boxLeft, boxRight, titleTop, data.title, TReportCanvas::font(20, true));
         canvas.centredText(boxLeft, boxRight, categoryTop, data.category,
                            TReportCanvas::font(16, true));
-    };
-    content.paintDetail = [&data](TReportCanvas &canvas, int index) {
-        const SettlementReportData::Row &row = data.rows[index];
-        const QFont font = TReportCanvas::font(10);
-        canvas.frame(Qt::white);
-        canvas.leftText(zeitraumLeft, valueTop, separator - zeitraumLeft - gap, row.anzeigezeitraum,
-                        font);
-        canvas.rightText(gesamtRight, valueTop, gesamtRight - separator - gap, row.anzeigeGesamt,
-                         font);
-        canvas.verticalLine(separator, canvas.bandHeight());
     };
     return content;
 }
