@@ -4,7 +4,6 @@
 #include "reports/TSettlementReport.h"
 
 #include <QColor>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +22,6 @@ const char16_t *const captions[] = {u"Zeitraum",   u"Soll",      u"Ist",
                                     u"Gutschrift", u"Differenz", u"Saldo"};
 
 } // namespace
-
-TAccountReport::TAccountReport() : TQuickRep(QPageLayout::Portrait) {}
 
 TQuickRep::Content TAccountReport::content(const AccountReportData &data) const {
     Content content =
@@ -48,14 +45,4 @@ TQuickRep::Content TAccountReport::content(const AccountReportData &data) const 
                            TReportCanvas::font(16, true));
     };
     return content;
-}
-
-bool TAccountReport::paint(QPagedPaintDevice &device, const AccountReportData &data) const {
-    return paintContent(device, content(data));
-}
-
-bool TAccountReport::print(QPrinter &printer, const AccountReportData &data,
-                           const PageProgress &progress) const {
-    printer.setDocName(data.title);
-    return printContent(printer, content(data), progress);
 }

@@ -3,7 +3,6 @@
 #include "reports/TReportCanvas.h"
 
 #include <QColor>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -25,8 +24,6 @@ double columnRight(size_t column) {
 }
 
 } // namespace
-
-TLawReport::TLawReport() : TQuickRep(QPageLayout::Portrait) {}
 
 TQuickRep::Content TLawReport::content(const LawReportData &data) const {
     Content content = portraitTable(
@@ -51,14 +48,4 @@ TQuickRep::Content TLawReport::content(const LawReportData &data) const {
         canvas.centredText(boxLeft, boxRight, summaryTop, data.summary, TReportCanvas::font(10));
     };
     return content;
-}
-
-bool TLawReport::paint(QPagedPaintDevice &device, const LawReportData &data) const {
-    return paintContent(device, content(data));
-}
-
-bool TLawReport::print(QPrinter &printer, const LawReportData &data,
-                       const PageProgress &progress) const {
-    printer.setDocName(data.title);
-    return printContent(printer, content(data), progress);
 }

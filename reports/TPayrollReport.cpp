@@ -4,7 +4,6 @@
 #include "rules/PayrollBands.h"
 
 #include <QColor>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +27,6 @@ constexpr double columnRight[] = {26.0, 38.0, 50.0, 77.7, 105.4, 133.1, 160.8, 1
 constexpr int firstBand = 3;
 
 } // namespace
-
-TPayrollReport::TPayrollReport() : TQuickRep(QPageLayout::Portrait) {}
 
 TQuickRep::Content TPayrollReport::content(const PayrollReportData &data) const {
     // Without times the month has the room of Von and Bis too.
@@ -78,14 +75,4 @@ TQuickRep::Content TPayrollReport::content(const PayrollReportData &data) const 
                 i + 1 == data.bands.size() ? bold : font);
     };
     return content;
-}
-
-bool TPayrollReport::paint(QPagedPaintDevice &device, const PayrollReportData &data) const {
-    return paintContent(device, content(data));
-}
-
-bool TPayrollReport::print(QPrinter &printer, const PayrollReportData &data,
-                           const PageProgress &progress) const {
-    printer.setDocName(data.title);
-    return printContent(printer, content(data), progress);
 }

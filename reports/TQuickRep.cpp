@@ -132,6 +132,12 @@ bool TQuickRep::paintContent(QPagedPaintDevice &device, const Content &content) 
     return painter.end();
 }
 
+bool TQuickRep::printContent(QPrinter &printer, const QString &docName, const Content &content,
+                             const PageProgress &progress) const {
+    printer.setDocName(docName);
+    return printContent(printer, content, progress);
+}
+
 bool TQuickRep::printContent(QPrinter &printer, const Content &content,
                              const PageProgress &progress) const {
     const std::vector<TReportPagination::Page> pages = paginate(printer, content);

@@ -94,6 +94,9 @@ protected:
     // False when cancelled or when the printer fails.
     bool printContent(QPrinter &printer, const Content &content,
                       const PageProgress &progress) const;
+    // The same, the document named docName (the print queue's and the PDF file's name).
+    bool printContent(QPrinter &printer, const QString &docName, const Content &content,
+                      const PageProgress &progress) const;
 
 private:
     // False when progress cancelled the run.

@@ -3,7 +3,6 @@
 #include "reports/TReportCanvas.h"
 
 #include <QColor>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -20,8 +19,6 @@ constexpr double gesamtRight = 181.8;
 constexpr double gap = 0.4;
 
 } // namespace
-
-TSettlementReport::TSettlementReport() : TQuickRep(QPageLayout::Portrait) {}
 
 TQuickRep::Content TSettlementReport::content(const SettlementReportData &data) const {
     Content content =
@@ -42,16 +39,6 @@ TQuickRep::Content TSettlementReport::content(const SettlementReportData &data) 
                            TReportCanvas::font(16, true));
     };
     return content;
-}
-
-bool TSettlementReport::paint(QPagedPaintDevice &device, const SettlementReportData &data) const {
-    return paintContent(device, content(data));
-}
-
-bool TSettlementReport::print(QPrinter &printer, const SettlementReportData &data,
-                              const PageProgress &progress) const {
-    printer.setDocName(data.title);
-    return printContent(printer, content(data), progress);
 }
 
 std::vector<TReportPagination::Page>
