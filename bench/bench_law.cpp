@@ -4,10 +4,10 @@
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
 #include "BenchWindows.h"
+#include "EditorWindows.h"
 #include "UntilPainted.h"
 
 #include "editors/TDatenForm.h"
-#include "editors/TMovedDatabase.h"
 #include "store/TDM.h"
 #include "views/TLawOverview.h"
 #include "views/TPeriodOverview.h"
@@ -18,12 +18,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
-
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -31,29 +28,16 @@ namespace {
 
 // A copy of the generated database (the kept one stays as generated), its account kept from
 // 2006 in Bavaria, so the law is checked; the page and the editor on June 2016.
-struct Law {
-    QTemporaryDir dir;
-    TDM dm{benchClock()};
-    TPeriodOverview period{dm};
-    std::array<QString, 8> surcharges{};
-    TMovedDatabase moved{dm.ADOConnection1, &period, dm.clock()};
-    TDatenForm editor{dm, &period, moved, period, surcharges};
+struct Law : EditorWindows {
     TLawOverview page{dm};
 
-    explicit Law(int entries) {
-        dm.connectTo(BenchDatabase::copyInto(entries, dir.path()));
-        dm.Kategorien.Open();
-        surcharges.fill(u"0,00"_s);
-        AccountSettings settings = dm.Account.settings();
-        settings.firstDay = QDate(2006, 1, 1);
-        settings.state = u"BY"_s;
-        dm.Account.store(settings);
-        period.resize(900, 700);
-        period.show();
-        period.ComboBox2->setCurrentIndex(TPeriodOverview::Monat);
-        period.ComboBox3->setCurrentIndex(5);
-        period.Edit1->setText(u"2016"_s);
-        period.PVOfficeButton13Click();
+    explicit Law(int entries)
+        : EditorWindows(BenchDatabase::workingCopy(entries), TPeriodOverview::Monat, [](TDM &dm) {
+              AccountSettings settings = dm.Account.settings();
+              settings.firstDay = QDate(2006, 1, 1);
+              settings.state = u"BY"_s;
+              dm.Account.store(settings);
+          }) {
         page.resize(900, 600);
         page.show();
     }
