@@ -5,7 +5,6 @@
 #include "store/TDM.h"
 #include "views/BalanceLabel.h"
 #include "views/LawFindingTexts.h"
-#include "views/ProgramIcons.h"
 #include "views/TPeriodOverview.h"
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"
@@ -26,7 +25,8 @@ const QStringList TLawOverview::fields{u"Datum"_s, u"Tag"_s,  u"Paragraph"_s,
                                        u"Regel"_s, u"Wert"_s, u"Grenze"_s};
 
 TLawOverview::TLawOverview(TDM &dm, QWidget *parent)
-    : QWidget(parent), Befunde(u"Befunde"_s), BefundeDS(&Befunde), mDM(dm) {
+    : TMonthYearPage(dm.clock()().date(), parent), Befunde(u"Befunde"_s), BefundeDS(&Befunde),
+      mDM(dm) {
     setAccessibleName(u"Arbeitszeitgesetz"_s);
     for (const QString &name : fields) {
         TFieldDef def;
@@ -35,17 +35,7 @@ TLawOverview::TLawOverview(TDM &dm, QWidget *parent)
         Befunde.addField(def);
     }
 
-    const auto [layout, filterBar] = makePageFrame(this);
-    FilterBar = filterBar;
-    const MonthYearControls period = makeMonthYearControls(FilterBar, dm.clock()().date());
-    ModeBox = period.mode;
-    MonthBox = period.month;
-    YearEdit = period.year.field;
-    YearUpDown = period.year.spinner;
-    RefreshButton = makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 330);
-    PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 358);
-    ExportButton =
-        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 358 + 27, 18);
+    addButtons(330);
     SettingsLabel = makeLabel(QString(), FilterBar, 420);
 
     FindingGrid = makeGrid(BefundeDS, this);
@@ -56,40 +46,15 @@ TLawOverview::TLawOverview(TDM &dm, QWidget *parent)
                              {u"Regel"_s, u"Regel"_s, 185},
                              {u"Wert"_s, u"Wert"_s, 115},
                              {u"Grenze"_s, u"Grenze"_s, 150}});
-    layout->addWidget(FindingGrid, 1);
+    mLayout->addWidget(FindingGrid, 1);
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
-    layout->addWidget(sumBar);
+    mLayout->addWidget(sumBar);
     SummaryLabel = makeLabel(QString(), sumBar, 8);
     SummaryLabel->move(8, 2);
     addBalanceLabel(*sumBar, dm);
 
-    const auto refreshed = [this] {
-        refresh();
-    };
-    mYearLeftWatch = refreshOnPeriodChoice(
-        this, ModeBox, MonthBox, period.year, RefreshButton, [this] { applyModeRule(); },
-        refreshed);
-    const auto typedYear = [this] {
-        applyTypedYear();
-    };
-    requestWithTypedYear(PrintButton, this, typedYear, [this] { emit printRequested(); });
-    requestWithTypedYear(ExportButton, this, typedYear, [this] { emit exportRequested(); });
-    followWrittenEntries(this, dm.Entries, guarded(refreshed));
+    followWrittenEntries(this, dm.Entries, guarded([this] { refresh(); }));
     applyModeRule();
-}
-
-TLawOverview::~TLawOverview() {
-    // The field loses the focus while the page is taken apart; that is no leaving.
-    delete mYearLeftWatch;
-}
-
-void TLawOverview::applyModeRule() {
-    MonthBox->setEnabled(ModeBox->currentIndex() == Monatlich);
-}
-
-void TLawOverview::applyTypedYear() {
-    if (YearEdit->text() != mYearShown)
-        refresh();
 }
 
 void TLawOverview::showPeriod(Mode mode, int year, int month) {
