@@ -20,10 +20,16 @@ QString folderDialog(QWidget *parent, const QString &startFolder) {
     return QFileDialog::getExistingDirectory(parent, u"Ordner der neuen Datenbank"_s, startFolder);
 }
 
+QString saveFileDialog(QWidget *parent, const QString &suggested) {
+    return QFileDialog::getSaveFileName(parent, u"Datenbank speichern unter"_s, suggested,
+                                        u"Stundix Light (sdx.mdb)"_s);
+}
+
 } // namespace
 
 Desktop systemDesktop() {
     return {.OpenDialog1 = databaseFileDialog,
             .chooseFolder = folderDialog,
+            .chooseSaveFile = saveFileDialog,
             .openUrl = &QDesktopServices::openUrl};
 }

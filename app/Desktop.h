@@ -11,11 +11,13 @@ class QWidget;
 // address. TProgram hands one to the windows that ask; systemDesktop() asks the desktop itself,
 // a test answers in its place.
 struct Desktop {
-    // A file or folder chosen in a dialog that starts in startFolder; "" = cancelled.
-    using Chooser = std::function<QString(QWidget *parent, const QString &startFolder)>;
+    // A file or folder chosen in a dialog that starts at start (a folder, or the file it
+    // suggests); "" = cancelled.
+    using Chooser = std::function<QString(QWidget *parent, const QString &start)>;
 
-    Chooser OpenDialog1;  // the file-open dialog of an existing sdx.mdb
-    Chooser chooseFolder; // the folder of a new database
+    Chooser OpenDialog1;    // the file-open dialog of an existing sdx.mdb
+    Chooser chooseFolder;   // the folder of a new database
+    Chooser chooseSaveFile; // where the open database, its file moved away, is saved
     // Web pages and e-mail addresses; false when no program took it.
     std::function<bool(const QUrl &url)> openUrl;
 };

@@ -117,7 +117,8 @@ QString TMainForm::settlementColumnTitle(const QString &fieldName) {
 
 TMainForm::TMainForm(TDM &dm, Desktop desktop)
     : QWidget(nullptr), mDM(dm), mDesktop(std::move(desktop)),
-      mMoved(std::make_unique<TMovedDatabase>(dm.ADOConnection1, this, dm.clock())) {
+      mMoved(std::make_unique<TMovedDatabase>(dm.ADOConnection1, this, dm.clock(),
+                                              mDesktop.chooseSaveFile)) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&windowFactory);
         return true;

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -17,14 +16,10 @@
 
 using namespace Qt::StringLiterals;
 
-std::function<QString(QWidget *, const QString &)> TMovedDatabase::SaveDialog1 =
-    [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, u"Datenbank speichern unter"_s, suggested,
-                                            u"Stundix Light (sdx.mdb)"_s);
-    };
-
-TMovedDatabase::TMovedDatabase(TConnection &connection, QWidget *window, Clock clock)
-    : mConnection(connection), mWindow(window), mClock(std::move(clock)) {
+TMovedDatabase::TMovedDatabase(TConnection &connection, QWidget *window, Clock clock,
+                               SaveDialog saveDialog)
+    : mConnection(connection), mWindow(window), mClock(std::move(clock)),
+      mSaveDialog(std::move(saveDialog)) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             guarded([this](Qt::ApplicationState state) {
                 qCDebug(lcUi) << "application state:" << state;
@@ -96,7 +91,8 @@ TMovedDatabase::Answer TMovedDatabase::ask(Occasion occasion) {
     QMessageBox box(QMessageBox::Warning, u"Datenbankdatei verschoben"_s, text,
                     QMessageBox::NoButton, frontWindow());
     QPushButton *back = box.addButton(u"&Wieder dort speichern"_s, QMessageBox::AcceptRole);
-    QPushButton *elsewhere = box.addButton(u"Speichern &unter …"_s, QMessageBox::ActionRole);
+    QPushButton *elsewhere =
+        mSaveDialog ? box.addButton(u"Speichern &unter …"_s, QMessageBox::ActionRole) : nullptr;
     QPushButton *end = occasion == Occasion::Close ? box.addButton(u"Ohne Speichern &beenden"_s,
                                                                    QMessageBox::DestructiveRole)
                                                    : nullptr;
@@ -109,7 +105,7 @@ TMovedDatabase::Answer TMovedDatabase::ask(Occasion occasion) {
     if (box.clickedButton() == back) {
         if (saveTo(mConnection.fileName()))
             answer = Answer::Saved;
-    } else if (box.clickedButton() == elsewhere) {
+    } else if (elsewhere && box.clickedButton() == elsewhere) {
         const QString target = chooseTarget();
         if (!target.isEmpty() && saveTo(target)) {
             answer = Answer::Saved;
@@ -152,7 +148,7 @@ QString TMovedDatabase::chooseTarget() {
     const QString name = QString::fromUtf16(Schema::fileName);
     QString suggested = QFileInfo(mConnection.fileName()).absoluteDir().filePath(name);
     for (;;) {
-        const QString target = SaveDialog1(frontWindow(), suggested);
+        const QString target = mSaveDialog(frontWindow(), suggested);
         // Only that name is opened in a folder: saved under another, the next start could not.
         if (target.isEmpty() || QFileInfo(target).fileName() == name)
             return target;

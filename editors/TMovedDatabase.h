@@ -21,9 +21,15 @@ class TMovedDatabase : public QObject {
     Q_OBJECT
 
 public:
+    // The file to save to, asked with a suggestion (sdx.mdb in the database's folder); ""
+    // means cancelled.
+    using SaveDialog = std::function<QString(QWidget *parent, const QString &suggested)>;
+
     // The connection must outlive this object; window is the program's main window; clock
-    // names a file kept aside.
-    TMovedDatabase(TConnection &connection, QWidget *window, Clock clock);
+    // names a file kept aside; saveDialog is asked by "Speichern unter …", which a question
+    // without one does not offer (a window that never asks needs none).
+    TMovedDatabase(TConnection &connection, QWidget *window, Clock clock,
+                   SaveDialog saveDialog = {});
 
     // Before a write: while the file has moved, asks to save the open database again. Throws
     // EDatabaseError (the connection's moved text) when the database stays out of reach; what
@@ -34,10 +40,6 @@ public:
     // the file is in reach, or the person saved it again or chose to end without saving
     // (then withoutSaving is set, and nothing more is written).
     bool closing(bool &withoutSaving);
-
-    // The file to save to, asked with a suggestion (sdx.mdb in the database's folder); ""
-    // means cancelled. A name other than sdx.mdb is refused with a message and asked again.
-    static std::function<QString(QWidget *parent, const QString &suggested)> SaveDialog1;
 
     // Where a file found at the database's path is kept: "sdx-ersetzt-YYYY-MM-DD-hhmmss.mdb"
     // beside it.
@@ -51,6 +53,8 @@ private:
     enum class Occasion { Activation, Write, Close };
     enum class Answer { Saved, Cancelled, EndWithoutSaving };
     Answer ask(Occasion occasion);
+    // The file saveDialog chose; a name other than sdx.mdb is refused with a message and asked
+    // again.
     QString chooseTarget();
     bool saveTo(const QString &target);
     // The window a box stands in front of: the open dialog or editor, else the main window.
@@ -68,6 +72,7 @@ private:
     TConnection &mConnection;
     QWidget *mWindow;
     Clock mClock;
+    SaveDialog mSaveDialog;
     bool mAsking = false;
     // The path as it was when the question was cancelled: coming back to the program asks
     // again only once it changed (a write always asks).

@@ -67,6 +67,7 @@ struct Environment {
                         return chosenFiles.isEmpty() ? chosenFile : chosenFiles.takeFirst();
                     },
                 .chooseFolder = systemDesktop().chooseFolder,
+                .chooseSaveFile = systemDesktop().chooseSaveFile,
                 .openUrl =
                     [this](const QUrl &url) {
                         openedUrls << url.toString();

@@ -35,7 +35,7 @@ unset DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
 # timeout leads a process group of its own that holds the whole session (bus, display,
 # launcher, program), and ends it long before CTest's limit.
-timeout --kill-after=3 50 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
+timeout --kill-after=3 50 dbus-run-session -- "$here/with_display.sh" \
     "$here/in_session.sh" </dev/null &
 session=$!
 status=0

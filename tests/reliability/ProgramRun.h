@@ -15,12 +15,20 @@
 // its own and the clock standing at the tests' moment. start() shows the main window and
 // answers every box of the start-up.
 class ProgramRun {
+public:
+    // The save dialog of the database moved away answers what a test sets here; cancelled
+    // until then.
+    Desktop::Chooser saveDialog = [](QWidget *, const QString &) {
+        return QString();
+    };
+
+private:
     // Before the program: the main window reads the settings as it is made.
     SettingsScopes mSettings;
     std::unique_ptr<TProgram> mProgram;
 
 public:
-    explicit ProgramRun(const QString &folder) : mProgram(programOn(folder)) {}
+    explicit ProgramRun(const QString &folder) : mProgram(programOn(folder, saveDialog)) {}
 
     // The texts of the boxes the start-up showed.
     QStringList start() {
@@ -53,12 +61,16 @@ public:
     TClockControl *const clock = &mProgram->clockControl();
 
 private:
-    static std::unique_ptr<TProgram> programOn(const QString &folder) {
+    static std::unique_ptr<TProgram> programOn(const QString &folder,
+                                               const Desktop::Chooser &saveDialog) {
         TSettings::setDbPath(folder);
         // The file dialog of the start-up is cancelled.
         Desktop desktop = systemDesktop();
         desktop.OpenDialog1 = [](QWidget *, const QString &) {
             return QString();
+        };
+        desktop.chooseSaveFile = [&saveDialog](QWidget *parent, const QString &suggested) {
+            return saveDialog(parent, suggested);
         };
         return std::make_unique<TProgram>(fixedClock(), desktop);
     }

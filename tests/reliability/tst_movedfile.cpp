@@ -2,7 +2,6 @@
 #include "ProgramRun.h"
 #include "app/TClockControl.h"
 #include "editors/TImportDialog.h"
-#include "editors/TMovedDatabase.h"
 #include "editors/TWTAForm.h"
 #include "store/Schema.h"
 #include "views/TPeriodOverview.h"
@@ -133,7 +132,7 @@ void TestMovedFile::changeAsksAndGoesIntoTheSavedFile() {
                             QFile::encodeName(file).constData()) == 0);
     const QByteArray replacement = checksum(file);
 
-    TMovedDatabase::SaveDialog1 = [&elsewhere](QWidget *, const QString &suggested) {
+    run.saveDialog = [&elsewhere](QWidget *, const QString &suggested) {
         return suggested.isEmpty() ? QString() : elsewhere;
     };
     editor.addEntry();
@@ -247,7 +246,7 @@ void TestMovedFile::savedElsewhereOpensAtTheNextStart() {
     QStringList suggestions;
     QStringList answers{QDir(elsewhere).filePath(u"gerettet.mdb"_s),
                         QDir(elsewhere).filePath(u"sdx.mdb"_s)};
-    TMovedDatabase::SaveDialog1 = [&](QWidget *, const QString &suggested) {
+    run->saveDialog = [&](QWidget *, const QString &suggested) {
         suggestions << suggested;
         return answers.takeFirst();
     };
