@@ -9,13 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double boxLeft = 2.1;
-constexpr double boxRight = 188.7;
-constexpr double titleTop = 0.8;
-constexpr double subtitleTop = 9.3;
-constexpr double valueTop = 0.8;
-constexpr double gap = 0.4;
-constexpr double inset = 1.5;
+using namespace TableMeasures;
+
 // The right edge of each column; the first starts at boxLeft.
 constexpr double columnRight[] = {86.0, 106.5, 127.0, 147.5, 168.0, 188.5};
 const char16_t *const captions[] = {u"Zeitraum",   u"Soll",      u"Ist",

@@ -8,14 +8,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double boxLeft = 2.1;
-constexpr double boxRight = 188.7;
-constexpr double titleTop = 0.8;
-constexpr double subtitleTop = 9.3;
+using namespace TableMeasures;
+
 constexpr double summaryTop = 15.5;
 constexpr double titleHeight = 23.0;
-constexpr double valueTop = 0.8;
-constexpr double inset = 1.5;
 // The left edge of each column; the last ends at boxRight.
 constexpr double columnLeft[] = {boxLeft, 46.0, 57.0, 106.0, 138.0};
 

@@ -9,15 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double boxLeft = 2.1;
-constexpr double boxRight = 188.7;
-constexpr double titleTop = 0.8;
-constexpr double subtitleTop = 9.3;
+using namespace TableMeasures;
+
 constexpr double bandsTop = 17.0;
 constexpr double bandHeight = 5.2;
-constexpr double valueTop = 0.8;
-constexpr double gap = 0.4;
-constexpr double inset = 1.5;
 // The band table under the title: the right edge of each column.
 constexpr double bandLeft = 30.0;
 constexpr double bandRight[] = {75.0, 100.0, 125.0, 160.0};

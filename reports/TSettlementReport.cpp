@@ -8,15 +8,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double boxLeft = 2.1;
-constexpr double boxRight = 188.7;
-constexpr double titleTop = 0.8;
-constexpr double categoryTop = 9.3;
-constexpr double valueTop = 0.8;
+using namespace TableMeasures;
+
 constexpr double separator = 116.5;
 constexpr double zeitraumLeft = 2.1;
 constexpr double gesamtRight = 181.8;
-constexpr double gap = 0.4;
 
 } // namespace
 
@@ -35,7 +31,7 @@ TQuickRep::Content TSettlementReport::content(const SettlementReportData &data) 
     content.totals = {{data.sum, gesamtRight, 60}};
     content.paintTitle = [&data](TReportCanvas &canvas) {
         canvas.centredText(boxLeft, boxRight, titleTop, data.title, TReportCanvas::font(20, true));
-        canvas.centredText(boxLeft, boxRight, categoryTop, data.category,
+        canvas.centredText(boxLeft, boxRight, subtitleTop, data.category,
                            TReportCanvas::font(16, true));
     };
     return content;

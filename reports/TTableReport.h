@@ -2,6 +2,19 @@
 
 #include "reports/TQuickRep.h"
 
+// The measures the portrait table reports share, in millimetres: the box the titles are centred
+// in, the tops of the title and of the line under it, a value's top in its row, the inset of a
+// value from its column's line and the gap that keeps a text off the line to its left.
+namespace TableMeasures {
+inline constexpr double boxLeft = 2.1;
+inline constexpr double boxRight = 188.7;
+inline constexpr double titleTop = 0.8;
+inline constexpr double subtitleTop = 9.3;
+inline constexpr double valueTop = 0.8;
+inline constexpr double inset = 1.5;
+inline constexpr double gap = 0.4;
+} // namespace TableMeasures
+
 // A portrait report of one kind of data, whose content is the same on every device.
 template<typename Data> class TTableReport : public TQuickRep {
 public:
