@@ -1,16 +1,12 @@
 #include "app/TAccountPrint.h"
 
 #include "widgets/CentredBox.h"
-#include "app/TPrintCommands.h"
 #include "store/TField.h"
 #include "views/TAccountOverview.h"
 
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
-
-TAccountPrint::TAccountPrint(TAccountOverview &page, TPrintCommands &commands)
-    : mPage(page), mCommands(commands) {}
 
 AccountReportData TAccountPrint::data() const {
     AccountReportData data;
@@ -40,8 +36,5 @@ void TAccountPrint::print() {
         informationBox(TAccountOverview::noAccountText() + u"\n\nGedruckt wird nichts."_s);
         return;
     }
-    AccountReportData printed;
-    printed.title = mPage.title();
-    mCommands.print(
-        report, printed, [this](AccountReportData &shown) { shown = data(); }, mPage.window());
+    TPagePrint::print();
 }

@@ -1,26 +1,18 @@
 #pragma once
 
+#include "app/TPagePrint.h"
 #include "reports/AccountReportData.h"
 #include "reports/TAccountReport.h"
 
 class TAccountOverview;
-class TPrintCommands;
 
-// The print command of the account page: the print dialog, then the rows the page shows, with
-// the print dialog and progress window of the other prints. Page and commands must outlive it.
-class TAccountPrint {
+// The print command of the account page: the rows the page shows.
+class TAccountPrint : public TPagePrint<TAccountOverview, TAccountReport, AccountReportData> {
 public:
-    TAccountPrint(TAccountOverview &page, TPrintCommands &commands);
+    using TPagePrint::TPagePrint;
 
-    // A failure of the printer is shown in the general error box.
+    // Without an account shown it says so and prints nothing.
     void print();
 
-    // The texts the page shows now, as the report prints them.
-    AccountReportData data() const;
-
-    TAccountReport report;
-
-private:
-    TAccountOverview &mPage;
-    TPrintCommands &mCommands;
+    AccountReportData data() const override;
 };

@@ -1,13 +1,9 @@
 #include "app/TLawPrint.h"
 
-#include "app/TPrintCommands.h"
 #include "views/LawFindingTexts.h"
 #include "views/TLawOverview.h"
 
 using namespace Qt::StringLiterals;
-
-TLawPrint::TLawPrint(TLawOverview &page, TPrintCommands &commands)
-    : mPage(page), mCommands(commands) {}
 
 LawReportData TLawPrint::data() const {
     LawReportData data;
@@ -24,11 +20,4 @@ LawReportData TLawPrint::data() const {
                              LawFindingTexts::rule(finding.rule), LawFindingTexts::figure(finding),
                              LawFindingTexts::limit(finding)});
     return data;
-}
-
-void TLawPrint::print() {
-    LawReportData printed;
-    printed.title = mPage.title();
-    mCommands.print(
-        report, printed, [this](LawReportData &shown) { shown = data(); }, mPage.window());
 }

@@ -1,6 +1,5 @@
 #include "app/TPayrollPrint.h"
 
-#include "app/TPrintCommands.h"
 #include "store/TField.h"
 #include "views/TPayrollOverview.h"
 
@@ -26,9 +25,6 @@ template<typename Row> std::vector<Row> rowsOf(TMemoryDataSet &dataSet, const QS
 
 } // namespace
 
-TPayrollPrint::TPayrollPrint(TPayrollOverview &page, TPrintCommands &commands)
-    : mPage(page), mCommands(commands) {}
-
 PayrollReportData TPayrollPrint::data() const {
     PayrollReportData data;
     data.title = mPage.title();
@@ -43,11 +39,4 @@ PayrollReportData TPayrollPrint::data() const {
     data.times = mPage.shownMode() != TPayrollOverview::Jaehrlich;
     data.firstCaption = data.times ? u"Datum"_s : u"Monat"_s;
     return data;
-}
-
-void TPayrollPrint::print() {
-    PayrollReportData printed;
-    printed.title = mPage.title();
-    mCommands.print(
-        report, printed, [this](PayrollReportData &shown) { shown = data(); }, mPage.window());
 }

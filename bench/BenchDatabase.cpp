@@ -17,6 +17,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -175,6 +177,16 @@ QString BenchDatabase::contentOf(const QString &folder) {
 QString BenchDatabase::copyInto(int entries, const QString &folder) {
     QFile::copy(Schema::databaseFile(folderWith(entries)), Schema::databaseFile(folder));
     return folder;
+}
+
+QString BenchDatabase::workingCopy(int entries) {
+    static std::map<int, std::unique_ptr<QTemporaryDir>> copies;
+    auto &dir = copies[entries];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        copyInto(entries, dir->path());
+    }
+    return dir->path();
 }
 
 QString BenchDatabase::keptFolder(int entries) {

@@ -25,6 +25,10 @@ QString folderWith(int entries);
 // A copy of that database in `folder`, for benchmarks that change data; `folder`.
 QString copyInto(int entries, const QString &folder);
 
+// A copy of that database in a temporary folder, one per size, made at first use and removed
+// when the program ends; the folder.
+QString workingCopy(int entries);
+
 // "<entries> <checksum>" of the database in a folder: every row of every table.
 QString contentOf(const QString &folder);
 

@@ -47,3 +47,12 @@ inline void eachSize(benchmark::internal::Benchmark *b) {
     eachSizeCold(b);
     warmedUp(b);
 }
+
+// Runs a benchmark on each database size in each of the first Modes modes of its page
+// (range(0): entries, range(1): mode), warmed up.
+template<int Modes> void eachSizeAndMode(benchmark::internal::Benchmark *b) {
+    for (const int entries : benchSizes())
+        for (int mode = 0; mode < Modes; ++mode)
+            b->Args({entries, mode});
+    warmedUp(b);
+}

@@ -3,20 +3,17 @@
 
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
+#include "BenchWindows.h"
 
 #include "store/TDM.h"
 #include "views/TAccountOverview.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
-
-#include <map>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -44,14 +41,8 @@ struct Account {
     }
 };
 
-// Windows must go before the application does.
-std::map<int, std::unique_ptr<Account>> all;
-
 Account &account(int entries) {
-    auto &a = all[entries];
-    if (!a)
-        a = std::make_unique<Account>(entries);
-    return *a;
+    return windowsFor<Account>(entries);
 }
 
 // range(0): entries, range(1): mode (0 weekly, 1 monthly, 2 yearly).
@@ -112,11 +103,5 @@ BENCHMARK(BM_WorkedDaysReload)->Apply(eachSize);
 BENCHMARK(BM_BareWorkedDays)->Apply(eachSize);
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    all.clear();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

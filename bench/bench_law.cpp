@@ -3,28 +3,24 @@
 
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
+#include "BenchWindows.h"
+#include "EditorWindows.h"
 #include "UntilPainted.h"
 
 #include "editors/TDatenForm.h"
-#include "editors/TMovedDatabase.h"
 #include "store/TDM.h"
 #include "views/TLawOverview.h"
 #include "views/TPeriodOverview.h"
 #include "widgets/PVDBGrid.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
-
-#include <array>
-#include <map>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -32,42 +28,23 @@ namespace {
 
 // A copy of the generated database (the kept one stays as generated), its account kept from
 // 2006 in Bavaria, so the law is checked; the page and the editor on June 2016.
-struct Law {
-    QTemporaryDir dir;
-    TDM dm{benchClock()};
-    TPeriodOverview period{dm};
-    std::array<QString, 8> surcharges{};
-    TMovedDatabase moved{dm.ADOConnection1, &period, dm.clock()};
-    TDatenForm editor{dm, &period, moved, period, surcharges};
+struct Law : EditorWindows {
     TLawOverview page{dm};
 
-    explicit Law(int entries) {
-        dm.connectTo(BenchDatabase::copyInto(entries, dir.path()));
-        dm.Kategorien.Open();
-        surcharges.fill(u"0,00"_s);
-        AccountSettings settings = dm.Account.settings();
-        settings.firstDay = QDate(2006, 1, 1);
-        settings.state = u"BY"_s;
-        dm.Account.store(settings);
-        period.resize(900, 700);
-        period.show();
-        period.ComboBox2->setCurrentIndex(TPeriodOverview::Monat);
-        period.ComboBox3->setCurrentIndex(5);
-        period.Edit1->setText(u"2016"_s);
-        period.PVOfficeButton13Click();
+    explicit Law(int entries)
+        : EditorWindows(BenchDatabase::workingCopy(entries), TPeriodOverview::Monat, [](TDM &dm) {
+              AccountSettings settings = dm.Account.settings();
+              settings.firstDay = QDate(2006, 1, 1);
+              settings.state = u"BY"_s;
+              dm.Account.store(settings);
+          }) {
         page.resize(900, 600);
         page.show();
     }
 };
 
-// Windows must go before the application does.
-std::map<int, std::unique_ptr<Law>> all;
-
 Law &law(int entries) {
-    auto &l = all[entries];
-    if (!l)
-        l = std::make_unique<Law>(entries);
-    return *l;
+    return windowsFor<Law>(entries);
 }
 
 // range(0): entries, range(1): mode (0 monthly, 1 yearly). The day work of every entry is read
@@ -115,25 +92,12 @@ void BM_LawEditorKey(benchmark::State &state) {
     l.editor.PVOfficeButton88Click();
 }
 
-void modes(benchmark::internal::Benchmark *b) {
-    for (const int entries : benchSizes())
-        for (int mode = 0; mode < 2; ++mode)
-            b->Args({entries, mode});
-    warmedUp(b);
-}
-
 } // namespace
 
-BENCHMARK(BM_LawPage)->Apply(modes);
+BENCHMARK(BM_LawPage)->Apply(eachSizeAndMode<2>);
 BENCHMARK(BM_LawDaysRead)->Apply(eachSizeCold)->Iterations(3);
 BENCHMARK(BM_LawEditorKey)->Apply(eachSize);
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    all.clear();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

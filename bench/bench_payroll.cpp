@@ -3,6 +3,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
+#include "BenchWindows.h"
 #include "UntilPainted.h"
 
 #include "rules/PayrollBands.h"
@@ -11,15 +12,11 @@
 #include "views/TPayrollOverview.h"
 #include "widgets/PVDBGrid.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <map>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -45,14 +42,8 @@ struct Payroll {
     }
 };
 
-// Windows must go before the application does.
-std::map<int, std::unique_ptr<Payroll>> all;
-
 Payroll &payroll(int entries) {
-    auto &p = all[entries];
-    if (!p)
-        p = std::make_unique<Payroll>(entries);
-    return *p;
+    return windowsFor<Payroll>(entries);
 }
 
 // range(0): entries, range(1): mode (0 monthly, 1 yearly).
@@ -86,25 +77,12 @@ void BM_PayrollSplit(benchmark::State &state) {
         benchmark::DoNotOptimize(PayrollBands::sumPeriod(shifts, u"BY"_s).total);
 }
 
-void modes(benchmark::internal::Benchmark *b) {
-    for (const int entries : benchSizes())
-        for (int mode = 0; mode < 2; ++mode)
-            b->Args({entries, mode});
-    warmedUp(b);
-}
-
 } // namespace
 
-BENCHMARK(BM_PayrollRefresh)->Apply(modes);
-BENCHMARK(BM_PayrollRead)->Apply(modes);
-BENCHMARK(BM_PayrollSplit)->Apply(modes);
+BENCHMARK(BM_PayrollRefresh)->Apply(eachSizeAndMode<2>);
+BENCHMARK(BM_PayrollRead)->Apply(eachSizeAndMode<2>);
+BENCHMARK(BM_PayrollSplit)->Apply(eachSizeAndMode<2>);
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    all.clear();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -3,10 +3,11 @@
 
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
+#include "BenchWindows.h"
+#include "EditorWindows.h"
 #include "UntilPainted.h"
 
 #include "editors/TDatenForm.h"
-#include "editors/TMovedDatabase.h"
 #include "reports/ReportRows.h"
 #include "reports/TPeriodReport.h"
 #include "store/TBackup.h"
@@ -14,8 +15,8 @@
 #include "views/TPeriodOverview.h"
 #include "widgets/PVDBGrid.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -27,55 +28,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <map>
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The benchmarks change data, so they work on a copy of the kept database, one per size.
-std::map<int, std::unique_ptr<QTemporaryDir>> copies;
-
-QString workingCopy(int entries) {
-    auto &dir = copies[entries];
-    if (!dir) {
-        dir = std::make_unique<QTemporaryDir>();
-        BenchDatabase::copyInto(entries, dir->path());
-    }
-    return dir->path();
-}
-
-struct Windows {
-    TDM dm{benchClock()};
-    TPeriodOverview period{dm};
-    std::array<QString, 8> surcharges{};
-    TMovedDatabase moved{dm.ADOConnection1, &period, dm.clock()};
-    TDatenForm editor{dm, &period, moved, period, surcharges};
-
-    Windows(int entries, int mode) {
-        dm.connectTo(workingCopy(entries));
-        dm.ADOConnection1.useWriteAheadLog(); // as start-up does once the file is checked
-        dm.Kategorien.Open();
-        surcharges.fill(u"0,00"_s);
-        period.resize(900, 700);
-        period.show();
-        period.ComboBox2->setCurrentIndex(mode);
-        period.ComboBox3->setCurrentIndex(5);
-        period.Edit1->setText(u"2016"_s);
-        period.PVOfficeButton13Click();
-    }
+struct Windows : EditorWindows {
+    Windows(int entries, int mode)
+        : EditorWindows(BenchDatabase::workingCopy(entries), mode, [](TDM &dm) {
+              dm.ADOConnection1.useWriteAheadLog(); // as start-up does once the file is checked
+          }) {}
 };
 
-// Windows must go before the application does.
-std::map<std::pair<int, int>, std::unique_ptr<Windows>> all;
-
 Windows &windows(int entries, int mode) {
-    auto &w = all[{entries, mode}];
-    if (!w)
-        w = std::make_unique<Windows>(entries, mode);
-    return *w;
+    return windowsFor<Windows>(entries, mode);
 }
 
 // Makes the entry saved last (the highest ID) the current row, so only entries the benchmark
@@ -248,12 +214,5 @@ BENCHMARK(BM_GridRepaint)->Apply(eachSize);
 BENCHMARK(BM_YearReportLandscape)->Apply(onSizes<10'000, 1'000'000>)->Iterations(3);
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    all.clear();
-    copies.clear();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "BareQuery.h"
 #include "BenchDatabase.h"
 #include "BenchSizes.h"
+#include "BenchWindows.h"
 #include "UntilPainted.h"
 
 #include "rules/TimeArithmetic.h"
@@ -13,9 +14,9 @@
 #include "views/ViewControls.h"
 #include "widgets/PVDBGrid.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -26,9 +27,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-
-#include <map>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -57,14 +55,8 @@ struct Pages {
     }
 };
 
-// Windows must go before the application does.
-std::map<int, std::unique_ptr<Pages>> all;
-
 Pages &pages(int entries) {
-    auto &p = all[entries];
-    if (!p)
-        p = std::make_unique<Pages>(entries);
-    return *p;
+    return windowsFor<Pages>(entries);
 }
 
 // range(0): entries, range(1): mode, range(2): 1 with a category
@@ -252,11 +244,5 @@ BENCHMARK(BM_BareSettlement)->Apply(modes);
 BENCHMARK(BM_FirstRefresh)->Apply(eachSizeCold)->Iterations(5);
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    all.clear();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -1,23 +1,17 @@
 #include "reports/TLawReport.h"
 
-#include "reports/TPeriodReport.h"
 #include "reports/TReportCanvas.h"
 
 #include <QColor>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double boxLeft = 2.1;
-constexpr double boxRight = 188.7;
-constexpr double titleTop = 0.8;
-constexpr double subtitleTop = 9.3;
+using namespace TableMeasures;
+
 constexpr double summaryTop = 15.5;
 constexpr double titleHeight = 23.0;
-constexpr double valueTop = 0.8;
-constexpr double inset = 1.5;
 // The left edge of each column; the last ends at boxRight.
 constexpr double columnLeft[] = {boxLeft, 46.0, 57.0, 106.0, 138.0};
 
@@ -27,47 +21,27 @@ double columnRight(size_t column) {
 
 } // namespace
 
-TLawReport::TLawReport() : TQuickRep(QPageLayout::Portrait) {}
-
 TQuickRep::Content TLawReport::content(const LawReportData &data) const {
-    Content content;
-    content.titleHeight = titleHeight;
-    content.detailHeights.assign(data.rows.size(), TPeriodReport::detailHeight);
-    for (size_t i = 1; i < std::size(columnLeft); ++i)
-        content.separators.push_back(columnLeft[i]);
+    Content content = portraitTable(
+        titleHeight, data.rows.size(), {std::begin(columnLeft) + 1, std::end(columnLeft)},
+        data.printedAt, [&data](TReportCanvas &canvas, int index) {
+            const LawReportData::Row &row = data.rows[size_t(index)];
+            // A point smaller than the other reports: the longest texts of each column side by
+            // side.
+            const QFont font = TReportCanvas::font(9);
+            for (size_t i = 0; i < row.size(); ++i) {
+                const double left = columnLeft[i] + inset;
+                canvas.leftText(left, valueTop, columnRight(i) - left - inset, row[i], font);
+            }
+        });
     const QString captions[] = {u"Datum"_s, u"§"_s, u"Regel"_s, u"Wert"_s, u"Grenze"_s};
     for (size_t i = 0; i < std::size(columnLeft); ++i)
         content.captions.push_back({captions[i], columnLeft[i] + (i == 0 ? 0 : inset)});
     content.totals.push_back({data.count, boxRight - inset, 60});
-    content.printedAt = data.printedAt;
-    content.pageLabelLeft = 171.5;
-    content.pageNumberLeft = 182.0;
     content.paintTitle = [&data](TReportCanvas &canvas) {
         canvas.centredText(boxLeft, boxRight, titleTop, data.title, TReportCanvas::font(20, true));
         canvas.centredText(boxLeft, boxRight, subtitleTop, data.subtitle, TReportCanvas::font(12));
         canvas.centredText(boxLeft, boxRight, summaryTop, data.summary, TReportCanvas::font(10));
     };
-    content.paintDetail = [&data](TReportCanvas &canvas, int index) {
-        const LawReportData::Row &row = data.rows[size_t(index)];
-        // A point smaller than the other reports: the longest texts of each column side by side.
-        const QFont font = TReportCanvas::font(9);
-        canvas.frame(Qt::white);
-        for (size_t i = 0; i < row.size(); ++i) {
-            const double left = columnLeft[i] + inset;
-            canvas.leftText(left, valueTop, columnRight(i) - left - inset, row[i], font);
-            if (i > 0)
-                canvas.verticalLine(columnLeft[i], canvas.bandHeight());
-        }
-    };
     return content;
-}
-
-bool TLawReport::paint(QPagedPaintDevice &device, const LawReportData &data) const {
-    return paintContent(device, content(data));
-}
-
-bool TLawReport::print(QPrinter &printer, const LawReportData &data,
-                       const PageProgress &progress) const {
-    printer.setDocName(data.title);
-    return printContent(printer, content(data), progress);
 }

@@ -1,25 +1,18 @@
 #include "reports/TPayrollReport.h"
 
-#include "reports/TPeriodReport.h"
 #include "reports/TReportCanvas.h"
 #include "rules/PayrollBands.h"
 
 #include <QColor>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double boxLeft = 2.1;
-constexpr double boxRight = 188.7;
-constexpr double titleTop = 0.8;
-constexpr double subtitleTop = 9.3;
+using namespace TableMeasures;
+
 constexpr double bandsTop = 17.0;
 constexpr double bandHeight = 5.2;
-constexpr double valueTop = 0.8;
-constexpr double gap = 0.4;
-constexpr double inset = 1.5;
 // The band table under the title: the right edge of each column.
 constexpr double bandLeft = 30.0;
 constexpr double bandRight[] = {75.0, 100.0, 125.0, 160.0};
@@ -30,16 +23,24 @@ constexpr int firstBand = 3;
 
 } // namespace
 
-TPayrollReport::TPayrollReport() : TQuickRep(QPageLayout::Portrait) {}
-
 TQuickRep::Content TPayrollReport::content(const PayrollReportData &data) const {
-    Content content;
-    content.titleHeight = bandsTop + bandHeight * double(data.bands.size() + 1) + 4;
-    content.detailHeights.assign(data.details.size(), TPeriodReport::detailHeight);
     // Without times the month has the room of Von and Bis too.
     const int firstLine = data.times ? 0 : firstBand - 1;
-    for (int i = firstLine; i < 7; ++i)
-        content.separators.push_back(columnRight[i]);
+    Content content = portraitTable(
+        bandsTop + bandHeight * double(data.bands.size() + 1) + 4, data.details.size(),
+        {std::begin(columnRight) + firstLine, std::end(columnRight) - 1}, data.printedAt,
+        [&data](TReportCanvas &canvas, int index) {
+            const PayrollReportData::DetailRow &row = data.details[size_t(index)];
+            const QFont font = TReportCanvas::font(10);
+            if (data.times) {
+                canvas.cellRow(boxLeft, valueTop, columnRight, row, inset, gap, font);
+            } else {
+                std::array<QString, 6> cells{row[0]};
+                std::copy(row.begin() + firstBand, row.end(), cells.begin() + 1);
+                canvas.cellRow(boxLeft, valueTop, std::span(columnRight).subspan(firstBand - 1),
+                               cells, inset, gap, font);
+            }
+        });
     // The times and hours stand right-aligned, and so do their captions.
     content.captions.push_back({data.firstCaption, boxLeft});
     if (data.times) {
@@ -55,9 +56,6 @@ TQuickRep::Content TPayrollReport::content(const PayrollReportData &data) const 
         content.totals.push_back({data.bandSums[band], right - inset,
                                   right - columnRight[band + firstBand - 1] - 2 * inset});
     }
-    content.printedAt = data.printedAt;
-    content.pageLabelLeft = 171.5;
-    content.pageNumberLeft = 182.0;
     content.paintTitle = [&data](TReportCanvas &canvas) {
         canvas.centredText(boxLeft, boxRight, titleTop, data.title, TReportCanvas::font(20, true));
         canvas.centredText(boxLeft, boxRight, subtitleTop, data.subtitle, TReportCanvas::font(12));
@@ -71,30 +69,5 @@ TQuickRep::Content TPayrollReport::content(const PayrollReportData &data) const 
             row(bandsTop + bandHeight * double(i + 1), data.bands[i],
                 i + 1 == data.bands.size() ? bold : font);
     };
-    content.paintDetail = [&data, firstLine](TReportCanvas &canvas, int index) {
-        const PayrollReportData::DetailRow &row = data.details[size_t(index)];
-        const QFont font = TReportCanvas::font(10);
-        canvas.frame(Qt::white);
-        if (data.times) {
-            canvas.cellRow(boxLeft, valueTop, columnRight, row, inset, gap, font);
-        } else {
-            std::array<QString, 6> cells{row[0]};
-            std::copy(row.begin() + firstBand, row.end(), cells.begin() + 1);
-            canvas.cellRow(boxLeft, valueTop, std::span(columnRight).subspan(firstBand - 1), cells,
-                           inset, gap, font);
-        }
-        for (int i = firstLine; i < 7; ++i)
-            canvas.verticalLine(columnRight[i], canvas.bandHeight());
-    };
     return content;
-}
-
-bool TPayrollReport::paint(QPagedPaintDevice &device, const PayrollReportData &data) const {
-    return paintContent(device, content(data));
-}
-
-bool TPayrollReport::print(QPrinter &printer, const PayrollReportData &data,
-                           const PageProgress &progress) const {
-    printer.setDocName(data.title);
-    return printContent(printer, content(data), progress);
 }

@@ -1,19 +1,11 @@
 #pragma once
 
 #include "reports/PayrollReportData.h"
-#include "reports/TQuickRep.h"
+#include "reports/TTableReport.h"
 
 // The surcharge page on paper, portrait: the bands under the title, then each entry (or month)
 // with its hours per band. Measures are millimetres.
-class TPayrollReport : public TQuickRep {
-public:
-    TPayrollReport();
-
-    // As TSettlementReport::paint and TSettlementReport::print.
-    bool paint(QPagedPaintDevice &device, const PayrollReportData &data) const;
-    bool print(QPrinter &printer, const PayrollReportData &data,
-               const PageProgress &progress = {}) const;
-
+class TPayrollReport : public TTableReport<PayrollReportData> {
 private:
-    Content content(const PayrollReportData &data) const;
+    Content content(const PayrollReportData &data) const override;
 };

@@ -137,8 +137,7 @@ bool TPeriodReport::paint(QPagedPaintDevice &device, const PeriodReportData &dat
 
 bool TPeriodReport::print(QPrinter &printer, const PeriodReportData &data,
                           const PageProgress &progress) const {
-    printer.setDocName(data.title);
-    return printContent(printer, content(printer, data), progress);
+    return printContent(printer, data.title, content(printer, data), progress);
 }
 
 std::vector<TReportPagination::Page> TPeriodReport::pages(const QPagedPaintDevice &device,

@@ -1,5 +1,6 @@
 #include "reports/TQuickRep.h"
 
+#include "reports/TPeriodReport.h"
 #include "reports/TReportCanvas.h"
 
 #include <QColor>
@@ -100,6 +101,27 @@ std::vector<TReportPagination::Page> TQuickRep::paginate(const QPagedPaintDevice
                                        content.detailHeights, content.detailBreaks);
 }
 
+TQuickRep::Content
+TQuickRep::portraitTable(double titleHeight, size_t rows, std::vector<double> separators,
+                         const QDateTime &printedAt,
+                         std::function<void(TReportCanvas &, int row)> paintCells) {
+    Content content;
+    content.titleHeight = titleHeight;
+    content.detailHeights.assign(rows, TPeriodReport::detailHeight);
+    content.separators = separators;
+    content.printedAt = printedAt;
+    content.pageLabelLeft = 171.5;
+    content.pageNumberLeft = 182.0;
+    content.paintDetail = [separators = std::move(separators),
+                           paintCells = std::move(paintCells)](TReportCanvas &canvas, int row) {
+        canvas.frame(Qt::white);
+        paintCells(canvas, row);
+        for (const double x : separators)
+            canvas.verticalLine(x, canvas.bandHeight());
+    };
+    return content;
+}
+
 bool TQuickRep::paintContent(QPagedPaintDevice &device, const Content &content) const {
     const std::vector<TReportPagination::Page> pages = paginate(device, content);
     QPainter painter;
@@ -108,6 +130,12 @@ bool TQuickRep::paintContent(QPagedPaintDevice &device, const Content &content) 
     render(painter, device, content, pages, pageSequence(int(pages.size()), {}, 1, true, false),
            {});
     return painter.end();
+}
+
+bool TQuickRep::printContent(QPrinter &printer, const QString &docName, const Content &content,
+                             const PageProgress &progress) const {
+    printer.setDocName(docName);
+    return printContent(printer, content, progress);
 }
 
 bool TQuickRep::printContent(QPrinter &printer, const Content &content,

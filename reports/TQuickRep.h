@@ -76,6 +76,13 @@ protected:
         double pageNumberLeft = 0;
     };
 
+    // A portrait table under a title of titleHeight: rows of the period report's height, each
+    // white and framed with the column lines at separators around what paintCells paints, the
+    // page number at its place on portrait pages.
+    static Content portraitTable(double titleHeight, size_t rows, std::vector<double> separators,
+                                 const QDateTime &printedAt,
+                                 std::function<void(TReportCanvas &, int row)> paintCells);
+
     // The printable area of the device in millimetres.
     static QSizeF pageSize(const QPagedPaintDevice &device);
     static std::vector<TReportPagination::Page> paginate(const QPagedPaintDevice &device,
@@ -86,6 +93,9 @@ protected:
     // The printer's page range and, where the printer leaves them to the program, its copies.
     // False when cancelled or when the printer fails.
     bool printContent(QPrinter &printer, const Content &content,
+                      const PageProgress &progress) const;
+    // The same, the document named docName (the print queue's and the PDF file's name).
+    bool printContent(QPrinter &printer, const QString &docName, const Content &content,
                       const PageProgress &progress) const;
 
 private:

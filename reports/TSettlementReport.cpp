@@ -1,65 +1,40 @@
 #include "reports/TSettlementReport.h"
 
-#include "reports/TPeriodReport.h"
 #include "reports/TReportCanvas.h"
 
 #include <QColor>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double boxLeft = 2.1;
-constexpr double boxRight = 188.7;
-constexpr double titleTop = 0.8;
-constexpr double categoryTop = 9.3;
-constexpr double valueTop = 0.8;
+using namespace TableMeasures;
+
 constexpr double separator = 116.5;
 constexpr double zeitraumLeft = 2.1;
 constexpr double gesamtRight = 181.8;
-constexpr double gap = 0.4;
 
 } // namespace
 
-TSettlementReport::TSettlementReport() : TQuickRep(QPageLayout::Portrait) {}
-
 TQuickRep::Content TSettlementReport::content(const SettlementReportData &data) const {
-    Content content;
-    content.titleHeight = titleHeight;
-    content.detailHeights.assign(data.rows.size(), TPeriodReport::detailHeight);
-    content.separators = {separator};
+    Content content =
+        portraitTable(titleHeight, data.rows.size(), {separator}, data.printedAt,
+                      [&data](TReportCanvas &canvas, int index) {
+                          const SettlementReportData::Row &row = data.rows[index];
+                          const QFont font = TReportCanvas::font(10);
+                          canvas.leftText(zeitraumLeft, valueTop, separator - zeitraumLeft - gap,
+                                          row.anzeigezeitraum, font);
+                          canvas.rightText(gesamtRight, valueTop, gesamtRight - separator - gap,
+                                           row.anzeigeGesamt, font);
+                      });
     content.captions = {{u"Anzeigezeitraum"_s, 2.1}, {u"Gesamt"_s, 168.8}};
     content.totals = {{data.sum, gesamtRight, 60}};
-    content.printedAt = data.printedAt;
-    content.pageLabelLeft = 171.5;
-    content.pageNumberLeft = 182.0;
     content.paintTitle = [&data](TReportCanvas &canvas) {
         canvas.centredText(boxLeft, boxRight, titleTop, data.title, TReportCanvas::font(20, true));
-        canvas.centredText(boxLeft, boxRight, categoryTop, data.category,
+        canvas.centredText(boxLeft, boxRight, subtitleTop, data.category,
                            TReportCanvas::font(16, true));
     };
-    content.paintDetail = [&data](TReportCanvas &canvas, int index) {
-        const SettlementReportData::Row &row = data.rows[index];
-        const QFont font = TReportCanvas::font(10);
-        canvas.frame(Qt::white);
-        canvas.leftText(zeitraumLeft, valueTop, separator - zeitraumLeft - gap, row.anzeigezeitraum,
-                        font);
-        canvas.rightText(gesamtRight, valueTop, gesamtRight - separator - gap, row.anzeigeGesamt,
-                         font);
-        canvas.verticalLine(separator, canvas.bandHeight());
-    };
     return content;
-}
-
-bool TSettlementReport::paint(QPagedPaintDevice &device, const SettlementReportData &data) const {
-    return paintContent(device, content(data));
-}
-
-bool TSettlementReport::print(QPrinter &printer, const SettlementReportData &data,
-                              const PageProgress &progress) const {
-    printer.setDocName(data.title);
-    return printContent(printer, content(data), progress);
 }
 
 std::vector<TReportPagination::Page>

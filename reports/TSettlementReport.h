@@ -1,17 +1,11 @@
 #pragma once
 
 #include "reports/SettlementReportData.h"
-#include "reports/TQuickRep.h"
+#include "reports/TTableReport.h"
 
 // The settlement overview on paper, portrait (QuickRep2). Measures are millimetres.
-class TSettlementReport : public TQuickRep {
+class TSettlementReport : public TTableReport<SettlementReportData> {
 public:
-    TSettlementReport();
-
-    // As TPeriodReport::paint and TPeriodReport::print.
-    bool paint(QPagedPaintDevice &device, const SettlementReportData &data) const;
-    bool print(QPrinter &printer, const SettlementReportData &data,
-               const PageProgress &progress = {}) const;
     std::vector<TReportPagination::Page> pages(const QPagedPaintDevice &device,
                                                const SettlementReportData &data) const;
 
@@ -19,5 +13,5 @@ public:
     static constexpr double titleHeight = 17.5;
 
 private:
-    Content content(const SettlementReportData &data) const;
+    Content content(const SettlementReportData &data) const override;
 };

@@ -113,24 +113,15 @@ TAccountOverview::TAccountOverview(TDM &dm, QWidget *parent)
     layout->addWidget(sumBar);
     BalanceLabel = addBalanceLabel(*sumBar, dm);
 
-    const auto refreshed = guarded([this] { refresh(); });
-    connect(ModeBox, &QComboBox::activated, this, guarded([this] {
-                applyModeRule();
-                refresh();
-            }));
-    connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
-    connect(YearUpDown, &TUpDown::clicked, this, refreshed);
     // A typed year applies when the field is left, and before the rows are printed or exported.
-    mYearLeft = whenLeft(YearEdit, refreshed);
-    connect(YearEdit, &QLineEdit::returnPressed, this, refreshed);
-    connect(PrintButton, &TPVOfficeButton::clicked, this, guarded([this] {
-                applyTypedYear();
-                emit printRequested();
-            }));
-    connect(ExportButton, &TPVOfficeButton::clicked, this, guarded([this] {
-                applyTypedYear();
-                emit exportRequested();
-            }));
+    mYearLeft = refreshOnPeriodChoice(
+        this, ModeBox, nullptr, year, RefreshButton, [this] { applyModeRule(); },
+        [this] { refresh(); });
+    const auto typedYear = [this] {
+        applyTypedYear();
+    };
+    requestWithTypedYear(PrintButton, this, typedYear, [this] { emit printRequested(); });
+    requestWithTypedYear(ExportButton, this, typedYear, [this] { emit exportRequested(); });
     connect(DaysOffButton, &TPVOfficeButton::clicked, this, &TAccountOverview::daysOffRequested);
     followWrittenEntries(this, dm.Entries, guarded([this] { refresh(); }));
     applyModeRule();

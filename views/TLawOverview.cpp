@@ -5,7 +5,6 @@
 #include "store/TDM.h"
 #include "views/BalanceLabel.h"
 #include "views/LawFindingTexts.h"
-#include "views/ProgramIcons.h"
 #include "views/TPeriodOverview.h"
 #include "views/TUpDown.h"
 #include "views/ViewControls.h"
@@ -26,7 +25,8 @@ const QStringList TLawOverview::fields{u"Datum"_s, u"Tag"_s,  u"Paragraph"_s,
                                        u"Regel"_s, u"Wert"_s, u"Grenze"_s};
 
 TLawOverview::TLawOverview(TDM &dm, QWidget *parent)
-    : QWidget(parent), Befunde(u"Befunde"_s), BefundeDS(&Befunde), mDM(dm) {
+    : TMonthYearPage(dm.clock()().date(), parent), Befunde(u"Befunde"_s), BefundeDS(&Befunde),
+      mDM(dm) {
     setAccessibleName(u"Arbeitszeitgesetz"_s);
     for (const QString &name : fields) {
         TFieldDef def;
@@ -35,25 +35,7 @@ TLawOverview::TLawOverview(TDM &dm, QWidget *parent)
         Befunde.addField(def);
     }
 
-    const auto [layout, filterBar] = makePageFrame(this);
-    FilterBar = filterBar;
-    QLabel *modeLabel = makeLabel(u"Zeitraum:"_s, FilterBar, 8);
-    ModeBox = makeChooser({u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 76, 82);
-    labelField(modeLabel, ModeBox);
-    MonthBox = makeChooser(TPeriodOverview::monthNames, FilterBar, 164, 90);
-    MonthBox->setMaxVisibleItems(12);
-    MonthBox->setAccessibleName(u"Monat"_s);
-    const QDate today = dm.clock()().date();
-    MonthBox->setCurrentIndex(today.month() - 1);
-    const YearControls year = makeYearControls(FilterBar, 260, u"Jahr"_s);
-    YearEdit = year.field;
-    YearUpDown = year.spinner;
-    YearUpDown->setRange(1900, 2999);
-    YearUpDown->setPosition(today.year());
-    RefreshButton = makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 330);
-    PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 358);
-    ExportButton =
-        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 358 + 27, 18);
+    addButtons(330);
     SettingsLabel = makeLabel(QString(), FilterBar, 420);
 
     FindingGrid = makeGrid(BefundeDS, this);
@@ -64,47 +46,15 @@ TLawOverview::TLawOverview(TDM &dm, QWidget *parent)
                              {u"Regel"_s, u"Regel"_s, 185},
                              {u"Wert"_s, u"Wert"_s, 115},
                              {u"Grenze"_s, u"Grenze"_s, 150}});
-    layout->addWidget(FindingGrid, 1);
+    mLayout->addWidget(FindingGrid, 1);
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
-    layout->addWidget(sumBar);
+    mLayout->addWidget(sumBar);
     SummaryLabel = makeLabel(QString(), sumBar, 8);
     SummaryLabel->move(8, 2);
     addBalanceLabel(*sumBar, dm);
 
-    const auto refreshed = guarded([this] { refresh(); });
-    connect(ModeBox, &QComboBox::activated, this, guarded([this] {
-                applyModeRule();
-                refresh();
-            }));
-    connect(MonthBox, &QComboBox::activated, this, refreshed);
-    connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
-    connect(YearUpDown, &TUpDown::clicked, this, refreshed);
-    connect(YearEdit, &QLineEdit::returnPressed, this, refreshed);
-    mYearLeftWatch = whenLeft(YearEdit, refreshed);
-    connect(PrintButton, &TPVOfficeButton::clicked, this, guarded([this] {
-                applyTypedYear();
-                emit printRequested();
-            }));
-    connect(ExportButton, &TPVOfficeButton::clicked, this, guarded([this] {
-                applyTypedYear();
-                emit exportRequested();
-            }));
-    followWrittenEntries(this, dm.Entries, refreshed);
+    followWrittenEntries(this, dm.Entries, guarded([this] { refresh(); }));
     applyModeRule();
-}
-
-TLawOverview::~TLawOverview() {
-    // The field loses the focus while the page is taken apart; that is no leaving.
-    delete mYearLeftWatch;
-}
-
-void TLawOverview::applyModeRule() {
-    MonthBox->setEnabled(ModeBox->currentIndex() == Monatlich);
-}
-
-void TLawOverview::applyTypedYear() {
-    if (YearEdit->text() != mYearShown)
-        refresh();
 }
 
 void TLawOverview::showPeriod(Mode mode, int year, int month) {

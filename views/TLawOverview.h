@@ -3,41 +3,24 @@
 #include "rules/WorkingTimeLaw.h"
 #include "store/TDataSetModel.h"
 #include "store/TMemoryDataSet.h"
+#include "views/TMonthYearPage.h"
 
 #include <QStringList>
-#include <QWidget>
 
-#include <array>
-
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class TDM;
 class TPVDBGrid;
-class TPVOfficeButton;
-class TUpDown;
 
 // The page "Arbeitszeitgesetz": what the entries of a month or a year break of §§ 3, 4, 5 and
 // 11 ArbZG, in date order, each with its rule, figure and limit; a line says when there is
 // nothing. All entries count, whatever their category.
-class TLawOverview : public QWidget {
+class TLawOverview : public TMonthYearPage {
     Q_OBJECT
 
 public:
-    enum Mode { Monatlich, Jaehrlich };
-
     TLawOverview(TDM &dm, QWidget *parent = nullptr);
-    ~TLawOverview() override;
 
-    TPVOfficeButton *FilterBar;
-    QComboBox *ModeBox;
-    QComboBox *MonthBox;
-    QLineEdit *YearEdit;
-    TUpDown *YearUpDown;
-    TPVOfficeButton *RefreshButton;
-    TPVOfficeButton *PrintButton;
-    TPVOfficeButton *ExportButton; // "Exportieren …"
-    QLabel *SettingsLabel;         // the rest and the state the checks use
+    QLabel *SettingsLabel; // the rest and the state the checks use
     TPVDBGrid *FindingGrid;
     QLabel *SummaryLabel; // "3 Befunde" or the line saying there are none
 
@@ -47,9 +30,8 @@ public:
     TDataSetModel BefundeDS;
     static const QStringList fields;
 
-    // Checks the chosen month or year. Throws on a year that is no whole number and on database
-    // errors.
-    void refresh();
+    // Checks the chosen month or year.
+    void refresh() override;
     // Chooses a period, as the user would, and checks it.
     void showPeriod(Mode mode, int year, int month = 1);
 
@@ -59,20 +41,10 @@ public:
     QString summary() const { return mSummary; }
     const std::vector<WorkingTimeLaw::Finding> &findings() const { return mFindings; }
 
-signals:
-    void printRequested();
-    void exportRequested();
-
 private:
-    void applyModeRule();
-    // Before a print or export: a year typed but not yet shown is checked first.
-    void applyTypedYear();
-
     TDM &mDM;
     QString mTitle;
     QString mSubtitle;
     QString mSummary;
     std::vector<WorkingTimeLaw::Finding> mFindings;
-    QString mYearShown;
-    QObject *mYearLeftWatch = nullptr;
 };

@@ -5,9 +5,7 @@
 #include "store/PayrollEntries.h"
 #include "store/TDM.h"
 #include "views/BalanceLabel.h"
-#include "views/ProgramIcons.h"
 #include "views/TPeriodOverview.h"
-#include "views/TUpDown.h"
 #include "views/ViewControls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
@@ -60,36 +58,18 @@ const QStringList TPayrollOverview::detailFields{u"Nacht25"_s, u"Nacht40"_s, u"S
                                                  u"Feiertag125"_s, u"Feiertag150"_s};
 
 TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
-    : QWidget(parent), Bands(u"Zuschläge"_s), BandsDS(&Bands), Details(u"Einträge"_s),
-      DetailsDS(&Details), mDM(dm) {
+    : TMonthYearPage(dm.clock()().date(), parent), Bands(u"Zuschläge"_s), BandsDS(&Bands),
+      Details(u"Einträge"_s), DetailsDS(&Details), mDM(dm) {
     setAccessibleName(u"Zuschläge"_s);
     declare(Bands, bandFields);
     declare(Details, QStringList{u"Datum"_s, u"Von"_s, u"Bis"_s} + detailFields);
 
-    const auto [layout, filterBar] = makePageFrame(this);
-    FilterBar = filterBar;
-    QLabel *modeLabel = makeLabel(u"Zeitraum:"_s, FilterBar, 8);
-    ModeBox = makeChooser({u"Monatlich"_s, u"Jährlich"_s}, FilterBar, 76, 82);
-    labelField(modeLabel, ModeBox);
-    MonthBox = makeChooser(TPeriodOverview::monthNames, FilterBar, 164, 90);
-    MonthBox->setMaxVisibleItems(12);
-    const QDate today = dm.clock()().date();
-    MonthBox->setCurrentIndex(today.month() - 1);
-    MonthBox->setAccessibleName(u"Monat"_s);
-    const YearControls year = makeYearControls(FilterBar, 260, u"Jahr"_s);
-    YearEdit = year.field;
-    YearUpDown = year.spinner;
-    YearUpDown->setRange(1900, 2999);
-    YearUpDown->setPosition(today.year());
     CategoryBox = makeChooser({u"ALLE"_s}, FilterBar, 328, 130);
     CategoryBox->setAccessibleName(u"Kategorie"_s);
-    RefreshButton = makeToolButton(ProgramIcons::refresh(16), u"Aktualisieren"_s, FilterBar, 464);
-    PrintButton = makeToolButton(ProgramIcons::printer(16), u"Drucken"_s, FilterBar, 492);
-    ExportButton =
-        makeToolButton(ProgramIcons::exportFile(16), u"Exportieren …"_s, FilterBar, 492 + 27, 18);
+    addButtons(464);
 
     TPVOfficeButton *wageBar = makeBar(PVOfficeScheme::FilterBar, 41, this);
-    layout->addWidget(wageBar);
+    mLayout->addWidget(wageBar);
     // The unit in the label, so a screen reader hears it with the field's name.
     QLabel *wageLabel = makeLabel(u"Grundlohn je Stunde (€):"_s, wageBar, 8);
     WageEdit = makeYearField(wageBar, 0); // a plain field like the year's, wider
@@ -108,8 +88,8 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
                           {u"Stunden"_s, u"Stunden"_s, 90},
                           {u"Steuerfrei"_s, u"Steuerfrei höchstens (€)"_s, 170}});
     BandGrid->setFixedHeight(7 * 22 + 4);
-    layout->addWidget(BandGrid);
-    layout->addWidget(makeBar(PVOfficeScheme::FilterBar, 16, this, u" Einzeln"_s));
+    mLayout->addWidget(BandGrid);
+    mLayout->addWidget(makeBar(PVOfficeScheme::FilterBar, 16, this, u" Einzeln"_s));
     DetailGrid = makeGrid(DetailsDS, this);
     DetailGrid->setAccessibleName(u"Zuschläge einzeln"_s);
     DetailGrid->setReadOnly(true);
@@ -118,54 +98,27 @@ TPayrollOverview::TPayrollOverview(TDM &dm, QWidget *parent)
     for (int band = 0; band < PayrollBands::bandCount; ++band)
         columns.append({detailFields[band], PayrollBands::caption(Band(band)), 90});
     DetailGrid->setColumns(columns);
-    layout->addWidget(DetailGrid, 1);
+    mLayout->addWidget(DetailGrid, 1);
     TPVOfficeButton *sumBar = makeBar(PVOfficeScheme::SumBar, 20, this);
-    layout->addWidget(sumBar);
+    mLayout->addWidget(sumBar);
     addBalanceLabel(*sumBar, dm);
 
-    const auto refreshed = guarded([this] { refresh(); });
-    connect(ModeBox, &QComboBox::activated, this, guarded([this] {
-                applyModeRule();
-                refresh();
-            }));
-    connect(MonthBox, &QComboBox::activated, this, refreshed);
-    connect(CategoryBox, &QComboBox::activated, this, refreshed);
-    connect(RefreshButton, &TPVOfficeButton::clicked, this, refreshed);
-    connect(YearUpDown, &TUpDown::clicked, this, refreshed);
-    connect(YearEdit, &QLineEdit::returnPressed, this, refreshed);
     const auto wage = guarded([this] { applyWage(); });
-    mLeftWatch = {whenLeft(YearEdit, refreshed), whenLeft(WageEdit, wage)};
+    mWageLeftWatch = whenLeft(WageEdit, wage);
+    connect(CategoryBox, &QComboBox::activated, this, guarded([this] { refresh(); }));
     connect(WageEdit, &QLineEdit::returnPressed, this, wage);
-    connect(PrintButton, &TPVOfficeButton::clicked, this, guarded([this] {
-                applyTypedYear();
-                emit printRequested();
-            }));
-    connect(ExportButton, &TPVOfficeButton::clicked, this, guarded([this] {
-                applyTypedYear();
-                emit exportRequested();
-            }));
     applyModeRule();
 }
 
 TPayrollOverview::~TPayrollOverview() {
-    // The fields lose the focus while the page is taken apart; that is no leaving.
-    for (QObject *watch : mLeftWatch)
-        delete watch;
-}
-
-void TPayrollOverview::applyTypedYear() {
-    if (YearEdit->text() != mYearShown)
-        refresh();
+    // The field loses the focus while the page is taken apart; that is no leaving.
+    delete mWageLeftWatch;
 }
 
 void TPayrollOverview::shareCategories(QComboBox &names, const QStringList &ids) {
     CategoryBox->setModel(names.model());
     CategoryBox->setCurrentIndex(0);
     mCategoryIds = &ids;
-}
-
-void TPayrollOverview::applyModeRule() {
-    MonthBox->setEnabled(ModeBox->currentIndex() == Monatlich);
 }
 
 void TPayrollOverview::showWage() {

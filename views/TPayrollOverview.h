@@ -3,42 +3,28 @@
 #include "rules/PayrollBands.h"
 #include "store/TDataSetModel.h"
 #include "store/TMemoryDataSet.h"
+#include "views/TMonthYearPage.h"
 
 #include <QStringList>
-#include <QWidget>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class TDM;
 class TPVDBGrid;
-class TPVOfficeButton;
-class TUpDown;
 
 // The page "Zuschläge": the hours of the tax-free surcharge bands of § 3b EStG (night, Sunday,
 // holiday) of a month or a year, optionally of one category, with the tax-free maximum of each
 // band once a basic hourly wage is set; below, each entry of the month (or each month of the
 // year) with its hours per band, so that every figure can be checked.
-class TPayrollOverview : public QWidget {
+class TPayrollOverview : public TMonthYearPage {
     Q_OBJECT
 
 public:
-    enum Mode { Monatlich, Jaehrlich };
-
     TPayrollOverview(TDM &dm, QWidget *parent = nullptr);
     ~TPayrollOverview() override;
 
-    TPVOfficeButton *FilterBar;
-    QComboBox *ModeBox;
-    QComboBox *MonthBox;
-    QLineEdit *YearEdit;
-    TUpDown *YearUpDown;
     QComboBox *CategoryBox; // names, "ALLE" first
-    TPVOfficeButton *RefreshButton;
-    TPVOfficeButton *PrintButton;
-    TPVOfficeButton *ExportButton; // "Exportieren …"
-    QLineEdit *WageEdit;           // "Grundlohn je Stunde", empty for none
-    QLabel *WageHint;              // what an empty or too high wage means; hidden otherwise
+    QLineEdit *WageEdit;    // "Grundlohn je Stunde", empty for none
+    QLabel *WageHint;       // what an empty or too high wage means; hidden otherwise
     TPVDBGrid *BandGrid;
     TPVDBGrid *DetailGrid;
 
@@ -54,9 +40,7 @@ public:
     // categories added there show here too) and its IDs from that page's ID list.
     void shareCategories(QComboBox &names, const QStringList &ids);
 
-    // Computes the chosen month or year. Throws on a year that is no whole number and on
-    // database errors.
-    void refresh();
+    void refresh() override;
     // Takes the wage field's text, once the user has changed it, as the basic wage; a text that
     // is no amount gets a message and stays in the field, nothing is stored.
     void applyWage();
@@ -71,15 +55,8 @@ public:
     static const QStringList bandFields;
     static const QStringList detailFields;
 
-signals:
-    void printRequested();
-    void exportRequested();
-
 private:
-    void applyModeRule();
     void showWage();
-    // Before a print or export: a year typed but not yet shown is computed first.
-    void applyTypedYear();
 
     TDM &mDM;
     const QStringList *mCategoryIds = nullptr;
@@ -87,6 +64,5 @@ private:
     QString mSubtitle;
     PayrollBands::Minutes mTotal{};
     Mode mShownMode = Monatlich;
-    QString mYearShown;                    // the year field's text of the last refresh
-    std::array<QObject *, 2> mLeftWatch{}; // the year and the wage field's leaving
+    QObject *mWageLeftWatch = nullptr;
 };

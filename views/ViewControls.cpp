@@ -4,8 +4,10 @@
 #include "rules/Holidays.h"
 #include "store/TEntryWriter.h"
 #include "views/ChooserAccessible.h"
+#include "views/TPeriodOverview.h"
 #include "views/TUpDown.h"
 #include "widgets/DateTimeKeys.h"
+#include "widgets/ErrorBox.h"
 #include "widgets/PVDBGrid.h"
 #include "widgets/PVOfficeButton.h"
 
@@ -126,6 +128,44 @@ YearControls makeYearControls(QWidget *bar, int x, QLabel *label) {
     labelField(label, year.field);
     year.spinner->setAccessibleName(year.field->accessibleName());
     return year;
+}
+
+MonthYearControls makeMonthYearControls(QWidget *bar, QDate today) {
+    QLabel *modeLabel = makeLabel(u"Zeitraum:"_s, bar, 8);
+    QComboBox *mode = makeChooser({u"Monatlich"_s, u"Jährlich"_s}, bar, 76, 82);
+    labelField(modeLabel, mode);
+    QComboBox *month = makeChooser(TPeriodOverview::monthNames, bar, 164, 90);
+    month->setMaxVisibleItems(12);
+    month->setAccessibleName(u"Monat"_s);
+    month->setCurrentIndex(today.month() - 1);
+    const YearControls year = makeYearControls(bar, 260, u"Jahr"_s);
+    year.spinner->setRange(1900, 2999);
+    year.spinner->setPosition(today.year());
+    return {mode, month, year};
+}
+
+QObject *refreshOnPeriodChoice(QWidget *page, QComboBox *mode, QComboBox *month,
+                               const YearControls &year, TPVOfficeButton *refreshButton,
+                               std::function<void()> modeRule, std::function<void()> refresh) {
+    const auto refreshed = guarded(refresh);
+    QObject::connect(mode, &QComboBox::activated, page, guarded([modeRule, refresh] {
+                         modeRule();
+                         refresh();
+                     }));
+    if (month)
+        QObject::connect(month, &QComboBox::activated, page, refreshed);
+    QObject::connect(refreshButton, &TPVOfficeButton::clicked, page, refreshed);
+    QObject::connect(year.spinner, &TUpDown::clicked, page, refreshed);
+    QObject::connect(year.field, &QLineEdit::returnPressed, page, refreshed);
+    return whenLeft(year.field, refreshed);
+}
+
+void requestWithTypedYear(TPVOfficeButton *button, QWidget *page,
+                          std::function<void()> applyTypedYear, std::function<void()> request) {
+    QObject::connect(button, &TPVOfficeButton::clicked, page, guarded([applyTypedYear, request] {
+                         applyTypedYear();
+                         request();
+                     }));
 }
 
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,

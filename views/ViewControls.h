@@ -53,6 +53,30 @@ struct YearControls {
 YearControls makeYearControls(QWidget *bar, int x, const QString &name);
 // The same, the field labelled by label (labelField) and the spinner named as the field.
 YearControls makeYearControls(QWidget *bar, int x, QLabel *label);
+// The period controls of a page of months and years at their places on the filter bar:
+// "Zeitraum:" with "Monatlich" and "Jährlich", the month ("Monat") and the year ("Jahr", 1900 to
+// 2999), both on today's.
+struct MonthYearControls {
+    QComboBox *mode;
+    QComboBox *month;
+    YearControls year;
+};
+MonthYearControls makeMonthYearControls(QWidget *bar, QDate today);
+
+// Refreshes the page whenever the user chooses another period: another mode (after modeRule),
+// another month (where month is given), the refresh button or the year's spinner, Return in the
+// year field or leaving it. An error in either goes to the error box. Returns the filter that
+// watches the year field's leaving, a child of the field: the page deletes it first when taken
+// apart, as the field loses the focus then without being left.
+QObject *refreshOnPeriodChoice(QWidget *page, QComboBox *mode, QComboBox *month,
+                               const YearControls &year, TPVOfficeButton *refreshButton,
+                               std::function<void()> modeRule, std::function<void()> refresh);
+
+// Clicking button brings a typed but not yet shown year in (applyTypedYear) before it asks for
+// what it does (request): the print and the export show what the year field holds.
+void requestWithTypedYear(TPVOfficeButton *button, QWidget *page,
+                          std::function<void()> applyTypedYear, std::function<void()> request);
+
 // Named by its hint; the Tab key reaches it and Space or Return click it. Width in pixels.
 TPVOfficeButton *makeToolButton(const QPixmap &icon, const QString &hint, QWidget *bar, int x,
                                 int width = 25);
