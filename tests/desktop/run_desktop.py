@@ -208,6 +208,18 @@ class Desktop:
         except Failure as failure:
             raise Failure("openbox startet nicht (%s): %s" %
                           (failure, self.log(work, "openbox.log")))
+        # Ready once it has shown a window: before that, a program's first window may stay
+        # unmapped.
+        probe = start(["xmessage", "-title", "bereit", "bereit"], self.env,
+                      open(os.path.join(work, "probe.log"), "w"))
+        try:
+            wait_until("openbox zeigt Fenster", lambda: self.windows("bereit"), STEP_SECONDS)
+        except Failure:
+            stop(self.openbox)
+            stop(self.xvfb)
+            raise
+        finally:
+            stop(probe)
 
     @staticmethod
     def log(work, name):
@@ -2272,12 +2284,19 @@ def main():
 
     # A display of its own per worker; the worker takes case after case until none is left.
     def worker(index):
-        try:
-            desktop = Desktop(os.path.join(work, "display-%d" % index),
-                              int(chosen_display.lstrip(":")) + index if chosen_display else None)
-        except Failure as failure:
-            done.put(failure)
-            return
+        # Now and then a new display's openbox maps no window at all; such a display is
+        # replaced, up to twice, before any case runs on it.
+        for attempt in range(3):
+            folder = os.path.join(work, "display-%d-%d" % (index, attempt))
+            os.makedirs(folder)
+            try:
+                desktop = Desktop(folder, int(chosen_display.lstrip(":")) + index
+                                  if chosen_display else None)
+                break
+            except Failure as failure:
+                if attempt == 2 or ending.is_set():
+                    done.put(failure)
+                    return
         while not ending.is_set():
             try:
                 name, case, setup = todo.get_nowait()
@@ -2294,7 +2313,6 @@ def main():
     failed = []
     try:
         for index in range(min(DISPLAYS, len(cases))):
-            os.makedirs(os.path.join(work, "display-%d" % index))
             threading.Thread(target=worker, args=(index,), daemon=True).start()
         for _ in cases:
             result = done.get()
