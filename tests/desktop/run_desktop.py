@@ -1876,6 +1876,21 @@ CHRISTMAS_NIGHTS = [(datetime.date(2026, 12, 1) + datetime.timedelta(days=i), 22
                     for i in range(31)]
 
 
+def exported(p, button, name):
+    """A page's "Exportieren …" into the file `name` of the case's folder, typed into the file
+    dialog; the bytes written."""
+    path = os.path.join(p.work, name)
+    p.click(*button)
+    dialog = wait_until("Exportieren", lambda: p.window("Exportieren"))
+    wait_until("Exportieren aktiv", lambda: p.active() == dialog)
+    p.key("ctrl+a")
+    p.type(path)
+    p.key("Return")
+    wait_until("Datei geschrieben", lambda: os.path.exists(path))
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def case_payroll_christmas_nights(p):
     """Night shifts 22:00-6:00 every day of December 2026 in Bavaria: the bands on the page, the
     wage typed into its field, the CSV it exports."""
@@ -1897,16 +1912,7 @@ def case_payroll_christmas_nights(p):
     shots = os.environ.get("STUNDIX_DESKTOP_SHOTS")
     if shots:
         p.desktop.screenshot(os.path.join(shots, "zuschlaege.png"))
-    path = os.path.join(p.work, "zuschlaege.csv")
-    p.click(*PAYROLL_EXPORT)
-    dialog = wait_until("Exportieren", lambda: p.window("Exportieren"))
-    wait_until("Exportieren aktiv", lambda: p.active() == dialog)
-    p.key("ctrl+a")
-    p.type(path)
-    p.key("Return")
-    wait_until("Datei geschrieben", lambda: os.path.exists(path))
-    with open(path, "rb") as f:
-        data = f.read()
+    data = exported(p, PAYROLL_EXPORT, "zuschlaege.csv")
     # Hand-computed: every night 4 h at 25 % and 4 h at 40 %; the nights into and out of the
     # four Sundays 6 h each, of the 26th into the 27th 2 h; 24th to 26th from 22:00 150 %,
     # New Year's Eve from 22:00 and New Year until 6:00 125 %; at 18,50 € an hour.
@@ -2023,16 +2029,7 @@ def case_law_week(p):
                    "7 Befunde"):
         expect(phrase in text, "%r fehlt im PDF:\n%s" % (phrase, text))
 
-    path = os.path.join(p.work, "arbzg.csv")
-    p.click(*LAW_EXPORT)
-    dialog = wait_until("Exportieren", lambda: p.window("Exportieren"))
-    wait_until("Exportieren aktiv", lambda: p.active() == dialog)
-    p.key("ctrl+a")
-    p.type(path)
-    p.key("Return")
-    wait_until("Datei geschrieben", lambda: os.path.exists(path))
-    with open(path, "rb") as f:
-        data = f.read()
+    data = exported(p, LAW_EXPORT, "arbzg.csv")
     # Hand-computed: 23 weeks of 48 hours and this one of 48:35 are 1152:35 hours, 48:02 a week
     # rounded up; 38 of the 52 Sundays worked leave 14.
     expected = ("\ufeffDatum;Paragraph;Regel;Wert;Grenze\r\n"
